@@ -1,0 +1,33 @@
+# Shared compile settings: one target for warnings, one for sanitizers.
+add_library(pictaro_warnings INTERFACE)
+target_compile_options(pictaro_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+
+add_library(pictaro_sanitizers INTERFACE)
+if(PICTARO_SANITIZE)
+  target_compile_options(pictaro_sanitizers INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(pictaro_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+
+# A library made of every .cpp file of the given folders; each folder is one
+# unit of the program, so a new file needs no edit here.
+function(pictaro_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  set(cpp_sources ${sources})
+  list(FILTER cpp_sources INCLUDE REGEX "\\.cpp$")
+  if(cpp_sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS} pictaro_sanitizers PRIVATE pictaro_warnings)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS} pictaro_sanitizers)
+  endif()
+endfunction()

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# One entry point for setting up, building, running and testing Pictaro on a
+# Debian 12 machine. Installs what is missing with apt-get (as root, or via sudo).
+#   ./dev.sh run        install, build, start the program
+#   ./dev.sh test       install, build, run every test
+#   ./dev.sh sanitize   the tests again in build-asan under ASan and UBSan
+#   ./dev.sh fuzz [S]   build the fuzzers with clang and run each for S seconds
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+          libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core xvfb xauth)
+JOBS=$(nproc)
+
+install_packages() {
+    local missing=()
+    for package in "${PACKAGES[@]}"; do
+        dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() { # folder, extra CMake arguments...
+    local dir=$1; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$JOBS"
+}
+
+run_tests() { # folder
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure -j "$JOBS"
+}
+
+case "${1:-}" in
+run)
+    install_packages
+    build build
+    exec build/src/pictaro
+    ;;
+test)
+    install_packages
+    build build
+    run_tests build
+    ;;
+sanitize)
+    install_packages
+    build build-asan -DPICTARO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+    ;;
+fuzz)
+    install_packages
+    build build-fuzz -DPICTARO_BUILD_FUZZERS=ON -DPICTARO_BUILD_TESTS=OFF \
+        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+    seconds=${2:-60}
+    for fuzzer in build-fuzz/fuzz/fuzz_*; do
+        [ -x "$fuzzer" ] || continue
+        name=$(basename "$fuzzer")
+        corpus="build-fuzz/corpus/$name"
+        mkdir -p "$corpus"
+        "$fuzzer" -max_total_time="$seconds" -artifact_prefix=build-fuzz/ "$corpus" fuzz/seeds/"$name" 
+    done
+    ;;
+*)
+    sed -n '2,8p' "$0"
+    exit 2
+    ;;
+esac

@@ -1,0 +1,19 @@
+#pragma once
+// The screen cursor. It is a setting, not a stack: setting the default twice
+// leaves no cursor behind, and a long operation restores the default on every
+// way out through ScreenCursorGuard.
+
+enum TCursor { crDefault = 0, crHourGlass = -11 };
+
+void SetScreenCursor(TCursor cursor);
+TCursor ScreenCursor();
+
+// Shows the hourglass for its lifetime and sets the default cursor when it ends,
+// also when an exception leaves the scope.
+class HourGlass {
+public:
+    HourGlass() { SetScreenCursor(crHourGlass); }
+    ~HourGlass() { SetScreenCursor(crDefault); }
+    HourGlass(const HourGlass &) = delete;
+    HourGlass &operator=(const HourGlass &) = delete;
+};

@@ -1,0 +1,70 @@
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString AddBackslash(const QString &path)
+{
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
+        return path;
+    return path + QLatin1Char('/');
+}
+
+QString RemoveBackslash(const QString &path)
+{
+    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        return path.left(path.size() - 1);
+    return path;
+}
+
+static qsizetype fileNameStart(const QString &path)
+{
+    return path.lastIndexOf(QLatin1Char('/')) + 1;
+}
+
+QString ExtractFileExt(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < fileNameStart(path))
+        return QString();
+    return path.mid(dot);
+}
+
+QString ExtractFileName(const QString &path)
+{
+    return path.mid(fileNameStart(path));
+}
+
+QString ChangeFileExt(const QString &path, const QString &ext)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < fileNameStart(path))
+        return path + ext;
+    return path.left(dot) + ext;
+}
+
+QString ExpandFileName(const QString &path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+bool FileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+template <char From, char To>
+static QString mapAscii(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result) {
+        const char16_t u = c.unicode();
+        if (u >= From && u <= From + 25)
+            c = QChar(char16_t(u - From + To));
+    }
+    return result;
+}
+
+QString AsciiLower(const QString &text) { return mapAscii<'A', 'a'>(text); }
+QString AsciiUpper(const QString &text) { return mapAscii<'a', 'A'>(text); }

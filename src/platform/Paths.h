@@ -1,0 +1,25 @@
+#pragma once
+// Path helpers with the program's rules: "/" separates, a volume root keeps its
+// trailing separator, every other folder is written without one.
+
+#include <QString>
+
+// `path` with "/" appended unless it is empty or already ends in "/".
+QString AddBackslash(const QString &path);
+// `path` without a trailing "/", except for the root "/" itself.
+QString RemoveBackslash(const QString &path);
+// The extension of the file name part, from its last "." (dot included); empty
+// when the name has none.
+QString ExtractFileExt(const QString &path);
+// The part after the last "/".
+QString ExtractFileName(const QString &path);
+// `path` with its extension replaced by `ext` (appended when it has none).
+QString ChangeFileExt(const QString &path, const QString &ext);
+// `path` made absolute against the current folder and cleaned, so "x/.." resolves.
+QString ExpandFileName(const QString &path);
+// A regular file (or a link to one) exists at `path`.
+bool FileExists(const QString &path);
+// ASCII-only case mapping: the program compares and shows names by bytes, so
+// letters beyond A-Z are left as they are.
+QString AsciiLower(const QString &text);
+QString AsciiUpper(const QString &text);

@@ -1,0 +1,119 @@
+#include "platform/qt/Application.h"
+
+#include "platform/qt/Services.h"
+
+#include <QStatusTipEvent>
+
+namespace {
+TApplication *theApplication = nullptr;
+}
+
+TApplication *Application() { return theApplication; }
+
+TApplication::TApplication()
+{
+    theApplication = this;
+}
+
+TApplication::~TApplication()
+{
+    if (theApplication == this)
+        theApplication = nullptr;
+}
+
+QString TApplication::ExeName() const
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+bool TApplication::HelpContext(int context)
+{
+    if (HelpFile.isEmpty())
+        return false;
+    Services::help().show(HelpFile, context);
+    return true;
+}
+
+void TApplication::setHint(const QString &hint)
+{
+    if (hint == m_hint)
+        return;
+    m_hint = hint;
+    if (OnHint)
+        OnHint(this);
+}
+
+void TApplication::HandleException(QObject *sender, const std::exception &error)
+{
+    const auto *known = dynamic_cast<const Exception *>(&error);
+    if (dynamic_cast<const EAbort *>(&error))
+        return;
+    const Exception converted(known ? known->Message() : QString::fromLocal8Bit(error.what()));
+    try {
+        if (OnException)
+            OnException(sender, converted);
+        else
+            ShowException(converted);
+    } catch (const EAbort &) {
+    } catch (const Exception &inner) {
+        ShowException(inner);
+    } catch (const std::exception &inner) {
+        ShowException(Exception(QString::fromLocal8Bit(inner.what())));
+    }
+}
+
+void TApplication::ShowException(const Exception &error)
+{
+    if (error.Message().isEmpty())
+        return;
+    try {
+        MessageBox(error.Message(), Title, MB_ICONSTOP | MB_OK);
+    } catch (...) {
+        // Nothing is left to report a failing report with.
+    }
+}
+
+void TApplication::Terminate()
+{
+    m_terminated = true;
+    QCoreApplication::exit(0);
+}
+
+int TApplication::MessageBox(const QString &text, const QString &caption, unsigned style)
+{
+    return Services::messageBox().show(nullptr, text, caption, style);
+}
+
+void TApplication::addForm(QWidget *form)
+{
+    m_forms.append(QPointer<QWidget>(form));
+}
+
+QList<QWidget *> TApplication::Forms() const
+{
+    QList<QWidget *> forms;
+    for (const QPointer<QWidget> &form : m_forms)
+        if (form)
+            forms.append(form.data());
+    return forms;
+}
+
+PictaroApplication::PictaroApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+PictaroApplication::~PictaroApplication() = default;
+
+bool PictaroApplication::notify(QObject *receiver, QEvent *event)
+{
+    // The hint follows whatever the mouse rests on: Qt announces a widget's or
+    // a menu item's status tip on entering it and an empty one on leaving.
+    if (event->type() == QEvent::StatusTip)
+        m_application.setHint(static_cast<QStatusTipEvent *>(event)->tip());
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        m_application.HandleException(receiver, error);
+    } catch (...) {
+        m_application.HandleException(receiver, Exception(QStringLiteral("Unknown error")));
+    }
+    return false;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The platform services that would block on a modal window or depend on the
+// desktop: message boxes, the common dialogs, help, opening a file or address,
+// the clipboard. Each is an interface with a Qt implementation (QtServices.cpp)
+// and a test double (tests/gui/support); the program reaches them only through
+// Services, so a test installs its doubles and never waits on a real window.
+
+#include "platform/Colors.h"
+
+#include <QString>
+#include <QUrl>
+
+class QImage;
+class QWidget;
+
+// Button codes a message box returns.
+enum TModalResult { idOK = 1, idCancel = 2, idAbort = 3, idRetry = 4, idIgnore = 5, idYes = 6, idNo = 7 };
+
+// Style values of a message box: one icon value plus one buttons value.
+enum TMessageBoxStyle : unsigned {
+    MB_OK = 0x00,
+    MB_OKCANCEL = 0x01,
+    MB_ABORTRETRYIGNORE = 0x02,
+    MB_YESNOCANCEL = 0x03,
+    MB_YESNO = 0x04,
+    MB_RETRYCANCEL = 0x05,
+    MB_ICONSTOP = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONINFORMATION = 0x40,
+};
+
+class IMessageBoxService {
+public:
+    virtual ~IMessageBoxService() = default;
+    // Shows a modal box and returns the code of the button pressed.
+    virtual int show(QWidget *owner, const QString &text, const QString &caption, unsigned style) = 0;
+};
+
+// Options of the open and save dialogs.
+enum TOpenOption : unsigned {
+    ofOverwritePrompt = 1u << 0,
+    ofHideReadOnly = 1u << 1,
+    ofPathMustExist = 1u << 2,
+    ofFileMustExist = 1u << 3,
+};
+
+struct FileDialogRequest {
+    enum Kind { Open, Save } kind = Open;
+    QString title;
+    QString filter;      // "Description|pattern|Description|pattern"
+    QString defaultExt;  // without the dot
+    QString fileName;    // offered; replaced by the chosen name
+    QString initialDir;
+    unsigned options = 0;
+};
+
+class IFileDialogService {
+public:
+    virtual ~IFileDialogService() = default;
+    // Runs the dialog; true when the user confirmed, with request.fileName set
+    // to the chosen file as the dialog returns it.
+    virtual bool run(QWidget *owner, FileDialogRequest &request) = 0;
+};
+
+class IColorDialogService {
+public:
+    virtual ~IColorDialogService() = default;
+    // Runs the dialog preset with `color`; true and `color` replaced on confirm.
+    virtual bool run(QWidget *owner, TColor &color) = 0;
+};
+
+class IHelpService {
+public:
+    virtual ~IHelpService() = default;
+    // Shows the help page `file` at `context` (0 is the page itself).
+    virtual void show(const QString &file, int context) = 0;
+};
+
+class IDesktopService {
+public:
+    virtual ~IDesktopService() = default;
+    // Opens a file or a web address with the desktop's default program. The
+    // result is not checked: a missing browser is not the program's failure.
+    virtual void open(const QUrl &url) = 0;
+};
+
+class IClipboardService {
+public:
+    virtual ~IClipboardService() = default;
+    // Replaces every earlier content of the clipboard by `image`.
+    virtual void setImage(const QImage &image) = 0;
+};
+
+// Where the program finds its services. Each setter takes a service the caller
+// keeps alive; nullptr puts the Qt implementation back.
+class Services {
+public:
+    static IMessageBoxService &messageBox();
+    static IFileDialogService &fileDialog();
+    static IColorDialogService &colorDialog();
+    static IHelpService &help();
+    static IDesktopService &desktop();
+    static IClipboardService &clipboard();
+
+    static void setMessageBox(IMessageBoxService *service);
+    static void setFileDialog(IFileDialogService *service);
+    static void setColorDialog(IColorDialogService *service);
+    static void setHelp(IHelpService *service);
+    static void setDesktop(IDesktopService *service);
+    static void setClipboard(IClipboardService *service);
+};
