@@ -1,0 +1,35 @@
+#pragma once
+// Device-independent bitmaps as icons store them: a bitmap information header
+// whose height counts the colour rows and the mask rows together, an optional
+// colour table, the colour pixels bottom row first, then the 1-bit AND mask.
+// Shared by the icon record (collection files) and the extraction engine.
+
+#include "icons/ByteReader.h"
+#include "icons/IconImage.h"
+#include "icons/Result.h"
+
+#include <cstdint>
+
+struct DibHeader {
+    std::uint32_t headerSize = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;       // the image's own height (header height halved)
+    std::uint16_t bitCount = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t colorsUsed = 0;
+};
+
+struct DibOptions {
+    // The icon record's reader takes 2, 16 or 256 table entries for 1, 4 and 8
+    // bits whatever the header's colours-used field says; icons found in
+    // executables honour a smaller colours-used count, as the system's loader does.
+    bool honourColorsUsed = true;
+};
+
+// Reads and checks the header at the start of `dib`.
+Result<DibHeader> ReadDibHeader(Bytes dib);
+
+// Decodes an icon image of 1, 4, 8, 16, 24 or 32 bits per pixel with its mask.
+// A 32-bit image whose alpha is zero everywhere is opaque and uses its mask;
+// otherwise its alpha decides. Every read is bounds-checked against `dib`.
+Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options = {});
