@@ -1,0 +1,233 @@
+// The real services on Qt, and the registry that hands out either these or the
+// doubles a test installed.
+
+#include "platform/qt/Services.h"
+
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+class QtMessageBoxService final : public IMessageBoxService {
+public:
+    int show(QWidget *owner, const QString &text, const QString &caption, unsigned style) override
+    {
+        QMessageBox box(owner);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setWindowTitle(caption);
+        // Messages carry file names and exception texts: a "<" in them must be
+        // shown as it is, not taken for markup.
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text);
+        box.setIcon(iconOf(style));
+
+        struct Choice {
+            QMessageBox::StandardButton button;
+            int code;
+        };
+        QList<Choice> choices;
+        switch (style & 0x0Fu) {
+        case MB_OKCANCEL:
+            choices = {{QMessageBox::Ok, idOK}, {QMessageBox::Cancel, idCancel}};
+            break;
+        case MB_ABORTRETRYIGNORE:
+            choices = {{QMessageBox::Abort, idAbort}, {QMessageBox::Retry, idRetry}, {QMessageBox::Ignore, idIgnore}};
+            break;
+        case MB_YESNOCANCEL:
+            choices = {{QMessageBox::Yes, idYes}, {QMessageBox::No, idNo}, {QMessageBox::Cancel, idCancel}};
+            break;
+        case MB_YESNO:
+            choices = {{QMessageBox::Yes, idYes}, {QMessageBox::No, idNo}};
+            break;
+        case MB_RETRYCANCEL:
+            choices = {{QMessageBox::Retry, idRetry}, {QMessageBox::Cancel, idCancel}};
+            break;
+        default:
+            choices = {{QMessageBox::Ok, idOK}};
+            break;
+        }
+        QMessageBox::StandardButtons buttons;
+        for (const Choice &choice : choices)
+            buttons |= choice.button;
+        box.setStandardButtons(buttons);
+        box.setDefaultButton(choices.first().button);
+
+        box.exec();
+        if (QAbstractButton *clicked = box.clickedButton()) {
+            const QMessageBox::StandardButton pressed = box.standardButton(clicked);
+            for (const Choice &choice : choices)
+                if (choice.button == pressed)
+                    return choice.code;
+        }
+        // Closed without a button (window manager, Escape): the answer that
+        // commits to nothing among the buttons shown.
+        for (const int code : {idCancel, idNo, idAbort})
+            for (const Choice &choice : choices)
+                if (choice.code == code)
+                    return code;
+        return idOK;
+    }
+
+private:
+    static QMessageBox::Icon iconOf(unsigned style)
+    {
+        switch (style & 0xF0u) {
+        case MB_ICONSTOP: return QMessageBox::Critical;
+        case MB_ICONQUESTION: return QMessageBox::Question;
+        case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+        case MB_ICONINFORMATION: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+        }
+    }
+};
+
+// "Icon files|*.ico|All files|*.*" becomes Qt's name filters "Icon files (*.ico)"
+// and "All files (*)". A description that already lists its patterns in
+// brackets keeps only one list, and "*.*" means every file, as users expect,
+// not only names with a dot.
+QStringList nameFiltersOf(const QString &filter)
+{
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        description.remove(trailingPatterns);
+        QStringList patterns;
+        for (QString pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            pattern = pattern.trimmed();
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+            if (!pattern.isEmpty())
+                patterns.append(pattern);
+        }
+        if (patterns.isEmpty())
+            patterns.append(QStringLiteral("*"));
+        if (description.trimmed().isEmpty())
+            description = patterns.join(QLatin1Char(' '));
+        result.append(QStringLiteral("%1 (%2)").arg(description.trimmed(), patterns.join(QLatin1Char(' '))));
+    }
+    return result;
+}
+
+class QtFileDialogService final : public IFileDialogService {
+public:
+    bool run(QWidget *owner, FileDialogRequest &request) override
+    {
+        QFileDialog dialog(owner, request.title);
+        const bool saving = request.kind == FileDialogRequest::Save;
+        dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(!saving && (request.options & ofFileMustExist) ? QFileDialog::ExistingFile
+                                                                        : QFileDialog::AnyFile);
+        if (saving && !(request.options & ofOverwritePrompt))
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        // The dialog appends the extension itself, so that its overwrite
+        // question is asked about the name that will really be written.
+        dialog.setDefaultSuffix(request.defaultExt);
+        const QStringList filters = nameFiltersOf(request.filter);
+        if (!filters.isEmpty())
+            dialog.setNameFilters(filters);
+
+        const QFileInfo offered(request.fileName);
+        if (!request.initialDir.isEmpty())
+            dialog.setDirectory(request.initialDir);
+        else if (!request.fileName.isEmpty() && request.fileName.contains(QLatin1Char('/')))
+            dialog.setDirectory(offered.absolutePath());
+        if (!request.fileName.isEmpty())
+            dialog.selectFile(offered.fileName());
+
+        for (;;) {
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return false;
+            const QString chosen = dialog.selectedFiles().constFirst();
+            const QFileInfo info(chosen);
+            QString problem;
+            if ((request.options & (ofPathMustExist | ofFileMustExist)) && !info.absoluteDir().exists())
+                problem = QStringLiteral("The folder %1 does not exist.").arg(info.absolutePath());
+            else if ((request.options & ofFileMustExist) && !info.exists())
+                problem = QStringLiteral("The file %1 does not exist.").arg(chosen);
+            if (problem.isEmpty()) {
+                request.fileName = chosen;
+                return true;
+            }
+            QMessageBox::warning(&dialog, request.title, problem);
+        }
+    }
+};
+
+class QtColorDialogService final : public IColorDialogService {
+public:
+    bool run(QWidget *owner, TColor &color) override
+    {
+        // A system colour number is offered as the colour it shows now.
+        const QColor chosen = QColorDialog::getColor(ColorToQColor(color), owner);
+        if (!chosen.isValid())
+            return false;
+        color = QColorToColor(chosen);
+        return true;
+    }
+};
+
+class QtHelpService final : public IHelpService {
+public:
+    void show(const QString &file, int context) override
+    {
+        // The help is one page; every context shows the page itself.
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    }
+};
+
+class QtDesktopService final : public IDesktopService {
+public:
+    void open(const QUrl &url) override { QDesktopServices::openUrl(url); }
+};
+
+class QtClipboardService final : public IClipboardService {
+public:
+    void setImage(const QImage &image) override
+    {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setImage(image);
+    }
+};
+
+// The installed doubles; nullptr while the Qt implementation serves.
+IMessageBoxService *installedMessageBox = nullptr;
+IFileDialogService *installedFileDialog = nullptr;
+IColorDialogService *installedColorDialog = nullptr;
+IHelpService *installedHelp = nullptr;
+IDesktopService *installedDesktop = nullptr;
+IClipboardService *installedClipboard = nullptr;
+
+template <typename Interface, typename QtImplementation>
+Interface &serviceOr(Interface *installed)
+{
+    static QtImplementation qtImplementation;
+    return installed ? *installed : qtImplementation;
+}
+
+} // namespace
+
+IMessageBoxService &Services::messageBox() { return serviceOr<IMessageBoxService, QtMessageBoxService>(installedMessageBox); }
+IFileDialogService &Services::fileDialog() { return serviceOr<IFileDialogService, QtFileDialogService>(installedFileDialog); }
+IColorDialogService &Services::colorDialog() { return serviceOr<IColorDialogService, QtColorDialogService>(installedColorDialog); }
+IHelpService &Services::help() { return serviceOr<IHelpService, QtHelpService>(installedHelp); }
+IDesktopService &Services::desktop() { return serviceOr<IDesktopService, QtDesktopService>(installedDesktop); }
+IClipboardService &Services::clipboard() { return serviceOr<IClipboardService, QtClipboardService>(installedClipboard); }
+
+void Services::setMessageBox(IMessageBoxService *service) { installedMessageBox = service; }
+void Services::setFileDialog(IFileDialogService *service) { installedFileDialog = service; }
+void Services::setColorDialog(IColorDialogService *service) { installedColorDialog = service; }
+void Services::setHelp(IHelpService *service) { installedHelp = service; }
+void Services::setDesktop(IDesktopService *service) { installedDesktop = service; }
+void Services::setClipboard(IClipboardService *service) { installedClipboard = service; }
