@@ -1,0 +1,288 @@
+#include "msg32/Msg.h"
+
+#include "platform/Cursor.h"
+#include "platform/qt/Services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <utility>
+
+namespace {
+
+// Installed by an mbError box: the next exception that reaches the hook is as
+// a rule that box's EMsgError, which the user has already been told about. It
+// is swallowed, and the hook that was in place before the box is put back.
+// The handler carries that hook itself, so a second mbError box raised before
+// the first EMsgError arrived (a caller caught it) sees this handler in place
+// and leaves it: the hook to go back to is not lost.
+struct OneShotHandler {
+    TExceptionEvent restore;
+
+    void operator()(QObject *, const Exception &) const
+    {
+        TApplication *application = Application();
+        if (!application)
+            return;
+        // Assigning the hook destroys this handler; nothing of it is used after.
+        TExceptionEvent previous = restore;
+        application->OnException = std::move(previous);
+    }
+};
+
+// The kinds that are shown after mbDefault has been replaced.
+unsigned iconValueOf(MsgType kind)
+{
+    switch (kind) {
+    case mbInformation: return MB_ICONINFORMATION;
+    case mbExclamation:
+    case mbTerminate: return MB_ICONEXCLAMATION;
+    case mbConfirmation:
+    case mbSelection:
+    case mbRetry:
+    case mbIgnore: return MB_ICONQUESTION;
+    case mbStop:
+    case mbError: return MB_ICONSTOP;
+    case mbDefault: break;
+    }
+    return MB_ICONINFORMATION;
+}
+
+unsigned buttonsValueOf(MsgType kind)
+{
+    switch (kind) {
+    case mbConfirmation: return MB_YESNO;
+    case mbSelection: return MB_YESNOCANCEL;
+    case mbRetry: return MB_RETRYCANCEL;
+    case mbIgnore: return MB_ABORTRETRYIGNORE;
+    default: return MB_OK;
+    }
+}
+
+QString lineOr(const QStringList &lines, int index, const QString &fallback)
+{
+    return index >= 1 && index <= lines.size() ? lines.at(index - 1) : fallback;
+}
+
+bool isInteger(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
+    }
+}
+
+bool isUnsigned(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort: return true;
+    default: return false;
+    }
+}
+
+[[noreturn]] void formatError(const QString &pattern)
+{
+    throw Exception(QStringLiteral("The message \"%1\" does not fit its arguments").arg(pattern));
+}
+
+// Puts the forms back however the box ended: stay-on-top forms first, then
+// the disabled ones, each in the order they were found, then the focus.
+class FormsDuringBox {
+public:
+    FormsDuringBox()
+    {
+        m_focus = QApplication::focusWidget();
+        if (TApplication *application = Application()) {
+            for (QWidget *form : application->Forms()) {
+                if (form->isEnabled()) {
+                    form->setEnabled(false);
+                    m_disabled.append(form);
+                }
+                if (form->isVisible() && form->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+                    setStaysOnTop(form, false);
+                    m_lowered.append(form);
+                }
+            }
+        }
+    }
+
+    ~FormsDuringBox()
+    {
+        for (const QPointer<QWidget> &form : std::as_const(m_lowered))
+            if (form)
+                setStaysOnTop(form, true);
+        for (const QPointer<QWidget> &form : std::as_const(m_disabled))
+            if (form)
+                form->setEnabled(true);
+        if (m_focus) {
+            if (!m_focus->window()->isActiveWindow())
+                m_focus->window()->activateWindow();
+            m_focus->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+    FormsDuringBox(const FormsDuringBox &) = delete;
+    FormsDuringBox &operator=(const FormsDuringBox &) = delete;
+
+private:
+    // Changing the hint makes Qt recreate the window hidden; it is shown
+    // again without taking the activation from the box, and raised so that it
+    // is the top window of its new band.
+    static void setStaysOnTop(QWidget *form, bool onTop)
+    {
+        const bool wasVisible = form->isVisible();
+        form->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (wasVisible && !form->isVisible()) {
+            const bool showsWithoutActivating = form->testAttribute(Qt::WA_ShowWithoutActivating);
+            form->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            form->show();
+            form->setAttribute(Qt::WA_ShowWithoutActivating, showsWithoutActivating);
+        }
+        form->raise();
+    }
+
+    QList<QPointer<QWidget>> m_disabled;
+    QList<QPointer<QWidget>> m_lowered;
+    QPointer<QWidget> m_focus;
+};
+
+} // namespace
+
+QString FormatMessage(const QString &pattern, const QVariantList &args)
+{
+    QString result;
+    result.reserve(pattern.size());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c != QLatin1Char('%')) {
+            result.append(c);
+            continue;
+        }
+        if (i + 1 >= pattern.size())
+            formatError(pattern);
+        const QChar directive = pattern.at(++i);
+        if (directive == QLatin1Char('%')) {
+            result.append(QLatin1Char('%'));
+            continue;
+        }
+        if (next >= args.size())
+            formatError(pattern);
+        const QVariant &arg = args.at(next++);
+        switch (directive.unicode()) {
+        case u's':
+            if (arg.typeId() != QMetaType::QString)
+                formatError(pattern);
+            result.append(arg.toString());
+            break;
+        case u'd':
+            if (!isInteger(arg))
+                formatError(pattern);
+            result.append(isUnsigned(arg) ? QString::number(arg.toULongLong()) : QString::number(arg.toLongLong()));
+            break;
+        case u'x':
+            if (!isInteger(arg))
+                formatError(pattern);
+            // A negative number shows its 64-bit two's complement.
+            result.append(QString::number(isUnsigned(arg) ? arg.toULongLong() : quint64(arg.toLongLong()), 16).toUpper());
+            break;
+        default:
+            formatError(pattern);
+        }
+    }
+    if (next != args.size())
+        formatError(pattern);
+    return result;
+}
+
+TMsg::TMsg(QObject *owner) : QObject(owner)
+{
+    TApplication *application = Application();
+    if (!application)
+        return;
+    m_savedHook = application->OnException;
+    // The handler may outlive the component when components are destroyed out
+    // of order; the exception is then reported the application's own way.
+    application->OnException = [self = QPointer<TMsg>(this)](QObject *, const Exception &error) {
+        if (self)
+            self->showException(error);
+        else if (TApplication *current = Application())
+            current->ShowException(error);
+    };
+}
+
+TMsg::~TMsg()
+{
+    if (TApplication *application = Application())
+        application->OnException = std::move(m_savedHook);
+}
+
+unsigned TMsg::StyleOf(MsgType kind, bool showIcons)
+{
+    return (showIcons ? iconValueOf(kind) : 0u) | buttonsValueOf(kind);
+}
+
+int TMsg::ShowMsg(MsgType kind, const QString &text)
+{
+    BoxMessage = text;
+    return ShowBox(kind, 0, 0);
+}
+
+int TMsg::ShowBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args)
+{
+    const QString pattern = lineOr(Messages, messageIndex, BoxMessage);
+    if (pattern.isEmpty())
+        return 0;
+    const QString message = args.isEmpty() ? pattern : FormatMessage(pattern, args);
+    const QString caption = lineOr(Captions, captionIndex, BoxCaption);
+    if (kind == mbDefault) {
+        if (message.contains(QLatin1Char('?')))
+            kind = mbConfirmation;
+        else if (message.contains(QLatin1Char('!')))
+            kind = mbExclamation;
+        else
+            kind = mbInformation;
+    }
+    const unsigned style = StyleOf(kind, ShowIcons);
+
+    SetScreenCursor(crDefault);
+    const int result = showOverForms(message, caption, style);
+
+    m_boxResult = result;
+    if (OnMessage)
+        OnMessage(this);
+    if (kind == mbTerminate) {
+        if (TApplication *application = Application())
+            application->Terminate();
+    } else if (kind == mbError) {
+        TApplication *application = Application();
+        if (application && !application->OnException.target<OneShotHandler>())
+            application->OnException = OneShotHandler{application->OnException};
+        throw EMsgError();
+    }
+    return result;
+}
+
+int TMsg::showOverForms(const QString &message, const QString &caption, unsigned style)
+{
+    const FormsDuringBox forms;
+    if (TApplication *application = Application())
+        return application->MessageBox(message, caption, style);
+    return Services::messageBox().show(nullptr, message, caption, style);
+}
+
+void TMsg::showException(const Exception &error)
+{
+    BoxMessage = error.Message();
+    ShowBox(mbStop, 0, 0);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// TMsg: every message of the program reaches the user through this component,
+// in a modal box of one of ten kinds. It also takes over the application's
+// exception hook, so that an exception no command handles is shown in a stop
+// box and the program goes on.
+//
+// While a box is open the application's other forms are disabled and forms
+// that stay on top give up that place; afterwards both, and the keyboard
+// focus, are put back, also when showing the box fails.
+
+#include "platform/Exceptions.h"
+#include "platform/qt/Application.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// The kind of a box: its icon, its buttons and what follows it.
+enum MsgType {
+    mbInformation, // information icon, OK
+    mbExclamation, // exclamation icon, OK
+    mbConfirmation, // question icon, Yes and No
+    mbSelection, // question icon, Yes, No and Cancel
+    mbRetry, // question icon, Retry and Cancel
+    mbIgnore, // question icon, Abort, Retry and Ignore
+    mbStop, // stop icon, OK
+    mbError, // stop icon, OK; then EMsgError ends the calling operation silently
+    mbTerminate, // exclamation icon, OK; then the application terminates
+    mbDefault, // confirmation, exclamation or information, chosen from the message
+};
+
+// Raised, with an empty message, after an mbError box. The handler the box
+// installs swallows it, so the interrupted operation ends without a second box.
+class EMsgError : public Exception {
+public:
+    EMsgError() : Exception(QString()) {}
+};
+
+class TMsg : public QObject {
+    Q_OBJECT
+public:
+    // Saves the application's exception hook and installs the handler that
+    // shows every unhandled exception in an mbStop box.
+    explicit TMsg(QObject *owner = nullptr);
+    // Puts back the hook saved at construction. Several components must
+    // therefore be destroyed in the reverse order of their creation.
+    ~TMsg() override;
+
+    bool ShowIcons = true;   // false: boxes carry buttons only, no icon
+    QString BoxCaption;      // caption when no caption index applies
+    QString BoxMessage;      // message when no message index applies
+    QStringList Captions;    // further captions, by 1-based index
+    QStringList Messages;    // further message templates, by 1-based index
+    TNotifyEvent OnMessage;  // called after every box shown; BoxResult holds its answer
+
+    // The button code of the last box shown; 0 before the first.
+    int BoxResult() const { return m_boxResult; }
+
+    // Shows `text` as it is (a "%" stays a "%") in a box of `kind`, with
+    // BoxCaption as caption; stores the text in BoxMessage. Returns the button
+    // code, 0 when the text is empty and nothing was shown.
+    int ShowMsg(MsgType kind, const QString &text);
+
+    // Shows message template `messageIndex` of Messages (BoxMessage when the
+    // index is outside 1..count) with `args` formatted into it, captioned by
+    // line `captionIndex` of Captions (BoxCaption when outside 1..count).
+    // Returns the button code, or 0 when the template is empty. Throws the
+    // formatting error, before anything is touched, when `args` do not fit the
+    // template; throws EMsgError after an mbError box.
+    int ShowBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args = {});
+
+    // The style value of a box of `kind` (mbDefault already replaced): icon
+    // value plus buttons value, the buttons alone without icons.
+    static unsigned StyleOf(MsgType kind, bool showIcons);
+
+private:
+    int showOverForms(const QString &message, const QString &caption, unsigned style);
+    void showException(const Exception &error);
+
+    int m_boxResult = 0;
+    TExceptionEvent m_savedHook;
+};
+
+// Formats `pattern` with `args`: "%s" takes a string, "%d" an integer in
+// decimal, "%x" an integer in upper-case hexadecimal, "%%" is a "%". Throws
+// Exception when a directive is unknown, an argument has the wrong type, or
+// the counts of directives and arguments differ.
+QString FormatMessage(const QString &pattern, const QVariantList &args);
