@@ -10,10 +10,16 @@
 
 #include <cstdint>
 
+// Icons are at most 256 pixels a side. Bitmaps somewhat larger are still
+// decoded, but a header claiming more than this is damaged or hostile, and
+// refusing it before allocating keeps one bad resource from costing gigabytes.
+inline constexpr std::int32_t kMaxDibDimension = 1024;
+
 struct DibHeader {
     std::uint32_t headerSize = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;       // the image's own height (header height halved)
+    bool topDown = false;          // a negative header height: rows stored top row first
     std::uint16_t bitCount = 0;
     std::uint32_t compression = 0;
     std::uint32_t colorsUsed = 0;
@@ -26,7 +32,10 @@ struct DibOptions {
     bool honourColorsUsed = true;
 };
 
-// Reads and checks the header at the start of `dib`.
+// Reads and checks the header at the start of `dib`: a 12-byte core header or
+// an information header of 40 bytes or more; positive width and height within
+// kMaxDibDimension; 1, 4, 8, 16, 24 or 32 bits per pixel, uncompressed or with
+// colour masks (16 and 32 bits).
 Result<DibHeader> ReadDibHeader(Bytes dib);
 
 // Decodes an icon image of 1, 4, 8, 16, 24 or 32 bits per pixel with its mask.

@@ -4,16 +4,36 @@
 
 namespace {
 
-QImage maskFromAlpha(const QImage &argb)
+// Format_Mono stores eight pixels a byte, the leftmost in the most significant bit.
+inline bool monoBit(const uchar *row, int x)
 {
-    QImage mask(argb.size(), QImage::Format_Mono);
+    return (row[x >> 3] >> (7 - (x & 7))) & 1;
+}
+
+inline void setMonoBit(uchar *row, int x)
+{
+    row[x >> 3] |= uchar(0x80 >> (x & 7));
+}
+
+QImage blankMask(QSize size)
+{
+    QImage mask(size, QImage::Format_Mono);
     mask.setColorCount(2);
     mask.setColor(0, qRgb(0, 0, 0));
     mask.setColor(1, qRgb(255, 255, 255));
+    mask.fill(0);
+    return mask;
+}
+
+QImage maskFromAlpha(const QImage &argb)
+{
+    QImage mask = blankMask(argb.size());
     for (int y = 0; y < argb.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        uchar *bits = mask.scanLine(y);
         for (int x = 0; x < argb.width(); ++x)
-            mask.setPixel(x, y, qAlpha(row[x]) < 128 ? 1 : 0);
+            if (qAlpha(row[x]) < 128)
+                setMonoBit(bits, x);
     }
     return mask;
 }
@@ -29,22 +49,21 @@ IconImage::IconImage(const QImage &color, const QImage &mask)
         m_mask = maskFromAlpha(m_color);
         return;
     }
-    m_mask = mask.convertToFormat(QImage::Format_Mono);
-    // Make sure index 1 means transparent whatever table the caller used.
-    const bool oneIsWhite = qGray(m_mask.color(1)) > qGray(m_mask.color(0));
+    const QImage given = mask.convertToFormat(QImage::Format_Mono);
+    // Make sure a set bit means transparent whatever table the caller used.
+    const bool oneIsWhite = given.colorCount() < 2 || qGray(given.color(1)) > qGray(given.color(0));
+    m_mask = blankMask(m_color.size());
     for (int y = 0; y < m_color.height(); ++y) {
+        const uchar *in = given.constScanLine(y);
+        uchar *out = m_mask.scanLine(y);
         auto *row = reinterpret_cast<QRgb *>(m_color.scanLine(y));
         for (int x = 0; x < m_color.width(); ++x) {
-            const bool transparent = (m_mask.pixelIndex(x, y) == 1) == oneIsWhite;
-            if (transparent)
+            if (monoBit(in, x) == oneIsWhite) {
                 row[x] = 0;
+                setMonoBit(out, x);
+            }
         }
     }
-    if (!oneIsWhite)
-        m_mask.invertPixels();
-    m_mask.setColorCount(2);
-    m_mask.setColor(0, qRgb(0, 0, 0));
-    m_mask.setColor(1, qRgb(255, 255, 255));
 }
 
 IconImage IconImage::scaled(QSize size) const
