@@ -1,0 +1,99 @@
+#include "support/FakeServices.h"
+
+namespace {
+
+FakeServices *installedFakes = nullptr;
+
+// The button Enter would press: the first one of the box.
+int firstButtonOf(unsigned style)
+{
+    switch (style & 0x0Fu) {
+    case MB_ABORTRETRYIGNORE: return idAbort;
+    case MB_YESNOCANCEL:
+    case MB_YESNO: return idYes;
+    case MB_RETRYCANCEL: return idRetry;
+    default: return idOK;
+    }
+}
+
+template <typename T>
+std::optional<T> takeFirst(QList<T> &answers)
+{
+    if (answers.isEmpty())
+        return std::nullopt;
+    return answers.takeFirst();
+}
+
+} // namespace
+
+int FakeMessageBox::show(QWidget *owner, const QString &text, const QString &caption, unsigned style)
+{
+    requests.append({owner, text, caption, style});
+    // A copy: the callback may reassign whileOpen or open another box.
+    if (const auto callback = whileOpen)
+        callback(requests.constLast());
+    return takeFirst(answers).value_or(firstButtonOf(style));
+}
+
+bool FakeFileDialog::run(QWidget *owner, FileDialogRequest &request)
+{
+    requests.append(request);
+    if (const auto callback = whileOpen)
+        callback(request);
+    const QString answer = takeFirst(answers).value_or(QString());
+    if (answer.isEmpty())
+        return false;
+    request.fileName = answer;
+    return true;
+}
+
+bool FakeColorDialog::run(QWidget *owner, TColor &color)
+{
+    requests.append(color);
+    if (const auto callback = whileOpen)
+        callback(color);
+    const std::optional<TColor> answer = takeFirst(answers).value_or(std::nullopt);
+    if (!answer)
+        return false;
+    color = *answer;
+    return true;
+}
+
+FakeServices::FakeServices() : m_previous(installedFakes)
+{
+    installedFakes = this;
+    Services::setMessageBox(&messageBox);
+    Services::setFileDialog(&fileDialog);
+    Services::setColorDialog(&colorDialog);
+    Services::setHelp(&help);
+    Services::setDesktop(&desktop);
+    Services::setClipboard(&clipboard);
+}
+
+FakeServices::~FakeServices()
+{
+    installedFakes = m_previous;
+    FakeServices *const previous = m_previous;
+    Services::setMessageBox(previous ? &previous->messageBox : nullptr);
+    Services::setFileDialog(previous ? &previous->fileDialog : nullptr);
+    Services::setColorDialog(previous ? &previous->colorDialog : nullptr);
+    Services::setHelp(previous ? &previous->help : nullptr);
+    Services::setDesktop(previous ? &previous->desktop : nullptr);
+    Services::setClipboard(previous ? &previous->clipboard : nullptr);
+}
+
+FakeServices &FakeServices::current()
+{
+    Q_ASSERT_X(installedFakes, "FakeServices::current", "no FakeServices installed");
+    return *installedFakes;
+}
+
+void FakeServices::reset()
+{
+    messageBox = FakeMessageBox();
+    fileDialog = FakeFileDialog();
+    colorDialog = FakeColorDialog();
+    help = FakeHelp();
+    desktop = FakeDesktop();
+    clipboard = FakeClipboard();
+}

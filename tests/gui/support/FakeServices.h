@@ -1,0 +1,133 @@
+#pragma once
+// Test doubles of the platform services. A GUI test never waits on a modal
+// window: every box and dialog the program opens is recorded here and answered
+// from a script the test sets up.
+//
+// PICTARO_GUI_TEST_MAIN (TestMain.h) installs one FakeServices for the whole
+// test program; reach it through FakeServices::current() and clear it in the
+// test class's init():
+//
+//     void init() { FakeServices::current().reset(); }
+//
+//     auto &boxes = FakeServices::current().messageBox;
+//     boxes.answers = {idNo};                       // the next box answers No
+//     boxes.whileOpen = [&](const MessageBoxRequest &) {
+//         QVERIFY(!mainWindow->isEnabled());         // runs while the "box" is open
+//     };
+//     ... act ...
+//     QCOMPARE(boxes.requests.size(), 1);
+//     QCOMPARE(boxes.requests[0].text, QStringLiteral("No icons found !"));
+//
+//     auto &files = FakeServices::current().fileDialog;
+//     files.answers = {dir.filePath("out")};         // confirm with this name
+//     files.answers = {QString()};                   // or: cancel
+//
+// Every double answers "cancel" (or, for message boxes, the box's first
+// button) once its scripted answers are used up. A whileOpen callback may
+// throw, to make the service fail as a real window could.
+
+#include "platform/qt/Services.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+struct MessageBoxRequest {
+    QPointer<QWidget> owner;
+    QString text;
+    QString caption;
+    unsigned style = 0; // icon value | buttons value
+};
+
+class FakeMessageBox final : public IMessageBoxService {
+public:
+    // Every box shown, in order.
+    QList<MessageBoxRequest> requests;
+    // Button codes (idOK, idYes, ...) for the next boxes, first first. Once
+    // used up, a box answers with its first button: OK, Yes, Abort or Retry.
+    QList<int> answers;
+    // Runs while the box is open, after it was recorded and before it answers.
+    std::function<void(const MessageBoxRequest &)> whileOpen;
+
+    int show(QWidget *owner, const QString &text, const QString &caption, unsigned style) override;
+};
+
+class FakeFileDialog final : public IFileDialogService {
+public:
+    // Every open and save dialog run, as the program asked for it.
+    QList<FileDialogRequest> requests;
+    // The file names the next dialogs confirm with, as a dialog returns them
+    // (no extension added); an empty string cancels. Cancels once used up.
+    QStringList answers;
+    std::function<void(const FileDialogRequest &)> whileOpen;
+
+    bool run(QWidget *owner, FileDialogRequest &request) override;
+};
+
+class FakeColorDialog final : public IColorDialogService {
+public:
+    // The colour each dialog was preset with.
+    QList<TColor> requests;
+    // The colours the next dialogs confirm with; std::nullopt cancels.
+    // Cancels once used up.
+    QList<std::optional<TColor>> answers;
+    std::function<void(TColor preset)> whileOpen;
+
+    bool run(QWidget *owner, TColor &color) override;
+};
+
+struct HelpRequest {
+    QString file;
+    int context = 0;
+};
+
+class FakeHelp final : public IHelpService {
+public:
+    QList<HelpRequest> requests;
+    void show(const QString &file, int context) override { requests.append({file, context}); }
+};
+
+class FakeDesktop final : public IDesktopService {
+public:
+    QList<QUrl> requests; // every file or address opened
+    void open(const QUrl &url) override { requests.append(url); }
+};
+
+class FakeClipboard final : public IClipboardService {
+public:
+    QList<QImage> images; // every image put on the clipboard; the last is its content
+    void setImage(const QImage &image) override { images.append(image); }
+};
+
+// One double of each service, installed for its lifetime; the Qt services are
+// back after it.
+class FakeServices {
+public:
+    FakeServices();
+    ~FakeServices();
+    FakeServices(const FakeServices &) = delete;
+    FakeServices &operator=(const FakeServices &) = delete;
+
+    // The installed instance; there must be one.
+    static FakeServices &current();
+
+    // Forgets every request, answer and callback.
+    void reset();
+
+    FakeMessageBox messageBox;
+    FakeFileDialog fileDialog;
+    FakeColorDialog colorDialog;
+    FakeHelp help;
+    FakeDesktop desktop;
+    FakeClipboard clipboard;
+
+private:
+    FakeServices *m_previous = nullptr;
+};

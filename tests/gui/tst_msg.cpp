@@ -1,0 +1,477 @@
+// The message box component: kinds and style values, indexes, what a box does
+// to the other forms while it is open, and the exception hooks it installs.
+
+#include "msg32/Msg.h"
+#include "platform/Cursor.h"
+#include "support/TestMain.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(MsgType)
+
+namespace {
+const QString title = QStringLiteral("Pictaro 1.0");
+}
+
+class TestMsg : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void kindsShowTheirIconsAndButtons_data();
+    void kindsShowTheirIconsAndButtons();
+    void defaultKindIsChosenFromTheMessage_data();
+    void defaultKindIsChosenFromTheMessage();
+    void indexesSelectLinesOrTheProperties_data();
+    void indexesSelectLinesOrTheProperties();
+    void emptyTextShowsNothing_data();
+    void emptyTextShowsNothing();
+    void formatsArguments_data();
+    void formatsArguments();
+    void argumentsThatDoNotFitTouchNothing_data();
+    void argumentsThatDoNotFitTouchNothing();
+    void waitCursorTurnsIntoTheArrow();
+    void onMessageReadsTheAnswer();
+    void otherFormsAreHeldAndPutBack_data();
+    void otherFormsAreHeldAndPutBack();
+
+    void standingHandlerShowsMessagesUnformatted_data();
+    void standingHandlerShowsMessagesUnformatted();
+    void errorBoxEndsTheOperationSilently();
+    void secondErrorBoxKeepsTheHookToGoBackTo();
+    void hooksAreRestoredInReverseOrderOfCreation();
+    void terminateEndsTheMessageLoopAfterTheHandler();
+
+private:
+    static FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
+
+    std::unique_ptr<QObject> m_owner;
+    TMsg *m_msg = nullptr; // owned by m_owner, as the main window owns Msg1
+};
+
+void TestMsg::init()
+{
+    FakeServices::current().reset();
+    Application()->OnException = nullptr;
+    SetScreenCursor(crDefault);
+    m_owner = std::make_unique<QObject>();
+    m_msg = new TMsg(m_owner.get());
+    m_msg->BoxCaption = title;
+}
+
+void TestMsg::cleanup()
+{
+    m_owner.reset();
+    m_msg = nullptr;
+    // Destroying the component puts back the hook it found.
+    QVERIFY(!Application()->OnException);
+    SetScreenCursor(crDefault);
+}
+
+void TestMsg::kindsShowTheirIconsAndButtons_data()
+{
+    QTest::addColumn<MsgType>("kind");
+    QTest::addColumn<bool>("showIcons");
+    QTest::addColumn<unsigned>("style");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("information") << mbInformation << true << 0x40u << int(idOK);
+    QTest::newRow("exclamation") << mbExclamation << true << 0x30u << int(idOK);
+    QTest::newRow("confirmation") << mbConfirmation << true << 0x24u << int(idNo);
+    QTest::newRow("selection") << mbSelection << true << 0x23u << int(idCancel);
+    QTest::newRow("retry") << mbRetry << true << 0x25u << int(idRetry);
+    QTest::newRow("ignore") << mbIgnore << true << 0x22u << int(idIgnore);
+    QTest::newRow("stop") << mbStop << true << 0x10u << int(idOK);
+    QTest::newRow("stop, no icons") << mbStop << false << 0x00u << int(idOK);
+    QTest::newRow("selection, no icons") << mbSelection << false << 0x03u << int(idYes);
+    QTest::newRow("ignore, no icons") << mbIgnore << false << 0x02u << int(idAbort);
+}
+
+void TestMsg::kindsShowTheirIconsAndButtons()
+{
+    QFETCH(MsgType, kind);
+    QFETCH(bool, showIcons);
+    QFETCH(unsigned, style);
+    QFETCH(int, answer);
+
+    m_msg->ShowIcons = showIcons;
+    boxes().answers = {answer};
+    // Only mbDefault looks at "?" and "!".
+    QCOMPARE(m_msg->ShowMsg(kind, QStringLiteral("No icons found ! Really?")), answer);
+
+    QCOMPARE(boxes().requests.size(), 1);
+    const MessageBoxRequest &box = boxes().requests.first();
+    QCOMPARE(box.style, style);
+    QCOMPARE(box.text, QStringLiteral("No icons found ! Really?"));
+    QCOMPARE(box.caption, title);
+    QCOMPARE(m_msg->BoxMessage, box.text);
+    QCOMPARE(m_msg->BoxResult(), answer);
+}
+
+void TestMsg::defaultKindIsChosenFromTheMessage_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<unsigned>("style");
+
+    QTest::newRow("question and exclamation") << QStringLiteral("Delete it? Sure!") << QVariantList() << 0x24u;
+    QTest::newRow("exclamation") << QStringLiteral("Saved!") << QVariantList() << 0x30u;
+    QTest::newRow("neither") << QStringLiteral("Saved.") << QVariantList() << 0x40u;
+    // The kind follows the message as shown, arguments included.
+    QTest::newRow("question from an argument") << QStringLiteral("Open %s")
+                                                << QVariantList{QStringLiteral("what?")} << 0x24u;
+}
+
+void TestMsg::defaultKindIsChosenFromTheMessage()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QVariantList, args);
+    QFETCH(unsigned, style);
+
+    m_msg->BoxMessage = pattern;
+    boxes().answers = {idNo};
+    QCOMPARE(m_msg->ShowBox(mbDefault, 0, 0, args), int(idNo));
+    QCOMPARE(boxes().requests.size(), 1);
+    QCOMPARE(boxes().requests.first().style, style);
+}
+
+void TestMsg::indexesSelectLinesOrTheProperties_data()
+{
+    QTest::addColumn<int>("captionIndex");
+    QTest::addColumn<int>("messageIndex");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("first lines") << 1 << 1 << "Caption one" << "Message one";
+    QTest::newRow("last message line") << 1 << 2 << "Caption one" << "Message two";
+    QTest::newRow("zero") << 0 << 0 << title << "Box message";
+    QTest::newRow("negative") << -1 << -1 << title << "Box message";
+    QTest::newRow("one past the end") << 2 << 3 << title << "Box message";
+}
+
+void TestMsg::indexesSelectLinesOrTheProperties()
+{
+    QFETCH(int, captionIndex);
+    QFETCH(int, messageIndex);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+
+    QStringList captions{QStringLiteral("Caption one")};
+    m_msg->Captions = captions;
+    captions.clear(); // the component keeps its own copy
+    m_msg->Messages = {QStringLiteral("Message one"), QStringLiteral("Message two")};
+    m_msg->BoxMessage = QStringLiteral("Box message");
+
+    m_msg->ShowBox(mbInformation, captionIndex, messageIndex);
+    QCOMPARE(boxes().requests.size(), 1);
+    QCOMPARE(boxes().requests.first().caption, caption);
+    QCOMPARE(boxes().requests.first().text, text);
+}
+
+void TestMsg::emptyTextShowsNothing_data()
+{
+    QTest::addColumn<MsgType>("kind");
+    QTest::newRow("information") << mbInformation;
+    QTest::newRow("error") << mbError;
+    QTest::newRow("terminate") << mbTerminate;
+    QTest::newRow("default") << mbDefault;
+}
+
+void TestMsg::emptyTextShowsNothing()
+{
+    QFETCH(MsgType, kind);
+
+    boxes().answers = {idNo};
+    m_msg->ShowMsg(mbConfirmation, QStringLiteral("Keep?"));
+    int messages = 0;
+    m_msg->OnMessage = [&](QObject *) { ++messages; };
+    SetScreenCursor(crHourGlass);
+
+    QCOMPARE(m_msg->ShowMsg(kind, QString()), 0);
+    // An empty line of Messages is as empty as an empty BoxMessage.
+    m_msg->Messages = {QString()};
+    QCOMPARE(m_msg->ShowBox(kind, 0, 1), 0);
+
+    QCOMPARE(boxes().requests.size(), 1);
+    QCOMPARE(m_msg->BoxResult(), int(idNo));
+    QCOMPARE(ScreenCursor(), crHourGlass);
+    QCOMPARE(messages, 0);
+    QVERIFY(!Application()->Terminated());
+}
+
+void TestMsg::formatsArguments_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("string and number") << "File %s holds %d icons" << QVariantList{QStringLiteral("a.ico"), 3}
+                                       << "File a.ico holds 3 icons";
+    QTest::newRow("negative and hex") << "%d / %x" << QVariantList{-5, 255u} << "-5 / FF";
+    QTest::newRow("percent") << "%d%% of %s" << QVariantList{50, QStringLiteral("it")} << "50% of it";
+    QTest::newRow("large") << "%d" << QVariantList{qint64(1) << 40} << "1099511627776";
+    // Without arguments the template is shown as it is.
+    QTest::newRow("no arguments") << "100% %d %s" << QVariantList() << "100% %d %s";
+}
+
+void TestMsg::formatsArguments()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QVariantList, args);
+    QFETCH(QString, text);
+
+    m_msg->Messages = {pattern};
+    m_msg->ShowBox(mbInformation, 0, 1, args);
+    QCOMPARE(boxes().requests.size(), 1);
+    QCOMPARE(boxes().requests.first().text, text);
+}
+
+void TestMsg::argumentsThatDoNotFitTouchNothing_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QVariantList>("args");
+
+    QTest::newRow("too few") << "%s and %s" << QVariantList{QStringLiteral("one")};
+    QTest::newRow("too many") << "%s" << QVariantList{QStringLiteral("one"), QStringLiteral("two")};
+    QTest::newRow("number for a string") << "%s" << QVariantList{1};
+    QTest::newRow("string for a number") << "%d" << QVariantList{QStringLiteral("1")};
+    QTest::newRow("unknown directive") << "%q" << QVariantList{1};
+    QTest::newRow("lone percent at the end") << "%d%" << QVariantList{1};
+}
+
+void TestMsg::argumentsThatDoNotFitTouchNothing()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QVariantList, args);
+
+    QWidget form;
+    Application()->addForm(&form);
+    form.show();
+    SetScreenCursor(crHourGlass);
+    int messages = 0;
+    m_msg->OnMessage = [&](QObject *) { ++messages; };
+    m_msg->Messages = {pattern};
+
+    QVERIFY_THROWS_EXCEPTION(Exception, m_msg->ShowBox(mbError, 0, 1, args));
+    QVERIFY(boxes().requests.isEmpty());
+    QCOMPARE(ScreenCursor(), crHourGlass);
+    QVERIFY(form.isEnabled());
+    QCOMPARE(messages, 0);
+    // No one-shot handler was armed: the hook still shows the next exception.
+    Application()->HandleException(nullptr, EReadError());
+    QCOMPARE(boxes().requests.size(), 1);
+}
+
+void TestMsg::waitCursorTurnsIntoTheArrow()
+{
+    SetScreenCursor(crHourGlass);
+    TCursor during = crHourGlass;
+    boxes().whileOpen = [&](const MessageBoxRequest &) { during = ScreenCursor(); };
+    m_msg->ShowMsg(mbInformation, QStringLiteral("Done"));
+    QCOMPARE(during, crDefault);
+    QCOMPARE(ScreenCursor(), crDefault);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestMsg::onMessageReadsTheAnswer()
+{
+    int seen = -1;
+    QObject *sender = nullptr;
+    m_msg->OnMessage = [&](QObject *from) {
+        sender = from;
+        seen = m_msg->BoxResult();
+    };
+    boxes().answers = {idNo};
+    QCOMPARE(m_msg->ShowMsg(mbConfirmation, QStringLiteral("Replace the file?")), int(idNo));
+    QCOMPARE(seen, int(idNo));
+    QCOMPARE(sender, m_msg);
+}
+
+void TestMsg::otherFormsAreHeldAndPutBack_data()
+{
+    QTest::addColumn<bool>("boxFails");
+    QTest::newRow("box answers") << false;
+    QTest::newRow("box fails") << true;
+}
+
+void TestMsg::otherFormsAreHeldAndPutBack()
+{
+    QFETCH(bool, boxFails);
+
+    // A stay-on-top tool window, a form the program had disabled, and the
+    // main form whose edit box has the focus.
+    QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    QWidget disabledBefore;
+    QWidget main;
+    auto *edit = new QLineEdit(&main);
+    new QLineEdit(&main);
+    for (QWidget *form : {&onTop, &disabledBefore, &main}) {
+        Application()->addForm(form);
+        form->resize(200, 100);
+    }
+    onTop.move(300, 200);
+    disabledBefore.setEnabled(false);
+    onTop.show();
+    disabledBefore.show();
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    edit->setFocus();
+    QCOMPARE(QApplication::focusWidget(), edit);
+    const QPoint onTopPosition = onTop.pos();
+
+    bool checkedDuringBox = false;
+    boxes().whileOpen = [&](const MessageBoxRequest &) {
+        QVERIFY(!main.isEnabled());
+        QVERIFY(!onTop.isEnabled());
+        QVERIFY(!disabledBefore.isEnabled());
+        QVERIFY(!onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(onTop.isVisible());
+        checkedDuringBox = true;
+        if (boxFails)
+            throw Exception(QStringLiteral("The box could not be shown"));
+    };
+    int messages = 0;
+    m_msg->OnMessage = [&](QObject *) { ++messages; };
+    boxes().answers = {idYes};
+
+    if (boxFails)
+        QVERIFY_THROWS_EXCEPTION(Exception, m_msg->ShowMsg(mbConfirmation, QStringLiteral("Go on?")));
+    else
+        QCOMPARE(m_msg->ShowMsg(mbConfirmation, QStringLiteral("Go on?")), int(idYes));
+
+    QVERIFY(checkedDuringBox);
+    QVERIFY(main.isEnabled());
+    QVERIFY(onTop.isEnabled());
+    QVERIFY(!disabledBefore.isEnabled());
+    QVERIFY(onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(onTop.isVisible());
+    QCOMPARE(onTop.pos(), onTopPosition);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    // A failed box leaves no answer behind and tells no one.
+    QCOMPARE(m_msg->BoxResult(), boxFails ? 0 : int(idYes));
+    QCOMPARE(messages, boxFails ? 0 : 1);
+}
+
+void TestMsg::standingHandlerShowsMessagesUnformatted_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("percent signs") << "Cannot open file /tmp/100% %s %d.ico" << title;
+    // An exception before the main window set the caption: an empty title.
+    QTest::newRow("no caption yet") << "Stream read error" << QString();
+}
+
+void TestMsg::standingHandlerShowsMessagesUnformatted()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, caption);
+
+    m_msg->BoxCaption = caption;
+    Application()->HandleException(nullptr, Exception(message));
+
+    QCOMPARE(boxes().requests.size(), 1);
+    QCOMPARE(boxes().requests.first().text, message);
+    QCOMPARE(boxes().requests.first().caption, caption);
+    QCOMPARE(boxes().requests.first().style, 0x10u);
+    QCOMPARE(m_msg->BoxMessage, message);
+}
+
+void TestMsg::errorBoxEndsTheOperationSilently()
+{
+    bool wentOn = false;
+    QObject sender;
+    // The way a menu command runs: an exception leaving it goes to the hook.
+    auto command = Guarded(&sender, [&] {
+        m_msg->ShowMsg(mbError, QStringLiteral("Collection is damaged"));
+        wentOn = true;
+    });
+    command();
+
+    QVERIFY(!wentOn);
+    QCOMPARE(boxes().requests.size(), 1);
+    QCOMPARE(boxes().requests.first().style, 0x10u);
+    QCOMPARE(m_msg->BoxResult(), int(idOK));
+
+    // The one-shot handler has put the standing handler back.
+    Guarded(&sender, [] { throw EReadError(); })();
+    QCOMPARE(boxes().requests.size(), 2);
+    QCOMPARE(boxes().requests.last().text, QStringLiteral("Stream read error"));
+    QCOMPARE(boxes().requests.last().style, 0x10u);
+}
+
+void TestMsg::secondErrorBoxKeepsTheHookToGoBackTo()
+{
+    // A caller catches the first EMsgError; a second error box follows
+    // before any exception reached the hook.
+    QVERIFY_THROWS_EXCEPTION(EMsgError, m_msg->ShowMsg(mbError, QStringLiteral("First")));
+    QVERIFY_THROWS_EXCEPTION(EMsgError, m_msg->ShowMsg(mbError, QStringLiteral("Second")));
+    QCOMPARE(boxes().requests.size(), 2);
+
+    // The next exception is swallowed, as the boxes already spoke ...
+    Application()->HandleException(nullptr, EMsgError());
+    QCOMPARE(boxes().requests.size(), 2);
+    // ... and the one after it is shown again.
+    Application()->HandleException(nullptr, EWriteError());
+    QCOMPARE(boxes().requests.size(), 3);
+    QCOMPARE(boxes().requests.last().text, QStringLiteral("Stream write error"));
+}
+
+void TestMsg::hooksAreRestoredInReverseOrderOfCreation()
+{
+    // Replace the fixture's component by a chain: a hook of the program's
+    // own, then two components on top of it.
+    m_owner.reset();
+    QStringList reachedFirstHook;
+    Application()->OnException = [&](QObject *, const Exception &error) { reachedFirstHook << error.Message(); };
+    auto first = std::make_unique<TMsg>();
+    first->BoxCaption = QStringLiteral("first");
+    auto second = std::make_unique<TMsg>();
+    second->BoxCaption = QStringLiteral("second");
+
+    const auto raise = [] { Application()->HandleException(nullptr, EReadError()); };
+    raise();
+    second.reset();
+    raise();
+    first.reset();
+    raise();
+
+    QCOMPARE(boxes().requests.size(), 2);
+    QCOMPARE(boxes().requests[0].caption, QStringLiteral("second"));
+    QCOMPARE(boxes().requests[1].caption, QStringLiteral("first"));
+    QCOMPARE(reachedFirstHook, QStringList{QStringLiteral("Stream read error")});
+    Application()->OnException = nullptr;
+}
+
+void TestMsg::terminateEndsTheMessageLoopAfterTheHandler()
+{
+    int result = -1;
+    bool handlerFinished = false;
+    QTimer::singleShot(0, this, [&] {
+        result = m_msg->ShowMsg(mbTerminate, QStringLiteral("Fatal error, the program ends"));
+        handlerFinished = true;
+    });
+    // Should the loop not end, this ends it and the checks below fail.
+    bool watchdogFired = false;
+    QTimer::singleShot(5000, this, [&] {
+        watchdogFired = true;
+        QCoreApplication::exit(1);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+
+    QVERIFY(!watchdogFired);
+    QVERIFY(handlerFinished);
+    QCOMPARE(result, int(idOK));
+    QVERIFY(Application()->Terminated());
+    QCOMPARE(boxes().requests.size(), 1);
+    QCOMPARE(boxes().requests.first().style, 0x30u);
+}
+
+PICTARO_GUI_TEST_MAIN(TestMsg)
+#include "tst_msg.moc"
