@@ -1,0 +1,234 @@
+// The Qt side of the platform layer: the dialog objects over the services'
+// doubles, key translation, and how exceptions find the application's hook.
+
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/Keys.h"
+#include "support/TestMain.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace {
+
+const QEvent::Type Failing = QEvent::Type(QEvent::User + 1);
+
+// Fails in its event function, as a widget's paint or mouse handler could.
+class FailingObject : public QObject {
+public:
+    bool abort = false;
+    bool event(QEvent *event) override
+    {
+        if (event->type() != Failing)
+            return QObject::event(event);
+        if (abort)
+            throw EAbort();
+        throw EReadError();
+    }
+};
+
+} // namespace
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void saveDialogAddsTheDefaultExtension_data();
+    void saveDialogAddsTheDefaultExtension();
+    void dialogsPassTheirPropertiesAndKeepThemOnCancel();
+    void colorDialogTakesTheChosenColor();
+
+    void keysTranslate_data();
+    void keysTranslate();
+
+    void exceptionsReachTheHook_data();
+    void exceptionsReachTheHook();
+
+private:
+    QStringList m_hookMessages;
+    QList<QObject *> m_hookSenders;
+};
+
+void TestPlatform::init()
+{
+    FakeServices::current().reset();
+    m_hookMessages.clear();
+    m_hookSenders.clear();
+    Application()->OnException = [this](QObject *sender, const Exception &error) {
+        m_hookSenders << sender;
+        m_hookMessages << error.Message();
+    };
+}
+
+void TestPlatform::cleanup()
+{
+    Application()->OnException = nullptr;
+}
+
+void TestPlatform::saveDialogAddsTheDefaultExtension_data()
+{
+    QTest::addColumn<QString>("defaultExt");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("no extension") << "ics" << "/home/u/lib" << "/home/u/lib.ics";
+    QTest::newRow("dotted default") << ".bmp" << "/home/u/pic" << "/home/u/pic.bmp";
+    QTest::newRow("own extension kept") << "ics" << "/home/u/lib.dat" << "/home/u/lib.dat";
+    QTest::newRow("dot in the folder only") << "ico" << "/home/u/v1.2/icon" << "/home/u/v1.2/icon.ico";
+    QTest::newRow("no default") << "" << "/home/u/lib" << "/home/u/lib";
+}
+
+void TestPlatform::saveDialogAddsTheDefaultExtension()
+{
+    QFETCH(QString, defaultExt);
+    QFETCH(QString, answer);
+    QFETCH(QString, fileName);
+
+    FakeServices::current().fileDialog.answers = {answer};
+    TSaveDialog dialog;
+    dialog.DefaultExt = defaultExt;
+    QVERIFY(dialog.Execute());
+    QCOMPARE(dialog.FileName, fileName);
+}
+
+void TestPlatform::dialogsPassTheirPropertiesAndKeepThemOnCancel()
+{
+    FakeFileDialog &files = FakeServices::current().fileDialog;
+    TSaveDialog save;
+    save.Title = QStringLiteral("Save collection");
+    save.Filter = QStringLiteral("Icon collections|*.ics|All files|*.*");
+    save.DefaultExt = QStringLiteral("ics");
+    save.FileName = QStringLiteral("old.ics");
+    save.InitialDir = QStringLiteral("/home/u");
+    save.Options = ofOverwritePrompt | ofPathMustExist;
+    files.answers = {QString()}; // cancel
+
+    QVERIFY(!save.Execute());
+    QCOMPARE(save.FileName, QStringLiteral("old.ics"));
+    QCOMPARE(files.requests.size(), 1);
+    const FileDialogRequest &asked = files.requests.first();
+    QCOMPARE(asked.kind, FileDialogRequest::Save);
+    QCOMPARE(asked.title, save.Title);
+    QCOMPARE(asked.filter, save.Filter);
+    QCOMPARE(asked.defaultExt, QStringLiteral("ics"));
+    QCOMPARE(asked.fileName, QStringLiteral("old.ics"));
+    QCOMPARE(asked.initialDir, QStringLiteral("/home/u"));
+    QCOMPARE(asked.options, unsigned(ofOverwritePrompt | ofPathMustExist));
+
+    TOpenDialog open;
+    QVERIFY(!open.Execute()); // no answer scripted: cancelled
+    QCOMPARE(files.requests.last().kind, FileDialogRequest::Open);
+}
+
+void TestPlatform::colorDialogTakesTheChosenColor()
+{
+    FakeColorDialog &colors = FakeServices::current().colorDialog;
+    colors.answers = {clPurple, std::nullopt};
+    TColorDialog dialog;
+    dialog.Color = clBackground;
+
+    QVERIFY(dialog.Execute());
+    QCOMPARE(dialog.Color, clPurple);
+    QVERIFY(!dialog.Execute());
+    QCOMPARE(dialog.Color, clPurple);
+    QCOMPARE(colors.requests, (QList<TColor>{clBackground, clPurple}));
+}
+
+void TestPlatform::keysTranslate_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("virtualKey");
+    QTest::addColumn<int>("character");
+
+    QTest::newRow("F1") << int(Qt::Key_F1) << 0 << "" << 112 << 0;
+    QTest::newRow("F12") << int(Qt::Key_F12) << 0 << "" << 123 << 0;
+    QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "\r" << 13 << 13;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13 << 13;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << "\x1b" << 27 << 27;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "\b" << 8 << 8;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << "\t" << 9 << 9;
+    QTest::newRow("Left") << int(Qt::Key_Left) << 0 << "" << 37 << 0;
+    QTest::newRow("Down") << int(Qt::Key_Down) << 0 << "" << 40 << 0;
+    // Synthetic events may carry a NUL as their text.
+    QTest::newRow("Up, NUL text") << int(Qt::Key_Up) << 0 << QString(QChar()) << 38 << 0;
+    QTest::newRow("a") << int(Qt::Key_A) << 0 << "a" << int('A') << int('a');
+    QTest::newRow("shift Z") << int(Qt::Key_Z) << int(Qt::ShiftModifier) << "Z" << int('Z') << int('Z');
+    QTest::newRow("digit") << int(Qt::Key_5) << 0 << "5" << int('5') << int('5');
+    QTest::newRow("keypad digit") << int(Qt::Key_5) << int(Qt::KeypadModifier) << "5" << 101 << int('5');
+    QTest::newRow("unknown") << int(Qt::Key_LaunchMail) << 0 << "" << 0 << 0;
+}
+
+void TestPlatform::keysTranslate()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, virtualKey);
+    QFETCH(int, character);
+
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QCOMPARE(VirtualKeyOf(&event), virtualKey);
+    QCOMPARE(int(KeyCharOf(&event).unicode()), character);
+}
+
+void TestPlatform::exceptionsReachTheHook_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("abort");
+
+    for (const char *route : {"guarded button click", "sent event", "posted event"}) {
+        QTest::newRow(route) << route << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, silent abort").arg(QLatin1String(route)))) << route << true;
+    }
+}
+
+void TestPlatform::exceptionsReachTheHook()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, abort);
+
+    QPushButton button;
+    FailingObject failing;
+    failing.abort = abort;
+    QObject *expectedSender = &failing;
+    bool goesOn = false;
+
+    if (route == QLatin1String("guarded button click")) {
+        connect(&button, &QPushButton::clicked, &button, Guarded(&button, [abort](bool) {
+                    if (abort)
+                        throw EAbort();
+                    throw EReadError();
+                }));
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        QTest::mouseClick(&button, Qt::LeftButton);
+        expectedSender = &button;
+    } else if (route == QLatin1String("sent event")) {
+        QEvent event(Failing);
+        QCoreApplication::sendEvent(&failing, &event);
+    } else {
+        QCoreApplication::postEvent(&failing, new QEvent(Failing));
+        QCoreApplication::sendPostedEvents(&failing, Failing);
+    }
+    // The application goes on with the next event.
+    QTimer::singleShot(0, this, [&] { goesOn = true; });
+    QTRY_VERIFY(goesOn);
+
+    if (abort) {
+        QVERIFY(m_hookMessages.isEmpty());
+    } else {
+        QCOMPARE(m_hookMessages, QStringList{QStringLiteral("Stream read error")});
+        QCOMPARE(m_hookSenders.first(), expectedSender);
+    }
+    // Nothing was reported past the hook either.
+    QVERIFY(FakeServices::current().messageBox.requests.isEmpty());
+}
+
+PICTARO_GUI_TEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
