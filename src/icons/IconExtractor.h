@@ -1,0 +1,116 @@
+#pragma once
+// The icon extraction service: the icons of executables, libraries, 16-bit
+// programs, icon libraries and icon files, each handed out at 32 x 32.
+//
+// Called with a path and an index, like the platform service the program was
+// written against: index -1 gives the number of icons; an index from 0 gives
+// that icon, or "no such icon" (0), or "not a file this service reads" (1).
+// Callers rely only on the count and on any answer below 2 meaning no icon.
+//
+//   IconExtractor extractor;            // one per run of extraction
+//   const int count = extractor.Count(path);
+//   for (int i = 0; i < count; ++i) {
+//       const ExtractResult result = extractor.Extract(path, i);
+//       if (!result.hasIcon()) break;   // the answer was below 2
+//       use(result.icon);               // 32 x 32
+//   }
+//
+// What counts as an icon:
+//  - PE32 and PE32+ images whatever their extension, and NE images: their
+//    icon groups in resource-directory order (named before numbered, as
+//    stored). A group none of whose images can be read is not counted, so the
+//    groups after it keep their place in a caller's count-then-index loop;
+//  - an icon file: one icon;
+//  - a .dll or .exe without icon groups whose icons were moved out to
+//    <folder>/../SystemResources/<file name>.mun (as on current Windows disks):
+//    the icons of that file;
+//  - anything else: not a file this service reads.
+// Each icon is its group's image of exactly 32 x 32 with the greatest depth,
+// or else the nearest size (larger preferred), scaled smoothly; sizes come
+// from the images, not from the directory entries.
+//
+// A file is opened, mapped and parsed once however many indexes are asked:
+// the extractor keeps the last few files, keyed by path, size and
+// modification time. Mapping touches only the headers, the resource directory
+// and the images used, so a large library costs little more than its
+// resource section.
+
+#include "icons/ByteReader.h"
+#include "icons/IconGroup.h"
+#include "icons/IconImage.h"
+#include "icons/Result.h"
+
+#include <QString>
+
+#include <list>
+#include <memory>
+
+// Reads the icons of a file held in memory (PE, NE or icon file). Fails when
+// the bytes are none of these.
+Result<IconSet> ReadIconSet(Bytes file);
+
+enum class ExtractStatus {
+    NoSuchIcon = 0,  // the index is past the icons, or the icon does not decode
+    NotReadable = 1, // not an executable, library or icon file (or cannot be read)
+    Icon = 2,
+};
+
+struct ExtractResult {
+    ExtractStatus status = ExtractStatus::NotReadable;
+    IconImage icon; // 32 x 32 when status is Icon
+    QString reason; // why there is no icon
+
+    bool hasIcon() const { return status == ExtractStatus::Icon; }
+    // The service's answer: 0, 1, or 2 for an icon (anything below 2 is none).
+    int code() const { return int(status); }
+};
+
+// What the extractor found in a file, for tools and diagnostics.
+struct FileIconsReport {
+    bool readable = false;
+    QString reason;                  // why it is not readable
+    IconFileFormat format = IconFileFormat::Ico;
+    QString iconSource;              // the file the icons come from (the .mun when used)
+    std::vector<QString> iconNames;  // one per icon, in order
+    std::vector<ParseError> skipped; // parts of the file that gave no icon, and why
+};
+
+class IconExtractor {
+public:
+    IconExtractor();
+    ~IconExtractor();
+    IconExtractor(const IconExtractor &) = delete;
+    IconExtractor &operator=(const IconExtractor &) = delete;
+
+    // The number of icons, or -1 when the file is not one this service reads.
+    int Count(const QString &path);
+    // The icon at `index` (from 0) at 32 x 32.
+    ExtractResult Extract(const QString &path, int index);
+    FileIconsReport Inspect(const QString &path);
+
+    // How many times a file was opened and parsed so far (a .mun stand-in
+    // counts as a file of its own). Lets tests check that asking for many
+    // indexes reads a file once.
+    int filesParsed() const { return m_filesParsed; }
+
+    // Files kept parsed at once: a run of extraction asks for one file at a
+    // time, so a few are plenty, and each keeps a mapping open.
+    static constexpr std::size_t kCachedFiles = 4;
+
+private:
+    struct LoadedFile;
+    std::shared_ptr<LoadedFile> load(const QString &path);
+    std::shared_ptr<LoadedFile> parse(const QString &path, bool allowStandIn);
+
+    std::list<std::shared_ptr<LoadedFile>> m_cache; // most recently used first
+    int m_filesParsed = 0;
+};
+
+// The service as one call, over one extractor shared by the process (guarded
+// for use from several threads): `value` is the count for index -1 (0 when the
+// file is not read), otherwise 0, 1, or 2 with `icon` set.
+struct IconServiceAnswer {
+    int value = 0;
+    IconImage icon;
+};
+IconServiceAnswer ExtractIcon(const QString &path, int index);

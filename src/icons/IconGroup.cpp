@@ -1,0 +1,223 @@
+#include "icons/IconGroup.h"
+
+#include "icons/Dib.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr std::size_t kGroupHeaderSize = 6;
+constexpr std::size_t kGroupEntrySize = 14;
+
+bool IsPng(Bytes image)
+{
+    return image.size() >= sizeof kPngSignature
+        && std::memcmp(image.data(), kPngSignature, sizeof kPngSignature) == 0;
+}
+
+std::optional<std::uint32_t> U32BigAt(Bytes data, std::uint64_t offset)
+{
+    const auto bytes = SliceOf(data, offset, 4);
+    if (!bytes)
+        return std::nullopt;
+    return std::uint32_t((*bytes)[0]) << 24 | std::uint32_t((*bytes)[1]) << 16
+        | std::uint32_t((*bytes)[2]) << 8 | std::uint32_t((*bytes)[3]);
+}
+
+// PNG: the signature, then the IHDR chunk: u32 length (13), "IHDR", u32 width,
+// u32 height, u8 bit depth, u8 colour type (big-endian, PNG specification).
+Result<ImageInfo> ReadPngInfo(Bytes image)
+{
+    const auto length = U32BigAt(image, 8);
+    const auto type = SliceOf(image, 12, 4);
+    const auto width = U32BigAt(image, 16);
+    const auto height = U32BigAt(image, 20);
+    const auto bitDepth = U8At(image, 24);
+    const auto colourType = U8At(image, 25);
+    if (!length || !type || !width || !height || !bitDepth || !colourType)
+        return Fail(QStringLiteral("PNG image header is truncated"), image.size());
+    if (*length != 13 || std::memcmp(type->data(), "IHDR", 4) != 0)
+        return Fail(QStringLiteral("PNG image does not start with its header chunk"), 8);
+    if (*width == 0 || *height == 0 || *width > kMaxIconSide || *height > kMaxIconSide)
+        return Fail(QStringLiteral("PNG image of %1 x %2 pixels").arg(*width).arg(*height), 16);
+    int channels = 1;
+    switch (*colourType) {
+    case 0: channels = 1; break; // grey
+    case 2: channels = 3; break; // RGB
+    case 3: channels = 1; break; // palette
+    case 4: channels = 2; break; // grey and alpha
+    case 6: channels = 4; break; // RGBA
+    default:
+        return Fail(QStringLiteral("PNG image of unknown colour type %1").arg(*colourType), 25);
+    }
+    ImageInfo info;
+    info.width = int(*width);
+    info.height = int(*height);
+    info.depth = channels * *bitDepth;
+    info.png = true;
+    return info;
+}
+
+// How far a size is from the target, for ranking: images at least as large
+// come first (smallest first), then smaller ones (largest first).
+std::pair<int, int> SizeRank(const ImageInfo &info, int target)
+{
+    const int side = std::max(info.width, info.height);
+    if (side >= target)
+        return {0, side - target};
+    return {1, target - side};
+}
+
+} // namespace
+
+Result<std::vector<GroupEntry>> ReadGroupDirectory(Bytes group)
+{
+    const auto reserved = U16At(group, 0);
+    const auto type = U16At(group, 2);
+    const auto count = U16At(group, 4);
+    if (!reserved || !type || !count)
+        return Fail(QStringLiteral("icon group header is truncated"), 0);
+    if (*reserved != 0 || *type != 1)
+        return Fail(QStringLiteral("icon group header has type %1, not an icon group").arg(*type), 2);
+    const std::size_t present = (group.size() - kGroupHeaderSize) / kGroupEntrySize;
+    const std::size_t used = std::min<std::size_t>({*count, present, std::size_t(kMaxImagesPerGroup)});
+    std::vector<GroupEntry> entries;
+    entries.reserve(used);
+    for (std::size_t i = 0; i < used; ++i) {
+        const std::uint64_t at = kGroupHeaderSize + i * kGroupEntrySize;
+        GroupEntry entry;
+        entry.bytesInResource = *U32At(group, at + 8);
+        entry.imageId = *U16At(group, at + 12);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+Result<ImageInfo> ReadImageInfo(Bytes image)
+{
+    if (IsPng(image))
+        return ReadPngInfo(image);
+    const auto header = ReadDibHeader(image);
+    if (!header)
+        return header.error();
+    if (header->width <= 0 || header->height <= 0 || header->width > kMaxIconSide
+        || header->height > kMaxIconSide)
+        return Fail(QStringLiteral("bitmap of %1 x %2 pixels").arg(header->width).arg(header->height), 4);
+    ImageInfo info;
+    info.width = header->width;
+    info.height = header->height;
+    info.depth = header->bitCount;
+    return info;
+}
+
+std::vector<std::size_t> RankCandidates(const std::vector<IconCandidate> &candidates, int target)
+{
+    std::vector<std::size_t> order(candidates.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto exact = [target](const ImageInfo &info) {
+        return info.width == target && info.height == target;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const ImageInfo &left = candidates[a].info;
+        const ImageInfo &right = candidates[b].info;
+        if (exact(left) != exact(right))
+            return exact(left);
+        if (!exact(left)) {
+            const auto leftRank = SizeRank(left, target);
+            const auto rightRank = SizeRank(right, target);
+            if (leftRank != rightRank)
+                return leftRank < rightRank;
+        }
+        return left.depth > right.depth;
+    });
+    return order;
+}
+
+Result<IconImage> DecodeIconImage(Bytes image)
+{
+    const auto info = ReadImageInfo(image);
+    if (!info)
+        return info.error();
+    if (!info->png)
+        return DecodeIconDib(image);
+    if (image.size() > std::size_t(std::numeric_limits<int>::max()))
+        return Fail(QStringLiteral("PNG image too large"), 0);
+    QImage decoded;
+    if (!decoded.loadFromData(image.data(), int(image.size()), "PNG") || decoded.isNull())
+        return Fail(QStringLiteral("PNG image does not decode"), 0);
+    if (decoded.width() != info->width || decoded.height() != info->height)
+        return Fail(QStringLiteral("PNG image decodes to another size than its header says"), 16);
+    return IconImage(decoded);
+}
+
+Result<IconImage> DecodeFileIcon(const FileIcon &icon, int target)
+{
+    ParseError last = Fail(QStringLiteral("icon %1 has no image").arg(icon.name));
+    for (const std::size_t index : RankCandidates(icon.candidates, target)) {
+        auto decoded = DecodeIconImage(icon.candidates[index].data);
+        if (!decoded) {
+            last = decoded.error();
+            continue;
+        }
+        return decoded->scaled(QSize(target, target));
+    }
+    return last;
+}
+
+std::optional<FileIcon> MakeFileIcon(QString name, const std::vector<Bytes> &images,
+                                     std::vector<ParseError> &skipped)
+{
+    FileIcon icon;
+    icon.name = std::move(name);
+    for (const Bytes image : images) {
+        const auto info = ReadImageInfo(image);
+        if (!info) {
+            NoteSkipped(skipped, [&] { return Fail(QStringLiteral("icon %1: %2").arg(icon.name, info.error().what),
+                                   info.error().offset); });
+            continue;
+        }
+        icon.candidates.push_back({image, *info});
+    }
+    if (icon.candidates.empty()) {
+        NoteSkipped(skipped, [&] { return Fail(QStringLiteral("icon %1 has no readable image").arg(icon.name)); });
+        return std::nullopt;
+    }
+    return icon;
+}
+
+std::vector<FileIcon> ResolveGroups(const std::vector<GroupResource> &groups,
+                                    const std::map<std::uint16_t, Bytes> &imagesById,
+                                    std::vector<ParseError> &skipped)
+{
+    std::vector<FileIcon> icons;
+    for (const GroupResource &group : groups) {
+        if (icons.size() >= std::size_t(kMaxIconsPerFile))
+            break;
+        const auto entries = ReadGroupDirectory(group.data);
+        if (!entries) {
+            NoteSkipped(skipped, [&] { return Fail(QStringLiteral("icon %1: %2").arg(group.name, entries.error().what),
+                                   entries.error().offset); });
+            continue;
+        }
+        std::vector<Bytes> images;
+        for (const GroupEntry &entry : *entries) {
+            const auto found = imagesById.find(entry.imageId);
+            if (found == imagesById.end()) {
+                NoteSkipped(skipped, [&] { return Fail(QStringLiteral("icon %1 names image %2, which is missing")
+                                           .arg(group.name)
+                                           .arg(entry.imageId)); });
+                continue;
+            }
+            images.push_back(found->second);
+        }
+        if (auto icon = MakeFileIcon(group.name, images, skipped))
+            icons.push_back(std::move(*icon));
+    }
+    return icons;
+}
