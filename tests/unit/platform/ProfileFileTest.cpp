@@ -1,0 +1,269 @@
+#include "platform/Colors.h"
+#include "platform/Exceptions.h"
+#include "platform/ProfileFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    QString path(const QString &name = QStringLiteral("pictaro.INI")) const
+    {
+        return dir.filePath(name);
+    }
+    QTemporaryDir dir;
+};
+
+// Running as root, permission bits do not stop writing; the tests that rely on
+// them cannot show anything then.
+bool permissionsApply() { return ::geteuid() != 0; }
+
+} // namespace
+
+TEST(ParseProfileInteger, ValueForms)
+{
+    constexpr int D = 12345;
+    const int desktop = clBackground;
+    const struct {
+        const char *text;
+        int expected;
+    } cases[] = {
+        {"255", 255},
+        {"-5", -5},
+        {"+7", 7},
+        {"007", 7}, // decimal, not octal
+        {"  42\t", 42},
+        {"$00FF00", 0x00FF00},
+        {"$ff", 255},
+        {"0xFF", 255},
+        {"0XfF", 255},
+        {"-$10", -16},
+        {"0x00000000FF", 255}, // leading zeros are not significant bits
+        // One 32-bit number in its four spellings.
+        {"-2147483647", desktop},
+        {"0x80000001", desktop},
+        {"$80000001", desktop},
+        {"2147483649", desktop},
+        {"4294967295", -1},
+        {"0xFFFFFFFF", -1},
+        {"-2147483648", INT_MIN},
+        {"2147483647", INT_MAX},
+        // Not a 32-bit number: the default.
+        {"4294967296", D},
+        {"-2147483649", D},
+        {"0x100000000", D},
+        {"99999999999999999999999999", D},
+        {"", D},
+        {"   ", D},
+        {"abc", D},
+        {"12abc", D},
+        {"1 2", D},
+        {"1.5", D},
+        {"$", D},
+        {"0x", D},
+        {"-", D},
+        {"--1", D},
+        {"0x-1", D},
+        {"$FG", D},
+        {"\xd9\xa3", D}, // a digit of another script
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseProfileInteger(QString::fromUtf8(c.text), D), c.expected);
+    }
+}
+
+TEST_F(ProfileFileTest, ReadsKeysOfSectionsWithoutRegardToCaseOrBlanks)
+{
+    writeBytes(path(), "Bgc1=1\n"               // before any section: no key of one
+                       "; [Options] a comment\n"
+                       "[ options ]\n"
+                       "  BGC1 =  0xFF  \n"
+                       ";Bgc2=3\n"
+                       "#Bgc2=4\n"
+                       "Empty=\n"
+                       "no equals sign\n"
+                       "[Other]\n"
+                       "Bgc2=5\n"
+                       "[OPTIONS]\n"
+                       "bgc2=$00FF00\n"
+                       "Bgc1=7\n"
+                       "Name = two words \n");
+    const TIniFile ini(path());
+    EXPECT_EQ(ini.ReadInteger("Options", "Bgc1", -1), 0xFF);
+    EXPECT_EQ(ini.ReadInteger("options", "bgc2", -1), 0x00FF00); // second [Options] section
+    EXPECT_EQ(ini.ReadInteger("Options", "Empty", -1), -1);
+    EXPECT_EQ(ini.ReadString("Options", "Empty", "x"), "");
+    EXPECT_EQ(ini.ReadString("Options", "Name", "x"), "two words");
+    EXPECT_EQ(ini.ReadInteger("Options", "Missing", -1), -1);
+    EXPECT_EQ(ini.ReadInteger("Missing", "Bgc1", -1), -1);
+    EXPECT_EQ(ini.ReadString("Options", "no equals sign", "x"), "x");
+    EXPECT_EQ(TIniFile(path("absent.INI")).ReadInteger("Options", "Bgc1", -1), -1);
+    EXPECT_EQ(TIniFile(dir.path()).ReadInteger("Options", "Bgc1", -1), -1); // a folder
+}
+
+TEST_F(ProfileFileTest, FirstRunWritesBothColoursAndReadsThemBack)
+{
+    TIniFile ini(path());
+    ini.WriteInteger("Options", "Bgc1", clBackground);
+    ini.WriteInteger("Options", "Bgc2", clBackground);
+    EXPECT_EQ(readBytes(path()), "[Options]\nBgc1=-2147483647\nBgc2=-2147483647\n");
+    EXPECT_EQ(ini.ReadInteger("Options", "Bgc1", 0), clBackground);
+    EXPECT_EQ(ini.ReadInteger("Options", "Bgc2", 0), clBackground);
+
+    ini.WriteInteger("OPTIONS", "bgc1", 0x0000FF);
+    EXPECT_EQ(readBytes(path()), "[Options]\nBgc1=255\nBgc2=-2147483647\n");
+    // Nothing is left behind beside the file.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"pictaro.INI"});
+}
+
+TEST_F(ProfileFileTest, StringsRoundTrip)
+{
+    TIniFile ini(path());
+    ini.WriteString("Paths", "Last", QStringLiteral("/home/zoë/My Icons; [x] = y"));
+    ini.WriteString("Paths", "Blank", "  padded  ");
+    EXPECT_EQ(ini.ReadString("paths", "last", ""), QStringLiteral("/home/zoë/My Icons; [x] = y"));
+    EXPECT_EQ(ini.ReadString("Paths", "Blank", "x"), "padded"); // blanks around a value are not kept
+}
+
+TEST_F(ProfileFileTest, WritingChangesOnlyTheOneLine)
+{
+    const struct {
+        const char *name;
+        QByteArray before;
+        const char *section;
+        const char *key;
+        QByteArray after;
+    } cases[] = {
+        {"new file", {}, "Options", "Bgc1", "[Options]\nBgc1=5\n"},
+        {"value replaced, key and spacing kept, trailing blanks dropped",
+         "; colours\n[Options]\nOther = a b \n  bgc1 =\t-1  \nBgc2=2\n",
+         "OPTIONS", "BGC1",
+         "; colours\n[Options]\nOther = a b \n  bgc1 =\t5\nBgc2=2\n"},
+        {"empty value filled", "[Options]\nBgc1=\n", "Options", "Bgc1", "[Options]\nBgc1=5\n"},
+        {"new key after the section's last key, before the blank and comment that lead on",
+         "[Options]\nBgc2=2\n\n; window\n[Window]\nLeft=3\n", "Options", "Bgc1",
+         "[Options]\nBgc2=2\nBgc1=5\n\n; window\n[Window]\nLeft=3\n"},
+        {"new key in a section that has none", "[Options]\n;Bgc1=9\n", "Options", "Bgc1",
+         "[Options]\nBgc1=5\n;Bgc1=9\n"},
+        {"new key after a last line without a line break", "[Options]\nBgc2=2", "Options", "Bgc1",
+         "[Options]\nBgc2=2\nBgc1=5\n"},
+        {"empty section at the end without a line break", "[Options]", "Options", "Bgc1",
+         "[Options]\nBgc1=5\n"},
+        {"new section after a blank line", "[Window]\nLeft=3", "Options", "Bgc1",
+         "[Window]\nLeft=3\n\n[Options]\nBgc1=5\n"},
+        {"new section; a key outside any section is not the key", "Bgc1=9\n\n", "Options", "Bgc1",
+         "Bgc1=9\n\n[Options]\nBgc1=5\n"},
+        {"line breaks of the file followed", "[Options]\r\nBgc2=2\r\n", "Options", "Bgc1",
+         "[Options]\r\nBgc2=2\r\nBgc1=5\r\n"},
+        {"other bytes kept as they are", "[Caf\xe9]\nx=\xff\xfe\n[Options]\nBgc1=1\n", "Options",
+         "Bgc1", "[Caf\xe9]\nx=\xff\xfe\n[Options]\nBgc1=5\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        if (!c.before.isNull())
+            writeBytes(path(), c.before);
+        TIniFile(path()).WriteInteger(c.section, c.key, 5);
+        EXPECT_EQ(readBytes(path()), c.after);
+    }
+}
+
+TEST_F(ProfileFileTest, NamesAndValuesTheFormatCannotHoldAreRefused)
+{
+    const QByteArray original = "[Options]\nBgc1=1\n";
+    writeBytes(path(), original);
+    TIniFile ini(path());
+    const struct {
+        const char *section;
+        const char *key;
+        const char *value;
+    } cases[] = {
+        {"", "Bgc1", "1"},       {"Opt]ions", "Bgc1", "1"}, {"Opt\nions", "Bgc1", "1"},
+        {"Options", "", "1"},    {"Options", "A=B", "1"},   {"Options", "[Bgc1", "1"},
+        {"Options", ";Bgc1", "1"}, {"Options", "Bgc1", "1\n[Evil]"}, {"Options", "Bgc1", "1\r"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key + "/" + c.value);
+        EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), Exception);
+        EXPECT_EQ(readBytes(path()), original);
+    }
+}
+
+TEST_F(ProfileFileTest, UnwritablePlacesRaiseUnableToWriteWithThePath)
+{
+    writeBytes(path("plain"), "not a folder");
+    QDir(dir.path()).mkdir("folder");
+    writeBytes(path("folder/inside"), "kept");
+    const QString targets[] = {
+        path("missing/pictaro.INI"), // folder does not exist
+        path("plain/pictaro.INI"),   // "folder" is a file
+        path("folder"),              // the file is a folder
+    };
+    for (const QString &target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        try {
+            TIniFile(target).WriteInteger("Options", "Bgc1", 1);
+            ADD_FAILURE() << "no exception";
+        } catch (const EIniFileException &e) {
+            EXPECT_EQ(e.Message(), "Unable to write to " + target);
+        }
+    }
+    EXPECT_EQ(readBytes(path("plain")), "not a folder");
+    EXPECT_EQ(readBytes(path("folder/inside")), "kept");
+}
+
+TEST_F(ProfileFileTest, ReadOnlyFolderOrFileKeepsTheOldFile)
+{
+    if (!permissionsApply())
+        GTEST_SKIP() << "permission bits do not apply to root";
+    const QByteArray original = "[Options]\nBgc1=1\n";
+    writeBytes(path(), original);
+
+    QFile::setPermissions(path(), QFile::ReadOwner); // read-only file in a writable folder
+    EXPECT_THROW(TIniFile(path()).WriteInteger("Options", "Bgc1", 2), EIniFileException);
+    EXPECT_EQ(readBytes(path()), original);
+
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner); // read-only folder
+    EXPECT_THROW(TIniFile(path()).WriteInteger("Options", "Bgc1", 2), EIniFileException);
+    EXPECT_THROW(TIniFile(path("new.INI")).WriteInteger("Options", "Bgc1", 2), EIniFileException);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(readBytes(path()), original);
+    EXPECT_FALSE(QFile::exists(path("new.INI")));
+}
+
+TEST_F(ProfileFileTest, AFileThatCannotBeReadIsNotOverwritten)
+{
+    if (!permissionsApply())
+        GTEST_SKIP() << "permission bits do not apply to root";
+    const QByteArray original = "[Window]\nLeft=3\n";
+    writeBytes(path(), original);
+    QFile::setPermissions(path(), QFile::WriteOwner);
+    EXPECT_EQ(TIniFile(path()).ReadInteger("Window", "Left", -1), -1);
+    EXPECT_THROW(TIniFile(path()).WriteInteger("Options", "Bgc1", 2), EIniFileException);
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(readBytes(path()), original);
+}
