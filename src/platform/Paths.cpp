@@ -45,7 +45,12 @@ QString ChangeFileExt(const QString &path, const QString &ext)
 
 QString ExpandFileName(const QString &path)
 {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    QString result = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    // cleanPath keeps ".." that climbs above "/"; the parent of the root is
+    // the root itself.
+    while (result == QLatin1String("/..") || result.startsWith(QLatin1String("/../")))
+        result.remove(0, 3);
+    return result.isEmpty() ? QStringLiteral("/") : result;
 }
 
 bool FileExists(const QString &path)
