@@ -1,0 +1,144 @@
+#include "icons/IconGraphic.h"
+
+#include "icons/IconRecord.h"
+
+#include <QIODevice>
+
+namespace {
+
+// The largest rest of a stream taken as a record. The program's records are
+// 766 bytes; icon files with several large images run to a few hundred
+// kilobytes. More than this is not an icon and is not read into memory.
+constexpr qint64 kMaxStoredRecord = 16 * 1024 * 1024;
+
+Bytes bytesOf(const QByteArray &bytes)
+{
+    return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())};
+}
+
+} // namespace
+
+struct TIcon::State {
+    QByteArray record;       // empty: none
+    IconImage image;         // null: none, or not decodable
+    bool imageMade = false;  // `image` is final (given, decoded, or failed)
+    std::optional<QString> decodeError;
+    bool decodeErrorTaken = false;
+};
+
+int TIcon::Width() const
+{
+    return StandardIconSize;
+}
+
+int TIcon::Height() const
+{
+    return StandardIconSize;
+}
+
+void TIcon::SetWidth(int)
+{
+    throw EInvalidGraphicOperation::iconResize();
+}
+
+void TIcon::SetHeight(int)
+{
+    throw EInvalidGraphicOperation::iconResize();
+}
+
+void TIcon::SetHandle(const IconImage &image)
+{
+    if (image.isNull()) {
+        m_state.reset();
+        return;
+    }
+    auto state = std::make_shared<State>();
+    state->image = image.scaled(QSize(StandardIconSize, StandardIconSize));
+    state->imageMade = true;
+    m_state = std::move(state);
+}
+
+const IconImage &TIcon::Handle() const
+{
+    static const IconImage none;
+    if (!m_state)
+        return none;
+    State &s = *m_state;
+    if (!s.imageMade) {
+        auto decoded = DecodeIconRecord(bytesOf(s.record));
+        if (decoded)
+            s.image = *decoded;
+        else
+            s.decodeError = decoded.error().describe();
+        s.imageMade = true;
+    }
+    return s.image;
+}
+
+QByteArray TIcon::SaveToBytes() const
+{
+    if (!m_state)
+        throw EInvalidGraphic::icon();
+    State &s = *m_state;
+    if (s.record.isEmpty()) {
+        s.record = BuildIconRecord(s.image);
+        if (s.record.isEmpty())
+            throw EInvalidGraphic::icon();
+    }
+    return s.record;
+}
+
+void TIcon::SaveToStream(QIODevice &device) const
+{
+    const QByteArray bytes = SaveToBytes();
+    if (device.write(bytes) != bytes.size())
+        throw EWriteError();
+}
+
+void TIcon::LoadFromStream(QIODevice &device)
+{
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray chunk = device.read(kMaxStoredRecord + 1 - bytes.size());
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > kMaxStoredRecord)
+            throw EInvalidGraphic::icon();
+    }
+    LoadFromBytes(bytes);
+}
+
+void TIcon::LoadFromBytes(const QByteArray &bytes)
+{
+    if (bytes.size() < 6)
+        throw EReadError();
+    const auto type = U16At(bytesOf(bytes), 2);
+    if (*type != 0 && *type != 1)
+        throw EInvalidGraphic::icon();
+    if (bytes.size() > kMaxStoredRecord)
+        throw EInvalidGraphic::icon();
+    auto state = std::make_shared<State>();
+    state->record = bytes;
+    m_state = std::move(state);
+}
+
+void TIcon::Draw(QPainter &painter, QPoint at) const
+{
+    Handle().draw(painter, at);
+}
+
+std::optional<EInvalidGraphic> TIcon::TakeDecodeError() const
+{
+    Handle();
+    if (!m_state || !m_state->decodeError || m_state->decodeErrorTaken)
+        return std::nullopt;
+    m_state->decodeErrorTaken = true;
+    return EInvalidGraphic(QStringLiteral("Icon image is not valid: %1").arg(*m_state->decodeError));
+}
+
+std::optional<QString> TIcon::DecodeError() const
+{
+    Handle();
+    return m_state ? m_state->decodeError : std::nullopt;
+}

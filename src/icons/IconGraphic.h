@@ -1,0 +1,85 @@
+#pragma once
+// The icon graphic: what every icon image of the program holds. It keeps a
+// drawable icon (an IconImage), a stored icon record (see IconRecord.h), or
+// both; copies share that state, which lives as long as its last holder.
+//
+//   nothing           a new graphic; Empty()
+//   stored record     after LoadFromStream; drawn from the record when first needed
+//   drawable only     after SetHandle (an extracted icon)
+//   both              after the first draw of a loaded record, or the first
+//                     save of an extracted icon (the record built is kept, so
+//                     every later save writes the same bytes)
+//
+// Loading and setting a handle give the graphic new state of its own; copies
+// made before keep what they held. Not for use from several threads at once.
+
+#include "icons/IconImage.h"
+#include "platform/Exceptions.h"
+
+#include <QByteArray>
+#include <QPoint>
+
+#include <memory>
+#include <optional>
+
+class QIODevice;
+class QPainter;
+
+class TIcon {
+public:
+    TIcon() = default; // empty
+
+    // True only for a graphic that holds neither a drawable icon nor a record.
+    bool Empty() const { return !m_state; }
+
+    // Always the standard icon size, whatever image a record holds.
+    int Width() const;
+    int Height() const;
+    // The size of an icon cannot be set: throws EInvalidGraphicOperation
+    // "Cannot change the size of an icon".
+    [[noreturn]] void SetWidth(int width);
+    [[noreturn]] void SetHeight(int height);
+
+    // Takes over an extracted icon as the drawable icon, without a stored
+    // record; an image of another size is scaled to 32 x 32. A null image
+    // leaves the graphic empty.
+    void SetHandle(const IconImage &image);
+
+    // The drawable icon, made from the stored record the first time it is
+    // needed. Null for an empty graphic and for a record that cannot be
+    // decoded (see TakeDecodeError).
+    const IconImage &Handle() const;
+
+    // Writes the stored record byte for byte; without one, builds the 766-byte
+    // record from the drawable icon and keeps it. Throws EInvalidGraphic
+    // "Icon image is not valid" for an empty graphic, EWriteError "Stream
+    // write error" when the device does not take every byte.
+    void SaveToStream(QIODevice &device) const;
+    // The bytes SaveToStream writes.
+    QByteArray SaveToBytes() const;
+
+    // Takes the rest of the device as the stored record. Throws EReadError
+    // "Stream read error" when fewer than 6 bytes are left, EInvalidGraphic
+    // "Icon image is not valid" when the type field is neither 0 nor 1 (or the
+    // rest is larger than any icon file); the graphic is then unchanged. No
+    // other field is examined until the icon is drawn.
+    void LoadFromStream(QIODevice &device);
+    void LoadFromBytes(const QByteArray &bytes);
+
+    // Draws the icon at its own size with its mask applied; an empty graphic,
+    // or one whose record cannot be decoded, draws nothing.
+    void Draw(QPainter &painter, QPoint at) const;
+
+    // A record that loads but cannot be decoded draws as an empty picture.
+    // This hands out why, once for the graphic and all its copies, so that the
+    // caller can report it through the exception hook outside of painting
+    // (for example from a slot queued by the paint event). Makes the drawable
+    // icon first if no one has yet, so it can also be called right after loading.
+    std::optional<EInvalidGraphic> TakeDecodeError() const;
+    // The same reason without using it up (nothing for a decodable graphic).
+    std::optional<QString> DecodeError() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};

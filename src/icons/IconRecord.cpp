@@ -1,0 +1,201 @@
+#include "icons/IconRecord.h"
+
+#include "icons/Dib.h"
+#include "icons/Quantize.h"
+
+#include <QImage>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kHeaderSize = 6;
+constexpr int kEntrySize = 16;
+constexpr int kImageOffset = kHeaderSize + kEntrySize;  // 22
+constexpr int kBitmapHeaderSize = 40;
+constexpr int kTableSize = 16 * 4;
+constexpr int kColourRowBytes = StandardIconSize / 2;   // 4 bits a pixel
+constexpr int kMaskRowBytes = StandardIconSize / 8;     // 1 bit a pixel, already a multiple of 4
+constexpr int kColourBytes = kColourRowBytes * StandardIconSize; // 512
+constexpr int kMaskBytes = kMaskRowBytes * StandardIconSize;     // 128
+constexpr int kBytesInImage = kBitmapHeaderSize + kTableSize + kColourBytes + kMaskBytes; // 744
+constexpr int kTableOffset = kImageOffset + kBitmapHeaderSize;   // 62
+constexpr int kColourOffset = kTableOffset + kTableSize;         // 126
+constexpr int kMaskOffset = kColourOffset + kColourBytes;        // 638
+static_assert(kImageOffset + kBytesInImage == IconRecordSize);
+
+constexpr std::uint16_t kTypeApplication = 0; // no image of its own: the default picture
+constexpr std::uint16_t kTypeIcon = 1;
+
+const std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+void put16(QByteArray &bytes, int offset, std::uint16_t value)
+{
+    bytes[offset] = char(value & 0xFF);
+    bytes[offset + 1] = char(value >> 8);
+}
+
+void put32(QByteArray &bytes, int offset, std::uint32_t value)
+{
+    put16(bytes, offset, std::uint16_t(value & 0xFFFF));
+    put16(bytes, offset + 2, std::uint16_t(value >> 16));
+}
+
+std::uint32_t bigEndian32(Bytes bytes, std::size_t at)
+{
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16
+        | std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
+}
+
+// A PNG image stored in place of a bitmap, as icon files of large icons do.
+Result<IconImage> decodePng(Bytes png)
+{
+    // The image header follows the signature: length, "IHDR", width, height.
+    if (png.size() < 24 || std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+        return Fail(QStringLiteral("PNG image: no image header"), 0);
+    const std::uint32_t width = bigEndian32(png, 16), height = bigEndian32(png, 20);
+    if (width == 0 || height == 0 || width > std::uint32_t(kMaxDibDimension)
+        || height > std::uint32_t(kMaxDibDimension))
+        return Fail(QStringLiteral("PNG image: %1 x %2 pixels").arg(width).arg(height), 16);
+    const QImage image = QImage::fromData(png.data(), int(png.size()), "PNG");
+    if (image.isNull())
+        return Fail(QStringLiteral("PNG image: cannot be decoded"), 0);
+    return IconImage(image.convertToFormat(QImage::Format_ARGB32));
+}
+
+// Both bitmaps are stretched as they are, pixel for pixel, so that a 16 x 16
+// icon doubles every pixel and its mask stays crisp.
+IconImage stretchToStandard(const IconImage &image)
+{
+    const QSize standard(StandardIconSize, StandardIconSize);
+    if (image.size() == standard)
+        return image;
+    return IconImage(image.color().scaled(standard, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                     image.mask().scaled(standard, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+} // namespace
+
+QByteArray BuildIconRecord(const IconImage &source)
+{
+    if (source.isNull())
+        return {};
+    const IconImage image = source.scaled(QSize(StandardIconSize, StandardIconSize));
+    const Reduced16 reduced = ReduceTo16Colours(image);
+
+    QByteArray record(IconRecordSize, '\0');
+    put16(record, 2, kTypeIcon);
+    put16(record, 4, 1);
+    record[6] = char(StandardIconSize);
+    record[7] = char(StandardIconSize);
+    put16(record, 8, 1 * 4); // planes x bits per pixel of the bitmap header
+    put32(record, 14, kBytesInImage);
+    put32(record, 18, kImageOffset);
+
+    put32(record, kImageOffset + 0, kBitmapHeaderSize);
+    put32(record, kImageOffset + 4, StandardIconSize);
+    put32(record, kImageOffset + 8, 2 * StandardIconSize);
+    put16(record, kImageOffset + 12, 1);
+    put16(record, kImageOffset + 14, 4);
+    put32(record, kImageOffset + 20, kColourBytes);
+
+    for (int i = 0; i < 16; ++i) {
+        const QRgb c = reduced.table[std::size_t(i)];
+        record[kTableOffset + 4 * i] = char(qBlue(c));
+        record[kTableOffset + 4 * i + 1] = char(qGreen(c));
+        record[kTableOffset + 4 * i + 2] = char(qRed(c));
+    }
+    for (int y = 0; y < StandardIconSize; ++y) {
+        const int stored = StandardIconSize - 1 - y; // bottom row first
+        char *row = record.data() + kColourOffset + stored * kColourRowBytes;
+        for (int x = 0; x < StandardIconSize; x += 2)
+            row[x / 2] = char(reduced.at(x, y) << 4 | reduced.at(x + 1, y));
+        std::memcpy(record.data() + kMaskOffset + stored * kMaskRowBytes, image.mask().constScanLine(y),
+                    kMaskRowBytes);
+    }
+    return record;
+}
+
+Result<Bytes> IconRecordImage(Bytes record)
+{
+    const auto type = U16At(record, 2);
+    const auto count = U16At(record, 4);
+    if (!type || !count)
+        return Fail(QStringLiteral("icon record: shorter than its 6-byte header"), 0);
+    if (*type != kTypeIcon)
+        return Fail(QStringLiteral("icon record: type %1 holds no image").arg(*type), 2);
+    if (*count == 0)
+        return Fail(QStringLiteral("icon record: no image in its directory"), 4);
+    if (!SliceOf(record, kHeaderSize, std::uint64_t(*count) * kEntrySize))
+        return Fail(QStringLiteral("icon record: directory of %1 entries runs past the end").arg(*count),
+                    kHeaderSize);
+    const std::uint32_t size = *U32At(record, kHeaderSize + 8);
+    const std::uint32_t offset = *U32At(record, kHeaderSize + 12);
+    const auto image = SliceOf(record, offset, size);
+    if (!image)
+        return Fail(QStringLiteral("icon record: image of %1 bytes at %2 runs past the end of %3 bytes")
+                        .arg(size)
+                        .arg(offset)
+                        .arg(record.size()),
+                    kHeaderSize + 12);
+    return *image;
+}
+
+Result<IconImage> DecodeIconRecord(Bytes record)
+{
+    const auto type = U16At(record, 2);
+    if (!type)
+        return Fail(QStringLiteral("icon record: shorter than its 6-byte header"), 0);
+    if (*type == kTypeApplication)
+        return DefaultApplicationIcon();
+    const auto image = IconRecordImage(record);
+    if (!image)
+        return image.error();
+    const Bytes bytes = *image;
+    const auto base = std::uint64_t(bytes.data() - record.data());
+    auto decoded = bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0
+        ? decodePng(bytes)
+        : DecodeIconDib(bytes, {.honourColorsUsed = false});
+    if (!decoded) {
+        ParseError error = decoded.error();
+        error.offset += base;
+        return error;
+    }
+    return stretchToStandard(*decoded);
+}
+
+IconImage DefaultApplicationIcon()
+{
+    static const IconImage picture = [] {
+        // A window: dark frame, blue title bar with a light close box, white
+        // client area with a pale menu line, and a soft shadow to the lower right.
+        QImage image(StandardIconSize, StandardIconSize, QImage::Format_ARGB32);
+        image.fill(0);
+        const auto put = [&](int x, int y, QRgb c) { image.setPixel(x, y, c); };
+        for (int y = 6; y <= 28; ++y)
+            for (int x = 4; x <= 30; ++x)
+                put(x, y, qRgba(0, 0, 0, 70)); // shadow, overdrawn below but for its offset edge
+        for (int y = 4; y <= 26; ++y) {
+            for (int x = 2; x <= 28; ++x) {
+                const bool frame = x == 2 || x == 28 || y == 4 || y == 26;
+                QRgb c;
+                if (frame)
+                    c = qRgb(40, 48, 64);
+                else if (y <= 9)
+                    c = qRgb(40 + 4 * (x - 3), 90 + 3 * (x - 3), 200); // title bar shading left to right
+                else if (y == 10)
+                    c = qRgb(40, 48, 64);
+                else if (y == 12 && x >= 4 && x <= 26)
+                    c = qRgb(220, 226, 236);
+                else
+                    c = qRgb(255, 255, 255);
+                put(x, y, c);
+            }
+        }
+        for (int y = 6; y <= 8; ++y)
+            for (int x = 23; x <= 25; ++x)
+                put(x, y, qRgb(235, 240, 250));
+        return IconImage(image);
+    }();
+    return picture;
+}

@@ -1,0 +1,304 @@
+#include "icons/Quantize.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// sRGB transfer curve, decoded once for the 256 channel values.
+const std::array<float, 256> &linearTable()
+{
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const double c = i / 255.0;
+            t[std::size_t(i)] = float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return t;
+    }();
+    return table;
+}
+
+int encodeSrgb(float linear)
+{
+    const double l = std::clamp(double(linear), 0.0, 1.0);
+    const double c = l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
+    return int(std::lround(c * 255));
+}
+
+// The Oklab transform (published by its author with these constants): linear
+// sRGB to a cone-like space, a cube root, then to lightness and opponent axes.
+Oklab fromLinear(float r, float g, float b)
+{
+    const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
+    const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
+    const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
+    return {0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s,
+            1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
+            0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
+}
+
+float squaredDistance(const Oklab &x, const Oklab &y)
+{
+    const float dL = x.L - y.L, da = x.a - y.a, db = x.b - y.b;
+    return dL * dL + da * da + db * db;
+}
+
+float axis(const Oklab &c, int which)
+{
+    return which == 0 ? c.L : which == 1 ? c.a : c.b;
+}
+
+// One distinct colour of the icon's opaque pixels, weighted by how many pixels have it.
+struct Point {
+    QRgb rgb = 0;
+    float weight = 0;
+    Oklab lab;
+};
+
+// Weighted sums over a set of points, enough for its mean and its spread.
+struct Moments {
+    double w = 0;
+    double s[3] = {0, 0, 0};
+    double q[3] = {0, 0, 0};
+
+    void add(const Point &p)
+    {
+        w += p.weight;
+        for (int i = 0; i < 3; ++i) {
+            const double v = axis(p.lab, i);
+            s[i] += p.weight * v;
+            q[i] += p.weight * v * v;
+        }
+    }
+    double variance(int i) const { return w > 0 ? q[i] - s[i] * s[i] / w : 0; }
+    double error() const { return variance(0) + variance(1) + variance(2); }
+    Oklab mean() const { return {float(s[0] / w), float(s[1] / w), float(s[2] / w)}; }
+    Moments minus(const Moments &o) const
+    {
+        Moments m;
+        m.w = w - o.w;
+        for (int i = 0; i < 3; ++i) {
+            m.s[i] = s[i] - o.s[i];
+            m.q[i] = q[i] - o.q[i];
+        }
+        return m;
+    }
+};
+
+struct Box {
+    std::size_t begin = 0, end = 0;
+    Moments moments;
+};
+
+// Starting table: split the set of colours, always the part with the largest
+// error, across its widest axis at the place that leaves the least error.
+std::vector<Oklab> splitColours(std::vector<Point> &points, std::size_t count)
+{
+    std::vector<Box> boxes(1);
+    boxes[0].end = points.size();
+    for (const Point &p : points)
+        boxes[0].moments.add(p);
+
+    while (boxes.size() < count) {
+        std::size_t worst = boxes.size();
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            if (boxes[i].end - boxes[i].begin >= 2
+                && (worst == boxes.size() || boxes[i].moments.error() > boxes[worst].moments.error()))
+                worst = i;
+        if (worst == boxes.size())
+            break;
+        Box &box = boxes[worst];
+        int wide = 0;
+        for (int i = 1; i < 3; ++i)
+            if (box.moments.variance(i) > box.moments.variance(wide))
+                wide = i;
+        std::sort(points.begin() + std::ptrdiff_t(box.begin), points.begin() + std::ptrdiff_t(box.end),
+                  [wide](const Point &x, const Point &y) {
+                      const float ax = axis(x.lab, wide), ay = axis(y.lab, wide);
+                      return ax != ay ? ax < ay : x.rgb < y.rgb;
+                  });
+        Moments left;
+        double best = std::numeric_limits<double>::max();
+        std::size_t cut = box.begin + 1;
+        Moments bestLeft;
+        for (std::size_t i = box.begin; i + 1 < box.end; ++i) {
+            left.add(points[i]);
+            const double e = left.error() + box.moments.minus(left).error();
+            if (e < best) {
+                best = e;
+                cut = i + 1;
+                bestLeft = left;
+            }
+        }
+        Box right{cut, box.end, box.moments.minus(bestLeft)};
+        box.end = cut;
+        box.moments = bestLeft;
+        boxes.push_back(right);
+    }
+
+    std::vector<Oklab> centres;
+    for (const Box &box : boxes)
+        centres.push_back(box.moments.mean());
+    return centres;
+}
+
+std::size_t nearest(const Oklab &colour, const std::vector<Oklab> &centres)
+{
+    std::size_t best = 0;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        const float d = squaredDistance(colour, centres[i]);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// Lloyd's refinement: move every free centre to the mean of the colours
+// nearest to it until nothing moves. The first `fixed` centres stay put.
+void refine(const std::vector<Point> &points, std::vector<Oklab> &centres, std::size_t fixed)
+{
+    constexpr int kMaxRounds = 24; // converges in far fewer for icon-sized inputs
+    std::vector<std::size_t> owner(points.size(), centres.size());
+    for (int round = 0; round < kMaxRounds; ++round) {
+        bool changed = false;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const std::size_t n = nearest(points[i].lab, centres);
+            if (n != owner[i]) {
+                owner[i] = n;
+                changed = true;
+            }
+        }
+        if (!changed)
+            break;
+        std::vector<Moments> sums(centres.size());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            sums[owner[i]].add(points[i]);
+        for (std::size_t c = fixed; c < centres.size(); ++c) {
+            if (sums[c].w > 0) {
+                centres[c] = sums[c].mean();
+                continue;
+            }
+            // An empty centre takes over the colour that is served worst.
+            std::size_t worst = 0;
+            float worstError = -1;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const float e = points[i].weight * squaredDistance(points[i].lab, centres[owner[i]]);
+                if (e > worstError) {
+                    worstError = e;
+                    worst = i;
+                }
+            }
+            centres[c] = points[worst].lab;
+            owner[worst] = c;
+        }
+    }
+}
+
+} // namespace
+
+Oklab ToOklab(QRgb srgb)
+{
+    const auto &lin = linearTable();
+    return fromLinear(lin[std::size_t(qRed(srgb))], lin[std::size_t(qGreen(srgb))], lin[std::size_t(qBlue(srgb))]);
+}
+
+QRgb FromOklab(const Oklab &c)
+{
+    const float l = c.L + 0.3963377774f * c.a + 0.2158037573f * c.b;
+    const float m = c.L - 0.1055613458f * c.a - 0.0638541728f * c.b;
+    const float s = c.L - 0.0894841775f * c.a - 1.2914855480f * c.b;
+    const float l3 = l * l * l, m3 = m * m * m, s3 = s * s * s;
+    return qRgb(encodeSrgb(4.0767416621f * l3 - 3.3077115913f * m3 + 0.2309699292f * s3),
+                encodeSrgb(-1.2684380046f * l3 + 2.6097574011f * m3 - 0.3413193965f * s3),
+                encodeSrgb(-0.0041960863f * l3 - 0.7034186147f * m3 + 1.7076147010f * s3));
+}
+
+float OklabDistance(const Oklab &x, const Oklab &y)
+{
+    return std::sqrt(squaredDistance(x, y));
+}
+
+Reduced16 ReduceTo16Colours(const IconImage &icon)
+{
+    Reduced16 out;
+    out.width = icon.width();
+    out.height = icon.height();
+    out.indices.assign(std::size_t(out.width) * std::size_t(out.height), 0);
+    out.table.fill(qRgb(0, 0, 0));
+    if (icon.isNull())
+        return out;
+
+    const QImage &colour = icon.color();
+    const QImage &mask = icon.mask();
+    std::vector<QRgb> opaque;
+    opaque.reserve(out.indices.size());
+    bool anyTransparent = false;
+    for (int y = 0; y < out.height; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(colour.constScanLine(y));
+        const uchar *bits = mask.constScanLine(y);
+        for (int x = 0; x < out.width; ++x) {
+            if ((bits[x >> 3] >> (7 - (x & 7))) & 1)
+                anyTransparent = true;
+            else
+                opaque.push_back(row[x] | 0xFF000000u);
+        }
+    }
+
+    std::sort(opaque.begin(), opaque.end());
+    std::vector<Point> points;
+    for (std::size_t i = 0; i < opaque.size();) {
+        std::size_t j = i;
+        while (j < opaque.size() && opaque[j] == opaque[i])
+            ++j;
+        points.push_back({opaque[i], float(j - i), ToOklab(opaque[i])});
+        i = j;
+    }
+
+    // Transparent pixels need a black entry; it serves opaque dark pixels too.
+    const std::size_t fixed = anyTransparent ? 1 : 0;
+    const std::size_t free = out.table.size() - fixed;
+    std::vector<QRgb> table(fixed, qRgb(0, 0, 0));
+    if (points.size() <= free) {
+        for (const Point &p : points)
+            table.push_back(p.rgb);
+    } else {
+        std::vector<Point> work = points;
+        std::vector<Oklab> centres(fixed, ToOklab(qRgb(0, 0, 0)));
+        const std::vector<Oklab> start = splitColours(work, free);
+        centres.insert(centres.end(), start.begin(), start.end());
+        refine(points, centres, fixed);
+        for (std::size_t c = fixed; c < centres.size(); ++c)
+            table.push_back(FromOklab(centres[c]));
+    }
+    std::copy(table.begin(), table.end(), out.table.begin());
+
+    // Map each colour to the nearest entry as actually stored (8 bits a channel).
+    std::vector<Oklab> stored;
+    for (QRgb c : table)
+        stored.push_back(ToOklab(c));
+    std::vector<std::uint8_t> entryOf(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        entryOf[i] = std::uint8_t(nearest(points[i].lab, stored));
+
+    std::size_t k = 0;
+    for (int y = 0; y < out.height; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(colour.constScanLine(y));
+        const uchar *bits = mask.constScanLine(y);
+        for (int x = 0; x < out.width; ++x, ++k) {
+            if ((bits[x >> 3] >> (7 - (x & 7))) & 1)
+                continue; // entry 0, black
+            const QRgb c = row[x] | 0xFF000000u;
+            const auto found = std::lower_bound(points.begin(), points.end(), c,
+                                                [](const Point &p, QRgb v) { return p.rgb < v; });
+            out.indices[k] = entryOf[std::size_t(found - points.begin())];
+        }
+    }
+    return out;
+}
