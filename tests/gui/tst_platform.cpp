@@ -5,8 +5,11 @@
 #include "platform/qt/Keys.h"
 #include "support/TestMain.h"
 
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -41,6 +44,10 @@ private slots:
     void saveDialogAddsTheDefaultExtension();
     void dialogsPassTheirPropertiesAndKeepThemOnCancel();
     void colorDialogTakesTheChosenColor();
+
+    void qtMessageBoxShowsTheStyleAndAnswersTheButtonCode_data();
+    void qtMessageBoxShowsTheStyleAndAnswersTheButtonCode();
+    void qtFileDialogTakesTheRequest();
 
     void keysTranslate_data();
     void keysTranslate();
@@ -136,6 +143,116 @@ void TestPlatform::colorDialogTakesTheChosenColor()
     QVERIFY(!dialog.Execute());
     QCOMPARE(dialog.Color, clPurple);
     QCOMPARE(colors.requests, (QList<TColor>{clBackground, clPurple}));
+}
+
+// The Qt services themselves: a window really opens here, so a queued call
+// finds it and answers it as a user would.
+template <typename Window, typename Answer>
+static void answerWhenOpen(Answer answer)
+{
+    QTimer::singleShot(0, qApp, [answer] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<Window *>(widget); window && window->isVisible()) {
+                answer(window);
+                return;
+            }
+        QFAIL("no window to answer");
+    });
+}
+
+void TestPlatform::qtMessageBoxShowsTheStyleAndAnswersTheButtonCode_data()
+{
+    QTest::addColumn<unsigned>("style");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("information, OK") << 0x40u << int(QMessageBox::Information) << int(QMessageBox::Ok)
+                                     << int(QMessageBox::Ok) << int(idOK);
+    QTest::newRow("question, Yes No") << 0x24u << int(QMessageBox::Question)
+                                      << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No) << int(idNo);
+    QTest::newRow("question, Yes No Cancel")
+        << 0x23u << int(QMessageBox::Question) << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+        << int(QMessageBox::Cancel) << int(idCancel);
+    QTest::newRow("question, Retry Cancel") << 0x25u << int(QMessageBox::Question)
+                                            << int(QMessageBox::Retry | QMessageBox::Cancel)
+                                            << int(QMessageBox::Retry) << int(idRetry);
+    QTest::newRow("question, Abort Retry Ignore")
+        << 0x22u << int(QMessageBox::Question) << int(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore)
+        << int(QMessageBox::Ignore) << int(idIgnore);
+    QTest::newRow("exclamation, OK") << 0x30u << int(QMessageBox::Warning) << int(QMessageBox::Ok)
+                                     << int(QMessageBox::Ok) << int(idOK);
+    QTest::newRow("stop, OK") << 0x10u << int(QMessageBox::Critical) << int(QMessageBox::Ok)
+                              << int(QMessageBox::Ok) << int(idOK);
+    QTest::newRow("no icon") << 0x00u << int(QMessageBox::NoIcon) << int(QMessageBox::Ok)
+                             << int(QMessageBox::Ok) << int(idOK);
+}
+
+void TestPlatform::qtMessageBoxShowsTheStyleAndAnswersTheButtonCode()
+{
+    QFETCH(unsigned, style);
+    QFETCH(int, icon);
+    QFETCH(int, buttons);
+    QFETCH(int, pressed);
+    QFETCH(int, code);
+
+    Services::setMessageBox(nullptr);
+    int shownIcon = -1;
+    int shownButtons = -1;
+    QString shownText;
+    bool plainText = false;
+    answerWhenOpen<QMessageBox>([&](QMessageBox *box) {
+        shownIcon = box->icon();
+        shownButtons = int(box->standardButtons());
+        shownText = box->text();
+        plainText = box->textFormat() == Qt::PlainText;
+        box->button(QMessageBox::StandardButton(pressed))->click();
+    });
+    const int answer = Services::messageBox().show(nullptr, QStringLiteral("<b>50%</b>"), QStringLiteral("Title"), style);
+    Services::setMessageBox(&FakeServices::current().messageBox);
+
+    QCOMPARE(answer, code);
+    QCOMPARE(shownIcon, icon);
+    QCOMPARE(shownButtons, buttons);
+    // Texts carry file names and exception messages: shown as they are.
+    QCOMPARE(shownText, QStringLiteral("<b>50%</b>"));
+    QVERIFY(plainText);
+}
+
+void TestPlatform::qtFileDialogTakesTheRequest()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.title = QStringLiteral("Save collection");
+    request.filter = QStringLiteral("Icon collections (*.ics)|*.ics|Icons and programs|*.ico;*.exe|All files|*.*");
+    request.defaultExt = QStringLiteral("ics");
+    request.initialDir = dir.path();
+    request.options = ofOverwritePrompt;
+
+    Services::setFileDialog(nullptr);
+    QStringList filters;
+    bool saving = false;
+    QString suffix;
+    answerWhenOpen<QFileDialog>([&](QFileDialog *dialog) {
+        filters = dialog->nameFilters();
+        saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+        suffix = dialog->defaultSuffix();
+        dialog->selectFile(dir.filePath(QStringLiteral("library")));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const bool confirmed = Services::fileDialog().run(nullptr, request);
+    Services::setFileDialog(&FakeServices::current().fileDialog);
+
+    QVERIFY(confirmed);
+    QCOMPARE(filters, (QStringList{QStringLiteral("Icon collections (*.ics)"),
+                                   QStringLiteral("Icons and programs (*.ico *.exe)"),
+                                   QStringLiteral("All files (*)")}));
+    QVERIFY(saving);
+    QCOMPARE(suffix, QStringLiteral("ics"));
+    QCOMPARE(request.fileName, dir.filePath(QStringLiteral("library.ics")));
 }
 
 void TestPlatform::keysTranslate_data()
