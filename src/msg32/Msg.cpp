@@ -188,13 +188,15 @@ QString FormatMessage(const QString &pattern, const QVariantList &args)
         case u'd':
             if (!isInteger(arg))
                 formatError(pattern);
-            result.append(isUnsigned(arg) ? QString::number(arg.toULongLong()) : QString::number(arg.toLongLong()));
+            result.append(isUnsigned(arg) ? QString::number(arg.toULongLong())
+                                          : QString::number(arg.toLongLong()));
             break;
         case u'x':
             if (!isInteger(arg))
                 formatError(pattern);
             // A negative number shows its 64-bit two's complement.
-            result.append(QString::number(isUnsigned(arg) ? arg.toULongLong() : quint64(arg.toLongLong()), 16).toUpper());
+            result.append(
+                QString::number(isUnsigned(arg) ? arg.toULongLong() : quint64(arg.toLongLong()), 16).toUpper());
             break;
         default:
             formatError(pattern);

@@ -41,7 +41,9 @@ public:
             choices = {{QMessageBox::Ok, idOK}, {QMessageBox::Cancel, idCancel}};
             break;
         case MB_ABORTRETRYIGNORE:
-            choices = {{QMessageBox::Abort, idAbort}, {QMessageBox::Retry, idRetry}, {QMessageBox::Ignore, idIgnore}};
+            choices = {{QMessageBox::Abort, idAbort},
+                       {QMessageBox::Retry, idRetry},
+                       {QMessageBox::Ignore, idIgnore}};
             break;
         case MB_YESNOCANCEL:
             choices = {{QMessageBox::Yes, idYes}, {QMessageBox::No, idNo}, {QMessageBox::Cancel, idCancel}};
@@ -218,12 +220,29 @@ Interface &serviceOr(Interface *installed)
 
 } // namespace
 
-IMessageBoxService &Services::messageBox() { return serviceOr<IMessageBoxService, QtMessageBoxService>(installedMessageBox); }
-IFileDialogService &Services::fileDialog() { return serviceOr<IFileDialogService, QtFileDialogService>(installedFileDialog); }
-IColorDialogService &Services::colorDialog() { return serviceOr<IColorDialogService, QtColorDialogService>(installedColorDialog); }
+IMessageBoxService &Services::messageBox()
+{
+    return serviceOr<IMessageBoxService, QtMessageBoxService>(installedMessageBox);
+}
+
+IFileDialogService &Services::fileDialog()
+{
+    return serviceOr<IFileDialogService, QtFileDialogService>(installedFileDialog);
+}
+
+IColorDialogService &Services::colorDialog()
+{
+    return serviceOr<IColorDialogService, QtColorDialogService>(installedColorDialog);
+}
+
 IHelpService &Services::help() { return serviceOr<IHelpService, QtHelpService>(installedHelp); }
+
 IDesktopService &Services::desktop() { return serviceOr<IDesktopService, QtDesktopService>(installedDesktop); }
-IClipboardService &Services::clipboard() { return serviceOr<IClipboardService, QtClipboardService>(installedClipboard); }
+
+IClipboardService &Services::clipboard()
+{
+    return serviceOr<IClipboardService, QtClipboardService>(installedClipboard);
+}
 
 void Services::setMessageBox(IMessageBoxService *service) { installedMessageBox = service; }
 void Services::setFileDialog(IFileDialogService *service) { installedFileDialog = service; }
