@@ -265,9 +265,13 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     const std::size_t fixed = anyTransparent ? 1 : 0;
     const std::size_t free = out.table.size() - fixed;
     std::vector<QRgb> table(fixed, qRgb(0, 0, 0));
-    if (points.size() <= free) {
+    const auto served = [&](const Point &p) { return fixed && p.rgb == qRgb(0, 0, 0); };
+    const auto distinct = std::size_t(std::count_if(points.begin(), points.end(),
+                                                    [&](const Point &p) { return !served(p); }));
+    if (distinct <= free) {
         for (const Point &p : points)
-            table.push_back(p.rgb);
+            if (!served(p))
+                table.push_back(p.rgb);
     } else {
         std::vector<Point> work = points;
         std::vector<Oklab> centres(fixed, ToOklab(qRgb(0, 0, 0)));

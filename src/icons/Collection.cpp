@@ -1,0 +1,131 @@
+#include "icons/Collection.h"
+
+#include "platform/Exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+QString LowerCaseExtension(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+std::unique_ptr<QFile> OpenCollectionFile(const QString &fileName)
+{
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(QIODevice::ReadOnly))
+        throw EFOpenError(fileName);
+    return file;
+}
+
+bool HasCollectionTrailer(QIODevice &file, const QString &ext)
+{
+    const qint64 size = file.size();
+    const qint64 length = qint64(CollectionTrailer.size());
+    if (size < length || !file.seek(size - length))
+        throw EReadError();
+    const QByteArray tail = file.read(length);
+    if (tail.size() < length)
+        throw EReadError();
+    const qsizetype zero = tail.indexOf('\0');
+    const QByteArray text = zero < 0 ? tail : tail.left(zero);
+    return text.startsWith("Icons" + ext.toUtf8());
+}
+
+int ReadCollectionRecords(QIODevice &file, const std::function<void(const QByteArray &record)> &record)
+{
+    if (!file.seek(0))
+        throw EReadError();
+    int count = 0;
+    QByteArray buffer(IconRecordSize, Qt::Uninitialized);
+    for (;;) {
+        qint64 got = 0;
+        while (got < IconRecordSize) {
+            const qint64 n = file.read(buffer.data() + got, IconRecordSize - got);
+            if (n < 0)
+                throw EReadError();
+            if (n == 0)
+                break;
+            got += n;
+        }
+        if (got < IconRecordSize)
+            return count; // what is left is the trailer
+        ++count;
+        record(buffer);
+    }
+}
+
+int ForEachCollectionIcon(QIODevice &file, const std::function<void(const TIcon &icon)> &icon)
+{
+    int given = 0;
+    ReadCollectionRecords(file, [&](const QByteArray &bytes) {
+        TIcon loaded;
+        try {
+            loaded.LoadFromBytes(bytes);
+        } catch (const Exception &) {
+            return; // a damaged record is dropped; the next one may be sound
+        }
+        if (loaded.Empty())
+            return;
+        ++given;
+        icon(loaded);
+    });
+    return given;
+}
+
+int WriteCollection(QIODevice &device, std::span<const TIcon> icons)
+{
+    int written = 0;
+    for (const TIcon &icon : icons) {
+        QByteArray record;
+        try {
+            record = icon.SaveToBytes();
+        } catch (const EInvalidGraphic &) {
+            continue; // an icon without a record is left out
+        }
+        // Every record of a collection is exactly 766 bytes; anything else
+        // would shift every record after it. A graphic loaded from a larger
+        // icon file is written as the record of its picture instead.
+        if (record.size() != IconRecordSize)
+            record = BuildIconRecord(icon.Handle());
+        if (record.size() != IconRecordSize)
+            continue;
+        if (device.write(record) != record.size())
+            throw EWriteError();
+        ++written;
+    }
+    if (device.write(CollectionTrailer.data(), qint64(CollectionTrailer.size())) != qint64(CollectionTrailer.size()))
+        throw EWriteError();
+    return written;
+}
+
+int SaveCollectionFile(const QString &fileName, std::span<const TIcon> icons)
+{
+    QSaveFile file(fileName);
+    // Unbuffered, so that every write reports what it really wrote: through
+    // the buffer a short write at the final flush (a full disk, a file size
+    // limit) goes unnoticed and the commit would replace the earlier file
+    // with a truncated one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw EFCreateError(fileName);
+    int written = 0;
+    try {
+        written = WriteCollection(file, icons);
+    } catch (...) {
+        file.cancelWriting();
+        throw;
+    }
+    // Some file systems report a failed write only when the data reaches the disk.
+    if (::fsync(file.handle()) != 0) {
+        file.cancelWriting();
+        throw EWriteError();
+    }
+    if (!file.commit())
+        throw EWriteError();
+    return written;
+}

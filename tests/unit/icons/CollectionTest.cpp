@@ -1,0 +1,216 @@
+#include "icons/Collection.h"
+
+#include "support/IconFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+TIcon extracted(int seed)
+{
+    TIcon icon;
+    icon.SetHandle(IconImage(fixtures::ColourfulIcon(seed)));
+    return icon;
+}
+
+QByteArray trailer()
+{
+    return QByteArray(CollectionTrailer.data(), qsizetype(CollectionTrailer.size()));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::vector<QByteArray> iconsOf(const QString &path)
+{
+    std::vector<QByteArray> records;
+    auto file = OpenCollectionFile(path);
+    if (HasCollectionTrailer(*file, LowerCaseExtension(path)))
+        ForEachCollectionIcon(*file, [&](const TIcon &icon) { records.push_back(icon.SaveToBytes()); });
+    return records;
+}
+
+class Collection : public testing::Test {
+protected:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(Collection, ThreeIconsSaveAndLoadBack)
+{
+    const std::vector<TIcon> icons = {extracted(1), TIcon(), extracted(2), extracted(3)};
+    const QString file = path("three.ics");
+    EXPECT_EQ(SaveCollectionFile(file, icons), 3); // the empty graphic is left out
+
+    const QByteArray bytes = readAll(file);
+    ASSERT_EQ(bytes.size(), 2311);
+    EXPECT_EQ(bytes.right(13), QByteArray("Icons.ics    "));
+    EXPECT_EQ(bytes.left(766), icons[0].SaveToBytes());
+
+    const auto records = iconsOf(file);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1], icons[2].SaveToBytes());
+    EXPECT_EQ(records[2], bytes.mid(2 * 766, 766));
+}
+
+TEST_F(Collection, TrailerAloneIsAnEmptyCollection)
+{
+    const QString file = path("empty.ics");
+    EXPECT_EQ(SaveCollectionFile(file, {}), 0);
+    EXPECT_EQ(readAll(file), trailer());
+    EXPECT_TRUE(iconsOf(file).empty());
+    auto opened = OpenCollectionFile(file);
+    EXPECT_TRUE(HasCollectionTrailer(*opened, ".ics"));
+}
+
+TEST_F(Collection, TrailerTest)
+{
+    struct Case {
+        const char *name;
+        QByteArray tail;
+        bool passes;
+    };
+    const std::vector<Case> cases = {
+        {"as written", "Icons.ics    ", true},
+        {"other last four bytes", "Icons.icsXY\x01\xFF", true},
+        {"zero right after the extension", QByteArray("Icons.ics\0\0\0\0", 13), true},
+        {"upper-case trailer", "ICONS.ICS    ", false},
+        {"upper-case extension", "Icons.ICS    ", false},
+        {"other extension", "Icons.ico    ", false},
+        {"cut by a zero byte", QByteArray("Icons.ic\0    ", 13), false},
+        {"blanks before the extension", "Icons .ics   ", false},
+    };
+    const QByteArray records = extracted(4).SaveToBytes() + extracted(5).SaveToBytes();
+    for (const Case &c : cases) {
+        QByteArray bytes = records + c.tail;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_EQ(HasCollectionTrailer(buffer, ".ics"), c.passes) << c.name;
+    }
+}
+
+TEST_F(Collection, NameExtensionIsLowerCasedByTheCaller)
+{
+    const QString file = path("ICONS.ICS");
+    ASSERT_EQ(SaveCollectionFile(file, std::vector<TIcon>{extracted(1)}), 1);
+    EXPECT_EQ(LowerCaseExtension(file), ".ics");
+    EXPECT_EQ(iconsOf(file).size(), 1u);
+
+    EXPECT_EQ(LowerCaseExtension("/some.folder/name"), "");
+    EXPECT_EQ(LowerCaseExtension("archive.tar.GZ"), ".gz");
+}
+
+TEST_F(Collection, ShortOrMissingFilesFailLikeTheClassLibrary)
+{
+    const QString tenBytes = path("short.ics");
+    writeFile(tenBytes, "0123456789");
+    auto file = OpenCollectionFile(tenBytes);
+    try {
+        HasCollectionTrailer(*file, ".ics");
+        FAIL() << "a 10-byte file passed";
+    } catch (const EReadError &error) {
+        EXPECT_EQ(error.Message(), "Stream read error");
+    }
+
+    const QString missing = path("missing.ics");
+    try {
+        OpenCollectionFile(missing);
+        FAIL() << "a missing file opened";
+    } catch (const EFOpenError &error) {
+        EXPECT_EQ(error.Message(), "Cannot open file " + missing);
+    }
+}
+
+TEST_F(Collection, WrongTrailerLoadsNothing)
+{
+    const QString file = path("wrong.ics");
+    writeFile(file, extracted(1).SaveToBytes() + "Icons.xyz    ");
+    EXPECT_TRUE(iconsOf(file).empty());
+}
+
+// A record that does not load is dropped and the next one follows without a
+// gap; a record that loads but cannot be drawn still counts as an icon.
+TEST_F(Collection, DamagedRecordsAreSkipped)
+{
+    const QByteArray first = extracted(1).SaveToBytes();
+    QByteArray wrongType = extracted(2).SaveToBytes();
+    fixtures::Put16(wrongType, 2, 2);
+    QByteArray undecodable = extracted(3).SaveToBytes();
+    fixtures::Put32(undecodable, 22, 7); // bitmap header size
+    const QByteArray last = extracted(4).SaveToBytes();
+
+    const QString file = path("damaged.ics");
+    writeFile(file, first + wrongType + undecodable + last + QByteArray(500, 'x') + trailer());
+    int records = 0;
+    auto opened = OpenCollectionFile(file);
+    EXPECT_EQ(ReadCollectionRecords(*opened, [&](const QByteArray &) { ++records; }), 4);
+    EXPECT_EQ(iconsOf(file), (std::vector<QByteArray>{first, undecodable, last}));
+}
+
+TEST_F(Collection, FileThatCannotBeCreated)
+{
+    const QString file = path("no/such/folder/x.ics");
+    try {
+        SaveCollectionFile(file, std::vector<TIcon>{extracted(1)});
+        FAIL() << "saved into a missing folder";
+    } catch (const EFCreateError &error) {
+        EXPECT_EQ(error.Message(), "Cannot create file " + file);
+    }
+}
+
+// Writing fails half-way (here: the process may not write files larger than
+// 1000 bytes). The earlier file stays as it was and nothing is left behind.
+TEST_F(Collection, FailedSaveKeepsTheEarlierFile)
+{
+    const QString file = path("kept.ics");
+    const std::vector<TIcon> before = {extracted(1)};
+    ASSERT_EQ(SaveCollectionFile(file, before), 1);
+    const QByteArray earlier = readAll(file);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::vector<TIcon> three = {extracted(1), extracted(2), extracted(3)};
+    EXPECT_THROW(SaveCollectionFile(file, three), EWriteError);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(readAll(file), earlier);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"kept.ics"});
+}
+
+TEST_F(Collection, StoredRecordOfAnotherLengthIsWrittenAsItsPicture)
+{
+    TIcon wholeFile;
+    wholeFile.LoadFromBytes(extracted(6).SaveToBytes() + QByteArray(100, '\0'));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_EQ(WriteCollection(buffer, std::vector<TIcon>{wholeFile}), 1);
+    EXPECT_EQ(buffer.data().size(), 766 + 13);
+    TIcon written;
+    written.LoadFromBytes(buffer.data().left(766));
+    EXPECT_EQ(written.Handle().color(), wholeFile.Handle().color());
+}
+
+} // namespace
