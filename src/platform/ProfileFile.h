@@ -37,7 +37,7 @@ public:
     int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
 
     // Sets `key` in `section`, creating the file, the section or the key as
-    // needed. Throws EIniFileException when the file cannot be written (and when
+    // needed. Blanks around the value are not kept, since reading drops them. Throws EIniFileException when the file cannot be written (and when
     // an existing file cannot be read, since rewriting it would lose its other
     // lines), and Exception when a name or value cannot be stored in the format
     // (an empty name, a line break, "]" in a section or "=" in a key name).
