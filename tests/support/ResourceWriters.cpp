@@ -158,12 +158,17 @@ QByteArray MakePe(const IconResources &resources, PeKind kind, PeLayout *layout)
                 next += 2 + 2 * int(child.name->size());
                 next = (next + 3) & ~3;
             }
+    // Group directories before the images, so that a file cut inside its
+    // last image keeps every group.
     std::map<const Node *, int> dataOffsets;
-    for (const Node *leaf : leaves) {
-        next = (next + 7) & ~7;
-        dataOffsets[leaf] = next;
-        next += int(leaf->data.size());
-    }
+    for (const bool groupPass : {true, false})
+        for (const Node *leaf : leaves) {
+            if ((leaf->kind == Node::Group) != groupPass)
+                continue;
+            next = (next + 7) & ~7;
+            dataOffsets[leaf] = next;
+            next += int(leaf->data.size());
+        }
 
     QByteArray section(next, '\0');
     for (const Node *directory : directories) {

@@ -1,0 +1,99 @@
+// The extractor over files: parsing once, the .mun stand-in, and the service's
+// answers.
+
+#include "EngineHelpers.h"
+#include "support/ResourceWriters.h"
+
+#include <QDir>
+
+using namespace fixtures;
+
+namespace {
+
+IconResources Groups(int count, QRgb colour)
+{
+    IconResources resources;
+    for (int i = 0; i < count; ++i) {
+        resources.images.push_back({std::uint16_t(i + 1), SolidDib(32, 24, colour)});
+        resources.groups.push_back({std::nullopt, std::uint16_t(i + 1), {std::uint16_t(i + 1)}});
+    }
+    return resources;
+}
+
+class EngineExtractor : public testing::Test {
+protected:
+    QString path(const QString &relative)
+    {
+        const QString full = m_dir.filePath(relative);
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        return full;
+    }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(EngineExtractor, ParsesAFileOnceForAllItsIndexes)
+{
+    const QString file = WriteFile(path("three.dll"), MakePe(Groups(3, 0xFFFF0000)));
+    IconExtractor extractor;
+    ASSERT_EQ(extractor.Count(file), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(extractor.Extract(file, i).hasIcon());
+    EXPECT_EQ(extractor.Extract(file, 3).status, ExtractStatus::NoSuchIcon);
+    EXPECT_EQ(extractor.filesParsed(), 1);
+
+    // A file that changed is read again, not served stale.
+    WriteFile(file, MakePe(Groups(5, 0xFF00FF00)));
+    EXPECT_EQ(extractor.Count(file), 5);
+    EXPECT_EQ(extractor.filesParsed(), 2);
+    EXPECT_EQ(PixelAt(extractor.Extract(file, 4).icon, 16, 16), 0xFF00FF00);
+}
+
+TEST_F(EngineExtractor, LibraryWithoutGroupsGivesTheIconsOfItsMunFile)
+{
+    const QString stub = WriteFile(path("Windows/System32/imagelib.dll"), MakePe({}));
+    WriteFile(path("Windows/SystemResources/imagelib.dll.mun"), MakePe(Groups(2, 0xFF0000FF), PeKind::Pe32Plus));
+    IconExtractor extractor;
+    ASSERT_EQ(extractor.Count(stub), 2);
+    EXPECT_EQ(PixelAt(extractor.Extract(stub, 1).icon, 16, 16), 0xFF0000FF);
+    EXPECT_TRUE(extractor.Inspect(stub).iconSource.endsWith("imagelib.dll.mun"));
+
+    // A library with icons of its own keeps them.
+    const QString own = WriteFile(path("Windows/System32/ownicons.dll"), MakePe(Groups(1, 0xFFFF0000)));
+    WriteFile(path("Windows/SystemResources/ownicons.dll.mun"), MakePe(Groups(4, 0xFF0000FF)));
+    EXPECT_EQ(extractor.Count(own), 1);
+
+    // Only libraries and programs look for one.
+    const QString control = WriteFile(path("Windows/System32/panel.cpl"), MakePe({}));
+    WriteFile(path("Windows/SystemResources/panel.cpl.mun"), MakePe(Groups(2, 0xFF0000FF)));
+    EXPECT_EQ(extractor.Count(control), 0);
+
+    // A mounted disk may spell the folder in another case.
+    const QString mounted = WriteFile(path("win/system32/shellres.exe"), MakePe({}));
+    WriteFile(path("win/systemresources/SHELLRES.EXE.MUN"), MakePe(Groups(3, 0xFF0000FF)));
+    EXPECT_EQ(extractor.Count(mounted), 3);
+
+    // No stand-in: no icons, but still a file the service reads.
+    const QString alone = WriteFile(path("Windows/System32/plain.dll"), MakePe({}));
+    EXPECT_EQ(extractor.Count(alone), 0);
+    EXPECT_EQ(extractor.Extract(alone, 0).code(), 0);
+}
+
+TEST_F(EngineExtractor, ServiceAnswersCountThenIconsThenBelowTwo)
+{
+    const QString program = WriteFile(path("two.exe"), MakeNe(Groups(2, 0xFFFF0000)));
+    EXPECT_EQ(ExtractIcon(program, -1).value, 2);
+    const IconServiceAnswer first = ExtractIcon(program, 0);
+    EXPECT_GE(first.value, 2);
+    EXPECT_EQ(first.icon.size(), QSize(32, 32));
+    EXPECT_EQ(ExtractIcon(program, 2).value, 0);
+
+    const QString text = WriteFile(path("readme.exe"), "plain text, whatever the extension");
+    EXPECT_EQ(ExtractIcon(text, -1).value, 0);
+    EXPECT_EQ(ExtractIcon(text, 0).value, 1);
+
+    EXPECT_EQ(ExtractIcon(path("missing.dll"), -1).value, 0);
+    EXPECT_EQ(ExtractIcon(path("missing.dll"), 0).value, 1);
+    EXPECT_EQ(ExtractIcon(m_dir.path(), 0).value, 1) << "a folder is not read";
+}
