@@ -22,7 +22,6 @@
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                     \
             qputenv("QT_QPA_PLATFORM", "offscreen");                            \
         PictaroApplication app(argc, argv);                                     \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                \
         FakeServices fakes;                                                     \
         TestClass test;                                                         \
         QTEST_SET_MAIN_SOURCE_PATH                                              \
