@@ -1,0 +1,10 @@
+// PE32 and PE32+ resource directories, groups and their images.
+#include "FuzzHarness.h"
+#include "icons/PeImage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (const auto set = ReadPeIcons(Bytes(data, size)))
+        DecodeAll(*set);
+    return 0;
+}
