@@ -23,7 +23,7 @@ TApplication::~TApplication()
 
 QString TApplication::ExeName() const
 {
-    return QCoreApplication::applicationFilePath();
+    return m_exeName.isEmpty() ? QCoreApplication::applicationFilePath() : m_exeName;
 }
 
 bool TApplication::HelpContext(int context)

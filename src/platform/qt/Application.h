@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 
 using TNotifyEvent = std::function<void(QObject *Sender)>;
 using TExceptionEvent = std::function<void(QObject *Sender, const Exception &E)>;
@@ -32,8 +33,10 @@ public:
     // handler, except the silent EAbort. Without one, ShowException reports it.
     TExceptionEvent OnException;
 
-    // The executable's full path.
+    // The executable's full path. Tests point it into a temporary folder, so
+    // that the files kept beside the executable are theirs.
     QString ExeName() const;
+    void SetExeName(const QString &path) { m_exeName = path; }
 
     // Shows help page HelpFile at `context`; false when there is no help file.
     bool HelpContext(int context);
@@ -60,6 +63,7 @@ public:
     QList<QWidget *> Forms() const;
 
 private:
+    QString m_exeName;
     QString m_hint;
     QList<QPointer<QWidget>> m_forms;
     bool m_terminated = false;
@@ -83,13 +87,17 @@ private:
 };
 
 // Wraps an event handler so that an exception leaving it goes to the
-// application's exception hook instead of unwinding through Qt's frames.
+// application's exception hook instead of unwinding through Qt's frames. A
+// handler that takes no arguments may be connected to a signal that has some.
 template <typename Handler>
 auto Guarded(QObject *sender, Handler handler)
 {
     return [sender, handler = std::move(handler)](auto &&...args) {
         try {
-            handler(std::forward<decltype(args)>(args)...);
+            if constexpr (std::is_invocable_v<const Handler &, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
         } catch (const std::exception &error) {
             if (TApplication *application = Application())
                 application->HandleException(sender, error);

@@ -1,0 +1,157 @@
+#include "app/AboutBox.h"
+
+#include "BuildConfig.h"
+#include "app/Artwork.h"
+#include "app/Controls.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Keys.h"
+#include "platform/qt/Services.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+
+const char *const HomePageAddress = PICTARO_HOME_PAGE;
+
+namespace {
+
+QLabel *newLabel(QWidget *parent, const QString &name, QRect bounds, const QString &caption)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(bounds);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QString shownAddress()
+{
+    QString address = QString::fromUtf8(HomePageAddress);
+    address.remove(QStringLiteral("https://"));
+    address.remove(QStringLiteral("http://"));
+    return address;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("About ..."));
+    setFixedSize(296, 152);
+    setModal(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    grey.setColor(QPalette::WindowText, Qt::black);
+    setPalette(grey);
+    setAutoFillBackground(true);
+    QFont boxFont = font();
+    boxFont.setPointSize(8);
+    setFont(boxFont);
+
+    Panel1 = new TPanel(this, QStringLiteral("Panel1"), QRect(6, 10, 282, 135), TPanel::LoweredInner, 1);
+    Panel1->setLineWidth(2);
+
+    Image1 = newLabel(Panel1, QStringLiteral("Image1"), QRect(24, 24, 32, 32), QString());
+    Image1->setPixmap(Artwork::ProgramPicture(32));
+    Image1->setCursor(Qt::UpArrowCursor);
+
+    Title = newLabel(Panel1, QStringLiteral("Title"), QRect(64, 31, 154, 13), QString());
+    Title->setAlignment(Qt::AlignCenter);
+    QFont bold = Title->font();
+    bold.setBold(true);
+    Title->setFont(bold);
+    QPalette blue = Title->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    Title->setPalette(blue);
+
+    Image2 = newLabel(Panel1, QStringLiteral("Image2"), QRect(222, 24, 32, 32), QString());
+    Image2->setPixmap(Artwork::LinkPicture());
+    Image2->adjustSize();
+    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->setToolTip(QStringLiteral("Internet Access: Updates, programs, components and more"));
+
+    RightsLabel = newLabel(Panel1, QStringLiteral("RightsLabel"), QRect(66, 62, 150, 13),
+                           QStringLiteral("Free software for everyone"));
+    RightsLabel->setAlignment(Qt::AlignCenter);
+    Comments = newLabel(Panel1, QStringLiteral("Comments"), QRect(99, 80, 83, 13),
+                        QStringLiteral("Version " PICTARO_VERSION));
+    Comments->setAlignment(Qt::AlignCenter);
+    Comments->setAutoFillBackground(true);
+    QPalette face = Comments->palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    face.setColor(QPalette::WindowText, Qt::black);
+    Comments->setPalette(face);
+
+    Label2 = newLabel(Panel1, QStringLiteral("Label2"), QRect(29, 105, 83, 13),
+                      QStringLiteral("Pictaro project:"));
+    Label1 = newLabel(Panel1, QStringLiteral("Label1"), QRect(117, 105, 136, 13), shownAddress());
+    QFont underlined = Label1->font();
+    underlined.setUnderline(true);
+    Label1->setFont(underlined);
+    QPalette purple = Label1->palette();
+    purple.setColor(QPalette::WindowText, QColor(128, 0, 128));
+    Label1->setPalette(purple);
+    Label1->setCursor(Qt::PointingHandCursor);
+
+    for (QWidget *clickable : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(Image1),
+                               static_cast<QWidget *>(Title), static_cast<QWidget *>(RightsLabel),
+                               static_cast<QWidget *>(Comments), static_cast<QWidget *>(Image2),
+                               static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2)})
+        clickable->installEventFilter(this);
+    // The box sees every key first.
+    installEventFilter(this);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormCreate(this);
+}
+
+void TAboutBox::FormCreate(QObject *)
+{
+    Title->setText(Application() ? Application()->Title : QString());
+}
+
+void TAboutBox::FormClick(QObject *)
+{
+    close();
+}
+
+void TAboutBox::FormKeyPress(QObject *, QChar &)
+{
+    close();
+}
+
+void TAboutBox::Image2Click(QObject *)
+{
+    Services::desktop().open(QUrl(QString::fromUtf8(HomePageAddress)));
+}
+
+bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == Image2 || watched == Label1)
+            Image2Click(watched);
+        else if (watched != Label2)
+            FormClick(watched);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        QChar key = KeyCharOf(static_cast<QKeyEvent *>(event));
+        if (!key.isNull()) {
+            FormKeyPress(watched, key);
+            return true;
+        }
+        // Arrow and function keys produce no character and leave the box open.
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        FormClick(this);
+}

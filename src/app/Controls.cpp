@@ -1,0 +1,285 @@
+#include "app/Controls.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+void SetHint(QWidget *control, const QString &hint)
+{
+    control->setToolTip(StripAccelChars(hint));
+    control->setStatusTip(hint);
+}
+
+QString StripAccelChars(const QString &caption)
+{
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+// ---------------------------------------------------------------- drag and drop
+
+namespace {
+
+const QString ControlMimeType = QStringLiteral("application/x-pictaro-control");
+
+struct DragState {
+    QPointer<QWidget> armed;
+    QPoint pressedAt;
+    QPointer<QObject> source;
+};
+
+DragState &dragState()
+{
+    static DragState state;
+    return state;
+}
+
+class DropTargetFilter : public QObject {
+public:
+    DropTargetFilter(QWidget *target, TDragOverEvent over, TDragDropEvent drop)
+        : QObject(target), m_over(std::move(over)), m_drop(std::move(drop))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            bool accept = false;
+            if (QObject *source = ControlDrag::Source(); source && m_over)
+                m_over(watched, source, drag->position().toPoint(), accept);
+            if (accept)
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            QObject *source = ControlDrag::Source();
+            bool accept = false;
+            if (source && m_over)
+                m_over(watched, source, drop->position().toPoint(), accept);
+            if (!accept) {
+                drop->ignore();
+                return true;
+            }
+            drop->acceptProposedAction();
+            if (m_drop)
+                m_drop(watched, source, drop->position().toPoint());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    TDragOverEvent m_over;
+    TDragDropEvent m_drop;
+};
+
+} // namespace
+
+namespace ControlDrag {
+
+QObject *Source() { return dragState().source; }
+
+void Arm(QWidget *source, QPoint pressedAt)
+{
+    dragState().armed = source;
+    dragState().pressedAt = pressedAt;
+}
+
+void Disarm() { dragState().armed = nullptr; }
+
+void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons)
+{
+    DragState &state = dragState();
+    if (state.armed != source)
+        return;
+    if (!(buttons & Qt::LeftButton)) {
+        Disarm();
+        return;
+    }
+    if ((globalPos - state.pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    Disarm();
+    state.source = source;
+    auto *drag = new QDrag(source);
+    auto *data = new QMimeData;
+    data->setData(ControlMimeType, QByteArray());
+    drag->setMimeData(data);
+    const QPixmap picture = source->grab();
+    drag->setPixmap(picture);
+    drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+    drag->exec(Qt::MoveAction);
+    state.source = nullptr;
+}
+
+void MakeTarget(QWidget *target, TDragOverEvent over, TDragDropEvent drop)
+{
+    target->setAcceptDrops(true);
+    target->installEventFilter(new DropTargetFilter(target, std::move(over), std::move(drop)));
+}
+
+void Refuse(QEvent *event)
+{
+    event->ignore();
+}
+
+} // namespace ControlDrag
+
+// ---------------------------------------------------------------- panels
+
+TPanel::TPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel, int borderWidth)
+    : QFrame(parent)
+{
+    setObjectName(name);
+    setGeometry(bounds);
+    if (bevel == Raised) {
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setLineWidth(1);
+    } else {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(1);
+        setContentsMargins(borderWidth, borderWidth, borderWidth, borderWidth);
+    }
+}
+
+TBevel::TBevel(QWidget *parent, const QString &name, QRect bounds) : QWidget(parent)
+{
+    setAcceptDrops(true);
+    setObjectName(name);
+    setGeometry(bounds);
+}
+
+void TBevel::paintEvent(QPaintEvent *)
+{
+    // A raised frame: light outer edge over a dark inner one, two lines wide.
+    QPainter painter(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const QColor light(255, 255, 255), dark(128, 128, 128);
+    painter.setPen(light);
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(dark);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+    const QRect inner = r.adjusted(1, 1, -1, -1);
+    painter.setPen(dark);
+    painter.drawLine(inner.topLeft(), inner.topRight());
+    painter.drawLine(inner.topLeft(), inner.bottomLeft());
+    painter.setPen(light);
+    painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+    painter.drawLine(inner.topRight(), inner.bottomRight());
+}
+
+// ---------------------------------------------------------------- scroll box
+
+TScrollBox::TScrollBox(QWidget *parent, const QString &name, QRect bounds)
+    : QScrollArea(parent), m_content(new QWidget)
+{
+    setObjectName(name);
+    setGeometry(bounds);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(false);
+    m_content->setObjectName(name + QStringLiteral("Content"));
+    m_content->setAutoFillBackground(true);
+    m_content->setMouseTracking(true);
+    m_content->installEventFilter(this);
+    setWidget(m_content);
+    SetColor(m_color);
+    updateContentSize();
+}
+
+void TScrollBox::SetColor(TColor color)
+{
+    m_color = color;
+    QPalette palette = m_content->palette();
+    palette.setColor(QPalette::Window, ColorToQColor(color));
+    m_content->setPalette(palette);
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
+}
+
+void TScrollBox::SetVertRange(int range)
+{
+    m_range = qMax(0, range);
+    updateContentSize();
+}
+
+int TScrollBox::VertPosition() const { return verticalScrollBar()->value(); }
+
+void TScrollBox::SetVertPosition(int position)
+{
+    verticalScrollBar()->setValue(position);
+}
+
+void TScrollBox::PlaceChild(QWidget *child, int left, int top)
+{
+    if (child->parentWidget() != m_content)
+        child->setParent(m_content);
+    child->move(left, top + VertPosition());
+}
+
+void TScrollBox::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    updateContentSize();
+}
+
+void TScrollBox::updateContentSize()
+{
+    // The content is as tall as the range the program set, but never shorter
+    // than the visible area, so the background colour fills the box.
+    const QSize visible = maximumViewportSize();
+    if (m_range > visible.height())
+        m_content->resize(visible.width() - verticalScrollBar()->sizeHint().width(), m_range);
+    else
+        m_content->resize(visible);
+}
+
+bool TScrollBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content) {
+        if (event->type() == QEvent::MouseMove && OnMouseMove)
+            OnMouseMove(this, static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (event->type() == QEvent::ContextMenu && PopupMenu) {
+            PopupMenu->exec(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- speed button
+
+TSpeedButton::TSpeedButton(QWidget *parent, const QString &name, QRect bounds, const QPixmap &glyph,
+                           const QString &hint)
+    : QToolButton(parent)
+{
+    setObjectName(name);
+    setGeometry(bounds);
+    setAutoRaise(true);
+    setIcon(QIcon(glyph));
+    setIconSize(QSize(16, 16));
+    setFocusPolicy(Qt::NoFocus);
+    SetHint(this, hint);
+}

@@ -1,0 +1,298 @@
+// Construction of the main window: every control at its place, both context
+// menus and the dialogs.
+
+#include "app/MainWindow.h"
+
+#include "msg32/Msg.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Dialogs.h"
+#include "app/Artwork.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTreeWidget>
+
+namespace {
+
+const QString DefaultMask = QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl");
+
+QLabel *newLabel(QWidget *parent, const QString &name, QPoint at, const QString &caption, bool bold)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Icons"));
+    setWindowIcon(Artwork::ProgramIcon());
+    // A single fixed border with the system menu and minimise button only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(674, 481);
+    QFont windowFont = font();
+    windowFont.setPointSize(8);
+    setFont(windowFont);
+
+    Msg1 = new TMsg(this);
+    createControls();
+    createMenus();
+    createDialogs();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // The window sees every key first, wherever the focus is.
+    qApp->installEventFilter(this);
+    if (TApplication *application = Application())
+        application->addForm(this);
+}
+
+TForm1::~TForm1()
+{
+    qApp->removeEventFilter(this);
+    try {
+        FormDestroy(this);
+    } catch (const std::exception &error) {
+        if (TApplication *application = Application())
+            application->HandleException(this, error);
+    }
+}
+
+void TForm1::createControls()
+{
+    createBrowserColumn();
+    createPanelColumns();
+    createHintBar();
+}
+
+void TForm1::createBrowserColumn()
+{
+    Panel1 = new TPanel(this, QStringLiteral("Panel1"), QRect(0, 0, 193, 450));
+
+    DriveComboBox1 = new QComboBox(Panel1);
+    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    DriveComboBox1->setGeometry(6, 6, 180, 19);
+
+    DirectoryBox1 = new QTreeWidget(Panel1);
+    DirectoryBox1->setObjectName(QStringLiteral("DirectoryBox1"));
+    DirectoryBox1->setGeometry(6, 30, 180, 148);
+    DirectoryBox1->setHeaderHidden(true);
+    DirectoryBox1->setIndentation(19);
+
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(6, 183, 180, 21);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->addItems({DefaultMask, QStringLiteral("*.*")});
+    ComboBox1->setCurrentIndex(0);
+
+    FileBox1 = new QTreeWidget(Panel1);
+    FileBox1->setObjectName(QStringLiteral("FileBox1"));
+    FileBox1->setGeometry(6, 210, 180, 232);
+    FileBox1->setHeaderHidden(true);
+    FileBox1->setRootIsDecorated(false);
+    FileBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FileBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    // The view panel lies over the browser while it is shown.
+    Panel5 = new TPanel(Panel1, QStringLiteral("Panel5"), QRect(52, 106, 88, 222), TPanel::LoweredInner, 3);
+    Panel5->hide();
+    ViewImage = new TImage(Panel5, QStringLiteral("ViewImage"));
+    ViewImage->setGeometry(12, 12, 32, 32);
+    ViewImage->Stretch = true;
+    ViewImage->Transparent = true;
+
+    auto *group = new QGroupBox(Panel5);
+    group->setObjectName(QStringLiteral("RadioGroup1"));
+    group->setGeometry(9, 78, 70, 105);
+    const QStringList sizes = {QStringLiteral("32 x 32"), QStringLiteral("24 x 24"),
+                               QStringLiteral("16 x 16"), QStringLiteral("64 x 64")};
+    for (int i = 0; i < sizes.size(); ++i) {
+        auto *button = new QRadioButton(sizes[i], group);
+        button->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
+        button->setGeometry(6, 8 + i * 23, 62, 20);
+        button->setChecked(i == 0);
+    }
+    RadioGroup1 = group;
+
+    SpeedButton4 = new TSpeedButton(Panel5, QStringLiteral("SpeedButton4"), QRect(9, 189, 70, 22),
+                                    Artwork::CloseGlyph(), QStringLiteral("Close"));
+    connect(SpeedButton4, &QToolButton::clicked, this, Guarded(this, [this] { SpeedButton4Click(SpeedButton4); }));
+    for (QRadioButton *item : group->findChildren<QRadioButton *>())
+        connect(item, &QRadioButton::clicked, this, Guarded(this, [this] { RadioGroup1Click(RadioGroup1); }));
+}
+
+void TForm1::createPanelColumns()
+{
+    Panel2 = new TPanel(this, QStringLiteral("Panel2"), QRect(193, 0, 240, 450));
+    Label1 = newLabel(Panel2, QStringLiteral("Label1"), QPoint(6, 9), EmptyPanelCaption(true), true);
+    Image1 = new TImage(Panel2, QStringLiteral("Image1"));
+    Image1->setGeometry(18, 102, 32, 32);
+    Image1->AutoSize = true;
+    Image1->hide();
+    ScrollBox1 = new TScrollBox(Panel2, QStringLiteral("ScrollBox1"), QRect(6, 30, 229, 412));
+    Bevel1 = new TBevel(ScrollBox1->Content(), QStringLiteral("Bevel1"), QRect(5, 5, 39, 39));
+    Bevel1->hide();
+
+    Panel3 = new TPanel(this, QStringLiteral("Panel3"), QRect(433, 0, 240, 450));
+    Label2 = newLabel(Panel3, QStringLiteral("Label2"), QPoint(6, 9), EmptyPanelCaption(false), true);
+    ScrollBox2 = new TScrollBox(Panel3, QStringLiteral("ScrollBox2"), QRect(6, 30, 229, 412));
+    Bevel2 = new TBevel(ScrollBox2->Content(), QStringLiteral("Bevel2"), QRect(5, 5, 39, 39));
+    Bevel2->hide();
+
+    ScrollBox1->OnMouseMove = [this](QObject *sender, QPoint at) { ScrollBox1MouseMove(sender, at); };
+    ScrollBox2->OnMouseMove = [this](QObject *sender, QPoint at) { ScrollBox2MouseMove(sender, at); };
+    Image1->OnMouseDown = [this](QObject *sender, Qt::MouseButton button, QPoint at) {
+        Image1MouseDown(sender, button, at);
+    };
+
+    // The library column takes dropped icons on its panel, its label and its
+    // scroll box; the frame and the icons inside refuse them.
+    const auto over = [this](QObject *sender, QObject *source, QPoint at, bool &accept) {
+        ScrollBox2DragOver(sender, source, at, accept);
+    };
+    const auto drop = Guarded(this, [this](QObject *sender, QObject *source, QPoint at) {
+        ScrollBox2DragDrop(sender, source, at);
+    });
+    ControlDrag::MakeTarget(Panel3, over, drop);
+    ControlDrag::MakeTarget(Label2, over, drop);
+    ControlDrag::MakeTarget(ScrollBox2, over, drop);
+    ControlDrag::MakeTarget(ScrollBox2->viewport(), over, drop);
+    ControlDrag::MakeTarget(ScrollBox2->Content(), over, drop);
+}
+
+void TForm1::createHintBar()
+{
+    Panel4 = new TPanel(this, QStringLiteral("Panel4"), QRect(0, 450, 674, 31));
+    HintText = newLabel(Panel4, QStringLiteral("HintText"), QPoint(6, 9),
+                        QStringLiteral("Use right mouse button to reach program functions !"), true);
+    HintText->setFixedSize(568, 13);
+    SpeedButton1 = new TSpeedButton(Panel4, QStringLiteral("SpeedButton1"), QRect(585, 3, 25, 25),
+                                    Artwork::HelpGlyph(), QStringLiteral("Help ..."));
+    SpeedButton3 = new TSpeedButton(Panel4, QStringLiteral("SpeedButton3"), QRect(615, 3, 25, 25),
+                                    Artwork::AboutGlyph(), QStringLiteral("About ..."));
+    SpeedButton2 = new TSpeedButton(Panel4, QStringLiteral("SpeedButton2"), QRect(645, 3, 25, 25),
+                                    Artwork::ExitGlyph(), QStringLiteral("Exit program"));
+    connect(SpeedButton1, &QToolButton::clicked, this, Guarded(this, [this] { HelpBtnClick(SpeedButton1); }));
+    connect(SpeedButton3, &QToolButton::clicked, this, Guarded(this, [this] { SpeedButton3Click(SpeedButton3); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, Guarded(this, [this] { Close1Click(SpeedButton2); }));
+}
+
+QAction *TForm1::addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &hint)
+{
+    if (caption == QLatin1String("-")) {
+        QAction *separator = menu->addSeparator();
+        separator->setObjectName(name);
+        return separator;
+    }
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(name);
+    item->setStatusTip(hint);
+    return item;
+}
+
+void TForm1::createMenus()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    struct Item {
+        const char *name;
+        const char *caption;
+        const char *hint;
+    };
+    const Item fileItems[] = {
+        {"New1", "&New collection", "Extract icons and create a new collection"},
+        {"Add1", "&Add icons", "Extract icons and add them to the current collection"},
+        {"N3", "-", ""},
+        {"Selectall1", "&Select all", "Select all files"},
+        {"Unselectall1", "&Unselect all", "Unselect all files"},
+        {"Refresh1", "&Refresh", "Update file list box"},
+        {"N4", "-", ""},
+        {"Help1", "&Help ...", "Help ..."},
+        {"Close1", "&Exit", "Exit program"},
+    };
+    for (const Item &item : fileItems)
+        addMenuItem(PopupMenu1, QString::fromLatin1(item.name), QString::fromLatin1(item.caption),
+                    QString::fromLatin1(item.hint));
+    connect(FileBox1, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { PopupMenu1->exec(FileBox1->viewport()->mapToGlobal(at)); });
+
+    IconMenu = new QMenu(this);
+    IconMenu->setObjectName(QStringLiteral("IconMenu"));
+    const Item iconItems[] = {
+        {"View1", "&View ...", "View (stretched) icon ..."},
+        {"Hide1", "&Remove Icon", "Remove icon"},
+        {"MoveIcontolibrary1", "&Move Icon to library", "Move Icon to icon library - use also Drag && Drop"},
+        {"Copytoclipboard1", "&Copy Icon to clipboard", "Copy icon to clipboard"},
+        {"Saveas1", "Save Icon as *.&ICO ...", "Save icon as ... icon"},
+        {"SaveIconasBMP1", "Save Icon as *.&BMP ...", "Save icon as ... bitmap"},
+        {"N1", "-", ""},
+        {"Openlibrary1", "&Open collection ...", "Open another icon collection"},
+        {"Addcollection1", "&Add collection ...",
+         "Open another icon collection and add the icons to the current collection"},
+        {"Savelibraryas1", "&Save collection ...", "Save all icons as an icon library"},
+        {"Clearlibrary1", "Clear co&llection", "Remove all icons"},
+        {"N2", "-", ""},
+        {"Setbackgroundcolor1", "Backgro&und color ...", "Select background color"},
+        {"Setdefaultcolor", "S&et default background", "Set default background color"},
+        {"Help2", "&Help ...", "Help ..."},
+    };
+    for (const Item &item : iconItems)
+        addMenuItem(IconMenu, QString::fromLatin1(item.name), QString::fromLatin1(item.caption),
+                    QString::fromLatin1(item.hint));
+    ScrollBox1->PopupMenu = IconMenu;
+    ScrollBox2->PopupMenu = IconMenu;
+
+    auto onClick = [this](QMenu *menu, const char *name, void (TForm1::*handler)(QObject *)) {
+        QAction *item = menu->findChild<QAction *>(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this, Guarded(this, [this, item, handler] { (this->*handler)(item); }));
+    };
+    onClick(PopupMenu1, "Help1", &TForm1::HelpBtnClick);
+    onClick(PopupMenu1, "Close1", &TForm1::Close1Click);
+    onClick(IconMenu, "Help2", &TForm1::HelpBtnClick);
+    onClick(IconMenu, "Clearlibrary1", &TForm1::Clearlibrary1Click);
+    onClick(IconMenu, "View1", &TForm1::View1Click);
+    onClick(IconMenu, "Hide1", &TForm1::Hide1Click);
+    onClick(IconMenu, "MoveIcontolibrary1", &TForm1::MoveIcontolibrary1Click);
+    onClick(IconMenu, "Setbackgroundcolor1", &TForm1::Setbackgroundcolor1Click);
+    onClick(IconMenu, "Setdefaultcolor", &TForm1::SetdefaultcolorClick);
+    connect(IconMenu, &QMenu::aboutToShow, this, Guarded(this, [this] { IconMenuPopup(IconMenu); }));
+}
+
+void TForm1::createDialogs()
+{
+    ColorDialog1 = std::make_unique<TColorDialog>();
+    SaveDialog1 = std::make_unique<TSaveDialog>();
+    SaveDialog1->Title = QStringLiteral("Save Icon Collection as ...");
+    SaveDialog1->DefaultExt = QStringLiteral("ics");
+    SaveDialog1->Filter = QStringLiteral("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*");
+    SaveDialog1->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist;
+    OpenDialog1 = std::make_unique<TOpenDialog>();
+    OpenDialog1->Title = QStringLiteral("Open Icon Collection ...");
+    OpenDialog1->Filter = QStringLiteral("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*");
+    OpenDialog1->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist;
+    SaveDialog2 = std::make_unique<TSaveDialog>();
+    SaveDialog2->Title = QStringLiteral("Save Icon as ...");
+    SaveDialog2->Filter = QStringLiteral("Bitmap, Icon (*.bmp;*.ico)|*.bmp;*.ico");
+    SaveDialog2->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist;
+}

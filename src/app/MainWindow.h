@@ -1,0 +1,128 @@
+#pragma once
+// The main window: the file browser column, the extracted and library icon
+// panels, the hint line with its three buttons, and the two context menus that
+// hold every command. Handlers keep the names the window's layout binds them
+// by; each reads like its algorithm and calls into the core.
+
+#include "app/Controls.h"
+#include "app/Image.h"
+#include "app/model/PanelGrid.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QTreeWidget;
+class TMsg;
+class TOpenDialog;
+class TSaveDialog;
+class TColorDialog;
+
+// The layout state of one icon panel: its scroll box, its highlight frame and
+// its grid.
+struct TPanelState : PanelGrid {
+    TScrollBox *ScrollBox = nullptr;
+    TBevel *Frame = nullptr;
+};
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Start-up, shut-down, keys, help, hint line, exit and about.
+    void FormActivate(QObject *Sender);
+    void FormDestroy(QObject *Sender);
+    void FormKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void HelpBtnClick(QObject *Sender);
+    void Close1Click(QObject *Sender);
+    void SpeedButton3Click(QObject *Sender);
+    void ShowHint(QObject *Sender);
+
+    // Settings file.
+    void LoadSettings();
+    void SaveSettings();
+
+    // Icon panels.
+    void PlaceIcon(TImage *Image);
+    void AppendIcon(TImage *Image);
+    void UpdatePanelCaption(TImage *Image, int Count);
+    void ClearPanel();
+    void ResetFrame();
+    void ScrollBox1MouseMove(QObject *Sender, QPoint At);
+    void ScrollBox2MouseMove(QObject *Sender, QPoint At);
+    void Image1MouseMove(QObject *Sender, QPoint At);
+    void Clearlibrary1Click(QObject *Sender);
+
+    // Icon commands.
+    void Image1MouseDown(QObject *Sender, Qt::MouseButton Button, QPoint At);
+    void IconMenuPopup(QObject *Sender);
+    void Hide1Click(QObject *Sender);
+    void ScrollBox2DragOver(QObject *Sender, QObject *Source, QPoint At, bool &Accept);
+    void ScrollBox2DragDrop(QObject *Sender, QObject *Source, QPoint At);
+    void MoveIcontolibrary1Click(QObject *Sender);
+    void View1Click(QObject *Sender);
+    void RadioGroup1Click(QObject *Sender);
+    void SpeedButton4Click(QObject *Sender);
+    void Setbackgroundcolor1Click(QObject *Sender);
+    void SetdefaultcolorClick(QObject *Sender);
+
+    // A new icon image owned by the window, in creation order after the others.
+    TImage *NewIconImage();
+    // Frees an icon image the window owns.
+    void FreeIconImage(TImage *Image);
+    // The icon images the window owns, in creation order.
+    const QList<TImage *> &IconImages() const { return m_iconImages; }
+
+    TPanelState ExtractedPanel;
+    TPanelState LibraryPanel;
+    TPanelState *CurrentPanel = &ExtractedPanel;
+    TImage *SelectedIcon = nullptr;
+    bool PopupOnIcon = false;
+
+    TMsg *Msg1 = nullptr;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void createBrowserColumn();
+    void createPanelColumns();
+    void createHintBar();
+    void createMenus();
+    void createDialogs();
+    QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &hint);
+    bool isExtracted(const TPanelState *panel) const { return panel == &ExtractedPanel; }
+    void switchCurrentPanel(TPanelState *panel);
+
+    bool m_activateAttached = true;
+    QList<TImage *> m_iconImages;
+
+public:
+    // Controls of the layout, named as the layout names them.
+    TPanel *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr, *Panel5 = nullptr;
+    QComboBox *DriveComboBox1 = nullptr;
+    QTreeWidget *DirectoryBox1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QTreeWidget *FileBox1 = nullptr;
+    TImage *ViewImage = nullptr;
+    QWidget *RadioGroup1 = nullptr;
+    TSpeedButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
+                 *SpeedButton4 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *HintText = nullptr;
+    TImage *Image1 = nullptr;
+    TScrollBox *ScrollBox1 = nullptr, *ScrollBox2 = nullptr;
+    TBevel *Bevel1 = nullptr, *Bevel2 = nullptr;
+    QMenu *PopupMenu1 = nullptr, *IconMenu = nullptr;
+    std::unique_ptr<TColorDialog> ColorDialog1;
+    std::unique_ptr<TSaveDialog> SaveDialog1, SaveDialog2;
+    std::unique_ptr<TOpenDialog> OpenDialog1;
+};

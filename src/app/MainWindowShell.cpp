@@ -1,0 +1,140 @@
+// Start-up, shut-down, keys, help, the hint line, exit and about.
+
+#include "app/MainWindow.h"
+
+#include "BuildConfig.h"
+#include "app/AboutBox.h"
+#include "msg32/Msg.h"
+#include "platform/Paths.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Keys.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+
+// The part of a hint after its first "|", or the whole hint without one.
+QString GetLongHint(const QString &hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+// The help page beside the executable, or else the installed one.
+QString FindHelpFile(const QString &exeName)
+{
+    const QString beside = ChangeFileExt(exeName, QStringLiteral(".html"));
+    if (FileExists(beside))
+        return beside;
+    const QString installed = QDir(QFileInfo(exeName).absolutePath())
+                                  .absoluteFilePath(QStringLiteral("../share/pictaro/pictaro.html"));
+    for (const QString &candidate :
+         {QDir::cleanPath(installed), QStringLiteral(PICTARO_DATADIR "/pictaro/pictaro.html")})
+        if (FileExists(candidate))
+            return candidate;
+    return QString();
+}
+
+} // namespace
+
+bool TForm1::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_activateAttached)
+        FormActivate(this);
+    return QWidget::event(event);
+}
+
+void TForm1::FormActivate(QObject *)
+{
+    m_activateAttached = false;
+    TApplication *application = Application();
+    Msg1->BoxCaption = application->Title;
+    LoadSettings();
+    application->OnHint = [this](QObject *sender) { ShowHint(sender); };
+    FileBox1->resize(180, FileBox1->height());
+    setWindowTitle(application->Title);
+    application->HelpFile = FindHelpFile(application->ExeName());
+    ExtractedPanel.ScrollBox = ScrollBox1;
+    ExtractedPanel.Frame = Bevel1;
+    static_cast<PanelGrid &>(ExtractedPanel).Reset();
+    LibraryPanel.ScrollBox = ScrollBox2;
+    LibraryPanel.Frame = Bevel2;
+    static_cast<PanelGrid &>(LibraryPanel).Reset();
+    CurrentPanel = &ExtractedPanel;
+}
+
+void TForm1::FormDestroy(QObject *)
+{
+    // A settings file that cannot be written is reported, but the icons are
+    // still released.
+    try {
+        SaveSettings();
+    } catch (const std::exception &error) {
+        if (TApplication *application = Application())
+            application->HandleException(this, error);
+    }
+    while (!m_iconImages.isEmpty())
+        FreeIconImage(m_iconImages.last());
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        // A key travels from the focus widget up to its window; preview it once,
+        // on its first receiver.
+        QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+        if (widget && widget == first && widget->window() == this) {
+            auto *keyEvent = static_cast<QKeyEvent *>(event);
+            int key = VirtualKeyOf(keyEvent);
+            if (key != 0) {
+                try {
+                    FormKeyDown(watched, key, keyEvent->modifiers());
+                } catch (const std::exception &error) {
+                    Application()->HandleException(this, error);
+                }
+                if (key == 0)
+                    return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FormKeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
+{
+    if (Key == VK_F1) {
+        Key = 0;
+        HelpBtnClick(nullptr);
+    }
+}
+
+void TForm1::HelpBtnClick(QObject *)
+{
+    TApplication *application = Application();
+    if (!application->HelpFile.isEmpty())
+        application->HelpContext(0);
+}
+
+void TForm1::ShowHint(QObject *)
+{
+    if (isVisible())
+        HintText->setText(StripAccelChars(GetLongHint(Application()->Hint())));
+}
+
+void TForm1::Close1Click(QObject *)
+{
+    close();
+}
+
+void TForm1::SpeedButton3Click(QObject *)
+{
+    auto *aboutBox = new TAboutBox(this);
+    aboutBox->exec();
+    aboutBox->deleteLater();
+}

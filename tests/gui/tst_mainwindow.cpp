@@ -1,0 +1,497 @@
+// The main window: layout, menus, start-up and shut-down, keys, help, the
+// hint line, the about box, the settings file and the icon panels.
+
+#include "support/TestMain.h"
+
+#include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "msg32/Msg.h"
+#include "platform/Cursor.h"
+#include "platform/ProfileFile.h"
+#include "platform/Volumes.h"
+#include "support/FakeVolumes.h"
+#include "support/IconFixtures.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusTipEvent>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+const QString Title = QStringLiteral("Pictaro 1.0");
+
+// An icon image owned by the window, holding a plain 32 x 32 icon.
+TImage *newIcon(TForm1 &form)
+{
+    TImage *image = form.NewIconImage();
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 40, 40));
+    image->PictureIcon().SetHandle(IconImage(picture));
+    return image;
+}
+
+QStringList captions(const QMenu *menu)
+{
+    QStringList result;
+    for (const QAction *item : menu->actions())
+        result << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    return result;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+
+    QString exePath() const { return m_dir->filePath(QStringLiteral("pictaro")); }
+    QString settingsPath() const { return m_dir->filePath(QStringLiteral("pictaro.INI")); }
+    FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
+
+    // A window after its first activation, with a settings file so that no
+    // greeting gets in the way.
+    TForm1 &activated()
+    {
+        writeSettings("[Options]\nBgc1=-2147483647\nBgc2=-2147483647\n");
+        m_form->FormActivate(m_form.get());
+        return *m_form;
+    }
+
+    void writeSettings(const QByteArray &text)
+    {
+        QFile file(settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QByteArray readSettings()
+    {
+        QFile file(settingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        FakeServices::current().reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        Application()->SetExeName(exePath());
+        Application()->Title = Title;
+        Application()->HelpFile.clear();
+        m_form = std::make_unique<TForm1>();
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        SetScreenCursor(crDefault);
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 193, 450);
+        QTest::newRow("DriveComboBox1") << "DriveComboBox1" << QRect(6, 6, 180, 19);
+        QTest::newRow("DirectoryBox1") << "DirectoryBox1" << QRect(6, 30, 180, 148);
+        QTest::newRow("ComboBox1") << "ComboBox1" << QRect(6, 183, 180, 21);
+        QTest::newRow("FileBox1") << "FileBox1" << QRect(6, 210, 180, 232);
+        QTest::newRow("Panel5") << "Panel5" << QRect(52, 106, 88, 222);
+        QTest::newRow("ViewImage") << "ViewImage" << QRect(12, 12, 32, 32);
+        QTest::newRow("RadioGroup1") << "RadioGroup1" << QRect(9, 78, 70, 105);
+        QTest::newRow("SpeedButton4") << "SpeedButton4" << QRect(9, 189, 70, 22);
+        QTest::newRow("Panel2") << "Panel2" << QRect(193, 0, 240, 450);
+        QTest::newRow("Image1") << "Image1" << QRect(18, 102, 32, 32);
+        QTest::newRow("ScrollBox1") << "ScrollBox1" << QRect(6, 30, 229, 412);
+        QTest::newRow("Bevel1") << "Bevel1" << QRect(5, 5, 39, 39);
+        QTest::newRow("Panel3") << "Panel3" << QRect(433, 0, 240, 450);
+        QTest::newRow("ScrollBox2") << "ScrollBox2" << QRect(6, 30, 229, 412);
+        QTest::newRow("Bevel2") << "Bevel2" << QRect(5, 5, 39, 39);
+        QTest::newRow("Panel4") << "Panel4" << QRect(0, 450, 674, 31);
+        QTest::newRow("HintText") << "HintText" << QRect(6, 9, 568, 13);
+        QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(585, 3, 25, 25);
+        QTest::newRow("SpeedButton3") << "SpeedButton3" << QRect(615, 3, 25, 25);
+        QTest::newRow("SpeedButton2") << "SpeedButton2" << QRect(645, 3, 25, 25);
+    }
+
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        auto *control = m_form->findChild<QWidget *>(name);
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(control->geometry(), geometry);
+    }
+
+    void windowIsFixedWithoutMaximise()
+    {
+        QCOMPARE(m_form->size(), QSize(674, 481));
+        QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+        QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Icons"));
+        QVERIFY(m_form->Panel5->isHidden());
+        QVERIFY(m_form->Image1->isHidden());
+        QVERIFY(m_form->Bevel1->isHidden() && m_form->Bevel2->isHidden());
+        QCOMPARE(m_form->Label1->text(), QStringLiteral("Extracted :"));
+        QCOMPARE(m_form->Label2->text(), QStringLiteral("Library :"));
+        QCOMPARE(m_form->HintText->text(), QStringLiteral("Use right mouse button to reach program functions !"));
+        QCOMPARE(m_form->ComboBox1->currentText(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
+        QCOMPARE(m_form->ComboBox1->count(), 2);
+        QCOMPARE(m_form->SpeedButton2->toolTip(), QStringLiteral("Exit program"));
+    }
+
+    void contextMenus()
+    {
+        QCOMPARE(captions(m_form->PopupMenu1),
+                 QStringList({"&New collection", "&Add icons", "-", "&Select all", "&Unselect all",
+                              "&Refresh", "-", "&Help ...", "&Exit"}));
+        QCOMPARE(captions(m_form->IconMenu),
+                 QStringList({"&View ...", "&Remove Icon", "&Move Icon to library", "&Copy Icon to clipboard",
+                              "Save Icon as *.&ICO ...", "Save Icon as *.&BMP ...", "-", "&Open collection ...",
+                              "&Add collection ...", "&Save collection ...", "Clear co&llection", "-",
+                              "Backgro&und color ...", "S&et default background", "&Help ..."}));
+        auto *move = m_form->IconMenu->findChild<QAction *>(QStringLiteral("MoveIcontolibrary1"));
+        QVERIFY(move);
+        QCOMPARE(move->statusTip(), QStringLiteral("Move Icon to icon library - use also Drag && Drop"));
+        auto *add = m_form->PopupMenu1->findChild<QAction *>(QStringLiteral("Add1"));
+        QCOMPARE(add->statusTip(), QStringLiteral("Extract icons and add them to the current collection"));
+    }
+
+    void firstActivationRunsOnce()
+    {
+        // No settings file: the first activation greets, binds the panels and
+        // sets the caption; a later activation does none of it again.
+        m_form->FormActivate(m_form.get());
+        QCOMPARE(boxes().requests.size(), 1);
+        const MessageBoxRequest greeting = boxes().requests[0];
+        QCOMPARE(greeting.caption, Title);
+        QCOMPARE(greeting.style, unsigned(MB_ICONINFORMATION | MB_OK));
+        QCOMPARE(greeting.text, QStringLiteral("Welcome to the Pictaro - this is your first program start !"
+                                               "\n\r\n\rPlease use the right mouse button to activate the menus.\n\r"));
+        QCOMPARE(m_form->windowTitle(), Title);
+        QCOMPARE(m_form->ExtractedPanel.ScrollBox, m_form->ScrollBox1);
+        QCOMPARE(m_form->LibraryPanel.Frame, m_form->Bevel2);
+        QCOMPARE(m_form->CurrentPanel, &m_form->ExtractedPanel);
+
+        m_form->AppendIcon(newIcon(*m_form));
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->activateWindow();
+        QApplication::sendEvent(m_form.get(), new QEvent(QEvent::WindowActivate));
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(m_form->ExtractedPanel.IconCount, 1);
+    }
+
+    void realActivationStartsUp()
+    {
+        writeSettings("[Options]\n");
+        m_form->show();
+        m_form->activateWindow();
+        QTRY_COMPARE(m_form->windowTitle(), Title);
+        QCOMPARE(boxes().requests.size(), 0);
+    }
+
+    void f1ShowsHelpAndIsSwallowed()
+    {
+        TForm1 &form = activated();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.ComboBox1->setFocus();
+        QVERIFY(form.ComboBox1->hasFocus() || QApplication::focusWidget() == static_cast<QWidget *>(form.ComboBox1->lineEdit()));
+
+        // Without a help file F1 does nothing, but no control sees the key.
+        QSignalSpy edits(form.ComboBox1, &QComboBox::editTextChanged);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(FakeServices::current().help.requests.size(), 0);
+
+        Application()->HelpFile = m_dir->filePath(QStringLiteral("pictaro.html"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(FakeServices::current().help.requests.size(), 1);
+        QCOMPARE(FakeServices::current().help.requests[0].context, 0);
+        QCOMPARE(edits.count(), 0);
+
+        int key = 'A';
+        form.FormKeyDown(&form, key, Qt::NoModifier);
+        QCOMPARE(key, int('A'));
+    }
+
+    void helpFileBesideTheExecutableIsFound()
+    {
+        QFile page(m_dir->filePath(QStringLiteral("pictaro.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        TForm1 &form = activated();
+        QCOMPARE(Application()->HelpFile, page.fileName());
+        form.HelpBtnClick(form.SpeedButton1);
+        QCOMPARE(FakeServices::current().help.requests.size(), 1);
+        QCOMPARE(FakeServices::current().help.requests[0].file, page.fileName());
+    }
+
+    void hintLineFollowsTheHint()
+    {
+        TForm1 &form = activated();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QStatusTipEvent over(form.SpeedButton2->statusTip());
+        QApplication::sendEvent(form.SpeedButton2, &over);
+        QCOMPARE(form.HintText->text(), QStringLiteral("Exit program"));
+
+        auto *move = form.IconMenu->findChild<QAction *>(QStringLiteral("MoveIcontolibrary1"));
+        QStatusTipEvent menuHint(move->statusTip());
+        QApplication::sendEvent(form.IconMenu, &menuHint);
+        QCOMPARE(form.HintText->text(), QStringLiteral("Move Icon to icon library - use also Drag & Drop"));
+
+        QStatusTipEvent off{QString()};
+        QApplication::sendEvent(form.SpeedButton2, &off);
+        QCOMPARE(form.HintText->text(), QString());
+    }
+
+    void exitClosesAndSavesSettings()
+    {
+        TForm1 &form = activated();
+        form.show();
+        form.ScrollBox1->SetColor(0x0000FF);
+        form.Close1Click(form.SpeedButton2);
+        QVERIFY(!form.isVisible());
+        m_form.reset();
+        const TIniFile settings(settingsPath());
+        QCOMPARE(settings.ReadInteger("Options", "Bgc1", 0), 0x0000FF);
+        QCOMPARE(settings.ReadInteger("Options", "Bgc2", 0), int(clBackground));
+    }
+
+    void firstExitWritesDefaultColours()
+    {
+        m_form->FormActivate(m_form.get());
+        m_form.reset();
+        const QByteArray text = readSettings();
+        QVERIFY2(text.contains("[Options]"), text.constData());
+        QVERIFY(text.contains("Bgc1=-2147483647"));
+        QVERIFY(text.contains("Bgc2=-2147483647"));
+    }
+
+    void settingsValueForms_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("bgc1");
+        QTest::addColumn<int>("bgc2");
+        QTest::newRow("hex and dollar") << QByteArray("[Options]\nBgc1=0xFF\nBgc2=$00FF00\n") << 0xFF << 0xFF00;
+        QTest::newRow("upper X") << QByteArray("[options]\nbgc1=0XFF\n") << 0xFF << int(clBackground);
+        QTest::newRow("empty section") << QByteArray("[Options]\n") << int(clBackground) << int(clBackground);
+        QTest::newRow("unreadable") << QByteArray("[Options]\nBgc1=red\nBgc2=\n") << int(clBackground)
+                                    << int(clBackground);
+        QTest::newRow("signed decimal") << QByteArray("[Options]\nBgc1=255\nBgc2=-2147483647\n") << 255
+                                        << int(clBackground);
+    }
+
+    void settingsValueForms()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, bgc1);
+        QFETCH(int, bgc2);
+        writeSettings(file);
+        m_form->FormActivate(m_form.get());
+        QCOMPARE(boxes().requests.size(), 0);
+        QCOMPARE(m_form->ScrollBox1->Color(), bgc1);
+        QCOMPARE(m_form->ScrollBox2->Color(), bgc2);
+    }
+
+    void otherSettingsAreKept()
+    {
+        writeSettings("; mine\n[Other]\nKey=1\n[Options]\nBgc1=255\nExtra=x\n");
+        m_form->FormActivate(m_form.get());
+        m_form.reset();
+        QCOMPARE(readSettings(), QByteArray("; mine\n[Other]\nKey=1\n[Options]\nBgc1=255\nExtra=x\n"
+                                            "Bgc2=-2147483647\n"));
+    }
+
+    void nothingIsWrittenFromACdRom()
+    {
+        FakeVolumes volumes;
+        volumes.addRoot(m_dir->path(), 5);
+        Volumes::setService(&volumes);
+        m_form->FormActivate(m_form.get());
+        QCOMPARE(boxes().requests.size(), 1); // greeted, as at every start from a CD-ROM
+        m_form.reset();
+        Volumes::setService(nullptr);
+        QVERIFY(!QFile::exists(settingsPath()));
+    }
+
+    void unwritableSettingsAreReportedAndIconsStillFreed()
+    {
+        // A folder where the settings file should be: no file can replace it,
+        // whoever runs the test.
+        QVERIFY(QDir().mkdir(settingsPath()));
+        TForm1 &form = *m_form;
+        form.FormActivate(&form);
+        QPointer<TImage> icon = newIcon(form);
+        form.AppendIcon(icon);
+        m_form.reset();
+        QVERIFY(icon.isNull());
+        QCOMPARE(boxes().requests.size(), 2); // the greeting, then the failure
+        QCOMPARE(boxes().requests[1].text, QStringLiteral("Unable to write to %1").arg(settingsPath()));
+        QCOMPARE(boxes().requests[1].style, unsigned(MB_ICONSTOP | MB_OK));
+        QCOMPARE(boxes().requests[1].caption, Title);
+    }
+
+    void aboutBox()
+    {
+        TForm1 &form = activated();
+        TAboutBox box(&form);
+        QCOMPARE(box.windowTitle(), QStringLiteral("About ..."));
+        QCOMPARE(box.size(), QSize(296, 152));
+        QCOMPARE(box.Title->text(), Title);
+        QVERIFY(box.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(box.Image2->toolTip(), QStringLiteral("Internet Access: Updates, programs, components and more"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+        QTest::mouseClick(box.Image2, Qt::LeftButton);
+        QTest::mouseClick(box.Label1, Qt::LeftButton);
+        QTest::mouseClick(box.Label2, Qt::LeftButton);
+        QTest::keyClick(&box, Qt::Key_Left);
+        QTest::keyClick(&box, Qt::Key_F5);
+        QVERIFY(box.isVisible());
+        QCOMPARE(FakeServices::current().desktop.requests.size(), 2);
+        QCOMPARE(FakeServices::current().desktop.requests[0], QUrl(QString::fromUtf8(HomePageAddress)));
+
+        QTest::mouseClick(box.Comments, Qt::LeftButton);
+        QVERIFY(!box.isVisible());
+    }
+
+    void aboutBoxClosesOnCharacterKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("letter") << int(Qt::Key_A);
+    }
+
+    void aboutBoxClosesOnCharacterKeys()
+    {
+        QFETCH(int, key);
+        TAboutBox box(m_form.get());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTest::keyClick(&box, Qt::Key(key), Qt::NoModifier);
+        QVERIFY(!box.isVisible());
+    }
+
+    void iconsFillTheGridFiveToARow()
+    {
+        TForm1 &form = activated();
+        QList<TImage *> icons;
+        for (int i = 0; i < 11; ++i) {
+            icons << newIcon(form);
+            form.AppendIcon(icons.last());
+        }
+        form.UpdatePanelCaption(icons.last(), form.CurrentPanel->IconCount);
+        QCOMPARE(icons[0]->pos(), QPoint(8, 8));
+        QCOMPARE(icons[4]->pos(), QPoint(168, 8));
+        QCOMPARE(icons[5]->pos(), QPoint(8, 48));
+        QCOMPARE(icons[10]->pos(), QPoint(8, 88));
+        QCOMPARE(icons[0]->size(), QSize(32, 32));
+        QCOMPARE(icons[0]->Tag, IconTag);
+        QCOMPARE(icons[0]->parentWidget(), form.ScrollBox1->Content());
+        QCOMPARE(form.Label1->text(), QStringLiteral("Extracted : 11 Icons"));
+        QCOMPARE(form.ScrollBox1->VertRange(), 128);
+        QCOMPARE(form.IconImages(), icons);
+    }
+
+    void clearingFreesOnlyTheCurrentPanelsIcons()
+    {
+        TForm1 &form = activated();
+        form.show();
+        TImage *kept = newIcon(form);
+        form.CurrentPanel = &form.LibraryPanel;
+        form.AppendIcon(kept);
+        form.UpdatePanelCaption(kept, 1);
+        form.setWindowTitle(Title + QStringLiteral(" - icons.ics"));
+
+        form.CurrentPanel = &form.ExtractedPanel;
+        QPointer<TImage> hidden = newIcon(form);
+        form.AppendIcon(hidden);
+        form.AppendIcon(newIcon(form));
+        hidden->hide();
+        form.Bevel1->show();
+        form.Clearlibrary1Click(nullptr);
+        QVERIFY(hidden.isNull());
+        QCOMPARE(form.IconImages(), QList<TImage *>{kept});
+        QCOMPARE(form.Label1->text(), QStringLiteral("Extracted :"));
+        QCOMPARE(form.windowTitle(), Title + QStringLiteral(" - icons.ics"));
+        QVERIFY(form.Bevel1->isHidden());
+        QCOMPARE(form.Bevel1->pos(), QPoint(5, 5));
+        QVERIFY(!form.ExtractedPanel.HasIcons);
+
+        TImage *next = newIcon(form);
+        form.AppendIcon(next);
+        QCOMPARE(next->pos(), QPoint(8, 8));
+        QCOMPARE(form.ExtractedPanel.IconCount, 1);
+
+        form.CurrentPanel = &form.LibraryPanel;
+        form.ClearPanel();
+        QCOMPARE(form.Label2->text(), QStringLiteral("Library :"));
+        QCOMPARE(form.windowTitle(), Title);
+        QCOMPARE(form.ScrollBox2->VertRange(), 0);
+    }
+
+    void mouseMovesSwitchTheCurrentPanelAndFrame()
+    {
+        TForm1 &form = activated();
+        form.CurrentPanel = &form.LibraryPanel;
+        TImage *libraryIcon = newIcon(form);
+        form.AppendIcon(libraryIcon);
+        form.Bevel2->show();
+
+        // Back to the extracted panel, which holds nothing: its frame stays
+        // hidden and the library's frame stays as it was.
+        form.ScrollBox1MouseMove(form.ScrollBox1, QPoint(100, 100));
+        QCOMPARE(form.CurrentPanel, &form.ExtractedPanel);
+        QVERIFY(form.Bevel1->isHidden());
+        QVERIFY(!form.Bevel2->isHidden());
+
+        // Hovering an icon of the panel that is not current moves no frame.
+        form.Image1MouseMove(libraryIcon, QPoint(1, 1));
+        QCOMPARE(form.Bevel2->pos(), QPoint(5, 5));
+
+        TImage *first = newIcon(form);
+        TImage *second = newIcon(form);
+        form.AppendIcon(first);
+        form.AppendIcon(second);
+        form.ScrollBox2MouseMove(form.ScrollBox2, QPoint(1, 1));
+        form.ScrollBox1MouseMove(form.ScrollBox1, QPoint(1, 1));
+        QVERIFY(!form.Bevel1->isHidden());
+        form.Image1MouseMove(second, QPoint(1, 1));
+        QCOMPARE(form.Bevel1->pos(), QPoint(45, 5));
+    }
+
+    void scrollRangeGrowsWithRows()
+    {
+        TForm1 &form = activated();
+        TImage *last = nullptr;
+        for (int i = 0; i < 50; ++i) {
+            last = newIcon(form);
+            form.AppendIcon(last);
+        }
+        form.UpdatePanelCaption(last, form.ExtractedPanel.IconCount);
+        QCOMPARE(form.ScrollBox1->VertRange(), 408);
+        last = newIcon(form);
+        form.AppendIcon(last);
+        form.UpdatePanelCaption(last, form.ExtractedPanel.IconCount);
+        QCOMPARE(form.ScrollBox1->VertRange(), 448);
+        QCOMPARE(form.Label1->text(), QStringLiteral("Extracted : 51 Icons"));
+    }
+};
+
+PICTARO_GUI_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
