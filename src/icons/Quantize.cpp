@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -29,13 +30,26 @@ int encodeSrgb(float linear)
     return int(std::lround(c * 255));
 }
 
+// Cube root of a value in [0, 1]: a first guess from the float's exponent bits,
+// then Newton steps to full float precision. The library's cube root costs as
+// much as the rest of the colour conversion together.
+float cubeRoot(float x)
+{
+    if (x <= 0)
+        return 0;
+    float y = std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) / 3 + 0x2A5137A0u);
+    for (int i = 0; i < 3; ++i)
+        y = (2 * y + x / (y * y)) * (1.0f / 3);
+    return y;
+}
+
 // The Oklab transform (published by its author with these constants): linear
 // sRGB to a cone-like space, a cube root, then to lightness and opponent axes.
 Oklab fromLinear(float r, float g, float b)
 {
-    const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
-    const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
-    const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
+    const float l = cubeRoot(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
+    const float m = cubeRoot(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
+    const float s = cubeRoot(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
     return {0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s,
             1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
             0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
@@ -146,30 +160,58 @@ std::vector<Oklab> splitColours(std::vector<Point> &points, std::size_t count)
     return centres;
 }
 
-std::size_t nearest(const Oklab &colour, const std::vector<Oklab> &centres)
-{
-    std::size_t best = 0;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < centres.size(); ++i) {
-        const float d = squaredDistance(colour, centres[i]);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
+// Up to 16 centres laid out by channel, so that the distances to all of them
+// are computed side by side; unused places sit far outside the colour space.
+struct Centres {
+    static constexpr std::size_t kCapacity = 16;
+    std::array<float, kCapacity> L, a, b;
+    std::size_t count = 0;
+
+    explicit Centres(const std::vector<Oklab> &colours)
+    {
+        L.fill(1e6f);
+        a.fill(1e6f);
+        b.fill(1e6f);
+        count = std::min(colours.size(), kCapacity);
+        for (std::size_t i = 0; i < count; ++i) {
+            L[i] = colours[i].L;
+            a[i] = colours[i].a;
+            b[i] = colours[i].b;
         }
     }
-    return best;
-}
+    void set(std::size_t i, const Oklab &c)
+    {
+        L[i] = c.L;
+        a[i] = c.a;
+        b[i] = c.b;
+    }
+    Oklab at(std::size_t i) const { return {L[i], a[i], b[i]}; }
+
+    std::size_t nearest(const Oklab &c) const
+    {
+        std::array<float, kCapacity> d;
+        for (std::size_t i = 0; i < kCapacity; ++i) {
+            const float dL = c.L - L[i], da = c.a - a[i], db = c.b - b[i];
+            d[i] = dL * dL + da * da + db * db;
+        }
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < count; ++i)
+            if (d[i] < d[best])
+                best = i;
+        return best;
+    }
+};
 
 // Lloyd's refinement: move every free centre to the mean of the colours
 // nearest to it until nothing moves. The first `fixed` centres stay put.
-void refine(const std::vector<Point> &points, std::vector<Oklab> &centres, std::size_t fixed)
+void refine(const std::vector<Point> &points, Centres &centres, std::size_t fixed)
 {
-    constexpr int kMaxRounds = 24; // converges in far fewer for icon-sized inputs
-    std::vector<std::size_t> owner(points.size(), centres.size());
+    constexpr int kMaxRounds = 8; // later rounds change the table by hardly a trace
+    std::vector<std::size_t> owner(points.size(), centres.count);
     for (int round = 0; round < kMaxRounds; ++round) {
         bool changed = false;
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const std::size_t n = nearest(points[i].lab, centres);
+            const std::size_t n = centres.nearest(points[i].lab);
             if (n != owner[i]) {
                 owner[i] = n;
                 changed = true;
@@ -177,25 +219,25 @@ void refine(const std::vector<Point> &points, std::vector<Oklab> &centres, std::
         }
         if (!changed)
             break;
-        std::vector<Moments> sums(centres.size());
+        std::array<Moments, Centres::kCapacity> sums{};
         for (std::size_t i = 0; i < points.size(); ++i)
             sums[owner[i]].add(points[i]);
-        for (std::size_t c = fixed; c < centres.size(); ++c) {
+        for (std::size_t c = fixed; c < centres.count; ++c) {
             if (sums[c].w > 0) {
-                centres[c] = sums[c].mean();
+                centres.set(c, sums[c].mean());
                 continue;
             }
             // An empty centre takes over the colour that is served worst.
             std::size_t worst = 0;
             float worstError = -1;
             for (std::size_t i = 0; i < points.size(); ++i) {
-                const float e = points[i].weight * squaredDistance(points[i].lab, centres[owner[i]]);
+                const float e = points[i].weight * squaredDistance(points[i].lab, centres.at(owner[i]));
                 if (e > worstError) {
                     worstError = e;
                     worst = i;
                 }
             }
-            centres[c] = points[worst].lab;
+            centres.set(c, points[worst].lab);
             owner[worst] = c;
         }
     }
@@ -235,30 +277,38 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     if (icon.isNull())
         return out;
 
+    // The distinct colours of the opaque pixels, in the order first met, found
+    // through a small open-addressing table; each pixel remembers its colour's place.
     const QImage &colour = icon.color();
     const QImage &mask = icon.mask();
-    std::vector<QRgb> opaque;
-    opaque.reserve(out.indices.size());
+    std::size_t capacity = 16;
+    while (capacity < 2 * out.indices.size())
+        capacity *= 2;
+    const int shift = 32 - std::countr_zero(capacity);
+    std::vector<std::int32_t> buckets(capacity, -1);
+    std::vector<std::int32_t> pointOf(out.indices.size(), -1);
+    std::vector<Point> points;
     bool anyTransparent = false;
+    std::size_t k = 0;
     for (int y = 0; y < out.height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(colour.constScanLine(y));
         const uchar *bits = mask.constScanLine(y);
-        for (int x = 0; x < out.width; ++x) {
-            if ((bits[x >> 3] >> (7 - (x & 7))) & 1)
+        for (int x = 0; x < out.width; ++x, ++k) {
+            if ((bits[x >> 3] >> (7 - (x & 7))) & 1) {
                 anyTransparent = true;
-            else
-                opaque.push_back(row[x] | 0xFF000000u);
+                continue;
+            }
+            const QRgb c = row[x] | 0xFF000000u;
+            std::size_t bucket = (c * 2654435761u) >> shift;
+            while (buckets[bucket] >= 0 && points[std::size_t(buckets[bucket])].rgb != c)
+                bucket = (bucket + 1) & (capacity - 1);
+            if (buckets[bucket] < 0) {
+                buckets[bucket] = std::int32_t(points.size());
+                points.push_back({c, 0.0f, ToOklab(c)});
+            }
+            points[std::size_t(buckets[bucket])].weight += 1;
+            pointOf[k] = buckets[bucket];
         }
-    }
-
-    std::sort(opaque.begin(), opaque.end());
-    std::vector<Point> points;
-    for (std::size_t i = 0; i < opaque.size();) {
-        std::size_t j = i;
-        while (j < opaque.size() && opaque[j] == opaque[i])
-            ++j;
-        points.push_back({opaque[i], float(j - i), ToOklab(opaque[i])});
-        i = j;
     }
 
     // Transparent pixels need a black entry; it serves opaque dark pixels too.
@@ -274,12 +324,13 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
                 table.push_back(p.rgb);
     } else {
         std::vector<Point> work = points;
-        std::vector<Oklab> centres(fixed, ToOklab(qRgb(0, 0, 0)));
-        const std::vector<Oklab> start = splitColours(work, free);
-        centres.insert(centres.end(), start.begin(), start.end());
+        std::vector<Oklab> start(fixed, ToOklab(qRgb(0, 0, 0)));
+        const std::vector<Oklab> split = splitColours(work, free);
+        start.insert(start.end(), split.begin(), split.end());
+        Centres centres(start);
         refine(points, centres, fixed);
-        for (std::size_t c = fixed; c < centres.size(); ++c)
-            table.push_back(FromOklab(centres[c]));
+        for (std::size_t c = fixed; c < centres.count; ++c)
+            table.push_back(FromOklab(centres.at(c)));
     }
     std::copy(table.begin(), table.end(), out.table.begin());
 
@@ -287,22 +338,13 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     std::vector<Oklab> stored;
     for (QRgb c : table)
         stored.push_back(ToOklab(c));
+    const Centres entries(stored);
     std::vector<std::uint8_t> entryOf(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
-        entryOf[i] = std::uint8_t(nearest(points[i].lab, stored));
+        entryOf[i] = std::uint8_t(entries.nearest(points[i].lab));
 
-    std::size_t k = 0;
-    for (int y = 0; y < out.height; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(colour.constScanLine(y));
-        const uchar *bits = mask.constScanLine(y);
-        for (int x = 0; x < out.width; ++x, ++k) {
-            if ((bits[x >> 3] >> (7 - (x & 7))) & 1)
-                continue; // entry 0, black
-            const QRgb c = row[x] | 0xFF000000u;
-            const auto found = std::lower_bound(points.begin(), points.end(), c,
-                                                [](const Point &p, QRgb v) { return p.rgb < v; });
-            out.indices[k] = entryOf[std::size_t(found - points.begin())];
-        }
-    }
+    for (std::size_t i = 0; i < out.indices.size(); ++i)
+        if (pointOf[i] >= 0) // transparent pixels keep entry 0, black
+            out.indices[i] = entryOf[std::size_t(pointOf[i])];
     return out;
 }

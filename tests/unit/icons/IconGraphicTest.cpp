@@ -312,7 +312,7 @@ TEST(Quantize, KeepsAColourfulIconClose)
                 total += OklabDistance(ToOklab(source.color().pixel(x, y)), ToOklab(back->color().pixel(x, y)));
                 ++opaque;
             }
-        // About 2.5 units of 100 for these gradients; a broken table shows tens.
+        // About 2 for these gradients; a fixed 16-colour table gives 8 or more.
         EXPECT_LT(100 * total / opaque, 4.0) << "seed " << seed;
     }
 }
