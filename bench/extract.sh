@@ -7,9 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Packages that ship PE files: the installer builder's stubs and plug-ins, the
+# Packages that ship PE files: the installer builder's stubs, tools and plug-ins, the
 # installer loader, and the cross compiler's runtime libraries.
-PACKAGES=(icoutils nsis win32-loader gcc-mingw-w64-x86-64-win32-runtime
+PACKAGES=(icoutils nsis-common win32-loader gcc-mingw-w64-x86-64-win32-runtime
           cmake g++ qt6-base-dev libgl-dev libbenchmark-dev)
 REPEAT=${1:-3}
 
@@ -32,16 +32,16 @@ cmake --build build-bench -j "$(nproc)" --target bench_extract >/dev/null
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 n=0
-for package in nsis win32-loader gcc-mingw-w64-x86-64-win32-runtime; do
+for package in nsis-common win32-loader gcc-mingw-w64-x86-64-win32-runtime; do
     while read -r file; do
         [ -f "$file" ] || continue
-        [ "$(head -c 2 "$file")" = "MZ" ] || continue
+        [ "$(head -c 2 "$file" | tr -d '\000')" = "MZ" ] || continue
         n=$((n + 1))
         ln -s "$file" "$corpus/$n-$(basename "$file")"
     done < <(dpkg -L "$package")
 done
 bytes=$(du -sLb "$corpus" | cut -f1)
-echo "corpus: $n PE files, $((bytes / 1024)) KB, from nsis, win32-loader and the mingw-w64 runtime"
+echo "corpus: $n PE files, $((bytes / 1024)) KB, from nsis-common, win32-loader and the mingw-w64 runtime"
 
 build-bench/bench/bench_extract "$corpus" --repeat="$REPEAT"
 
