@@ -1,0 +1,77 @@
+#pragma once
+// The icons and type names the desktop gives files, folders and volumes, as the
+// browser shows them:
+//  - a volume root: a drive icon (a network icon for a remote volume);
+//  - a folder: the folder icon;
+//  - a file the extraction engine reads (executables, libraries, icon files,
+//    icon libraries) and a collection file: the file's own first icon, as
+//    users know it from the program's home system;
+//  - any other file: the desktop theme's icon for its type, or a generic one.
+//
+// An icon is worked out the first time it is asked for and kept, keyed by path,
+// modification time and size, so a file that changes on disk is read again.
+// Asking is meant for drawing: a list asks for the icons of the rows it paints,
+// never while it lists a folder, so a folder of thousands of programs lists
+// without parsing any of them.
+//
+// The program reaches the service through SystemIcons::service(); a test may
+// install a double with SystemIcons::setService().
+
+#include <QIcon>
+#include <QString>
+
+enum class SystemIconSize {
+    Small, // 16 x 16
+    Large, // 32 x 32
+};
+
+class ISystemIconService {
+public:
+    virtual ~ISystemIconService() = default;
+    // The icon of `path` at `size`; never null for a path that exists.
+    virtual QIcon Icon(const QString &path, SystemIconSize size) = 0;
+    // The desktop's description of the file's type ("Windows executable"), or,
+    // when it has none, the name's extension lower-cased followed by " File"
+    // (".dat File"); empty when the name has no extension or ends in ".".
+    virtual QString TypeName(const QString &path) = 0;
+};
+
+class SystemIcons {
+public:
+    static ISystemIconService &service();
+    // Installs a service the caller keeps alive; nullptr puts the desktop's back.
+    static void setService(ISystemIconService *service);
+
+    // Pixel size of a SystemIconSize.
+    static int pixels(SystemIconSize size) { return size == SystemIconSize::Small ? 16 : 32; }
+};
+
+// The fallback type text: the lower-cased extension of the name part of `path`
+// followed by " File", or empty when there is no extension or the name ends
+// in ".".
+QString FallbackTypeName(const QString &path);
+
+// The desktop's service: QFileIconProvider, the extraction engine, the
+// collection reader and QMimeDatabase.
+class DesktopSystemIcons : public ISystemIconService {
+public:
+    DesktopSystemIcons();
+    ~DesktopSystemIcons() override;
+    DesktopSystemIcons(const DesktopSystemIcons &) = delete;
+    DesktopSystemIcons &operator=(const DesktopSystemIcons &) = delete;
+
+    QIcon Icon(const QString &path, SystemIconSize size) override;
+    QString TypeName(const QString &path) override;
+
+    // How many files had their own icon read so far: lets tests check that an
+    // icon is read once however often it is drawn.
+    int filesRead() const;
+
+    // Icons kept at once. A list draws a screenful of rows at a time; this keeps
+    // a long scroll's worth without growing with the folder.
+    static constexpr int kCachedIcons = 4096;
+
+private:
+    struct Private;
+    Private *d;
+};
