@@ -30,7 +30,7 @@ std::optional<std::uint32_t> U32BigAt(Bytes data, std::uint64_t offset)
 }
 
 // PNG: the signature, then the IHDR chunk: u32 length (13), "IHDR", u32 width,
-// u32 height, u8 bit depth, u8 colour type (big-endian, PNG specification).
+// u32 height, u8 bit depth, u8 colour type (big-endian, as the PNG format describes).
 Result<ImageInfo> ReadPngInfo(Bytes image)
 {
     const auto length = U32BigAt(image, 8);
