@@ -1,0 +1,384 @@
+#include "dirbox/DirBox.h"
+
+#include "dirbox/BrowserIcons.h"
+#include "dirbox/DriveComboBox.h"
+#include "platform/Cursor.h"
+#include "platform/Paths.h"
+#include "platform/Volumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A node keeps the real name of its folder (or the root of its volume) beside
+// its text: with an upper- or lower-case display the text is not a name the
+// file system knows, and paths are built from the real names.
+constexpr int NameRole = Qt::UserRole;
+
+// Children stand in the order of their names after ASCII upper-casing, byte by
+// byte; names that differ only in letter case (possible here, unlike on the
+// disks the order was made for) follow each other by their own bytes.
+using SortKey = std::pair<QByteArray, QByteArray>;
+
+SortKey sortKeyOf(const QString &name)
+{
+    return {QFile::encodeName(AsciiUpper(name)), QFile::encodeName(name)};
+}
+
+QString nameOf(const QTreeWidgetItem *node)
+{
+    return node->data(0, NameRole).toString();
+}
+
+int levelOf(const QTreeWidgetItem *node)
+{
+    int level = 0;
+    for (const QTreeWidgetItem *up = node->parent(); up; up = up->parent())
+        ++level;
+    return level;
+}
+
+const QTreeWidgetItem *driveNodeOf(const QTreeWidgetItem *node)
+{
+    while (node->parent())
+        node = node->parent();
+    return node;
+}
+
+} // namespace
+
+// A folder node draws the tree's folder icons, open while it is selected, so
+// that they are asked for only when the node is painted.
+class TDirectoryBox::FolderNode : public QTreeWidgetItem {
+public:
+    FolderNode(const QString &text, const QString &name)
+    {
+        setText(0, text);
+        setData(0, NameRole, name);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::DecorationRole && column == 0) {
+            if (const auto *tree = qobject_cast<const TDirectoryBox *>(treeWidget()))
+                return isSelected() ? tree->OpenFolderIcon() : tree->ClosedFolderIcon();
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+};
+
+bool TDirectoryBox::s_driveChanging = false;
+QTreeWidgetItem *TDirectoryBox::s_lastClickedNode = nullptr;
+const TDirectoryBox *TDirectoryBox::s_lastClickedOwner = nullptr;
+
+TDirectoryBox::TDirectoryBox(QWidget *parent)
+    : QTreeWidget(parent)
+    // Until a scan finds a folder to ask, folders show the generic folder icon.
+    , m_closedFolderIcon(ClosedFolderIconOf(QString()))
+    , m_openFolderIcon(OpenFolderIconOf(QString()))
+{
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    resize(200, 200);
+    connect(this, &QTreeWidget::itemExpanded, this,
+            Guarded(this, [this](QTreeWidgetItem *node) { expanding(node); }));
+}
+
+TDirectoryBox::~TDirectoryBox()
+{
+    m_quiet = true;
+    forgetLastClicked();
+}
+
+void TDirectoryBox::setCharCase(TDirCharCase charCase)
+{
+    if (charCase == m_charCase)
+        return;
+    m_charCase = charCase;
+    if (m_built)
+        RebuildTree();
+}
+
+QString TDirectoryBox::CasedName(const QString &name) const
+{
+    switch (m_charCase) {
+    case dbUpperCase:
+        return AsciiUpper(name);
+    case dbLowerCase:
+        return AsciiLower(name);
+    case dbNormal:
+        break;
+    }
+    return name;
+}
+
+QString TDirectoryBox::NodePath(const QTreeWidgetItem *node) const
+{
+    if (!node)
+        return {};
+    QStringList names;
+    for (; node->parent(); node = node->parent())
+        names.prepend(nameOf(node));
+    const QString root = nameOf(node);
+    if (names.isEmpty())
+        return root;
+    return AddBackslash(root) + names.join(QLatin1Char('/'));
+}
+
+void TDirectoryBox::showEvent(QShowEvent *event)
+{
+    QTreeWidget::showEvent(event);
+    // Being shown for the first time is where the tree's window is made.
+    if (!m_built)
+        Guarded(this, [this] { RebuildTree(); })();
+}
+
+void TDirectoryBox::RebuildTree()
+{
+    m_built = true;
+    ++m_generation;
+    HourGlass hourGlass;
+    struct Restore {
+        TDirectoryBox *tree;
+        bool updates;
+        ~Restore()
+        {
+            tree->m_quiet = false;
+            tree->setUpdatesEnabled(updates);
+        }
+    } restore{this, updatesEnabled()};
+    setUpdatesEnabled(false);
+
+    const QString remembered = m_drive;
+    m_driveNodes.clear();
+    m_quiet = true;
+    forgetLastClicked();
+    m_currentNode = nullptr;
+    clear();
+
+    IVolumeService &volumes = Volumes::service();
+    for (const Volume &volume : volumes.VolumeList()) {
+        const int kind = volumes.DriveType(volume.root);
+        if (kind <= VolumeKind::NoRoot || m_driveNodes.contains(volume.root))
+            continue;
+        auto *node = new QTreeWidgetItem;
+        node->setText(0, volume.root);
+        node->setData(0, NameRole, volume.root);
+        node->setIcon(0, DriveIcon(volume.root, kind));
+        addTopLevelItem(node);
+        m_driveNodes.insert(volume.root, node);
+        if (kind == VolumeKind::Fixed)
+            ScanSubfolders(node);
+    }
+
+    m_drive = remembered;
+    if (m_drive.isEmpty() || !m_driveNodes.contains(m_drive)) {
+        const std::optional<Volume> here = volumes.VolumeOf(QDir::currentPath());
+        m_drive = here ? here->root : QString();
+        // A current folder on no listed volume starts the tree on the first one.
+        if (!m_driveNodes.contains(m_drive) && topLevelItemCount() > 0)
+            m_drive = nameOf(topLevelItem(0));
+    }
+    m_currentNode = m_driveNodes.value(m_drive);
+    if (m_currentNode)
+        m_directory = NodePath(m_currentNode);
+
+    // Nothing is current after clear(), so selecting the start node is a move
+    // that Qt reports and the start node is announced.
+    setCurrentItem(nullptr);
+    m_quiet = false;
+    if (m_currentNode)
+        setCurrentItem(m_currentNode);
+}
+
+void TDirectoryBox::ScanSubfolders(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    const QString path = NodePath(node);
+    // Without QDir::Hidden the names beginning with "." stay out; a folder that
+    // cannot be read gives no entries.
+    const QStringList entries =
+        QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+
+    std::vector<std::pair<SortKey, QString>> found;
+    found.reserve(entries.size());
+    for (const QString &name : entries) {
+        if (!name.startsWith(QLatin1Char('.')))
+            found.emplace_back(sortKeyOf(name), name);
+    }
+    if (found.empty())
+        return;
+    std::sort(found.begin(), found.end());
+
+    if (levelOf(node) == 1) {
+        const QString first = AddBackslash(path) + found.front().second;
+        m_closedFolderIcon = ClosedFolderIconOf(first);
+        m_openFolderIcon = OpenFolderIconOf(first);
+    }
+
+    // Merge into the children, which are in the same order already. Folders
+    // listed before stay, even when they are gone from the disk.
+    std::vector<SortKey> listed;
+    listed.reserve(node->childCount());
+    for (int i = 0; i < node->childCount(); ++i)
+        listed.push_back(sortKeyOf(nameOf(node->child(i))));
+
+    if (listed.empty()) {
+        QList<QTreeWidgetItem *> children;
+        children.reserve(qsizetype(found.size()));
+        for (const auto &[key, name] : found)
+            children.append(new FolderNode(CasedName(name), name));
+        node->addChildren(children);
+        return;
+    }
+    std::size_t at = 0;
+    for (const auto &[key, name] : found) {
+        while (at < listed.size() && listed[at] < key)
+            ++at;
+        if (at < listed.size() && listed[at] == key) {
+            ++at;
+            continue;
+        }
+        node->insertChild(int(at), new FolderNode(CasedName(name), name));
+        listed.insert(listed.begin() + std::ptrdiff_t(at), key);
+        ++at;
+    }
+}
+
+void TDirectoryBox::expanding(QTreeWidgetItem *node)
+{
+    // Reading the children's folders now tells each child whether it gets an
+    // expand button, one level ahead of what the user sees.
+    HourGlass hourGlass;
+    for (int i = 0; i < node->childCount(); ++i)
+        ScanSubfolders(node->child(i));
+}
+
+void TDirectoryBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTreeWidget::currentChanged(current, previous);
+    if (m_quiet)
+        return;
+    QTreeWidgetItem *node = itemFromIndex(current);
+    if (!node)
+        return;
+    Guarded(this, [this, node] {
+        selectionChanging(node);
+        selectionChanged(node);
+    })();
+}
+
+void TDirectoryBox::selectionChanging(QTreeWidgetItem *node)
+{
+    if (node->parent())
+        return;
+    const QString root = nameOf(node);
+    const IVolumeService &volumes = Volumes::service();
+    const int kind = volumes.DriveType(root);
+    if (kind > VolumeKind::NoRoot && kind != VolumeKind::Fixed && volumes.HasData(root))
+        ScanSubfolders(node);
+}
+
+void TDirectoryBox::selectionChanged(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    m_directory = NodePath(node);
+    m_currentNode = node;
+    const std::optional<Volume> volume = Volumes::service().VolumeOf(m_directory);
+    m_drive = volume ? volume->root : nameOf(driveNodeOf(node));
+
+    // A handler may rebuild the tree or destroy it; what it left behind is not
+    // announced any further.
+    const QPointer<TDirectoryBox> alive(this);
+    const int generation = m_generation;
+    const auto stillHere = [&] { return alive && m_generation == generation; };
+
+    if (m_drive != m_lastDrive) {
+        m_lastDrive = m_drive;
+        if (OnChangeDrv)
+            OnChangeDrv(this);
+        if (!stillHere())
+            return;
+        if (m_driveComboBox)
+            m_driveComboBox->setDrive(m_drive);
+        if (!stillHere())
+            return;
+    }
+    if (m_dirLabel)
+        m_dirLabel->setText(m_directory);
+    if (OnChangeDir)
+        OnChangeDir(this);
+    if (!stillHere())
+        return;
+    if (OnChange)
+        OnChange(this, node);
+}
+
+void TDirectoryBox::setDrive(const QString &root)
+{
+    if (s_driveChanging || root.isEmpty())
+        return;
+    const QString clean = QDir::cleanPath(root);
+    if (clean == m_drive)
+        return;
+    m_drive = clean;
+    QTreeWidgetItem *node = m_driveNodes.value(clean);
+    if (!node)
+        return;
+
+    struct Changing {
+        Changing() { s_driveChanging = true; }
+        ~Changing() { s_driveChanging = false; }
+    } changing;
+    m_currentNode = node;
+    setCurrentItem(node);
+    scrollToItem(node);
+    // Announced once more after the drive box has followed, also when the node
+    // was selected already and Qt reported no move.
+    selectionChanged(m_currentNode);
+}
+
+void TDirectoryBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        Guarded(this, [this] { Click(); })();
+}
+
+void TDirectoryBox::Click()
+{
+    // The first click selects a node and announces it through the selection
+    // change; a second click on it announces it again, so the user can ask for
+    // a folder's files once more.
+    const QPointer<TDirectoryBox> alive(this);
+    if (m_currentNode && m_currentNode == s_lastClickedNode) {
+        selectionChanged(m_currentNode);
+        if (!alive)
+            return;
+    } else {
+        s_lastClickedNode = m_currentNode;
+        s_lastClickedOwner = this;
+    }
+    if (OnClick)
+        OnClick(this);
+}
+
+void TDirectoryBox::forgetLastClicked()
+{
+    // The shared node must not outlive the nodes it points into.
+    if (s_lastClickedOwner == this) {
+        s_lastClickedNode = nullptr;
+        s_lastClickedOwner = nullptr;
+    }
+}

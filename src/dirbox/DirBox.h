@@ -1,0 +1,143 @@
+#pragma once
+// The directory tree of the file browser: one root node per volume, folders
+// below them read lazily, one level ahead of what is shown. Selecting a node
+// makes its path the tree's Directory and announces it; a linked drive box and
+// label follow.
+//
+//     auto *tree = new TDirectoryBox(parent);
+//     tree->setDriveComboBox(driveBox);
+//     tree->OnChangeDir = [&](QObject *) { fileList->setDirectory(tree->Directory()); };
+//     // shown for the first time: the volumes are listed and the root of the
+//     // current folder's volume is announced.
+//     tree->setDrive(QStringLiteral("/media/usb"));  // moves to that volume's root
+
+#include "platform/qt/Application.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QTreeWidget>
+
+#include <functional>
+
+class QLabel;
+class TDriveComboBox;
+
+// Letter case of folder names in the tree; volume nodes keep their root path.
+enum TDirCharCase { dbNormal, dbUpperCase, dbLowerCase };
+
+// The base control's change event: the tree and the node just announced.
+using TTVChangedEvent = std::function<void(QObject *Sender, QTreeWidgetItem *Node)>;
+
+class TDirectoryBox : public QTreeWidget {
+    Q_OBJECT
+public:
+    using TCharCase = TDirCharCase;
+
+    explicit TDirectoryBox(QWidget *parent = nullptr);
+    ~TDirectoryBox() override;
+
+    TDirCharCase CharCase() const { return m_charCase; }
+    // A different case builds the tree again (once it has been built): every
+    // expansion is lost and the root of Drive is announced.
+    void setCharCase(TDirCharCase charCase);
+
+    // Full path of the current node: the root for a volume ("/", "/media/usb"),
+    // otherwise without a trailing "/".
+    const QString &Directory() const { return m_directory; }
+    // Accepted and ignored: the tree moves only by selection and by Drive.
+    void setDirectory(const QString &) {}
+
+    // Root of the current node's volume; empty before anything was announced.
+    const QString &Drive() const { return m_drive; }
+    // Selects the root node of volume `root` and announces it (twice when the
+    // selection moved, so the second announcement comes after the drive box
+    // has followed). Nothing happens for "" or the current Drive. A root
+    // without a node is kept in Drive and the selection stays where it is.
+    void setDrive(const QString &root);
+
+    // Kept on the current volume; a plain reference, cleared if it is destroyed.
+    TDriveComboBox *DriveComboBox() const { return m_driveComboBox; }
+    void setDriveComboBox(TDriveComboBox *box) { m_driveComboBox = box; }
+    // Shows Directory on every announcement; a plain reference.
+    QLabel *DirLabel() const { return m_dirLabel; }
+    void setDirLabel(QLabel *label) { m_dirLabel = label; }
+
+    // A node was announced (selected, or clicked once more).
+    TNotifyEvent OnChangeDir;
+    // The announced node lies on another volume than the one announced last.
+    TNotifyEvent OnChangeDrv;
+    // Fired last for every announcement, with the node.
+    TTVChangedEvent OnChange;
+    // After every left click in the tree, once a second click has been handled.
+    TNotifyEvent OnClick;
+
+    // Lists the volumes again, reads the first level of every fixed volume and
+    // selects the root of Drive (or of the current folder's volume, or the
+    // first volume), which is announced. Runs when the tree is first shown.
+    void RebuildTree();
+    // Adds the sub-folders of `node` that it does not list yet, in order.
+    void ScanSubfolders(QTreeWidgetItem *node);
+    // Path of `node`: the volume root, joined with the folder names by "/".
+    QString NodePath(const QTreeWidgetItem *node) const;
+    // `name` in the letter case of CharCase (ASCII letters only).
+    QString CasedName(const QString &name) const;
+
+    // Root node of each volume, by root path.
+    const QMap<QString, QTreeWidgetItem *> &DriveNodes() const { return m_driveNodes; }
+    // The node whose path Directory holds.
+    QTreeWidgetItem *CurrentNode() const { return m_currentNode; }
+    // The volume last announced through OnChangeDrv.
+    const QString &LastDrive() const { return m_lastDrive; }
+    // Icons of folder nodes, taken from the first folder of a scan one level
+    // below a volume.
+    const QIcon &ClosedFolderIcon() const { return m_closedFolderIcon; }
+    const QIcon &OpenFolderIcon() const { return m_openFolderIcon; }
+
+    // Shared by every tree: set while setDrive() moves a tree, so that a drive
+    // box echoing the change back does not start another move.
+    static bool DriveChanging() { return s_driveChanging; }
+    // Shared by every tree: the node that was current at the last click.
+    static QTreeWidgetItem *LastClickedNode() { return s_lastClickedNode; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    // A left click ended: a second click on the current node announces it again.
+    virtual void Click();
+
+private:
+    class FolderNode;
+
+    // About to select `node`: a volume that is not fixed is read each time it
+    // is selected, when it holds data, so a new medium's folders appear.
+    void selectionChanging(QTreeWidgetItem *node);
+    // The announcement of `node`, in the order the main window relies on.
+    void selectionChanged(QTreeWidgetItem *node);
+    void expanding(QTreeWidgetItem *node);
+    void forgetLastClicked();
+
+    TDirCharCase m_charCase = dbNormal;
+    QString m_directory;
+    QString m_drive;
+    QString m_lastDrive;
+    QPointer<TDriveComboBox> m_driveComboBox;
+    QPointer<QLabel> m_dirLabel;
+    QMap<QString, QTreeWidgetItem *> m_driveNodes;
+    QTreeWidgetItem *m_currentNode = nullptr;
+    QIcon m_closedFolderIcon;
+    QIcon m_openFolderIcon;
+    bool m_built = false;
+    // Set while RebuildTree replaces the nodes: selections Qt reports then are
+    // not announced.
+    bool m_quiet = false;
+    // Counts the rebuilds, so an announcement stops when a handler rebuilt the tree.
+    int m_generation = 0;
+
+    static bool s_driveChanging;
+    static QTreeWidgetItem *s_lastClickedNode;
+    static const TDirectoryBox *s_lastClickedOwner;
+};

@@ -1,0 +1,500 @@
+// The directory tree and the drive box over volumes made of temporary folders:
+// the volumes and their first level, lazy reading, order and letter case of
+// folders, the announcements and their counts, clicks, and the drive box.
+
+#include "dirbox/DirBox.h"
+#include "dirbox/DriveComboBox.h"
+#include "platform/Cursor.h"
+#include "support/FakeVolumes.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QLabel>
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(TDirCharCase)
+
+class TestDirBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void volumesStandInOrderWithTheirFirstLevelRead();
+    void startNode_data();
+    void startNode();
+    void driveChangeAnnouncesTheRootTwice();
+    void driveBoxPickMovesTheTreeOnce();
+    void folderOnAnotherVolumeMovesTheDriveBoxOnly();
+    void foldersStandInByteOrderInTheirCase_data();
+    void foldersStandInByteOrderInTheirCase();
+    void charCaseChangeBuildsTheTreeAgain();
+    void expansionReadsOneLevelAheadAndKeepsWhatIsListed();
+    void secondClickAnnouncesAgain();
+    void otherVolumesAreReadWhenSelectedWithData();
+    void driveBoxListsVolumesAndFiresOnChange();
+    void handlerErrorsReachTheHook();
+
+private:
+    // A tree whose events are written to m_log as "drv <volume>",
+    // "dir <path>" and "change <path>", paths relative to the volumes' folder.
+    // `setup` runs before the tree is first shown, which builds it.
+    TDirectoryBox &showTree(const std::function<void(TDirectoryBox &)> &setup = {});
+    QString rel(const QString &path) const;
+    QString at(const QString &relPath) const { return m_volumes->basePath() + '/' + relPath; }
+    // The node at `relPath` ("c", "c/Windows/System"), found by real names.
+    QTreeWidgetItem *node(const QString &relPath) const;
+    static QStringList childTexts(const QTreeWidgetItem *node);
+    void click(QTreeWidgetItem *item);
+
+    std::unique_ptr<FakeVolumes> m_volumes;
+    std::unique_ptr<TDirectoryBox> m_tree;
+    std::unique_ptr<TDriveComboBox> m_driveBox;
+    std::unique_ptr<QLabel> m_label;
+    QStringList m_log;
+    QString m_savedCurrent;
+};
+
+void TestDirBox::init()
+{
+    FakeServices::current().reset();
+    Application()->OnException = nullptr;
+    m_log.clear();
+    m_savedCurrent = QDir::currentPath();
+
+    // A drive without a medium, two fixed disks, a CD-ROM, and a volume of an
+    // unknown kind that never becomes a node.
+    m_volumes = std::make_unique<FakeVolumes>();
+    m_volumes->add(QStringLiteral("a"), VolumeKind::Removable, false);
+    m_volumes->add(QStringLiteral("b"), VolumeKind::Unknown);
+    m_volumes->add(QStringLiteral("c"), VolumeKind::Fixed);
+    m_volumes->add(QStringLiteral("d"), VolumeKind::Fixed);
+    m_volumes->add(QStringLiteral("e"), VolumeKind::CdRom);
+    for (const char *folder : {"a/Docs", "b/Hidden", "c/Windows/System", "c/Work", "d/Data",
+                               "e/Setup/Bin"})
+        QVERIFY(QDir().mkpath(at(QString::fromLatin1(folder))));
+    Volumes::setService(m_volumes.get());
+    QVERIFY(QDir::setCurrent(at(QStringLiteral("c"))));
+}
+
+void TestDirBox::cleanup()
+{
+    m_tree.reset();
+    m_driveBox.reset();
+    m_label.reset();
+    Application()->OnException = nullptr;
+    QDir::setCurrent(m_savedCurrent);
+    m_volumes.reset();
+    SetScreenCursor(crDefault);
+}
+
+TDirectoryBox &TestDirBox::showTree(const std::function<void(TDirectoryBox &)> &setup)
+{
+    m_tree = std::make_unique<TDirectoryBox>();
+    TDirectoryBox &tree = *m_tree;
+    tree.OnChangeDrv = [this, &tree](QObject *sender) {
+        QCOMPARE(sender, &tree);
+        m_log << "drv " + rel(tree.Drive());
+    };
+    tree.OnChangeDir = [this, &tree](QObject *sender) {
+        QCOMPARE(sender, &tree);
+        m_log << "dir " + rel(tree.Directory());
+    };
+    tree.OnChange = [this, &tree](QObject *, QTreeWidgetItem *node) {
+        m_log << "change " + rel(tree.NodePath(node));
+    };
+    if (setup)
+        setup(tree);
+    tree.resize(300, 400);
+    tree.show();
+    return tree;
+}
+
+QString TestDirBox::rel(const QString &path) const
+{
+    return QDir(m_volumes->basePath()).relativeFilePath(path);
+}
+
+QTreeWidgetItem *TestDirBox::node(const QString &relPath) const
+{
+    const QStringList parts = relPath.split('/');
+    QTreeWidgetItem *item = m_tree->DriveNodes().value(at(parts.first()));
+    for (qsizetype i = 1; item && i < parts.size(); ++i) {
+        QTreeWidgetItem *found = nullptr;
+        for (int c = 0; c < item->childCount() && !found; ++c) {
+            if (m_tree->NodePath(item->child(c)).endsWith('/' + parts[i]))
+                found = item->child(c);
+        }
+        item = found;
+    }
+    return item;
+}
+
+QStringList TestDirBox::childTexts(const QTreeWidgetItem *item)
+{
+    QStringList texts;
+    for (int i = 0; i < item->childCount(); ++i)
+        texts << item->child(i)->text(0);
+    return texts;
+}
+
+void TestDirBox::click(QTreeWidgetItem *item)
+{
+    QVERIFY(item);
+    m_tree->scrollToItem(item);
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, {},
+                      m_tree->visualItemRect(item).center());
+}
+
+void TestDirBox::volumesStandInOrderWithTheirFirstLevelRead()
+{
+    m_label = std::make_unique<QLabel>();
+    m_driveBox = std::make_unique<TDriveComboBox>();
+    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) {
+        t.setDriveComboBox(m_driveBox.get());
+        t.setDirLabel(m_label.get());
+    });
+
+    QStringList roots;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        roots << rel(tree.topLevelItem(i)->text(0));
+    QCOMPARE(roots, QStringList({"a", "c", "d", "e"}));
+    QCOMPARE(tree.DriveNodes().keys(), QStringList({at("a"), at("c"), at("d"), at("e")}));
+    for (const char *root : {"a", "c", "d", "e"})
+        QVERIFY(!tree.DriveNodes().value(at(QString::fromLatin1(root)))->icon(0).isNull());
+
+    // Fixed disks are read at once and get expand buttons; the drive without
+    // a medium and the CD-ROM wait until they are selected.
+    QCOMPARE(childTexts(node("c")), QStringList({"Windows", "Work"}));
+    QCOMPARE(childTexts(node("d")), QStringList({"Data"}));
+    QCOMPARE(node("a")->childCount(), 0);
+    QCOMPARE(node("e")->childCount(), 0);
+    QCOMPARE(node("c/Windows")->childCount(), 0); // one level only
+
+    // The root of the current folder's volume is announced, not the folder.
+    QCOMPARE(m_log, QStringList({"drv c", "dir c", "change c"}));
+    QCOMPARE(tree.Directory(), at("c"));
+    QCOMPARE(tree.Drive(), at("c"));
+    QCOMPARE(tree.LastDrive(), at("c"));
+    QCOMPARE(tree.currentItem(), node("c"));
+    QCOMPARE(tree.CurrentNode(), node("c"));
+    QCOMPARE(m_label->text(), at("c"));
+    QCOMPARE(m_driveBox->Drive(), at("c"));
+    QCOMPARE(ScreenCursor(), crDefault);
+    QVERIFY(tree.updatesEnabled());
+}
+
+void TestDirBox::startNode_data()
+{
+    QTest::addColumn<QString>("presetDrive");
+    QTest::addColumn<QString>("currentFolder");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("remembered drive") << "d" << "c/Work" << "d";
+    QTest::newRow("volume of the current folder") << "" << "d/Data" << "d";
+    QTest::newRow("remembered drive without a node") << "b" << "d/Data" << "d";
+    QTest::newRow("current folder on no volume") << "" << "" << "a";
+}
+
+void TestDirBox::startNode()
+{
+    QFETCH(QString, presetDrive);
+    QFETCH(QString, currentFolder);
+    QFETCH(QString, expected);
+    QVERIFY(QDir::setCurrent(currentFolder.isEmpty() ? m_volumes->basePath() : at(currentFolder)));
+
+    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) {
+        if (!presetDrive.isEmpty()) {
+            t.setDrive(at(presetDrive)); // stored only: there are no nodes yet
+            QCOMPARE(t.Drive(), at(presetDrive));
+            QVERIFY(t.Directory().isEmpty());
+        }
+    });
+
+    const QStringList first = {"drv " + expected, "dir " + expected, "change " + expected};
+    QCOMPARE(m_log, first);
+    QCOMPARE(tree.Directory(), at(expected));
+    QCOMPARE(tree.Drive(), at(expected));
+}
+
+void TestDirBox::driveChangeAnnouncesTheRootTwice()
+{
+    int driveBoxChanges = 0;
+    m_driveBox = std::make_unique<TDriveComboBox>();
+    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.setDriveComboBox(m_driveBox.get()); });
+    // Wired as the main window wires them: the drive box moves the tree.
+    m_driveBox->OnChange = [&](QObject *) {
+        ++driveBoxChanges;
+        tree.setDrive(m_driveBox->Drive());
+    };
+    m_log.clear();
+
+    // The second announcement comes after the drive box has followed.
+    tree.setDrive(at("e") + '/');
+    QCOMPARE(m_log, QStringList({"drv e", "dir e", "change e", "dir e", "change e"}));
+    QCOMPARE(tree.currentItem(), node("e"));
+    QCOMPARE(tree.Directory(), at("e"));
+    QCOMPARE(m_driveBox->Drive(), at("e"));
+    QCOMPARE(driveBoxChanges, 1);
+    QVERIFY(!TDirectoryBox::DriveChanging());
+
+    m_log.clear();
+    tree.setDrive(at("e"));
+    tree.setDrive(QString());
+    QVERIFY(m_log.isEmpty());
+
+    // A root without a node is kept; the tree stays where it is.
+    tree.setDrive(at("nowhere"));
+    QVERIFY(m_log.isEmpty());
+    QCOMPARE(tree.Drive(), at("nowhere"));
+    QCOMPARE(tree.Directory(), at("e"));
+    QCOMPARE(tree.currentItem(), node("e"));
+
+    // Back to the selected node: announced once, without a drive change.
+    tree.setDrive(at("e"));
+    QCOMPARE(m_log, QStringList({"dir e", "change e"}));
+    QCOMPARE(tree.Drive(), at("e"));
+    QCOMPARE(driveBoxChanges, 1);
+}
+
+void TestDirBox::driveBoxPickMovesTheTreeOnce()
+{
+    int driveBoxChanges = 0;
+    m_driveBox = std::make_unique<TDriveComboBox>();
+    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.setDriveComboBox(m_driveBox.get()); });
+    m_driveBox->OnChange = [&](QObject *) {
+        ++driveBoxChanges;
+        tree.setDrive(m_driveBox->Drive());
+    };
+    m_log.clear();
+
+    // The user moves down one entry in the drive box: from c to d.
+    m_driveBox->setFocus();
+    QTest::keyClick(m_driveBox.get(), Qt::Key_Down);
+    QCOMPARE(m_driveBox->Drive(), at("d"));
+    QCOMPARE(driveBoxChanges, 1);
+    QCOMPARE(m_log, QStringList({"drv d", "dir d", "change d", "dir d", "change d"}));
+    QCOMPARE(tree.currentItem(), node("d"));
+}
+
+void TestDirBox::folderOnAnotherVolumeMovesTheDriveBoxOnly()
+{
+    int driveBoxChanges = 0;
+    m_driveBox = std::make_unique<TDriveComboBox>();
+    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.setDriveComboBox(m_driveBox.get()); });
+    m_driveBox->OnChange = [&](QObject *) {
+        ++driveBoxChanges;
+        tree.setDrive(m_driveBox->Drive());
+    };
+    node("c")->setExpanded(true);
+    m_log.clear();
+
+    tree.setCurrentItem(node("c/Windows/System"));
+    QCOMPARE(m_log, QStringList({"dir c/Windows/System", "change c/Windows/System"}));
+    QCOMPARE(tree.Directory(), at("c/Windows/System"));
+
+    // The drive box follows and echoes the drive back, which changes nothing.
+    m_log.clear();
+    tree.setCurrentItem(node("d/Data"));
+    QCOMPARE(m_log, QStringList({"drv d", "dir d/Data", "change d/Data"}));
+    QCOMPARE(tree.Drive(), at("d"));
+    QCOMPARE(m_driveBox->Drive(), at("d"));
+    QCOMPARE(driveBoxChanges, 1);
+    QCOMPARE(tree.currentItem(), node("d/Data"));
+}
+
+void TestDirBox::foldersStandInByteOrderInTheirCase_data()
+{
+    QTest::addColumn<TDirCharCase>("charCase");
+    QTest::addColumn<QStringList>("expected");
+
+    // '_' sorts after the letters once they are upper-cased; names that
+    // differ only in case are both listed.
+    QTest::newRow("normal") << dbNormal
+                            << QStringList({"Alpha", "alpha", "beta", "gamma", "Zeta", "_x"});
+    QTest::newRow("upper") << dbUpperCase
+                           << QStringList({"ALPHA", "ALPHA", "BETA", "GAMMA", "ZETA", "_X"});
+    QTest::newRow("lower") << dbLowerCase
+                           << QStringList({"alpha", "alpha", "beta", "gamma", "zeta", "_x"});
+}
+
+void TestDirBox::foldersStandInByteOrderInTheirCase()
+{
+    QFETCH(TDirCharCase, charCase);
+    QFETCH(QStringList, expected);
+    const QString root = m_volumes->add(QStringLiteral("f"), VolumeKind::Fixed);
+    for (const char *name : {"beta", "Alpha", "gamma", "_x", "Zeta", "alpha", ".config"})
+        QVERIFY(QDir(root).mkdir(QString::fromLatin1(name)));
+    QFile file(root + "/notAFolder");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+
+    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.setCharCase(charCase); });
+
+    QTreeWidgetItem *volume = node("f");
+    QCOMPARE(childTexts(volume), expected);
+    // Paths are made of the real names, whatever case is shown.
+    QStringList paths;
+    for (int i = 0; i < volume->childCount(); ++i)
+        paths << rel(tree.NodePath(volume->child(i)));
+    QCOMPARE(paths, QStringList({"f/Alpha", "f/alpha", "f/beta", "f/gamma", "f/Zeta", "f/_x"}));
+    QCOMPARE(tree.NodePath(volume), root);
+}
+
+void TestDirBox::charCaseChangeBuildsTheTreeAgain()
+{
+    TDirectoryBox &tree = showTree();
+    node("c")->setExpanded(true);
+    tree.setCurrentItem(node("c/Windows/System"));
+    m_log.clear();
+
+    tree.setCharCase(dbUpperCase);
+    QCOMPARE(childTexts(node("c")), QStringList({"WINDOWS", "WORK"}));
+    QCOMPARE(node("c/Windows")->childCount(), 0); // the expansion is gone
+    // Back on the volume's root, announced without a drive change.
+    QCOMPARE(m_log, QStringList({"dir c", "change c"}));
+    QCOMPARE(tree.currentItem(), node("c"));
+    QCOMPARE(tree.topLevelItem(1)->text(0), at("c"));
+
+    m_log.clear();
+    tree.setCharCase(dbUpperCase);
+    QVERIFY(m_log.isEmpty());
+}
+
+void TestDirBox::expansionReadsOneLevelAheadAndKeepsWhatIsListed()
+{
+    TDirectoryBox &tree = showTree();
+    m_log.clear();
+
+    node("c")->setExpanded(true);
+    QCOMPARE(childTexts(node("c/Windows")), QStringList({"System"}));
+    QCOMPARE(node("c/Work")->childCount(), 0);
+    QCOMPARE(node("c/Windows/System")->childCount(), 0);
+    QVERIFY(m_log.isEmpty());
+    QCOMPARE(tree.currentItem(), node("c"));
+    QCOMPARE(tree.Directory(), at("c"));
+    QCOMPARE(ScreenCursor(), crDefault);
+
+    // A new folder is found; one deleted from the disk stays in the tree.
+    QVERIFY(QDir().mkpath(at("c/Work/New")));
+    QVERIFY(QDir().rmdir(at("c/Windows/System")));
+    node("c")->setExpanded(false);
+    node("c")->setExpanded(true);
+    QCOMPARE(childTexts(node("c/Work")), QStringList({"New"}));
+    QCOMPARE(childTexts(node("c/Windows")), QStringList({"System"}));
+    QVERIFY(m_log.isEmpty());
+}
+
+void TestDirBox::secondClickAnnouncesAgain()
+{
+    int clicks = 0;
+    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.OnClick = [&](QObject *) { ++clicks; }; });
+    node("c")->setExpanded(true);
+    m_log.clear();
+
+    const QStringList work = {"dir c/Work", "change c/Work"};
+    const QStringList windows = {"dir c/Windows", "change c/Windows"};
+    click(node("c/Work"));
+    QCOMPARE(m_log, work);
+    click(node("c/Work"));
+    QCOMPARE(m_log, work + work);
+
+    // A click elsewhere in between starts over.
+    m_log.clear();
+    click(node("c/Windows"));
+    click(node("c/Work"));
+    QCOMPARE(m_log, windows + work);
+    QCOMPARE(clicks, 4);
+    QCOMPARE(TDirectoryBox::LastClickedNode(), node("c/Work"));
+
+    // The shared node never outlives the tree it was in.
+    tree.RebuildTree();
+    QCOMPARE(TDirectoryBox::LastClickedNode(), nullptr);
+}
+
+void TestDirBox::otherVolumesAreReadWhenSelectedWithData()
+{
+    TDirectoryBox &tree = showTree();
+
+    // A CD-ROM is read each time it is selected, so new folders appear.
+    tree.setDrive(at("e"));
+    QCOMPARE(childTexts(node("e")), QStringList({"Setup"}));
+    QVERIFY(QDir().mkpath(at("e/Extra")));
+    tree.setDrive(at("c"));
+    tree.setDrive(at("e"));
+    QCOMPARE(childTexts(node("e")), QStringList({"Extra", "Setup"}));
+
+    // A drive without a medium is not read, but is announced.
+    m_log.clear();
+    tree.setDrive(at("a"));
+    QCOMPARE(node("a")->childCount(), 0);
+    QCOMPARE(m_log.first(), QStringLiteral("drv a"));
+    QCOMPARE(tree.Directory(), at("a"));
+
+    m_volumes->setHasData(at("a"), true);
+    tree.setDrive(at("c"));
+    tree.setDrive(at("a"));
+    QCOMPARE(childTexts(node("a")), QStringList({"Docs"}));
+}
+
+void TestDirBox::driveBoxListsVolumesAndFiresOnChange()
+{
+    TDriveComboBox box;
+    int changes = 0;
+    box.OnChange = [&](QObject *sender) {
+        QCOMPARE(sender, &box);
+        ++changes;
+    };
+
+    QStringList entries;
+    for (int i = 0; i < box.count(); ++i)
+        entries << rel(box.itemText(i));
+    QCOMPARE(entries, QStringList({"a", "c", "d", "e"}));
+    QVERIFY(!box.itemIcon(0).isNull());
+    QCOMPARE(box.Drive(), at("c")); // the current folder's volume
+
+    box.setDrive(at("d") + '/');
+    QCOMPARE(box.Drive(), at("d"));
+    QCOMPARE(changes, 1);
+    box.setDrive(at("d"));
+    box.setDrive(at("nowhere"));
+    box.setDrive(QString());
+    QCOMPARE(box.Drive(), at("d"));
+    QCOMPARE(changes, 1);
+
+    // Reading the volumes again keeps the drive while it is there.
+    box.BuildList();
+    QCOMPARE(box.Drive(), at("d"));
+    QCOMPARE(changes, 1);
+    m_volumes->remove(at("d"));
+    box.BuildList();
+    QCOMPARE(box.count(), 3);
+    QCOMPARE(box.Drive(), at("a"));
+    QCOMPARE(changes, 2);
+}
+
+void TestDirBox::handlerErrorsReachTheHook()
+{
+    QStringList errors;
+    Application()->OnException = [&](QObject *, const Exception &error) {
+        errors << error.Message();
+    };
+
+    TDirectoryBox &tree = showTree([](TDirectoryBox &t) {
+        t.OnChangeDir = [](QObject *) { throw Exception(QStringLiteral("no listing")); };
+    });
+    QCOMPARE(errors, QStringList({"no listing"}));
+    QCOMPARE(tree.Directory(), at("c"));
+    QCOMPARE(ScreenCursor(), crDefault);
+    QVERIFY(tree.updatesEnabled());
+
+    node("c")->setExpanded(true);
+    click(node("c/Work"));
+    QCOMPARE(errors.size(), 2);
+    QCOMPARE(tree.Directory(), at("c/Work"));
+}
+
+PICTARO_GUI_TEST_MAIN(TestDirBox)
+#include "tst_dirbox.moc"
