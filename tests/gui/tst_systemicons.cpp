@@ -1,0 +1,196 @@
+// The desktop icon service: a file's own first icon, the folder and drive
+// icons, reading a file once until it changes, and type names with their
+// fallback.
+
+#include "icons/Collection.h"
+#include "platform/qt/SystemIcons.h"
+#include "support/FakeVolumes.h"
+#include "support/ResourceWriters.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QTemporaryDir>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray solidIco(QRgb colour)
+{
+    return fixtures::MakeIcoFile({{1, fixtures::SolidDib(32, 24, colour)}});
+}
+
+QRgb centre(const QIcon &icon, int side)
+{
+    const QImage image = icon.pixmap(side, side).toImage();
+    return image.size() == QSize(side, side) ? image.pixel(side / 2, side / 2) : 0;
+}
+
+QImage picture(const QIcon &icon)
+{
+    return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+class TestSystemIcons : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void filesShowTheirOwnFirstIconAtBothSizes_data();
+    void filesShowTheirOwnFirstIconAtBothSizes();
+    void anIconIsReadOnceUntilTheFileChanges();
+    void foldersAndVolumeRootsGetTheirIcons();
+    void otherFilesGetAGenericIcon();
+
+    void typeNames_data();
+    void typeNames();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestSystemIcons::init()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestSystemIcons::filesShowTheirOwnFirstIconAtBothSizes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QRgb red = 0xFFFF0000;
+    fixtures::IconResources resources;
+    resources.images = {{1, fixtures::SolidDib(32, 24, red)}, {2, fixtures::SolidDib(32, 24, 0xFF00FF00)}};
+    resources.groups = {{std::nullopt, 1, {1}}, {std::nullopt, 2, {2}}};
+
+    QTest::newRow("icon file") << "a.ico" << solidIco(red);
+    QTest::newRow("program, first of two icons") << "setup.EXE" << fixtures::MakePe(resources);
+    QTest::newRow("16-bit icon library") << "old.icl" << fixtures::MakeNe(resources, true);
+
+    // A collection: its first record, then the trailer.
+    TIcon first;
+    first.LoadFromBytes(solidIco(red));
+    TIcon second;
+    second.LoadFromBytes(solidIco(0xFF0000FF));
+    QByteArray collection = first.SaveToBytes() + second.SaveToBytes();
+    collection.append(CollectionTrailer.data(), qsizetype(CollectionTrailer.size()));
+    QTest::newRow("collection") << "lib.ics" << collection;
+}
+
+void TestSystemIcons::filesShowTheirOwnFirstIconAtBothSizes()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath(name);
+    writeFile(path, bytes);
+
+    DesktopSystemIcons icons;
+    const QIcon large = icons.Icon(path, SystemIconSize::Large);
+    const QIcon small = icons.Icon(path, SystemIconSize::Small);
+    QCOMPARE(large.availableSizes(), QList<QSize>{QSize(32, 32)});
+    QCOMPARE(small.availableSizes(), QList<QSize>{QSize(16, 16)});
+    // A collection record holds 16 colours, so red comes back nearly red.
+    QVERIFY(qRed(centre(large, 32)) > 240);
+    QVERIFY(qGreen(centre(large, 32)) < 16);
+    QVERIFY(qRed(centre(small, 16)) > 240);
+}
+
+void TestSystemIcons::anIconIsReadOnceUntilTheFileChanges()
+{
+    const QString path = m_dir.filePath(QStringLiteral("change.ico"));
+    writeFile(path, solidIco(0xFFFF0000));
+
+    DesktopSystemIcons icons;
+    for (int i = 0; i < 5; ++i) {
+        icons.Icon(path, SystemIconSize::Small);
+        icons.Icon(path, SystemIconSize::Large);
+    }
+    QCOMPARE(icons.filesRead(), 1);
+
+    // Another picture of another size: the new icon is read.
+    writeFile(path, fixtures::MakeIcoFile({{1, fixtures::SolidDib(32, 32, 0xFF0000FF)}}));
+    const QRgb now = centre(icons.Icon(path, SystemIconSize::Large), 32);
+    QCOMPARE(icons.filesRead(), 2);
+    QCOMPARE(qBlue(now), 255);
+    QCOMPARE(qRed(now), 0);
+}
+
+void TestSystemIcons::foldersAndVolumeRootsGetTheirIcons()
+{
+    FakeVolumes volumes;
+    const QString disk = volumes.add(QStringLiteral("disk"), VolumeKind::Fixed);
+    const QString share = volumes.add(QStringLiteral("share"), VolumeKind::Remote);
+    Volumes::setService(&volumes);
+    QVERIFY(QDir(disk).mkdir(QStringLiteral("sub")));
+
+    QFileIconProvider provider;
+    DesktopSystemIcons icons;
+    QCOMPARE(picture(icons.Icon(disk, SystemIconSize::Large)), picture(provider.icon(QAbstractFileIconProvider::Drive)));
+    QCOMPARE(picture(icons.Icon(share, SystemIconSize::Large)),
+             picture(provider.icon(QAbstractFileIconProvider::Network)));
+    QCOMPARE(picture(icons.Icon(disk + QStringLiteral("/sub"), SystemIconSize::Large)),
+             picture(provider.icon(QAbstractFileIconProvider::Folder)));
+}
+
+void TestSystemIcons::otherFilesGetAGenericIcon()
+{
+    // Not an icon file despite its name, and a text file: neither has an icon
+    // of its own, both get something to draw.
+    const QString fake = m_dir.filePath(QStringLiteral("fake.exe"));
+    const QString text = m_dir.filePath(QStringLiteral("notes.txt"));
+    writeFile(fake, "MZ but nothing else");
+    writeFile(text, "hello");
+
+    DesktopSystemIcons icons;
+    for (const QString &path : {fake, text, m_dir.filePath(QStringLiteral("missing"))}) {
+        const QIcon icon = icons.Icon(path, SystemIconSize::Small);
+        QVERIFY2(!icon.isNull(), qPrintable(path));
+        QCOMPARE(icon.pixmap(16, 16).size(), QSize(16, 16));
+    }
+}
+
+void TestSystemIcons::typeNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected"); // "*" for any description but the fallback
+
+    QTest::newRow("unknown extension, lower-cased") << "data.QQZZ" << ".qqzz File";
+    QTest::newRow("no extension") << "plainname" << "";
+    QTest::newRow("ends in a dot") << "trail." << "";
+    QTest::newRow("dot only in the folder") << "x.d/plain" << "";
+    QTest::newRow("known type") << "setup.exe" << "*";
+    QTest::newRow("folder") << "x.d" << "*";
+}
+
+void TestSystemIcons::typeNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QDir(m_dir.path()).mkpath(QStringLiteral("x.d"));
+    const QString path = m_dir.filePath(name);
+    if (!QFileInfo(path).isDir())
+        writeFile(path, "x");
+
+    DesktopSystemIcons icons;
+    const QString type = icons.TypeName(path);
+    if (expected == QLatin1String("*")) {
+        QVERIFY(!type.isEmpty());
+        QVERIFY(!type.endsWith(QLatin1String(" File")));
+    } else {
+        QCOMPARE(type, expected);
+    }
+}
+
+PICTARO_GUI_TEST_MAIN(TestSystemIcons)
+#include "tst_systemicons.moc"

@@ -1,0 +1,161 @@
+#include "filebox/model/DirectoryListing.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::map<QString, DirEntry> enumerate(const QString &folder)
+{
+    std::map<QString, DirEntry> entries;
+    EXPECT_TRUE(EnumerateDirectory(folder, [&](const DirEntry &entry) {
+        EXPECT_EQ(entries.count(entry.name), 0u) << entry.name.toStdString();
+        entries[entry.name] = entry;
+    }));
+    return entries;
+}
+
+void writeFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(size));
+}
+
+TEST(EnumerateDirectory, GivesEveryEntryWithItsAttributes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    writeFile(dir.filePath("setup.exe"), 5);
+    writeFile(dir.filePath(".profile"), 0);
+    // Sizes beyond 32 bits come whole (a sparse file takes no room).
+    writeFile(dir.filePath("huge.img"), 5'000'000'000LL);
+    ASSERT_TRUE(root.mkdir("sub"));
+    ASSERT_TRUE(root.mkdir(".cache"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(dir.filePath("sub"), dir.filePath("link-to-sub")));
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
+    // A name that is not valid UTF-8 still comes through, and can be found again.
+    const QByteArray oddName("caf\xe9.exe");
+    writeFile(QFile::decodeName(QFile::encodeName(dir.path()) + '/' + oddName), 1);
+
+    const auto entries = enumerate(dir.path());
+    const std::map<QString, unsigned> expected = {
+        {".", faDirectory},
+        {"..", faDirectory},
+        {"setup.exe", faArchive},
+        {".profile", faArchive | faHidden},
+        {"huge.img", faArchive},
+        {"sub", faDirectory},
+        {".cache", faDirectory | faHidden},
+        {"pipe", faSysFile},
+        {"link-to-sub", faDirectory},
+        {"dangling", faSysFile},
+        {QFile::decodeName(oddName), faArchive},
+    };
+    ASSERT_EQ(entries.size(), expected.size());
+    for (const auto &[name, attributes] : expected) {
+        ASSERT_EQ(entries.count(name), 1u) << name.toStdString();
+        // Read-only depends on who runs the test; it has a test of its own.
+        EXPECT_EQ(entries.at(name).attributes & ~unsigned(faReadOnly), attributes) << name.toStdString();
+    }
+    EXPECT_EQ(entries.at("setup.exe").size, 5);
+    EXPECT_EQ(entries.at("huge.img").size, 5'000'000'000LL);
+    EXPECT_EQ(entries.at("sub").size, 0);
+    EXPECT_TRUE(QFile::exists(dir.path() + '/' + QFile::decodeName(oddName)));
+
+    const QDateTime modified = entries.at("setup.exe").modified();
+    EXPECT_EQ(modified.timeSpec(), Qt::LocalTime);
+    EXPECT_LE(qAbs(modified.secsTo(QFileInfo(dir.filePath("setup.exe")).lastModified())), 1);
+}
+
+TEST(EnumerateDirectory, MarksWhatTheUserMayNotWriteReadOnly)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write every file";
+    QTemporaryDir dir;
+    writeFile(dir.filePath("locked"), 1);
+    writeFile(dir.filePath("open"), 1);
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner));
+    const auto entries = enumerate(dir.path());
+    EXPECT_TRUE(entries.at("locked").attributes & faReadOnly);
+    EXPECT_FALSE(entries.at("open").attributes & faReadOnly);
+}
+
+TEST(EnumerateDirectory, AMissingFolderGivesNothing)
+{
+    QTemporaryDir dir;
+    int calls = 0;
+    EXPECT_FALSE(EnumerateDirectory(dir.filePath("missing"), [&](const DirEntry &) { ++calls; }));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(FileTypeSet, NumbersItsValuesByBit)
+{
+    EXPECT_EQ(TFileType{ftNormal}.bits(), 64);
+    EXPECT_EQ((TFileType{ftReadOnly, ftHidden, ftSystem, ftVolumeID, ftDirectory, ftArchive, ftNormal}.bits()), 127);
+    EXPECT_EQ((TFileType{ftVolumeID, ftDirectory}.without(ftVolumeID).without(ftDirectory)), TFileType{});
+}
+
+struct ShowCase {
+    const char *what;
+    DirEntry entry;
+    TFileType fileType;
+    bool foldersShown;
+    bool shown;
+};
+
+TEST(ShowsEntry, AppliesTheFolderAttributeAndNameTests)
+{
+    const DirEntry exe{"Setup.EXE", faArchive};
+    const DirEntry hiddenExe{".x.exe", faArchive | faHidden};
+    const DirEntry lockedExe{"ro.exe", faArchive | faReadOnly};
+    const DirEntry device{"tty.exe", faSysFile};
+    const DirEntry text{"readme.txt", faArchive};
+    const DirEntry folder{"sub", faDirectory};
+    const DirEntry hiddenFolder{".git", faDirectory | faHidden};
+    const DirEntry dot{".", faDirectory};
+    const DirEntry dotDot{"..", faDirectory};
+    const DirEntry label{"label.exe", faVolumeID};
+    const TFileType all{ftNormal};
+
+    const ShowCase cases[] = {
+        {"a matching file", exe, all, false, true},
+        {"a file that does not match", text, all, false, false},
+        {"hidden and system files by default", hiddenExe, all, false, true},
+        {"a device by default", device, all, false, true},
+        {"folders only when shown", folder, all, false, false},
+        {"a folder need not match", folder, all, true, true},
+        {"never '.'", dot, all, true, false},
+        {"'..' with folders", dotDot, all, true, true},
+        {"never a volume label", label, all, true, false},
+        {"empty set: nothing", exe, TFileType{}, true, false},
+        {"empty set: no folder", folder, TFileType{}, true, false},
+        {"hidden only: hidden file", hiddenExe, TFileType{ftHidden}, true, true},
+        {"hidden only: plain file", exe, TFileType{ftHidden}, true, false},
+        {"hidden only: hidden folder", hiddenFolder, TFileType{ftHidden}, true, true},
+        {"hidden only: plain folder", folder, TFileType{ftHidden}, true, false},
+        {"read-only only", lockedExe, TFileType{ftReadOnly}, false, true},
+        {"read-only only: writable file", exe, TFileType{ftReadOnly}, false, false},
+        {"system only", device, TFileType{ftSystem}, false, true},
+        {"archive takes regular files", exe, TFileType{ftArchive}, false, true},
+        {"directory in the set does not admit folders", folder, TFileType{ftDirectory}, true, false},
+    };
+    for (const ShowCase &c : cases) {
+        // ".*" for the hidden files: "*.exe" jumps to their first dot.
+        const ListingRules rules{{QStringLiteral("*.exe"), QStringLiteral(".*")}, c.foldersShown, c.fileType};
+        EXPECT_EQ(ShowsEntry(rules, c.entry), c.shown) << c.what;
+    }
+}
+
+} // namespace
