@@ -1,9 +1,9 @@
 #include "dirbox/BrowserIcons.h"
 
 #include "platform/Volumes.h"
+#include "platform/qt/SystemIcons.h"
 
 #include <QFileIconProvider>
-#include <QFileInfo>
 
 namespace {
 
@@ -13,33 +13,44 @@ const QFileIconProvider &provider()
     return instance;
 }
 
+// The desktop's icon of `path`, or `fallback` when there is none (a path that
+// is gone from the disk).
+QIcon systemIconOr(const QString &path, QAbstractFileIconProvider::IconType fallback)
+{
+    if (!path.isEmpty()) {
+        const QIcon icon = SystemIcons::service().Icon(path, SystemIconSize::Small);
+        if (!icon.isNull())
+            return icon;
+    }
+    return provider().icon(fallback);
+}
+
 } // namespace
 
 QIcon DriveIcon(const QString &root, int kind)
 {
-    Q_UNUSED(root)
-    // Desktop themes name icons per kind of medium; the provider's generic
-    // ones stand in where the theme has none.
+    // Desktop themes have icons per kind of medium; where the theme has none,
+    // the desktop's icon of the root stands in.
+    const QIcon plain = systemIconOr(root, kind == VolumeKind::Remote
+                                               ? QAbstractFileIconProvider::Network
+                                               : QAbstractFileIconProvider::Drive);
     switch (kind) {
-    case VolumeKind::Remote:
-        return QIcon::fromTheme(QStringLiteral("folder-remote"),
-                                provider().icon(QAbstractFileIconProvider::Network));
     case VolumeKind::CdRom:
-        return QIcon::fromTheme(QStringLiteral("drive-optical"),
-                                provider().icon(QAbstractFileIconProvider::Drive));
+        return QIcon::fromTheme(QStringLiteral("drive-optical"), plain);
     case VolumeKind::Removable:
-        return QIcon::fromTheme(QStringLiteral("drive-removable-media"),
-                                provider().icon(QAbstractFileIconProvider::Drive));
+        return QIcon::fromTheme(QStringLiteral("drive-removable-media"), plain);
     default:
-        return QIcon::fromTheme(QStringLiteral("drive-harddisk"),
-                                provider().icon(QAbstractFileIconProvider::Drive));
+        return plain;
     }
 }
 
 QIcon ClosedFolderIconOf(const QString &path)
 {
-    const QIcon icon = provider().icon(QFileInfo(path));
-    return icon.isNull() ? provider().icon(QAbstractFileIconProvider::Folder) : icon;
+    // Every folder node shows the icon taken here, so a folder that is also a
+    // volume's mount point must not lend them its drive icon.
+    if (Volumes::service().DriveType(path) > VolumeKind::NoRoot)
+        return provider().icon(QAbstractFileIconProvider::Folder);
+    return systemIconOr(path, QAbstractFileIconProvider::Folder);
 }
 
 QIcon OpenFolderIconOf(const QString &path)

@@ -273,12 +273,12 @@ void TDirectoryBox::currentChanged(const QModelIndex &current, const QModelIndex
     if (!node)
         return;
     Guarded(this, [this, node] {
-        selectionChanging(node);
-        selectionChanged(node);
+        aboutToSelect(node);
+        announce(node);
     })();
 }
 
-void TDirectoryBox::selectionChanging(QTreeWidgetItem *node)
+void TDirectoryBox::aboutToSelect(QTreeWidgetItem *node)
 {
     if (node->parent())
         return;
@@ -289,7 +289,7 @@ void TDirectoryBox::selectionChanging(QTreeWidgetItem *node)
         ScanSubfolders(node);
 }
 
-void TDirectoryBox::selectionChanged(QTreeWidgetItem *node)
+void TDirectoryBox::announce(QTreeWidgetItem *node)
 {
     if (!node)
         return;
@@ -346,7 +346,7 @@ void TDirectoryBox::setDrive(const QString &root)
     scrollToItem(node);
     // Announced once more after the drive box has followed, also when the node
     // was selected already and Qt reported no move.
-    selectionChanged(m_currentNode);
+    announce(m_currentNode);
 }
 
 void TDirectoryBox::mouseReleaseEvent(QMouseEvent *event)
@@ -363,7 +363,7 @@ void TDirectoryBox::Click()
     // a folder's files once more.
     const QPointer<TDirectoryBox> alive(this);
     if (m_currentNode && m_currentNode == s_lastClickedNode) {
-        selectionChanged(m_currentNode);
+        announce(m_currentNode);
         if (!alive)
             return;
     } else {

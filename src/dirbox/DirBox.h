@@ -114,9 +114,9 @@ private:
 
     // About to select `node`: a volume that is not fixed is read each time it
     // is selected, when it holds data, so a new medium's folders appear.
-    void selectionChanging(QTreeWidgetItem *node);
+    void aboutToSelect(QTreeWidgetItem *node);
     // The announcement of `node`, in the order the main window relies on.
-    void selectionChanged(QTreeWidgetItem *node);
+    void announce(QTreeWidgetItem *node);
     void expanding(QTreeWidgetItem *node);
     void forgetLastClicked();
 

@@ -385,6 +385,13 @@ void TestDirBox::expansionReadsOneLevelAheadAndKeepsWhatIsListed()
     QCOMPARE(childTexts(node("c/Work")), QStringList({"New"}));
     QCOMPARE(childTexts(node("c/Windows")), QStringList({"System"}));
     QVERIFY(m_log.isEmpty());
+
+    // Folder nodes take the tree's folder icons when drawn, open while selected.
+    QTreeWidgetItem *work = node("c/Work");
+    QVERIFY(!tree.ClosedFolderIcon().isNull());
+    QCOMPARE(work->icon(0).cacheKey(), tree.ClosedFolderIcon().cacheKey());
+    tree.setCurrentItem(work);
+    QCOMPARE(work->icon(0).cacheKey(), tree.OpenFolderIcon().cacheKey());
 }
 
 void TestDirBox::secondClickAnnouncesAgain()
