@@ -4,6 +4,8 @@
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,6 +22,25 @@ QDateTime DirEntry::modified() const
     if (modifiedMs <= 0)
         return QDateTime();
     return QDateTime::fromMSecsSinceEpoch(modifiedMs).toLocalTime();
+}
+
+QString DateTimeToStr(const QDateTime &time)
+{
+    static const QLocale locale = QLocale::system();
+    static const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    static const QString timeFormat = [] {
+        // Qt's long format ends in the zone ("t"), which a file's time does not
+        // need and a narrow column cannot afford.
+        QString format = locale.timeFormat(QLocale::LongFormat);
+        format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+        return format.trimmed();
+    }();
+    if (!time.isValid())
+        return QString();
+    const QString date = locale.toString(time.date(), dateFormat);
+    if (time.time() == QTime(0, 0))
+        return date;
+    return date + QLatin1Char(' ') + locale.toString(time.time(), timeFormat);
 }
 
 namespace {

@@ -82,6 +82,11 @@ struct DirEntry {
 // vanish while being read are skipped.
 bool EnumerateDirectory(const QString &folder, const std::function<void(const DirEntry &entry)> &entry);
 
+// The program's default date-and-time text: the locale's short date, a blank
+// and its long time (without a time-zone name), the time left out at exactly
+// midnight.
+QString DateTimeToStr(const QDateTime &time);
+
 // What a listing shows.
 struct ListingRules {
     QStringList patterns; // lower-cased, as SplitFileMask gives them

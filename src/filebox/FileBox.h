@@ -1,0 +1,306 @@
+#pragma once
+// TFileBox: the file list. It shows the entries of one folder: the files whose
+// names match a mask of wildcard patterns ("*.ic?;*.exe"), each with the icon
+// the desktop gives it, and on request the folder's sub-folders, a ".."
+// entry and a list of the volumes for moving about, with Size, Type and
+// Date Time columns. A double click can change folder or open the file; an
+// edited caption renames the file on disk (never over another file); the
+// selection is kept in FileName and in a linked line edit.
+//
+// Entries are items in list order, sorted by caption. A caption that begins
+// with a blank is not a file: " sub" is a folder, " .." the parent folder,
+// " /media/usb" a volume of the drive list; these sort ahead of the files.
+//
+// Every setter acts at once: a new FileMask, FileType, CharCase or
+// ViewOptions lists the folder again, and so does a new Directory. Listing
+// reads the folder once and never opens a file; icons are asked of
+// SystemIcons only for the rows that are drawn.
+//
+// Walking the list, as the main window does:
+//
+//     for (TListItem *item = box->GetNextItem(nullptr, true); item;
+//          item = box->GetNextItem(item, true))
+//         use(AddBackslash(box->Directory()) + item->Caption());
+//
+// An item lives until the next listing or drive list; after that, take the
+// items anew (Item(0), GetNextItem(nullptr, ...)).
+
+#include "filebox/model/DirectoryListing.h"
+#include "platform/qt/Application.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+
+class FileListModel;
+
+enum TViewOption { fbShowIcons, fbShowFolders, fbShowSize, fbShowType, fbShowTime, fbOpenFile, fbChangeDir };
+using TViewOptions = TSet<TViewOption>;
+inline constexpr TViewOptions kAllViewOptions = TViewOptions::fromBits(127);
+
+enum TCharCase { fbNormal, fbUpperCase, fbLowerCase };
+
+// How the entries are laid out. Every style shows the same list; report
+// style alone has the Size, Type and Date Time columns, and icon style draws
+// large icons.
+enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+
+// stText keeps the items sorted by caption; stNone keeps the folder's order.
+enum TSortType { stNone, stText };
+
+// What changed about an item.
+enum TItemChange { ctText, ctImage, ctState };
+
+class TFileBox;
+
+class TListItem {
+public:
+    enum class Kind { File, Folder, Parent, Drive };
+
+    // The text shown: the file name, " " + the folder name, " ..", or " " +
+    // a volume root, in the letter case CharCase asks for.
+    const QString &Caption() const { return m_caption; }
+    // The entry's name on disk, whatever CharCase shows (for a drive entry,
+    // the volume root). The caption may differ from it only in letter case.
+    const QString &Name() const { return m_name; }
+    Kind kind() const { return m_kind; }
+    bool isFile() const { return m_kind == Kind::File; }
+
+    // Position in list order, from 0.
+    int Index() const { return m_index; }
+
+    bool Selected() const;
+    // Selects or unselects this item; fires the list's OnChange once. In a
+    // list without MultiSelect, selecting an item unselects the others.
+    void SetSelected(bool selected);
+
+    // The texts of the Size, Type and Date Time columns that are shown, in
+    // that order (report style only; none for a drive entry).
+    QStringList SubItems() const;
+
+    // Starts editing the caption in place, when the list allows it.
+    void EditCaption();
+
+    TFileBox *Owner() const { return m_owner; }
+
+private:
+    friend class TFileBox;
+    friend class FileListModel;
+
+    TFileBox *m_owner = nullptr;
+    Kind m_kind = Kind::File;
+    QString m_caption;
+    QString m_name;
+    qint64 m_size = 0;
+    QDateTime m_time;
+    int m_index = -1;
+    mutable std::optional<QString> m_type; // worked out when first shown
+    mutable QString m_timeText;
+};
+
+// Called for every change of an item: its caption, its image or its state,
+// selection included (Item is nullptr when a new listing dropped the
+// selection). FileName is already up to date.
+using TLVChangeEvent = std::function<void(QObject *Sender, TListItem *Item, TItemChange Change)>;
+
+class TFileBox : public QTreeView {
+    Q_OBJECT
+public:
+    explicit TFileBox(QWidget *parent = nullptr);
+    ~TFileBox() override;
+
+    // The listed folder: a full path without a trailing "/" except the root
+    // "/". Empty before any was set, and while the drive list is shown.
+    // Setting it (a relative path counts from the current folder) lists the
+    // folder and tells OnChangeDir and DirList, unless the text equals the
+    // current one exactly, or DirectoryGuard is set; an empty text empties it
+    // without listing.
+    const QString &Directory() const { return m_directory; }
+    void SetDirectory(const QString &directory);
+
+    // The root of the volume that holds Directory; empty before any. Setting
+    // another volume's root lists that root; setting "" shows the drive list
+    // (when folders are shown) and keeps Drive as it was.
+    const QString &Drive() const { return m_drive; }
+    void SetDrive(const QString &root);
+
+    // The mask text exactly as last set. Setting it (even to the same text)
+    // splits it into patterns and lists again; a folder in front of the last
+    // pattern becomes the Directory. An empty mask lists nothing and leaves
+    // the entries as they are.
+    const QString &FileMask() const { return m_fileMask; }
+    void SetFileMask(const QString &mask);
+    // The patterns split from FileMask, lower-cased, in order.
+    const QStringList &MaskList() const { return m_maskList; }
+
+    TViewOptions ViewOptions() const { return m_viewOptions; }
+    // Lists again with the new columns when the set changes.
+    void SetViewOptions(TViewOptions options);
+
+    // Which attributes an entry must have one of; ftNormal takes every entry.
+    // Never holds ftVolumeID or ftDirectory. Setting it lists again.
+    TFileType FileType() const { return m_fileType; }
+    void SetFileType(TFileType fileType);
+
+    TCharCase CharCase() const { return m_charCase; }
+    void SetCharCase(TCharCase charCase);
+
+    // The full path of the file that was last the first selected item. Kept
+    // when the selection empties or moves to a folder.
+    const QString &FileName() const { return m_fileName; }
+    // Entries the last listing added, ".." and folders included.
+    int FileCount() const { return m_fileCount; }
+
+    // A line edit that shows the selected file's caption, or the mask when no
+    // file is selected; Enter in it applies its text as FileMask. Not owned;
+    // the link ends when the edit is destroyed.
+    QLineEdit *FileEdit() const { return m_fileEdit; }
+    void SetFileEdit(QLineEdit *edit);
+
+    // A folder list kept on the same folder: after each change of Directory,
+    // `setDirectory` is called with it. Not owned; the link ends when `list`
+    // is destroyed. nullptr removes the link.
+    void SetDirList(QObject *list, std::function<void(const QString &directory)> setDirectory);
+    QObject *DirList() const { return m_dirList; }
+
+    // Called with the list after each change of Directory.
+    TNotifyEvent OnChangeDir;
+    // Called on a double click on a file (after opening it when fbOpenFile is
+    // set), or on anything while fbChangeDir is off.
+    TNotifyEvent OnDblClick;
+    TLVChangeEvent OnChange;
+
+    // Lists Directory again under the current mask and options, under the
+    // hourglass, reading the folder once. Does nothing while FileMask is empty.
+    void FillFileList();
+
+    // The items, in list order.
+    int ItemCount() const { return int(m_items.size()); }
+    TListItem *Item(int index) const;
+    // The first selected item in list order, or nullptr.
+    TListItem *Selected() const;
+    int SelCount() const;
+    // The next item after `item` in list order (from the start when `item` is
+    // nullptr); with `selectedOnly`, the next selected one. nullptr when none.
+    TListItem *GetNextItem(TListItem *item, bool selectedOnly) const;
+    // The first item at least partly in view, or nullptr (also in icon style).
+    TListItem *TopItem() const;
+
+    // Report columns: caption, width and alignment, as BuildColumns made them.
+    struct Column {
+        enum class Content { Name, Size, Type, Time };
+        Content content = Content::Name;
+        QString caption;
+        int width = 0;
+        Qt::Alignment alignment = Qt::AlignLeft;
+    };
+    const std::vector<Column> &Columns() const { return m_columns; }
+
+    TViewStyle ViewStyle() const { return m_viewStyle; }
+    // Changes the layout only: the columns are rebuilt on the next ViewOptions
+    // change.
+    void SetViewStyle(TViewStyle style);
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly);
+    bool MultiSelect() const { return m_multiSelect; }
+    void SetMultiSelect(bool multiSelect);
+    bool ShowColumnHeaders() const { return m_showColumnHeaders; }
+    void SetShowColumnHeaders(bool show);
+    TSortType SortType() const { return m_sortType; }
+    void SetSortType(TSortType sortType);
+
+    // While a window assigns its stored settings: Directory changes tell
+    // neither OnChangeDir nor DirList, and the selection is not echoed in
+    // FileEdit.
+    void SetLoading(bool loading) { m_loading = loading; }
+    bool Loading() const { return m_loading; }
+
+    // Set while any file list tells OnChangeDir and DirList of a new
+    // Directory; meanwhile every file list ignores Directory assignments, so a
+    // folder list that answers with the same folder starts no second change.
+    static bool DirectoryGuard();
+
+    // The end of an in-place edit: renames the item's file to `text` in
+    // Directory. When that fails, `text` becomes the item's caption again, so
+    // the caption stays. Fails for folders, "..", drives, names that are
+    // empty, "." or ".." or hold a "/", and when `text` already exists.
+    void RenameEditedFile(TListItem *Item, QString &text);
+    // The key handler of FileEdit: Enter (13) is swallowed (Key becomes 0)
+    // and the edit's text becomes FileMask.
+    void FileEditKeyPress(QObject *Sender, QChar &Key);
+
+protected:
+    // Acts on the first selected item, not the one under the mouse: changes
+    // folder or shows the drive list (fbChangeDir), or opens the file
+    // (fbOpenFile) and fires OnDblClick.
+    virtual void DblClick();
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class TListItem;
+    friend class FileListModel;
+
+    // Sets Directory; true when that listed the folder.
+    bool assignDirectory(const QString &directory);
+    void BuildColumns();
+    void ListDrives();
+    void AddFileItem(std::vector<std::unique_ptr<TListItem>> &items, const QString &path, const DirEntry &entry,
+                     const QDateTime &now);
+    // Replaces the items by `items`, sorted; the selection goes.
+    void setItems(std::vector<std::unique_ptr<TListItem>> items);
+    void sortItems(std::vector<std::unique_ptr<TListItem>> &items) const;
+    QString applyCharCase(const QString &caption) const;
+    QString iconPath(const TListItem &item) const;
+    QString typeText(const TListItem &item) const;
+    QString timeText(const TListItem &item) const;
+    bool isVolumeRoot(const QString &path) const;
+
+    // The item-change notification: selection tracking, then OnChange.
+    void Change(TListItem *Item, TItemChange Change);
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    void applyEditTriggers();
+
+    FileListModel *m_model = nullptr;
+    std::vector<std::unique_ptr<TListItem>> m_items;
+    std::vector<Column> m_columns;
+    QString m_listingPath; // the path the items were listed from, with "/"
+
+    QString m_directory;
+    QString m_drive;
+    QString m_fileName;
+    QString m_fileMask;
+    QStringList m_maskList;
+    TViewOptions m_viewOptions = kAllViewOptions;
+    bool m_iconsShown = false;
+    bool m_foldersShown = false;
+    bool m_sizeShown = false;
+    bool m_typeShown = false;
+    bool m_timeShown = false;
+    TFileType m_fileType{ftNormal};
+    int m_fileCount = 0;
+    QPointer<QLineEdit> m_fileEdit;
+    QPointer<QObject> m_dirList;
+    std::function<void(const QString &)> m_setDirListDirectory;
+    TCharCase m_charCase = fbNormal;
+
+    TViewStyle m_viewStyle = vsReport;
+    TSortType m_sortType = stText;
+    bool m_readOnly = false;
+    bool m_multiSelect = false;
+    bool m_showColumnHeaders = true;
+    bool m_loading = false;
+    bool m_listedOnce = false;
+    bool m_shownOnce = false;
+    bool m_replacingItems = false;
+    quint64 m_generation = 0; // counts listings, so a walk can tell its items went
+};
