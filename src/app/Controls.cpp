@@ -33,6 +33,17 @@ QString StripAccelChars(const QString &caption)
 namespace {
 
 const QString ControlMimeType = QStringLiteral("application/x-pictaro-control");
+const char *const RefusesDrops = "pictaroRefusesDrops";
+
+// A drag held over a refusing control reaches the target behind it; the
+// target turns it down when such a control lies under the point.
+bool overRefusingControl(QWidget *target, QPoint at)
+{
+    for (QWidget *under = target->childAt(at); under && under != target; under = under->parentWidget())
+        if (under->property(RefusesDrops).toBool())
+            return true;
+    return false;
+}
 
 struct DragState {
     QPointer<QWidget> armed;
@@ -61,8 +72,10 @@ protected:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDragMoveEvent *>(event);
             bool accept = false;
-            if (QObject *source = ControlDrag::Source(); source && m_over)
-                m_over(watched, source, drag->position().toPoint(), accept);
+            const QPoint at = drag->position().toPoint();
+            if (QObject *source = ControlDrag::Source();
+                source && m_over && !overRefusingControl(static_cast<QWidget *>(watched), at))
+                m_over(watched, source, at, accept);
             if (accept)
                 drag->acceptProposedAction();
             else
@@ -73,8 +86,9 @@ protected:
             auto *drop = static_cast<QDropEvent *>(event);
             QObject *source = ControlDrag::Source();
             bool accept = false;
-            if (source && m_over)
-                m_over(watched, source, drop->position().toPoint(), accept);
+            const QPoint at = drop->position().toPoint();
+            if (source && m_over && !overRefusingControl(static_cast<QWidget *>(watched), at))
+                m_over(watched, source, at, accept);
             if (!accept) {
                 drop->ignore();
                 return true;
@@ -108,6 +122,12 @@ void Arm(QWidget *source, QPoint pressedAt)
 
 void Disarm() { dragState().armed = nullptr; }
 
+QWidget *Armed() { return dragState().armed; }
+
+void Begin(QObject *source) { dragState().source = source; }
+
+void End() { dragState().source = nullptr; }
+
 void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons)
 {
     DragState &state = dragState();
@@ -120,7 +140,7 @@ void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons)
     if ((globalPos - state.pressedAt).manhattanLength() < QApplication::startDragDistance())
         return;
     Disarm();
-    state.source = source;
+    Begin(source);
     auto *drag = new QDrag(source);
     auto *data = new QMimeData;
     data->setData(ControlMimeType, QByteArray());
@@ -129,7 +149,7 @@ void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons)
     drag->setPixmap(picture);
     drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
     drag->exec(Qt::MoveAction);
-    state.source = nullptr;
+    End();
 }
 
 void MakeTarget(QWidget *target, TDragOverEvent over, TDragDropEvent drop)
@@ -138,9 +158,9 @@ void MakeTarget(QWidget *target, TDragOverEvent over, TDragDropEvent drop)
     target->installEventFilter(new DropTargetFilter(target, std::move(over), std::move(drop)));
 }
 
-void Refuse(QEvent *event)
+void MakeRefusing(QWidget *control)
 {
-    event->ignore();
+    control->setProperty(RefusesDrops, true);
 }
 
 } // namespace ControlDrag
@@ -164,7 +184,7 @@ TPanel::TPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel, 
 
 TBevel::TBevel(QWidget *parent, const QString &name, QRect bounds) : QWidget(parent)
 {
-    setAcceptDrops(true);
+    ControlDrag::MakeRefusing(this);
     setObjectName(name);
     setGeometry(bounds);
 }

@@ -6,7 +6,6 @@
 
 #include "platform/Colors.h"
 
-#include <QDragMoveEvent>
 #include <QFrame>
 #include <QPointer>
 #include <QScrollArea>
@@ -38,12 +37,16 @@ void Arm(QWidget *source, QPoint pressedAt);
 // Called from the source's mouse-move: starts the armed drag when far enough.
 void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons);
 void Disarm();
+// The control a press has armed, until the drag starts or the button is let go.
+QWidget *Armed();
+// Marks `source` as being dragged for the lifetime of a drag (QDrag::exec).
+void Begin(QObject *source);
+void End();
 // Lets `target` take part as a drop target with the given handlers.
 void MakeTarget(QWidget *target, TDragOverEvent over, TDragDropEvent drop);
 // Makes `control` refuse every drop held over it, even where its parent is a
-// target (icons and the frame inside the library panel). Call from the
-// control's drag event functions.
-void Refuse(QEvent *event);
+// target (icons and the frame inside the library panel).
+void MakeRefusing(QWidget *control);
 } // namespace ControlDrag
 
 class TPanel : public QFrame {
@@ -61,9 +64,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override { ControlDrag::Refuse(event); }
-    void dragMoveEvent(QDragMoveEvent *event) override { ControlDrag::Refuse(event); }
-    void dropEvent(QDropEvent *event) override { ControlDrag::Refuse(event); }
 };
 
 class TScrollBox : public QScrollArea {

@@ -3,6 +3,9 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+
+#include "platform/qt/Application.h"
 
 TImage::TImage(QWidget *parent, const QString &name) : QWidget(parent)
 {
@@ -10,7 +13,7 @@ TImage::TImage(QWidget *parent, const QString &name) : QWidget(parent)
     resize(105, 105);
     setMouseTracking(true);
     // Nothing is dropped on an image, even inside a panel that takes drops.
-    setAcceptDrops(true);
+    ControlDrag::MakeRefusing(this);
 }
 
 TIcon &TImage::PictureIcon()
@@ -57,6 +60,13 @@ void TImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (const auto *icon = std::get_if<TIcon>(&m_picture)) {
+        // A record that cannot be decoded draws as nothing; why is reported
+        // once, after painting, where a message box may open.
+        if (std::optional<EInvalidGraphic> failure = icon->TakeDecodeError())
+            QTimer::singleShot(0, this, [this, failure = *failure] {
+                if (TApplication *application = Application())
+                    application->HandleException(this, failure);
+            });
         if (Stretch && size() != QSize(icon->Width(), icon->Height())) {
             QImage drawn(icon->Width(), icon->Height(), QImage::Format_ARGB32_Premultiplied);
             drawn.fill(Qt::transparent);

@@ -46,9 +46,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override { ControlDrag::Refuse(event); }
-    void dragMoveEvent(QDragMoveEvent *event) override { ControlDrag::Refuse(event); }
-    void dropEvent(QDropEvent *event) override { ControlDrag::Refuse(event); }
 
 private:
     QSize pictureSize() const;

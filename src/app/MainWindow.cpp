@@ -263,8 +263,8 @@ void TForm1::createMenus()
     ScrollBox1->PopupMenu = IconMenu;
     ScrollBox2->PopupMenu = IconMenu;
 
-    auto onClick = [this](QMenu *menu, const char *name, void (TForm1::*handler)(QObject *)) {
-        QAction *item = menu->findChild<QAction *>(QString::fromLatin1(name));
+    auto onClick = [this](QMenu *, const char *name, void (TForm1::*handler)(QObject *)) {
+        QAction *item = MenuItem(name);
         connect(item, &QAction::triggered, this, Guarded(this, [this, item, handler] { (this->*handler)(item); }));
     };
     onClick(PopupMenu1, "Help1", &TForm1::HelpBtnClick);
@@ -276,7 +276,22 @@ void TForm1::createMenus()
     onClick(IconMenu, "MoveIcontolibrary1", &TForm1::MoveIcontolibrary1Click);
     onClick(IconMenu, "Setbackgroundcolor1", &TForm1::Setbackgroundcolor1Click);
     onClick(IconMenu, "Setdefaultcolor", &TForm1::SetdefaultcolorClick);
+    onClick(IconMenu, "Openlibrary1", &TForm1::Openlibrary1Click);
+    onClick(IconMenu, "Addcollection1", &TForm1::Openlibrary1Click);
+    onClick(IconMenu, "Savelibraryas1", &TForm1::Savelibraryas1Click);
+    onClick(IconMenu, "Saveas1", &TForm1::Saveas1Click);
+    onClick(IconMenu, "SaveIconasBMP1", &TForm1::SaveIconasBMP1Click);
+    onClick(IconMenu, "Copytoclipboard1", &TForm1::SaveIconasBMP1Click);
     connect(IconMenu, &QMenu::aboutToShow, this, Guarded(this, [this] { IconMenuPopup(IconMenu); }));
+}
+
+QAction *TForm1::MenuItem(const char *name) const
+{
+    QMenu *menus[] = {IconMenu, PopupMenu1};
+    for (QMenu *menu : menus)
+        if (auto *item = menu->findChild<QAction *>(QString::fromLatin1(name)))
+            return item;
+    return nullptr;
 }
 
 void TForm1::createDialogs()

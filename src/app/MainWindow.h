@@ -73,6 +73,15 @@ public:
     void Setbackgroundcolor1Click(QObject *Sender);
     void SetdefaultcolorClick(QObject *Sender);
 
+    // Collections and export.
+    void Openlibrary1Click(QObject *Sender);
+    void Savelibraryas1Click(QObject *Sender);
+    void Saveas1Click(QObject *Sender);
+    void SaveIconasBMP1Click(QObject *Sender);
+
+    // A context menu item by its name.
+    QAction *MenuItem(const char *name) const;
+
     // A new icon image owned by the window, in creation order after the others.
     TImage *NewIconImage();
     // Frees an icon image the window owns.

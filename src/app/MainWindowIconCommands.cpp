@@ -45,7 +45,7 @@ void TForm1::Image1MouseDown(QObject *Sender, Qt::MouseButton Button, QPoint)
 
 void TForm1::IconMenuPopup(QObject *)
 {
-    auto item = [this](const char *name) { return IconMenu->findChild<QAction *>(QString::fromLatin1(name)); };
+    auto item = [this](const char *name) { return MenuItem(name); };
     const bool onIcon = PopupOnIcon;
     const bool hasIcons = CurrentPanel->HasIcons;
     for (const char *name : {"View1", "Hide1", "Copytoclipboard1", "Saveas1", "SaveIconasBMP1", "N1"})

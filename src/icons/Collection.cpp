@@ -1,12 +1,10 @@
 #include "icons/Collection.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <unistd.h>
 
 QString LowerCaseExtension(const QString &fileName)
 {
@@ -106,26 +104,7 @@ int WriteCollection(QIODevice &device, std::span<const TIcon> icons)
 
 int SaveCollectionFile(const QString &fileName, std::span<const TIcon> icons)
 {
-    QSaveFile file(fileName);
-    // Unbuffered, so that every write reports what it really wrote: through
-    // the buffer a short write at the final flush (a full disk, a file size
-    // limit) goes unnoticed and the commit would replace the earlier file
-    // with a truncated one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFCreateError(fileName);
     int written = 0;
-    try {
-        written = WriteCollection(file, icons);
-    } catch (...) {
-        file.cancelWriting();
-        throw;
-    }
-    // Some file systems report a failed write only when the data reaches the disk.
-    if (::fsync(file.handle()) != 0) {
-        file.cancelWriting();
-        throw EWriteError();
-    }
-    if (!file.commit())
-        throw EWriteError();
+    SaveFileAtomically(fileName, [&](QIODevice &device) { written = WriteCollection(device, icons); });
     return written;
 }

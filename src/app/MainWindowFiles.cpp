@@ -1,0 +1,131 @@
+// Files of the icon menu: opening, adding and saving collections, and taking
+// one icon out as an icon file, a bitmap file or a clipboard bitmap.
+
+#include "app/MainWindow.h"
+
+#include "icons/Collection.h"
+#include "msg32/Msg.h"
+#include "platform/AtomicFile.h"
+#include "platform/Cursor.h"
+#include "platform/Paths.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/Services.h"
+
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <vector>
+
+namespace {
+
+// Sets the default cursor on every way out of a command, whether or not it
+// got as far as showing the hourglass.
+struct DefaultCursorAtEnd {
+    ~DefaultCursorAtEnd() { SetScreenCursor(crDefault); }
+};
+
+} // namespace
+
+void TForm1::Openlibrary1Click(QObject *Sender)
+{
+    if (!OpenDialog1->Execute(this))
+        return;
+    const QString fileName = OpenDialog1->FileName;
+    const QString ext = LowerCaseExtension(fileName);
+    if (ext != QLatin1String(CollectionExtension.data(), CollectionExtension.size()))
+        return;
+    const bool open = Sender == MenuItem("Openlibrary1");
+    DefaultCursorAtEnd restoreCursor;
+    TPanelState &panel = *CurrentPanel;
+    if (open) {
+        ClearPanel();
+        static_cast<PanelGrid &>(panel).Reset();
+    }
+    panel.ScrollBox->SetVertPosition(0);
+
+    const auto file = OpenCollectionFile(fileName);
+    if (!HasCollectionTrailer(*file, ext))
+        return;
+    file->seek(0);
+    SetScreenCursor(crHourGlass);
+    TImage *last = nullptr;
+    ForEachCollectionIcon(*file, [&](const TIcon &icon) {
+        last = NewIconImage();
+        last->SetIcon(icon);
+        AppendIcon(last);
+    });
+    if (last)
+        UpdatePanelCaption(last, panel.IconCount);
+    if (!open)
+        panel.ScrollBox->SetVertPosition(panel.ScrollBox->VertRange());
+    panel.Frame->setVisible(last != nullptr);
+    if (&panel == &LibraryPanel)
+        setWindowTitle(Application()->Title + QStringLiteral(" - ") + ExtractFileName(fileName));
+}
+
+void TForm1::Savelibraryas1Click(QObject *)
+{
+    if (!SaveDialog1->Execute(this))
+        return;
+    const QString confirmed = SaveDialog1->FileName;
+    const QString fileName = ChangeFileExt(confirmed, QStringLiteral(".ics"));
+    SaveDialog1->FileName = fileName;
+    // The dialog asked about the name as typed; a different file that the new
+    // extension would replace gets its own question.
+    if (fileName != confirmed && FileExists(fileName)
+        && Msg1->ShowMsg(mbConfirmation, QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                             .arg(fileName)) != idYes)
+        return;
+    DefaultCursorAtEnd restoreCursor;
+    SetScreenCursor(crHourGlass);
+    std::vector<TIcon> icons;
+    for (TImage *image : m_iconImages)
+        if (image->Tag == IconTag && CurrentPanel->ScrollBox->IsParentOf(image) && !image->isHidden())
+            icons.push_back(image->PictureIcon());
+    SaveCollectionFile(fileName, icons);
+}
+
+void TForm1::Saveas1Click(QObject *)
+{
+    SaveDialog2->DefaultExt = QStringLiteral("ico");
+    SaveDialog2->Filter = QStringLiteral("Icon (*.ico)|*.ico");
+    if (!SaveDialog2->Execute(this) || !SelectedIcon)
+        return;
+    const QByteArray record = SelectedIcon->PictureIcon().SaveToBytes();
+    SaveFileAtomically(SaveDialog2->FileName, [&](QIODevice &device) {
+        if (device.write(record) != record.size())
+            throw EWriteError();
+    });
+}
+
+void TForm1::SaveIconasBMP1Click(QObject *Sender)
+{
+    if (!SelectedIcon)
+        return;
+    QImage &canvas = Image1->Canvas();
+    canvas.fill(Qt::white);
+    const TIcon icon = SelectedIcon->PictureIcon();
+    Image1->resize(icon.Width(), icon.Height());
+    {
+        QPainter painter(&canvas);
+        icon.Draw(painter, QPoint(0, 0));
+    }
+    Image1->CanvasChanged();
+
+    if (Sender != MenuItem("SaveIconasBMP1")) {
+        Services::clipboard().setImage(canvas);
+        return;
+    }
+    SaveDialog2->DefaultExt = QStringLiteral("bmp");
+    SaveDialog2->Filter = QStringLiteral("Bitmap (*.bmp)|*.bmp");
+    if (!SaveDialog2->Execute(this))
+        return;
+    const QImage drawing = canvas;
+    SaveFileAtomically(SaveDialog2->FileName, [&](QIODevice &device) {
+        QImageWriter writer(&device, "bmp");
+        if (!writer.write(drawing))
+            throw EWriteError();
+    });
+}

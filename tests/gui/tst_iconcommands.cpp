@@ -1,0 +1,555 @@
+// Commands of the icon menu: selecting, the menu's items, removing, moving to
+// the library, drag and drop, the view panel, background colours, collection
+// files and the export of single icons.
+
+#include "support/TestMain.h"
+
+#include "app/MainWindow.h"
+#include "icons/Collection.h"
+#include "msg32/Msg.h"
+#include "platform/Cursor.h"
+#include "support/IconFixtures.h"
+
+#include <QAbstractButton>
+#include <QDragMoveEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <memory>
+
+namespace {
+
+const QString Title = QStringLiteral("Pictaro 1.0");
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A 766-byte record of a 32 x 32 icon in one colour, with a transparent corner.
+QByteArray recordOf(QRgb colour)
+{
+    const QByteArray dib = fixtures::MakeDib(
+        fixtures::DibSpec{}, {qRgb(0, 0, 0), colour}, [](int, int) { return 1u; },
+        [](int x, int y) { return x < 4 && y < 4; });
+    return fixtures::MakeIconFile(dib);
+}
+
+QByteArray collectionOf(const QList<QByteArray> &records)
+{
+    QByteArray bytes;
+    for (const QByteArray &record : records)
+        bytes += record;
+    return bytes + QByteArray(CollectionTrailer.data(), qsizetype(CollectionTrailer.size()));
+}
+
+QStringList visibleItems(const QMenu *menu)
+{
+    QStringList names;
+    for (const QAction *item : menu->actions())
+        if (item->isVisible())
+            names << item->objectName();
+    return names;
+}
+
+} // namespace
+
+class TestIconCommands : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+
+    TForm1 &form() { return *m_form; }
+    FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
+    FakeFileDialog &files() { return FakeServices::current().fileDialog; }
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    // An icon appended to the current panel from its record, as a collection
+    // or extraction places it.
+    TImage *append(QRgb colour = qRgb(200, 30, 30))
+    {
+        TImage *image = form().NewIconImage();
+        image->PictureIcon().LoadFromBytes(recordOf(colour));
+        form().AppendIcon(image);
+        form().UpdatePanelCaption(image, form().CurrentPanel->IconCount);
+        return image;
+    }
+
+    void useLibrary() { form().ScrollBox2MouseMove(form().ScrollBox2, QPoint(200, 300)); }
+    void useExtracted() { form().ScrollBox1MouseMove(form().ScrollBox1, QPoint(200, 300)); }
+
+    void openCollection(const QString &fileName, const char *item = "Openlibrary1")
+    {
+        files().answers = {fileName};
+        form().Openlibrary1Click(form().MenuItem(item));
+    }
+
+private slots:
+    void init()
+    {
+        FakeServices::current().reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        Application()->SetExeName(path(QStringLiteral("pictaro")));
+        Application()->Title = Title;
+        writeBytes(path(QStringLiteral("pictaro.INI")), "[Options]\n");
+        m_form = std::make_unique<TForm1>();
+        m_form->FormActivate(m_form.get());
+        m_form->show();
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        SetScreenCursor(crDefault);
+    }
+
+    void menuShowsWhatFitsWhereItOpened()
+    {
+        const QStringList always = {"Openlibrary1", "N2", "Setbackgroundcolor1", "Setdefaultcolor", "Help2"};
+        const QStringList panelItems = {"Openlibrary1", "Addcollection1", "Savelibraryas1", "Clearlibrary1",
+                                        "N2", "Setbackgroundcolor1", "Setdefaultcolor", "Help2"};
+        form().IconMenuPopup(form().IconMenu);
+        QCOMPARE(visibleItems(form().IconMenu), always);
+
+        append();
+        form().IconMenuPopup(form().IconMenu);
+        QCOMPARE(visibleItems(form().IconMenu), panelItems);
+
+        form().PopupOnIcon = true;
+        form().IconMenuPopup(form().IconMenu);
+        QCOMPARE(visibleItems(form().IconMenu).size(), 15);
+
+        useLibrary();
+        append();
+        form().IconMenuPopup(form().IconMenu);
+        QStringList allButMove = visibleItems(form().IconMenu);
+        QCOMPARE(allButMove.size(), 14);
+        QVERIFY(!allButMove.contains("MoveIcontolibrary1"));
+    }
+
+    void rightPressOnAnIconOpensTheMenuOnIt()
+    {
+        TImage *icon = append();
+        bool wasOnIcon = false;
+        QStringList shown;
+        connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
+            wasOnIcon = form().PopupOnIcon;
+            QTimer::singleShot(0, form().IconMenu, [&] {
+                shown = visibleItems(form().IconMenu);
+                form().IconMenu->close();
+            });
+        });
+        form().Image1MouseDown(icon, Qt::RightButton, QPoint(3, 3));
+        QVERIFY(wasOnIcon);
+        QVERIFY(!form().PopupOnIcon);
+        QVERIFY(shown.contains("View1") && shown.contains("MoveIcontolibrary1"));
+        QCOMPARE(form().SelectedIcon, icon);
+    }
+
+    void pressesSelectAndArmDragsOnTheExtractedPanelOnly()
+    {
+        TImage *extracted = append();
+        form().Image1MouseDown(extracted, Qt::LeftButton, QPoint(1, 1));
+        QCOMPARE(form().SelectedIcon, extracted);
+        QCOMPARE(ControlDrag::Armed(), extracted);
+        ControlDrag::Disarm();
+
+        useLibrary();
+        TImage *library = append();
+        form().Image1MouseDown(library, Qt::LeftButton, QPoint(1, 1));
+        QCOMPARE(form().SelectedIcon, library);
+        QVERIFY(!ControlDrag::Armed());
+
+        // An icon of the panel that is not current is not selected.
+        form().Image1MouseDown(extracted, Qt::LeftButton, QPoint(1, 1));
+        QCOMPARE(form().SelectedIcon, library);
+    }
+
+    void movingIconsFillsTheLibraryGrid()
+    {
+        QList<TImage *> icons;
+        for (int i = 0; i < 6; ++i)
+            icons << append();
+        const QString extractedCaption = form().Label1->text();
+        for (TImage *icon : icons) {
+            form().SelectedIcon = icon;
+            form().MoveIcontolibrary1Click(form().MenuItem("MoveIcontolibrary1"));
+            QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+        }
+        const QList<QPoint> expected = {{8, 8}, {48, 8}, {88, 8}, {128, 8}, {168, 8}, {8, 48}};
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(icons[i]->pos(), expected[i]);
+            QVERIFY(form().ScrollBox2->IsParentOf(icons[i]));
+            QVERIFY(icons[i]->isVisible());
+        }
+        QCOMPARE(form().Label2->text(), QStringLiteral("Library : 6 Icons"));
+        QCOMPARE(form().Label1->text(), extractedCaption);
+        QCOMPARE(form().ExtractedPanel.IconCount, 6);
+        QCOMPARE(form().ExtractedPanel.Column, 1);
+        QCOMPARE(form().ScrollBox2->VertRange(), 88);
+
+        // The next extracted icon still goes after the empty cells.
+        QCOMPARE(append()->pos(), QPoint(48, 48));
+    }
+
+    void movingWithoutASelectionDoesNothing()
+    {
+        append();
+        form().MoveIcontolibrary1Click(nullptr);
+        QCOMPARE(form().LibraryPanel.IconCount, 0);
+        QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+    }
+
+    void dropsAreTakenByTheLibraryColumnOnly()
+    {
+        TImage *dragged = append();
+        form().SelectedIcon = dragged;
+        useLibrary();
+        TImage *inLibrary = append();
+        useExtracted();
+
+        bool accept = false;
+        form().ScrollBox2DragOver(form().Label2, dragged, QPoint(), accept);
+        QVERIFY(accept);
+        form().ScrollBox2DragOver(form().Label2, form().Label1, QPoint(), accept);
+        QVERIFY(!accept);
+
+        ControlDrag::Begin(dragged);
+        // Drags reach controls through the window, as the desktop delivers them.
+        QWindow *window = form().windowHandle();
+        auto heldOver = [&](QWidget *target) {
+            QMimeData data;
+            const QPoint at = target->mapTo(&form(), QPoint(2, 2));
+            QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window, &enter);
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(window, &leave);
+            return enter.isAccepted();
+        };
+        QVERIFY(heldOver(form().Label2));
+        QVERIFY(heldOver(form().ScrollBox2->Content()));
+        QVERIFY(!heldOver(inLibrary));
+        form().Bevel2->show();
+        QVERIFY(!heldOver(form().Bevel2));
+        QVERIFY(!heldOver(form().ScrollBox1->Content()));
+
+        QMimeData data;
+        const QPoint onLabel = form().Label2->mapTo(&form(), QPoint(2, 2));
+        QDragEnterEvent enter(onLabel, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        QDropEvent drop(onLabel, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
+        ControlDrag::End();
+        QVERIFY(form().ScrollBox2->IsParentOf(dragged));
+        QCOMPARE(dragged->pos(), QPoint(48, 8));
+        QCOMPARE(form().Label2->text(), QStringLiteral("Library : 2 Icons"));
+    }
+
+    void removedIconsLeaveAGapAndAreNotSaved()
+    {
+        append(qRgb(255, 0, 0));
+        TImage *removed = append(qRgb(0, 255, 0));
+        append(qRgb(0, 0, 255));
+        form().SelectedIcon = removed;
+        form().Hide1Click(nullptr);
+        QVERIFY(removed->isHidden());
+        QCOMPARE(form().ExtractedPanel.IconCount, 3);
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(append()->pos(), QPoint(128, 8));
+
+        files().answers = {path("kept.ics")};
+        form().Savelibraryas1Click(nullptr);
+        const QByteArray saved = fileBytes(path("kept.ics"));
+        QCOMPARE(saved.size(), 3 * 766 + 13);
+        QCOMPARE(saved.left(766), recordOf(qRgb(255, 0, 0)));
+        QCOMPARE(saved.mid(766, 766), recordOf(qRgb(0, 0, 255)));
+    }
+
+    void savingWritesRecordsInCreationOrder()
+    {
+        TImage *a = append(qRgb(255, 0, 0));
+        append(qRgb(0, 255, 0));
+        TImage *c = append(qRgb(0, 0, 255));
+        for (TImage *icon : {c, a}) {
+            form().SelectedIcon = icon;
+            form().MoveIcontolibrary1Click(nullptr);
+        }
+        useLibrary();
+        files().answers = {path("library.ics")};
+        form().Savelibraryas1Click(nullptr);
+        const QByteArray saved = fileBytes(path("library.ics"));
+        QCOMPARE(saved, collectionOf({recordOf(qRgb(255, 0, 0)), recordOf(qRgb(0, 0, 255))}));
+        QCOMPARE(files().requests[0].title, QStringLiteral("Save Icon Collection as ..."));
+        QCOMPARE(files().requests[0].defaultExt, QStringLiteral("ics"));
+        QCOMPARE(files().requests[0].filter, QStringLiteral("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*"));
+    }
+
+    void savingAnEmptiedPanelWritesTheTrailerAlone()
+    {
+        TImage *only = append();
+        form().SelectedIcon = only;
+        form().Hide1Click(nullptr);
+        files().answers = {path("empty.ics")};
+        form().Savelibraryas1Click(nullptr);
+        QCOMPARE(fileBytes(path("empty.ics")), QByteArray("Icons.ics    "));
+
+        openCollection(path("empty.ics"));
+        QVERIFY(!form().ExtractedPanel.HasIcons);
+        QVERIFY(form().IconImages().isEmpty());
+        QVERIFY(form().Bevel1->isHidden());
+    }
+
+    void savingUnderAnotherExtensionAsksBeforeReplacing()
+    {
+        append();
+        writeBytes(path("icons.ics"), "earlier");
+        files().answers = {path("icons.txt")};
+        boxes().answers = {idNo};
+        form().Savelibraryas1Click(nullptr);
+        QCOMPARE(boxes().requests.size(), 1);
+        QVERIFY(boxes().requests[0].text.contains(path("icons.ics")));
+        QCOMPARE(fileBytes(path("icons.ics")), QByteArray("earlier"));
+        QVERIFY(!QFile::exists(path("icons.txt")));
+
+        files().answers = {path("icons")};
+        boxes().answers = {idYes};
+        form().Savelibraryas1Click(nullptr);
+        QCOMPARE(fileBytes(path("icons.ics")).size(), 766 + 13);
+        QCOMPARE(files().requests.last().fileName, path("icons.ics"));
+    }
+
+    void aFileThatCannotBeCreatedIsReported()
+    {
+        append();
+        const QString target = path("missing/icons.ics");
+        files().answers = {target};
+        QAction *save = form().MenuItem("Savelibraryas1");
+        save->trigger();
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(boxes().requests[0].text, QStringLiteral("Cannot create file %1").arg(target));
+        QCOMPARE(ScreenCursor(), crDefault);
+    }
+
+    void openingIntoTheLibraryNamesTheFile()
+    {
+        writeBytes(path("set.ics"), collectionOf({recordOf(qRgb(1, 2, 3)), recordOf(qRgb(4, 5, 6)),
+                                                  recordOf(qRgb(7, 8, 9))}));
+        useLibrary();
+        openCollection(path("set.ics"));
+        QCOMPARE(form().LibraryPanel.IconCount, 3);
+        QCOMPARE(form().Label2->text(), QStringLiteral("Library : 3 Icons"));
+        QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
+        QVERIFY(!form().Bevel2->isHidden());
+        QCOMPARE(files().requests[0].title, QStringLiteral("Open Icon Collection ..."));
+        QCOMPARE(files().requests[0].kind, FileDialogRequest::Open);
+
+        // Opened icons save back byte for byte, in the file's order.
+        files().answers = {path("again.ics")};
+        form().Savelibraryas1Click(nullptr);
+        QCOMPARE(fileBytes(path("again.ics")), fileBytes(path("set.ics")));
+
+        useExtracted();
+        openCollection(path("set.ics"));
+        QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
+        QCOMPARE(form().ExtractedPanel.IconCount, 3);
+    }
+
+    void collectionFilesThatLoadNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("wrong trailer") << "wrong.ics" << (recordOf(qRgb(1, 1, 1)) + QByteArray("icons.ics    "));
+        QTest::newRow("not .ics") << "set.txt" << collectionOf({recordOf(qRgb(1, 1, 1))});
+    }
+
+    void collectionFilesThatLoadNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        append();
+        writeBytes(path(name), bytes);
+        openCollection(path(name));
+        QCOMPARE(boxes().requests.size(), 0);
+        QCOMPARE(form().IconImages().size(), name.endsWith(".ics") ? 0 : 1);
+    }
+
+    void upperCaseExtensionsAndOtherTrailerEndsAreRead()
+    {
+        QByteArray bytes = collectionOf({recordOf(qRgb(1, 1, 1))});
+        bytes.replace(bytes.size() - 4, 4, QByteArray("\0xyz", 4));
+        writeBytes(path("ICONS.ICS"), bytes);
+        openCollection(path("ICONS.ICS"));
+        QCOMPARE(form().ExtractedPanel.IconCount, 1);
+    }
+
+    void damagedRecordsAreSkippedWithoutAGap()
+    {
+        QByteArray damaged = recordOf(qRgb(9, 9, 9));
+        damaged[2] = 2; // neither a cursor nor an icon
+        writeBytes(path("four.ics"), collectionOf({recordOf(qRgb(1, 1, 1)), damaged, recordOf(qRgb(2, 2, 2)),
+                                                   recordOf(qRgb(3, 3, 3))}));
+        openCollection(path("four.ics"));
+        QCOMPARE(form().ExtractedPanel.IconCount, 3);
+        QCOMPARE(form().IconImages()[1]->pos(), QPoint(48, 8));
+        QCOMPARE(boxes().requests.size(), 0);
+    }
+
+    void aTooShortCollectionFailsWithAReadError()
+    {
+        writeBytes(path("short.ics"), "0123456789");
+        files().answers = {path("short.ics")};
+        form().MenuItem("Openlibrary1")->trigger();
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(boxes().requests[0].text, QStringLiteral("Stream read error"));
+        QCOMPARE(boxes().requests[0].caption, Title);
+        QCOMPARE(ScreenCursor(), crDefault);
+    }
+
+    void addingAppendsAndScrollsToTheEnd()
+    {
+        QList<QByteArray> records;
+        for (int i = 0; i < 70; ++i)
+            records << recordOf(qRgb(i, 0, 0));
+        writeBytes(path("big.ics"), collectionOf(records));
+        append();
+        openCollection(path("big.ics"), "Addcollection1");
+        QCOMPARE(form().ExtractedPanel.IconCount, 71);
+        QCOMPARE(form().ScrollBox1->VertRange(), 15 * 40 + 8);
+        QVERIFY(form().ScrollBox1->VertPosition() > 0);
+        QCOMPARE(form().ScrollBox1->VertPosition(), form().ScrollBox1->verticalScrollBar()->maximum());
+
+        openCollection(path("big.ics"));
+        QCOMPARE(form().ExtractedPanel.IconCount, 70);
+        QCOMPARE(form().ScrollBox1->VertPosition(), 0);
+        QCOMPARE(form().IconImages().first()->pos(), QPoint(8, 8));
+    }
+
+    void iconFilesAreTheRecord()
+    {
+        const QByteArray record = recordOf(qRgb(10, 200, 30));
+        writeBytes(path("one.ics"), collectionOf({record}));
+        openCollection(path("one.ics"));
+        form().SelectedIcon = form().IconImages().first();
+        files().answers = {path("copy")};
+        form().Saveas1Click(nullptr);
+        QCOMPARE(fileBytes(path("copy.ico")), record);
+        QCOMPARE(files().requests.last().filter, QStringLiteral("Icon (*.ico)|*.ico"));
+
+        // An extracted icon is written as a 766-byte, 16-colour record.
+        TImage *extracted = form().NewIconImage();
+        extracted->PictureIcon().SetHandle(IconImage(fixtures::ColourfulIcon(3)));
+        form().AppendIcon(extracted);
+        form().SelectedIcon = extracted;
+        files().answers = {path("built.ico")};
+        form().Saveas1Click(nullptr);
+        const QByteArray built = fileBytes(path("built.ico"));
+        QCOMPARE(built.size(), 766);
+        QCOMPARE(built.left(8), QByteArray("\0\0\1\0\1\0\x20\x20", 8));
+    }
+
+    void bitmapsAreTheDrawingOverWhite()
+    {
+        TImage *icon = append(qRgb(0, 0, 200));
+        form().SelectedIcon = icon;
+        files().answers = {path("picture")};
+        form().SaveIconasBMP1Click(form().MenuItem("SaveIconasBMP1"));
+        QCOMPARE(files().requests.last().filter, QStringLiteral("Bitmap (*.bmp)|*.bmp"));
+        QCOMPARE(files().requests.last().defaultExt, QStringLiteral("bmp"));
+        const QByteArray bytes = fileBytes(path("picture.bmp"));
+        QVERIFY(bytes.startsWith("BM"));
+        QImage bitmap;
+        QVERIFY(bitmap.loadFromData(bytes, "BMP"));
+        QCOMPARE(bitmap.size(), QSize(32, 32));
+        QCOMPARE(bitmap.pixel(0, 0), qRgb(255, 255, 255)); // the transparent corner
+        QCOMPARE(bitmap.pixel(0, 31), qRgb(0, 0, 200));
+        QCOMPARE(bitmap.pixel(20, 10), qRgb(0, 0, 200));
+
+        // The icon dialog afterwards offers only its own filter, and back again.
+        files().answers = {QString()};
+        form().Saveas1Click(nullptr);
+        QCOMPARE(files().requests.last().filter, QStringLiteral("Icon (*.ico)|*.ico"));
+
+        form().SaveIconasBMP1Click(form().MenuItem("Copytoclipboard1"));
+        QCOMPARE(FakeServices::current().clipboard.images.size(), 1);
+        QCOMPARE(FakeServices::current().clipboard.images[0].pixel(20, 10), qRgb(0, 0, 200));
+    }
+
+    void viewPanelShowsTheIconAtTheChosenSize()
+    {
+        TImage *icon = append(qRgb(0, 150, 0));
+        form().SelectedIcon = icon;
+        form().View1Click(nullptr);
+        QVERIFY(form().Panel5->isVisible());
+        QCOMPARE(form().ViewImage->Canvas().size(), QSize(32, 32));
+        QCOMPARE(form().ViewImage->Canvas().pixel(20, 10), qRgb(0, 150, 0));
+
+        auto items = form().RadioGroup1->findChildren<QAbstractButton *>();
+        items[3]->click();
+        QCOMPARE(form().ViewImage->size(), QSize(64, 64));
+        form().SpeedButton4->click();
+        QVERIFY(form().Panel5->isHidden());
+        form().View1Click(nullptr);
+        QCOMPARE(form().ViewImage->size(), QSize(64, 64));
+        QCOMPARE(form().ViewImage->Canvas().size(), QSize(32, 32));
+        items[2]->click();
+        QCOMPARE(form().ViewImage->size(), QSize(16, 16));
+    }
+
+    void backgroundColours()
+    {
+        auto &colours = FakeServices::current().colorDialog;
+        useLibrary();
+        colours.answers = {TColor(0x00FF00), std::nullopt};
+        form().Setbackgroundcolor1Click(nullptr);
+        QCOMPARE(colours.requests[0], clBackground);
+        QCOMPARE(form().ScrollBox2->Color(), 0x00FF00);
+        form().Setbackgroundcolor1Click(nullptr);
+        QCOMPARE(form().ScrollBox2->Color(), 0x00FF00);
+
+        useExtracted();
+        form().ScrollBox1->SetColor(0x0000FF);
+        useLibrary();
+        form().SetdefaultcolorClick(nullptr);
+        QCOMPARE(form().ScrollBox2->Color(), clBackground);
+        QCOMPARE(form().ScrollBox1->Color(), 0x0000FF);
+    }
+
+    void anUndecodableRecordIsReportedOnce()
+    {
+        QByteArray broken = recordOf(qRgb(1, 1, 1));
+        broken[18] = char(0xF0); // image offset far past the record
+        writeBytes(path("broken.ics"), collectionOf({broken}));
+        openCollection(path("broken.ics"));
+        QCOMPARE(form().ExtractedPanel.IconCount, 1);
+        TImage *icon = form().IconImages().first();
+        icon->repaint();
+        icon->repaint();
+        QTRY_COMPARE(boxes().requests.size(), 1);
+        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONSTOP | MB_OK));
+        QTest::qWait(20);
+        icon->repaint();
+        QCOMPARE(boxes().requests.size(), 1);
+
+        form().SelectedIcon = icon;
+        files().answers = {path("broken.ico")};
+        form().Saveas1Click(nullptr);
+        QCOMPARE(fileBytes(path("broken.ico")), broken);
+    }
+};
+
+PICTARO_GUI_TEST_MAIN(TestIconCommands)
+#include "tst_iconcommands.moc"
