@@ -513,26 +513,41 @@ void TFileBox::setItems(std::vector<std::unique_ptr<TListItem>> items)
 
 void TFileBox::sortItems(std::vector<std::unique_ptr<TListItem>> &items) const
 {
-    // Captions in the user's collation order, with the blank-led entries
-    // (" ..", then folders and drives) ahead of the files. Sort keys make each
-    // comparison a plain byte comparison.
-    QCollator collator{QLocale::system()};
-    std::vector<QCollatorSortKey> keys;
+    // Captions in the user's collation order, regardless of letter case, with
+    // the blank-led entries (" ..", then folders and drives) ahead of the
+    // files. Sort keys make each comparison a plain byte comparison; the C
+    // locale has no collation, and compares case-folded text.
+    const QLocale locale;
+    const bool plain = locale.language() == QLocale::C;
+    QCollator collator{locale};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+
+    struct Key {
+        int rank;
+        std::optional<QCollatorSortKey> collated;
+        QString folded;
+    };
+    std::vector<Key> keys;
     keys.reserve(items.size());
-    std::vector<int> rank(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const TListItem &item = *items[i];
-        keys.push_back(collator.sortKey(item.m_caption));
-        rank[i] = item.m_kind == TListItem::Kind::Parent ? 0
-                : item.m_caption.startsWith(QLatin1Char(' ')) ? 1
-                                                               : 2;
+    for (const auto &item : items) {
+        Key key;
+        key.rank = item->m_kind == TListItem::Kind::Parent ? 0 : item->m_caption.startsWith(QLatin1Char(' ')) ? 1 : 2;
+        if (plain)
+            key.folded = item->m_caption.toCaseFolded();
+        else
+            key.collated = collator.sortKey(item->m_caption);
+        keys.push_back(std::move(key));
     }
     std::vector<std::size_t> order(items.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (rank[a] != rank[b])
-            return rank[a] < rank[b];
-        return keys[a].compare(keys[b]) < 0;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (keys[a].rank != keys[b].rank)
+            return keys[a].rank < keys[b].rank;
+        const int byKey = plain ? keys[a].folded.compare(keys[b].folded) : keys[a].collated->compare(*keys[b].collated);
+        if (byKey != 0)
+            return byKey < 0;
+        // Names that differ only in letter case: a fixed order all the same.
+        return items[a]->m_caption < items[b]->m_caption;
     });
     std::vector<std::unique_ptr<TListItem>> sorted;
     sorted.reserve(items.size());

@@ -1,0 +1,860 @@
+// The file list: what it lists under masks, options, attribute sets and letter
+// case; its columns; the Directory, Drive and FileMask setters with their
+// notifications and the shared guard; the drive list; selection tracking and
+// the linked edit; double clicks; renaming in place.
+
+#include "filebox/FileBox.h"
+#include "platform/Cursor.h"
+#include "platform/Paths.h"
+#include "platform/qt/SystemIcons.h"
+#include "support/FakeVolumes.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes = "x")
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList captions(const TFileBox &box)
+{
+    QStringList result;
+    for (TListItem *item = box.GetNextItem(nullptr, false); item; item = box.GetNextItem(item, false))
+        result.append(item->Caption());
+    return result;
+}
+
+TListItem *itemByCaption(const TFileBox &box, const QString &caption)
+{
+    for (int i = 0; i < box.ItemCount(); ++i) {
+        if (box.Item(i)->Caption() == caption)
+            return box.Item(i);
+    }
+    return nullptr;
+}
+
+QStringList selectedCaptions(const TFileBox &box)
+{
+    QStringList result;
+    for (TListItem *item = box.GetNextItem(nullptr, true); item; item = box.GetNextItem(item, true))
+        result.append(item->Caption());
+    return result;
+}
+
+} // namespace
+
+class TestFileBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listsMatchingEntriesFoldersFirst();
+    void sortsByCaptionWhateverTheLetterCase_data();
+    void sortsByCaptionWhateverTheLetterCase();
+    void masksFilterTheFolder_data();
+    void masksFilterTheFolder();
+    void aFolderInTheMaskBecomesTheDirectory();
+    void anEmptyMaskListsNothingAndKeepsTheEntries();
+    void fileTypeSetsFilterByAttribute_data();
+    void fileTypeSetsFilterByAttribute();
+    void charCaseChangesCaptionsNotNames();
+
+    void columnsFollowTheViewOptions_data();
+    void columnsFollowTheViewOptions();
+    void reportColumnsHoldSizeTypeAndTime();
+
+    void directorySetterCases();
+    void directoryGuardStopsAssignmentsWhileNotifying();
+    void dirListLinkFollowsAndEndsWithTheList();
+
+    void aVolumeRootOffersParentThenTheDriveList();
+    void driveSetter();
+
+    void selectionIsTrackedInFileNameAndTheEdit();
+    void enterInTheLinkedEditAppliesTheMask();
+
+    void doubleClickChangesFolderOrOpensTheFile();
+    void doubleClickActsOnTheSelectedItem();
+
+    void renameInPlace();
+    void renameNeverReplacesAFile();
+    void renameRefusesUnsafeNames_data();
+    void renameRefusesUnsafeNames();
+    void renameIsOffWhileReadOnlyAndForFolders();
+
+    void iconsAreAskedOnlyForDrawnRows();
+
+private:
+    // A fixed disk volume; `m_folder` is a sub-folder of it (not a root).
+    std::unique_ptr<FakeVolumes> m_volumes;
+    QString m_disk;
+    QString m_folder;
+    std::unique_ptr<TFileBox> m_box;
+
+    TFileBox &box() { return *m_box; }
+    void showBox();
+    void doubleClick(TListItem *item);
+    QString finishEdit(TListItem *item, const QString &text);
+};
+
+void TestFileBox::init()
+{
+    FakeServices::current().reset();
+    m_volumes = std::make_unique<FakeVolumes>();
+    m_disk = m_volumes->add(QStringLiteral("disk"), VolumeKind::Fixed);
+    Volumes::setService(m_volumes.get());
+    m_folder = m_disk + QStringLiteral("/win");
+    QVERIFY(QDir().mkpath(m_folder + QStringLiteral("/sub")));
+    for (const char *name : {"setup.exe", "SETUP2.EXE", "a.b.exe", "readme", "x.ico", "x.icl", "x.ic", "x.icon",
+                             "lib.dll", "data.qqzz"})
+        writeFile(m_folder + QLatin1Char('/') + QLatin1String(name));
+    m_box = std::make_unique<TFileBox>();
+}
+
+void TestFileBox::cleanup()
+{
+    m_box.reset();
+    m_volumes.reset();
+}
+
+void TestFileBox::showBox()
+{
+    box().resize(430, 400);
+    box().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box()));
+}
+
+void TestFileBox::doubleClick(TListItem *item)
+{
+    QVERIFY(item);
+    const QModelIndex index = box().model()->index(item->Index(), 0);
+    box().scrollTo(index);
+    QTest::mouseDClick(box().viewport(), Qt::LeftButton, {}, box().visualRect(index).center());
+}
+
+// Edits the caption in place as a user does, and returns the caption after.
+QString TestFileBox::finishEdit(TListItem *item, const QString &text)
+{
+    const int index = item->Index();
+    item->EditCaption();
+    QPointer<QLineEdit> editor = box().viewport()->findChild<QLineEdit *>();
+    if (!editor)
+        return QStringLiteral("<no editor>");
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits and closes the editor from its event loop.
+    if (!QTest::qWaitFor([&] { return editor.isNull(); }))
+        return QStringLiteral("<editor still open>");
+    return box().Item(index)->Caption();
+}
+
+void TestFileBox::listsMatchingEntriesFoldersFirst()
+{
+    QDir(m_folder).mkdir(QStringLiteral("b.dir"));
+    box().SetFileMask(QStringLiteral("*.exe;*.ic?"));
+    box().SetDirectory(m_folder);
+
+    // Folders need not match; ".." comes from the folder itself, "." never.
+    QCOMPARE(captions(box()), (QStringList{" ..", " b.dir", " sub", "setup.exe", "SETUP2.EXE", "x.ic", "x.icl",
+                                           "x.ico"}));
+    QCOMPARE(box().FileCount(), 8);
+    QCOMPARE(box().Directory(), m_folder);
+    QCOMPARE(box().Drive(), m_disk);
+}
+
+void TestFileBox::sortsByCaptionWhateverTheLetterCase_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+}
+
+void TestFileBox::sortsByCaptionWhateverTheLetterCase()
+{
+    QFETCH(QLocale, locale);
+    const QString folder = m_disk + QStringLiteral("/order");
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Zeta")));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/alpha")));
+    for (const char *name : {"b.exe", "Z.exe", "a2.exe", "A.exe", "c.exe", "C.exe"})
+        writeFile(folder + QLatin1Char('/') + QLatin1String(name));
+
+    const QLocale saved;
+    QLocale::setDefault(locale);
+    box().SetFileMask(QStringLiteral("*.exe"));
+    box().SetDirectory(folder);
+    QLocale::setDefault(saved);
+    QCOMPARE(captions(box()), (QStringList{" ..", " alpha", " Zeta", "A.exe", "a2.exe", "b.exe", "C.exe", "c.exe",
+                                           "Z.exe"}));
+}
+
+void TestFileBox::masksFilterTheFolder_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("*.* wants a dot") << "*.*"
+                                     << QStringList{"a.b.exe", "data.qqzz", "lib.dll", "setup.exe", "SETUP2.EXE",
+                                                    "x.ic",    "x.icl",     "x.ico",   "x.icon"};
+    QTest::newRow("* takes all") << "*"
+                                 << QStringList{"a.b.exe", "data.qqzz", "lib.dll", "readme", "setup.exe",
+                                                "SETUP2.EXE", "x.ic", "x.icl", "x.ico", "x.icon"};
+    QTest::newRow("a blank starts the second pattern") << "*.exe; *.dll" << QStringList{"setup.exe", "SETUP2.EXE"};
+    QTest::newRow("upper-case mask, one entry per file") << "*.EXE;SETUP*.*;*.exe"
+                                                         << QStringList{"setup.exe", "SETUP2.EXE"};
+}
+
+void TestFileBox::masksFilterTheFolder()
+{
+    QFETCH(QString, mask);
+    QFETCH(QStringList, expected);
+    box().SetViewOptions({fbShowIcons});
+    box().SetDirectory(m_folder);
+    box().SetFileMask(mask);
+    QCOMPARE(captions(box()), expected);
+    QCOMPARE(box().FileCount(), expected.size());
+    QCOMPARE(box().FileMask(), mask);
+}
+
+void TestFileBox::aFolderInTheMaskBecomesTheDirectory()
+{
+    box().SetViewOptions({fbShowIcons});
+    box().SetDirectory(m_disk);
+    int changes = 0;
+    box().OnChangeDir = [&](QObject *) { ++changes; };
+
+    box().SetFileMask(m_folder + QStringLiteral("/*.EXE"));
+    QCOMPARE(box().Directory(), m_folder);
+    QCOMPARE(box().MaskList(), QStringList{"*.exe"});
+    QCOMPARE(captions(box()), (QStringList{"setup.exe", "SETUP2.EXE"}));
+    QCOMPARE(changes, 1);
+
+    // Only the last piece's folder counts.
+    box().SetFileMask(m_disk + QStringLiteral("/*.exe;*.dll"));
+    QCOMPARE(box().Directory(), m_folder);
+    QCOMPARE(box().MaskList(), (QStringList{"*.exe", "*.dll"}));
+    QCOMPARE(captions(box()), (QStringList{"lib.dll", "setup.exe", "SETUP2.EXE"}));
+    QCOMPARE(changes, 1);
+
+    // The same folder again still lists under the new patterns.
+    box().SetFileMask(m_folder + QStringLiteral("/*.dll"));
+    QCOMPARE(captions(box()), QStringList{"lib.dll"});
+}
+
+void TestFileBox::anEmptyMaskListsNothingAndKeepsTheEntries()
+{
+    box().SetViewOptions({fbShowIcons});
+    box().SetDirectory(m_folder);
+    box().SetFileMask(QStringLiteral("*.dll"));
+    writeFile(m_folder + QStringLiteral("/new.dll"));
+
+    box().SetFileMask(QString());
+    QCOMPARE(captions(box()), QStringList{"lib.dll"});
+    box().FillFileList();
+    QCOMPARE(captions(box()), QStringList{"lib.dll"});
+    QCOMPARE(ScreenCursor(), crDefault);
+
+    box().SetFileMask(QStringLiteral("*.dll"));
+    QCOMPARE(captions(box()), (QStringList{"lib.dll", "new.dll"}));
+    QCOMPARE(ScreenCursor(), crDefault);
+}
+
+void TestFileBox::fileTypeSetsFilterByAttribute_data()
+{
+    QTest::addColumn<quint8>("fileType");
+    QTest::addColumn<quint8>("stored");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("default: hidden and system entries too")
+        << TFileType{ftNormal}.bits() << TFileType{ftNormal}.bits()
+        << QStringList{" ..", " .cache", " sub", ".hidden", "pipe", "plain"};
+    QTest::newRow("volume label and directory are dropped: nothing")
+        << TFileType{ftVolumeID, ftDirectory}.bits() << quint8(0) << QStringList{};
+    QTest::newRow("hidden: files and folders that are")
+        << TFileType{ftHidden}.bits() << TFileType{ftHidden}.bits() << QStringList{" .cache", ".hidden"};
+    QTest::newRow("system: the pipe") << TFileType{ftSystem}.bits() << TFileType{ftSystem}.bits()
+                                      << QStringList{"pipe"};
+    QTest::newRow("archive: regular files") << TFileType{ftArchive, ftDirectory}.bits()
+                                            << TFileType{ftArchive}.bits() << QStringList{".hidden", "plain"};
+}
+
+void TestFileBox::fileTypeSetsFilterByAttribute()
+{
+    QFETCH(quint8, fileType);
+    QFETCH(quint8, stored);
+    QFETCH(QStringList, expected);
+    const QString folder = m_disk + QStringLiteral("/attr");
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/.cache")));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
+    writeFile(folder + QStringLiteral("/.hidden"));
+    writeFile(folder + QStringLiteral("/plain"));
+    QCOMPARE(mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe")).constData(), 0600), 0);
+
+    box().SetFileMask(QStringLiteral("*"));
+    box().SetDirectory(folder);
+    box().SetFileType(TFileType::fromBits(fileType));
+    QCOMPARE(box().FileType().bits(), stored);
+    QCOMPARE(captions(box()), expected);
+}
+
+void TestFileBox::charCaseChangesCaptionsNotNames()
+{
+    box().SetFileMask(QStringLiteral("setup.exe"));
+    box().SetDirectory(m_folder);
+    box().SetCharCase(fbUpperCase);
+    QCOMPARE(captions(box()), (QStringList{" ..", " SUB", "SETUP.EXE"}));
+
+    // The caption is how the name is shown; the file is still "setup.exe",
+    // which is what FileName and a double click must find on this system.
+    itemByCaption(box(), QStringLiteral("SETUP.EXE"))->SetSelected(true);
+    QCOMPARE(box().FileName(), m_folder + QStringLiteral("/setup.exe"));
+
+    box().SetCharCase(fbLowerCase);
+    QCOMPARE(captions(box()), (QStringList{" ..", " sub", "setup.exe"}));
+    box().SetFileMask(QStringLiteral("SETUP2.EXE"));
+    QCOMPARE(captions(box()), (QStringList{" ..", " sub", "setup2.exe"}));
+}
+
+void TestFileBox::columnsFollowTheViewOptions_data()
+{
+    QTest::addColumn<quint8>("options");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("widths");
+
+    QTest::newRow("icons only") << TViewOptions{fbShowIcons}.bits() << QStringList{"Name"} << QList<int>{125};
+    QTest::newRow("all") << kAllViewOptions.bits() << QStringList{"Name", "Size", "Type", "Date Time"}
+                         << QList<int>{125, 60, 125, 100};
+    QTest::newRow("type and time") << TViewOptions{fbShowType, fbShowTime}.bits()
+                                   << QStringList{"Name", "Type", "Date Time"} << QList<int>{125, 125, 100};
+}
+
+void TestFileBox::columnsFollowTheViewOptions()
+{
+    QFETCH(quint8, options);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, widths);
+    box().SetViewOptions(TViewOptions{fbShowFolders}); // a change either way
+    box().SetViewOptions(TViewOptions::fromBits(options));
+    showBox();
+
+    QStringList shownNames;
+    QList<int> shownWidths;
+    for (int column = 0; column < box().model()->columnCount(); ++column) {
+        shownNames.append(box().model()->headerData(column, Qt::Horizontal).toString());
+        shownWidths.append(box().header()->sectionSize(column));
+        const bool isSize = shownNames.last() == QLatin1String("Size");
+        QCOMPARE(bool(box().Columns()[std::size_t(column)].alignment & Qt::AlignRight), isSize);
+    }
+    QCOMPARE(shownNames, names);
+    QCOMPARE(shownWidths, widths);
+}
+
+void TestFileBox::reportColumnsHoldSizeTypeAndTime()
+{
+    writeFile(m_folder + QStringLiteral("/five.qqzz"), "12345");
+    box().SetFileMask(QStringLiteral("*.qqzz"));
+    box().SetDirectory(m_folder);
+
+    const QStringList parent = itemByCaption(box(), QStringLiteral(" .."))->SubItems();
+    const QStringList folder = itemByCaption(box(), QStringLiteral(" sub"))->SubItems();
+    const QStringList file = itemByCaption(box(), QStringLiteral("five.qqzz"))->SubItems();
+    QCOMPARE(parent.size(), 3);
+    QCOMPARE(parent[0], QStringLiteral("0"));
+    QCOMPARE(folder[0], QStringLiteral("0"));
+    QCOMPARE(file[0], QStringLiteral("5"));
+    QVERIFY(!folder[1].isEmpty());
+    QCOMPARE(file[1], QStringLiteral(".qqzz File"));
+    QCOMPARE(file[2], DateTimeToStr(QFileInfo(m_folder + QStringLiteral("/five.qqzz")).lastModified()));
+    QVERIFY(!file[2].isEmpty());
+    // The view shows the same texts.
+    const QModelIndex size = box().model()->index(itemByCaption(box(), QStringLiteral("five.qqzz"))->Index(), 1);
+    QCOMPARE(size.data().toString(), QStringLiteral("5"));
+
+    // Only the columns switched on, in order.
+    box().SetViewOptions({fbShowIcons, fbShowFolders, fbShowTime});
+    QCOMPARE(itemByCaption(box(), QStringLiteral("five.qqzz"))->SubItems(), QStringList{file[2]});
+}
+
+void TestFileBox::directorySetterCases()
+{
+    box().SetViewOptions({fbShowIcons});
+    box().SetFileMask(QStringLiteral("*.dll"));
+    int changes = 0;
+    box().OnChangeDir = [&](QObject *sender) {
+        QCOMPARE(sender, &box());
+        ++changes;
+    };
+
+    box().SetDirectory(m_folder + QStringLiteral("/sub/.."));
+    QCOMPARE(box().Directory(), m_folder);
+    QCOMPARE(changes, 1);
+
+    // The same text: nothing happens, not even a new listing.
+    writeFile(m_folder + QStringLiteral("/new.dll"));
+    box().SetDirectory(m_folder);
+    QCOMPARE(changes, 1);
+    QCOMPARE(captions(box()), QStringList{"lib.dll"});
+
+    // The same folder written otherwise: notified and listed again.
+    box().SetDirectory(m_folder + QLatin1Char('/'));
+    QCOMPARE(box().Directory(), m_folder);
+    QCOMPARE(changes, 2);
+    QCOMPARE(captions(box()), (QStringList{"lib.dll", "new.dll"}));
+
+    // A volume root keeps its "/"... (here the fake volume has none, so the
+    // root folder of this machine stands in).
+    box().SetDirectory(QStringLiteral("/"));
+    QCOMPARE(box().Directory(), QStringLiteral("/"));
+
+    // Empty: emptied without notice or listing.
+    box().SetDirectory(m_folder);
+    const int before = changes;
+    box().SetDirectory(QString());
+    QCOMPARE(box().Directory(), QString());
+    QCOMPARE(changes, before);
+    QCOMPARE(captions(box()), (QStringList{"lib.dll", "new.dll"}));
+    QCOMPARE(box().Drive(), m_disk);
+
+    // A folder that cannot be read lists nothing and says nothing.
+    box().SetDirectory(m_folder + QStringLiteral("/missing"));
+    QCOMPARE(box().ItemCount(), 0);
+    QCOMPARE(ScreenCursor(), crDefault);
+}
+
+void TestFileBox::directoryGuardStopsAssignmentsWhileNotifying()
+{
+    TFileBox other;
+    other.SetDirectory(m_disk);
+    QStringList seen;
+    box().OnChangeDir = [&](QObject *) {
+        QVERIFY(TFileBox::DirectoryGuard());
+        seen.append(box().Directory());
+        // Both assignments come back while the guard is up and are ignored.
+        box().SetDirectory(m_disk);
+        other.SetDirectory(m_folder);
+    };
+    box().SetDirectory(m_folder);
+    QCOMPARE(seen, QStringList{m_folder});
+    QCOMPARE(box().Directory(), m_folder);
+    QCOMPARE(other.Directory(), m_disk);
+    QVERIFY(!TFileBox::DirectoryGuard());
+
+    // A handler that fails: the guard is down again, the error travels on.
+    box().OnChangeDir = [](QObject *) { throw std::runtime_error("handler failed"); };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, box().SetDirectory(m_disk));
+    QVERIFY(!TFileBox::DirectoryGuard());
+    other.SetDirectory(m_folder);
+    QCOMPARE(other.Directory(), m_folder);
+}
+
+void TestFileBox::dirListLinkFollowsAndEndsWithTheList()
+{
+    QStringList told;
+    auto list = std::make_unique<QObject>();
+    box().SetDirList(list.get(), [&](const QString &directory) {
+        told.append(directory);
+        box().SetDirectory(m_disk); // a folder list answering back is ignored
+    });
+    QCOMPARE(box().DirList(), list.get());
+    box().SetDirectory(m_folder);
+    QCOMPARE(told, QStringList{m_folder});
+    QCOMPARE(box().Directory(), m_folder);
+
+    list.reset();
+    QCOMPARE(box().DirList(), nullptr);
+    box().SetDirectory(m_disk);
+    QCOMPARE(told.size(), 1);
+
+    // While loading, neither the list nor the handler hears of it.
+    int changes = 0;
+    box().OnChangeDir = [&](QObject *) { ++changes; };
+    box().SetLoading(true);
+    box().SetDirectory(m_folder);
+    box().SetLoading(false);
+    QCOMPARE(changes, 0);
+    QCOMPARE(box().Directory(), m_folder);
+}
+
+void TestFileBox::aVolumeRootOffersParentThenTheDriveList()
+{
+    const QString cd = m_volumes->add(QStringLiteral("cdrom"), VolumeKind::CdRom);
+    m_volumes->add(QStringLiteral("gone"), VolumeKind::NoRoot);
+    writeFile(m_disk + QStringLiteral("/root.exe"));
+    writeFile(cd + QStringLiteral("/disc.exe"));
+    box().SetFileMask(QStringLiteral("*.exe"));
+    box().SetDirectory(m_disk + QLatin1Char('/'));
+    showBox();
+
+    // One ".." at a root, in place of the one the folder has.
+    QCOMPARE(box().Directory(), m_disk);
+    QCOMPARE(captions(box()), (QStringList{" ..", " win", "root.exe"}));
+    QCOMPARE(box().FileCount(), 3);
+
+    int dblClicks = 0;
+    box().OnDblClick = [&](QObject *) { ++dblClicks; };
+    box().SetViewOptions(kAllViewOptions.without(fbChangeDir));
+    doubleClick(itemByCaption(box(), QStringLiteral(" ..")));
+    QCOMPARE(box().Directory(), m_disk);
+    QCOMPARE(dblClicks, 1);
+
+    box().SetViewOptions(kAllViewOptions);
+    doubleClick(itemByCaption(box(), QStringLiteral(" ..")));
+    QCOMPARE(captions(box()), (QStringList{" " + m_volumes->basePath() + "/cdrom", " " + m_disk}));
+    QCOMPARE(box().Directory(), QString());
+    QCOMPARE(box().FileCount(), 3);
+    QCOMPARE(box().Drive(), m_disk);
+    QVERIFY(box().Item(0)->SubItems().isEmpty());
+    QCOMPARE(dblClicks, 1);
+
+    doubleClick(itemByCaption(box(), QLatin1Char(' ') + cd));
+    QCOMPARE(box().Directory(), cd);
+    QCOMPARE(box().Drive(), cd);
+    QCOMPARE(captions(box()), (QStringList{" ..", "disc.exe"}));
+    QCOMPARE(dblClicks, 1);
+
+    // Without folders there is no way up, and no drive list.
+    box().SetViewOptions({fbShowIcons, fbChangeDir});
+    QCOMPARE(captions(box()), QStringList{"disc.exe"});
+    box().SetDrive(QString());
+    QCOMPARE(captions(box()), QStringList{"disc.exe"});
+}
+
+void TestFileBox::driveSetter()
+{
+    const QString stick = m_volumes->add(QStringLiteral("stick"), VolumeKind::Removable);
+    writeFile(stick + QStringLiteral("/on-stick.exe"));
+    box().SetFileMask(QStringLiteral("*.exe")); // lists the current folder
+    const QStringList current = captions(box());
+    QCOMPARE(box().Drive(), QString());
+    box().SetDrive(QString()); // no drive yet: nothing
+    QCOMPARE(captions(box()), current);
+
+    box().SetDrive(stick);
+    QCOMPARE(box().Directory(), stick);
+    QCOMPARE(box().Drive(), stick);
+    QCOMPARE(captions(box()), (QStringList{" ..", "on-stick.exe"}));
+
+    box().SetDirectory(m_folder);
+    QCOMPARE(box().Drive(), m_disk);
+    box().SetDrive(m_disk); // the drive it is on: stays in the folder
+    QCOMPARE(box().Directory(), m_folder);
+
+    box().SetDrive(QString());
+    QCOMPARE(captions(box()), (QStringList{" " + m_disk, " " + stick}));
+    QCOMPARE(box().Drive(), m_disk);
+}
+
+void TestFileBox::selectionIsTrackedInFileNameAndTheEdit()
+{
+    QLineEdit edit;
+    box().SetFileEdit(&edit);
+    box().SetMultiSelect(true);
+    box().SetFileMask(QStringLiteral("*.exe;*.dll"));
+    box().SetDirectory(m_folder);
+
+    QStringList fileNamesSeen;
+    QList<TListItem *> itemsSeen;
+    box().OnChange = [&](QObject *sender, TListItem *item, TItemChange change) {
+        QCOMPARE(sender, &box());
+        QCOMPARE(change, ctState);
+        fileNamesSeen.append(box().FileName());
+        itemsSeen.append(item);
+    };
+
+    TListItem *setup = itemByCaption(box(), QStringLiteral("setup.exe"));
+    TListItem *lib = itemByCaption(box(), QStringLiteral("lib.dll"));
+    setup->SetSelected(true);
+    QCOMPARE(fileNamesSeen, QStringList{m_folder + "/setup.exe"}); // up to date when OnChange runs
+    QCOMPARE(itemsSeen, QList<TListItem *>{setup});
+    QCOMPARE(edit.text(), QStringLiteral("setup.exe"));
+
+    // Several selected: the first in list order counts.
+    lib->SetSelected(true);
+    QCOMPARE(box().FileName(), m_folder + QStringLiteral("/lib.dll"));
+    QCOMPARE(box().SelCount(), 2);
+    QCOMPARE(selectedCaptions(box()), (QStringList{"lib.dll", "setup.exe"}));
+    QCOMPARE(box().Selected(), lib);
+
+    // A folder, or nothing: the edit shows the mask, FileName stays.
+    lib->SetSelected(false);
+    setup->SetSelected(false);
+    QCOMPARE(edit.text(), QStringLiteral("*.exe;*.dll"));
+    QCOMPARE(box().FileName(), m_folder + QStringLiteral("/setup.exe"));
+    itemByCaption(box(), QStringLiteral(" sub"))->SetSelected(true);
+    QCOMPARE(edit.text(), QStringLiteral("*.exe;*.dll"));
+    QCOMPARE(box().FileName(), m_folder + QStringLiteral("/setup.exe"));
+    QCOMPARE(box().Selected()->Caption(), QStringLiteral(" sub"));
+
+    // A new listing drops the selection and says so once, with no item.
+    box().clearSelection();
+    setup->SetSelected(true);
+    QCOMPARE(edit.text(), QStringLiteral("setup.exe"));
+    itemsSeen.clear();
+    box().FillFileList();
+    QCOMPARE(itemsSeen, QList<TListItem *>{nullptr});
+    QCOMPARE(box().SelCount(), 0);
+    QCOMPARE(edit.text(), QStringLiteral("*.exe;*.dll"));
+
+    // Select all: one change per item.
+    itemsSeen.clear();
+    box().selectAll();
+    QCOMPARE(itemsSeen.size(), box().ItemCount());
+    QCOMPARE(box().SelCount(), box().ItemCount());
+
+    // Without MultiSelect, selecting one item unselects the other.
+    box().SetMultiSelect(false);
+    box().FillFileList();
+    itemByCaption(box(), QStringLiteral("setup.exe"))->SetSelected(true);
+    box().Item(0)->SetSelected(true);
+    QCOMPARE(box().SelCount(), 1);
+}
+
+void TestFileBox::enterInTheLinkedEditAppliesTheMask()
+{
+    QLineEdit edit;
+    QSignalSpy returns(&edit, &QLineEdit::returnPressed);
+    box().SetViewOptions({fbShowIcons});
+    box().SetDirectory(m_folder);
+    box().SetFileEdit(&edit);
+    QCOMPARE(box().FileEdit(), &edit);
+
+    edit.setText(QStringLiteral("*.DLL"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(box().FileMask(), QStringLiteral("*.DLL"));
+    QCOMPARE(captions(box()), QStringList{"lib.dll"});
+    QCOMPARE(returns.count(), 0); // swallowed
+
+    // Other keys pass; an edit let go answers Enter by itself again.
+    QTest::keyClick(&edit, Qt::Key_X);
+    QCOMPARE(edit.text(), QStringLiteral("*.DLLx"));
+    box().SetFileEdit(nullptr);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(returns.count(), 1);
+    QCOMPARE(box().FileMask(), QStringLiteral("*.DLL"));
+
+    // A destroyed edit ends the link.
+    {
+        QLineEdit shortLived;
+        box().SetFileEdit(&shortLived);
+    }
+    QCOMPARE(box().FileEdit(), nullptr);
+    box().Item(0)->SetSelected(true);
+}
+
+void TestFileBox::doubleClickChangesFolderOrOpensTheFile()
+{
+    box().SetFileMask(QStringLiteral("*.exe"));
+    box().SetDirectory(m_folder);
+    showBox();
+    int dblClicks = 0;
+    box().OnDblClick = [&](QObject *sender) {
+        QCOMPARE(sender, &box());
+        ++dblClicks;
+    };
+    auto &opened = FakeServices::current().desktop.requests;
+
+    // A folder with fbChangeDir: into it, and OnDblClick stays quiet.
+    doubleClick(itemByCaption(box(), QStringLiteral(" sub")));
+    QCOMPARE(box().Directory(), m_folder + QStringLiteral("/sub"));
+    QCOMPARE(dblClicks, 0);
+    doubleClick(itemByCaption(box(), QStringLiteral(" ..")));
+    QCOMPARE(box().Directory(), m_folder);
+
+    // A file with fbOpenFile: opened, then OnDblClick.
+    doubleClick(itemByCaption(box(), QStringLiteral("setup.exe")));
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(m_folder + QStringLiteral("/setup.exe"))});
+    QCOMPARE(dblClicks, 1);
+
+    // Without fbOpenFile and fbChangeDir, as the main window has it: only
+    // OnDblClick, for a file and a folder alike.
+    box().SetViewOptions({fbShowIcons, fbShowFolders});
+    doubleClick(itemByCaption(box(), QStringLiteral("setup.exe")));
+    doubleClick(itemByCaption(box(), QStringLiteral(" sub")));
+    QCOMPARE(dblClicks, 3);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(box().Directory(), m_folder);
+
+    // Nothing selected (a click on empty space): OnDblClick alone.
+    box().clearSelection();
+    QTest::mouseDClick(box().viewport(), Qt::LeftButton, {}, QPoint(5, box().viewport()->height() - 5));
+    QCOMPARE(dblClicks, 4);
+}
+
+void TestFileBox::doubleClickActsOnTheSelectedItem()
+{
+    box().SetMultiSelect(true);
+    box().SetFileMask(QStringLiteral("*.exe"));
+    box().SetDirectory(m_folder);
+    showBox();
+    QStringList namesAtDblClick;
+    box().OnDblClick = [&](QObject *) { namesAtDblClick.append(box().FileName()); };
+
+    // Two files selected; a double click on the second keeps both selected
+    // (Ctrl held) and acts on the first in list order.
+    TListItem *first = itemByCaption(box(), QStringLiteral("setup.exe"));
+    TListItem *second = itemByCaption(box(), QStringLiteral("SETUP2.EXE"));
+    first->SetSelected(true);
+    const QPoint at = box().visualRect(box().model()->index(second->Index(), 0)).center();
+    QTest::mouseClick(box().viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QTest::mouseDClick(box().viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QCOMPARE(box().Selected(), first);
+    QCOMPARE(FakeServices::current().desktop.requests,
+             QList<QUrl>{QUrl::fromLocalFile(m_folder + QStringLiteral("/setup.exe"))});
+    QCOMPARE(namesAtDblClick.size(), 1);
+}
+
+void TestFileBox::renameInPlace()
+{
+    box().SetFileMask(QStringLiteral("*.exe"));
+    box().SetDirectory(m_folder);
+    showBox();
+    int textChanges = 0;
+    box().OnChange = [&](QObject *, TListItem *, TItemChange change) { textChanges += change == ctText; };
+
+    TListItem *item = itemByCaption(box(), QStringLiteral("setup.exe"));
+    item->SetSelected(true);
+    QCOMPARE(finishEdit(item, QStringLiteral("install.exe")), QStringLiteral("install.exe"));
+    QVERIFY(!QFile::exists(m_folder + QStringLiteral("/setup.exe")));
+    QCOMPARE(readFile(m_folder + QStringLiteral("/install.exe")), QByteArray("x"));
+    QCOMPARE(item->Name(), QStringLiteral("install.exe"));
+    QCOMPARE(box().FileName(), m_folder + QStringLiteral("/install.exe"));
+    QCOMPARE(textChanges, 1);
+    QCOMPARE(box().ItemCount(), 4); // no listing follows
+
+    // A file that vanished behind the list's back: the caption stays.
+    QVERIFY(QFile::remove(m_folder + QStringLiteral("/install.exe")));
+    QCOMPARE(finishEdit(item, QStringLiteral("again.exe")), QStringLiteral("install.exe"));
+    QVERIFY(!QFile::exists(m_folder + QStringLiteral("/again.exe")));
+    QCOMPARE(textChanges, 1);
+}
+
+void TestFileBox::renameNeverReplacesAFile()
+{
+    box().SetFileMask(QStringLiteral("*.exe;*.dll"));
+    box().SetDirectory(m_folder);
+    showBox();
+    writeFile(m_folder + QStringLiteral("/setup.exe"), "setup");
+    writeFile(m_folder + QStringLiteral("/lib.dll"), "library");
+
+    TListItem *item = itemByCaption(box(), QStringLiteral("setup.exe"));
+    QCOMPARE(finishEdit(item, QStringLiteral("lib.dll")), QStringLiteral("setup.exe"));
+    QCOMPARE(readFile(m_folder + QStringLiteral("/setup.exe")), QByteArray("setup"));
+    QCOMPARE(readFile(m_folder + QStringLiteral("/lib.dll")), QByteArray("library"));
+
+    // Nor a folder.
+    QCOMPARE(finishEdit(item, QStringLiteral("sub")), QStringLiteral("setup.exe"));
+    QCOMPARE(readFile(m_folder + QStringLiteral("/setup.exe")), QByteArray("setup"));
+    QVERIFY(QFileInfo(m_folder + QStringLiteral("/sub")).isDir());
+}
+
+void TestFileBox::renameRefusesUnsafeNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << "";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("into a sub-folder") << "sub/setup.exe";
+    QTest::newRow("up a folder") << "../setup.exe";
+    QTest::newRow("zero character") << QStringLiteral("set") + QChar(0) + QStringLiteral("up.bak");
+}
+
+void TestFileBox::renameRefusesUnsafeNames()
+{
+    QFETCH(QString, name);
+    box().SetFileMask(QStringLiteral("*.exe"));
+    box().SetDirectory(m_folder);
+    const QStringList before = QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    TListItem *item = itemByCaption(box(), QStringLiteral("setup.exe"));
+    QString text = name;
+    box().RenameEditedFile(item, text);
+    QCOMPARE(text, QStringLiteral("setup.exe"));
+    QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QVERIFY(QDir(m_folder + QStringLiteral("/sub")).isEmpty());
+    QVERIFY(!QFile::exists(m_disk + QStringLiteral("/setup.exe")));
+}
+
+void TestFileBox::renameIsOffWhileReadOnlyAndForFolders()
+{
+    box().SetFileMask(QStringLiteral("*.exe"));
+    box().SetDirectory(m_folder);
+    const auto editable = [&](const QString &caption) {
+        const QModelIndex index = box().model()->index(itemByCaption(box(), caption)->Index(), 0);
+        return bool(box().model()->flags(index) & Qt::ItemIsEditable);
+    };
+    QVERIFY(editable(QStringLiteral("setup.exe")));
+    QVERIFY(!editable(QStringLiteral(" sub")));
+    QVERIFY(!editable(QStringLiteral(" ..")));
+
+    // Renaming a folder through the hook fails too.
+    QString text = QStringLiteral("renamed");
+    box().RenameEditedFile(itemByCaption(box(), QStringLiteral(" sub")), text);
+    QCOMPARE(text, QStringLiteral(" sub"));
+    QVERIFY(QFileInfo(m_folder + QStringLiteral("/sub")).isDir());
+
+    box().SetReadOnly(true);
+    QVERIFY(!editable(QStringLiteral("setup.exe")));
+    QCOMPARE(box().editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+namespace {
+
+// Counts the icons asked for.
+class CountingIcons : public ISystemIconService {
+public:
+    QStringList asked;
+    QIcon Icon(const QString &path, SystemIconSize) override
+    {
+        asked.append(path);
+        return QIcon();
+    }
+    QString TypeName(const QString &path) override { return FallbackTypeName(path); }
+};
+
+} // namespace
+
+void TestFileBox::iconsAreAskedOnlyForDrawnRows()
+{
+    for (int i = 0; i < 500; ++i)
+        writeFile(m_folder + QStringLiteral("/many%1.exe").arg(i, 3, 10, QLatin1Char('0')));
+    CountingIcons icons;
+    SystemIcons::setService(&icons);
+
+    box().SetViewOptions({fbShowIcons});
+    box().SetFileMask(QStringLiteral("*.exe"));
+    box().SetDirectory(m_folder);
+    QCOMPARE(box().ItemCount(), 502);
+    QVERIFY(icons.asked.isEmpty()); // listing asks for none
+
+    showBox();
+    QTRY_VERIFY(!icons.asked.isEmpty());
+    const QSet<QString> distinct(icons.asked.begin(), icons.asked.end());
+    QVERIFY2(distinct.size() < 100, qPrintable(QString::number(distinct.size())));
+    QVERIFY(icons.asked.contains(m_folder + QStringLiteral("/many000.exe")));
+    SystemIcons::setService(nullptr);
+}
+
+PICTARO_GUI_TEST_MAIN(TestFileBox)
+#include "tst_filebox.moc"
