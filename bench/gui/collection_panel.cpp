@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     const QString source = folder.filePath(QStringLiteral("many.ics"));
     const QString saved = folder.filePath(QStringLiteral("saved.ics"));
-    writeCollection(source, count);
+    inChild([&] { writeCollection(source, count); });
     std::printf("collection of %d icons, %lld bytes\n", count, QFile(source).size());
 
     inChild([&] {

@@ -98,7 +98,17 @@ QList<QWidget *> TApplication::Forms() const
     return forms;
 }
 
-PictaroApplication::PictaroApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+PictaroApplication::PictaroApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // When a panel holding thousands of icons is painted, Qt compares every
+    // icon it repaints with all of its siblings, to skip what an opaque
+    // sibling covers; with 10,000 icons that costs the better part of a
+    // second at every full repaint. No opaque controls overlap in the
+    // program's windows, so the comparison saves nothing and is turned off
+    // (Qt reads the setting when it first paints).
+    if (!qEnvironmentVariableIsSet("QT_NO_SUBTRACTOPAQUESIBLINGS"))
+        qputenv("QT_NO_SUBTRACTOPAQUESIBLINGS", "1");
+}
 
 PictaroApplication::~PictaroApplication() = default;
 
