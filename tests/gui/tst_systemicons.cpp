@@ -78,12 +78,14 @@ void TestSystemIcons::filesShowTheirOwnFirstIconAtBothSizes_data()
     QTest::newRow("program, first of two icons") << "setup.EXE" << fixtures::MakePe(resources);
     QTest::newRow("16-bit icon library") << "old.icl" << fixtures::MakeNe(resources, true);
 
-    // A collection: its first record, then the trailer.
+    // A collection: its records (766 bytes each, made from pictures), then
+    // the trailer.
     TIcon first;
-    first.LoadFromBytes(solidIco(red));
+    first.SetHandle(IconImage(fixtures::SolidImage(32, red)));
     TIcon second;
-    second.LoadFromBytes(solidIco(0xFF0000FF));
+    second.SetHandle(IconImage(fixtures::SolidImage(32, 0xFF0000FF)));
     QByteArray collection = first.SaveToBytes() + second.SaveToBytes();
+    QCOMPARE(collection.size(), 2 * IconRecordSize);
     collection.append(CollectionTrailer.data(), qsizetype(CollectionTrailer.size()));
     QTest::newRow("collection") << "lib.ics" << collection;
 }
