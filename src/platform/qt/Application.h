@@ -86,18 +86,27 @@ private:
     TApplication m_application;
 };
 
+// Calls `handler` with the signal's arguments, or with none when it takes none.
+template <typename Handler, typename... Args>
+void InvokeHandler(const Handler &handler, Args &&...args)
+{
+    if constexpr (std::is_invocable_v<const Handler &, Args...>)
+        handler(std::forward<Args>(args)...);
+    else
+        handler();
+}
+
 // Wraps an event handler so that an exception leaving it goes to the
 // application's exception hook instead of unwinding through Qt's frames. A
 // handler that takes no arguments may be connected to a signal that has some.
 template <typename Handler>
 auto Guarded(QObject *sender, Handler handler)
 {
-    return [sender, handler = std::move(handler)](auto &&...args) {
+    // The explicit return type keeps compilers from instantiating the body
+    // while they only ask which arguments the wrapper accepts.
+    return [sender, handler = std::move(handler)](auto &&...args) -> void {
         try {
-            if constexpr (std::is_invocable_v<const Handler &, decltype(args)...>)
-                handler(std::forward<decltype(args)>(args)...);
-            else
-                handler();
+            InvokeHandler(handler, std::forward<decltype(args)>(args)...);
         } catch (const std::exception &error) {
             if (TApplication *application = Application())
                 application->HandleException(sender, error);
