@@ -20,7 +20,7 @@
 //
 //     for (TListItem *item = box->GetNextItem(nullptr, true); item;
 //          item = box->GetNextItem(item, true))
-//         use(AddBackslash(box->Directory()) + item->Caption());
+//         use(AddBackslash(box->Directory()) + item->Name());
 //
 // An item lives until the next listing or drive list; after that, take the
 // items anew (Item(0), GetNextItem(nullptr, ...)).
