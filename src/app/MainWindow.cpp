@@ -7,16 +7,18 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/Dialogs.h"
 #include "app/Artwork.h"
+#include "dirbox/DirBox.h"
+#include "dirbox/DriveComboBox.h"
+#include "filebox/FileBox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTreeWidget>
 
 namespace {
 
@@ -88,15 +90,17 @@ void TForm1::createBrowserColumn()
 {
     Panel1 = new TPanel(this, QStringLiteral("Panel1"), QRect(0, 0, 193, 450));
 
-    DriveComboBox1 = new QComboBox(Panel1);
+    DriveComboBox1 = new TDriveComboBox(Panel1);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
     DriveComboBox1->setGeometry(6, 6, 180, 19);
+    DriveComboBox1->OnChange = [this](QObject *sender) { DriveComboBox1Change(sender); };
 
-    DirectoryBox1 = new QTreeWidget(Panel1);
+    DirectoryBox1 = new TDirectoryBox(Panel1);
     DirectoryBox1->setObjectName(QStringLiteral("DirectoryBox1"));
     DirectoryBox1->setGeometry(6, 30, 180, 148);
-    DirectoryBox1->setHeaderHidden(true);
     DirectoryBox1->setIndentation(19);
+    DirectoryBox1->setDriveComboBox(DriveComboBox1);
+    DirectoryBox1->OnChangeDir = [this](QObject *sender) { DirectoryBox1ChangeDir(sender); };
 
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -105,14 +109,28 @@ void TForm1::createBrowserColumn()
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->addItems({DefaultMask, QStringLiteral("*.*")});
     ComboBox1->setCurrentIndex(0);
+    // Only the user's own edits and picks change the mask; text the program
+    // writes into the box does not.
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, Guarded(this, [this] {
+                if (m_maskChangeAttached)
+                    ComboBox1Change(ComboBox1);
+            }));
+    connect(ComboBox1, &QComboBox::activated, this, Guarded(this, [this] {
+                if (m_maskChangeAttached)
+                    ComboBox1Change(ComboBox1);
+            }));
 
-    FileBox1 = new QTreeWidget(Panel1);
+    FileBox1 = new TFileBox(Panel1);
     FileBox1->setObjectName(QStringLiteral("FileBox1"));
     FileBox1->setGeometry(6, 210, 180, 232);
-    FileBox1->setHeaderHidden(true);
-    FileBox1->setRootIsDecorated(false);
-    FileBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FileBox1->SetFileMask(DefaultMask);
+    FileBox1->SetViewOptions(TViewOptions{fbShowIcons});
+    FileBox1->SetReadOnly(true);
+    FileBox1->SetMultiSelect(true);
+    FileBox1->SetShowColumnHeaders(false);
     FileBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    FileBox1->OnDblClick = [this](QObject *sender) { FileBox1DblClick(sender); };
+    FileBox1->OnChange = [this](QObject *sender, TListItem *, TItemChange) { FileBox1Change(sender); };
 
     // The view panel lies over the browser while it is shown.
     Panel5 = new TPanel(Panel1, QStringLiteral("Panel5"), QRect(52, 106, 88, 222), TPanel::LoweredInner, 3);
@@ -213,6 +231,11 @@ QAction *TForm1::addMenuItem(QMenu *menu, const QString &name, const QString &ca
 
 void TForm1::createMenus()
 {
+    auto onClick = [this](const char *name, void (TForm1::*handler)(QObject *)) {
+        QAction *item = MenuItem(name);
+        connect(item, &QAction::triggered, this, Guarded(this, [this, item, handler] { (this->*handler)(item); }));
+    };
+
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     struct Item {
@@ -236,6 +259,7 @@ void TForm1::createMenus()
                     QString::fromLatin1(item.hint));
     connect(FileBox1, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { PopupMenu1->exec(FileBox1->viewport()->mapToGlobal(at)); });
+
 
     IconMenu = new QMenu(this);
     IconMenu->setObjectName(QStringLiteral("IconMenu"));
@@ -263,25 +287,26 @@ void TForm1::createMenus()
     ScrollBox1->PopupMenu = IconMenu;
     ScrollBox2->PopupMenu = IconMenu;
 
-    auto onClick = [this](QMenu *, const char *name, void (TForm1::*handler)(QObject *)) {
-        QAction *item = MenuItem(name);
-        connect(item, &QAction::triggered, this, Guarded(this, [this, item, handler] { (this->*handler)(item); }));
-    };
-    onClick(PopupMenu1, "Help1", &TForm1::HelpBtnClick);
-    onClick(PopupMenu1, "Close1", &TForm1::Close1Click);
-    onClick(IconMenu, "Help2", &TForm1::HelpBtnClick);
-    onClick(IconMenu, "Clearlibrary1", &TForm1::Clearlibrary1Click);
-    onClick(IconMenu, "View1", &TForm1::View1Click);
-    onClick(IconMenu, "Hide1", &TForm1::Hide1Click);
-    onClick(IconMenu, "MoveIcontolibrary1", &TForm1::MoveIcontolibrary1Click);
-    onClick(IconMenu, "Setbackgroundcolor1", &TForm1::Setbackgroundcolor1Click);
-    onClick(IconMenu, "Setdefaultcolor", &TForm1::SetdefaultcolorClick);
-    onClick(IconMenu, "Openlibrary1", &TForm1::Openlibrary1Click);
-    onClick(IconMenu, "Addcollection1", &TForm1::Openlibrary1Click);
-    onClick(IconMenu, "Savelibraryas1", &TForm1::Savelibraryas1Click);
-    onClick(IconMenu, "Saveas1", &TForm1::Saveas1Click);
-    onClick(IconMenu, "SaveIconasBMP1", &TForm1::SaveIconasBMP1Click);
-    onClick(IconMenu, "Copytoclipboard1", &TForm1::SaveIconasBMP1Click);
+    onClick("New1", &TForm1::New1Click);
+    onClick("Add1", &TForm1::Add1Click);
+    onClick("Selectall1", &TForm1::Selectall1Click);
+    onClick("Unselectall1", &TForm1::Selectall1Click);
+    onClick("Refresh1", &TForm1::Refresh1Click);
+    onClick("Help1", &TForm1::HelpBtnClick);
+    onClick("Close1", &TForm1::Close1Click);
+    onClick("Help2", &TForm1::HelpBtnClick);
+    onClick("Clearlibrary1", &TForm1::Clearlibrary1Click);
+    onClick("View1", &TForm1::View1Click);
+    onClick("Hide1", &TForm1::Hide1Click);
+    onClick("MoveIcontolibrary1", &TForm1::MoveIcontolibrary1Click);
+    onClick("Setbackgroundcolor1", &TForm1::Setbackgroundcolor1Click);
+    onClick("Setdefaultcolor", &TForm1::SetdefaultcolorClick);
+    onClick("Openlibrary1", &TForm1::Openlibrary1Click);
+    onClick("Addcollection1", &TForm1::Openlibrary1Click);
+    onClick("Savelibraryas1", &TForm1::Savelibraryas1Click);
+    onClick("Saveas1", &TForm1::Saveas1Click);
+    onClick("SaveIconasBMP1", &TForm1::SaveIconasBMP1Click);
+    onClick("Copytoclipboard1", &TForm1::SaveIconasBMP1Click);
     connect(IconMenu, &QMenu::aboutToShow, this, Guarded(this, [this] { IconMenuPopup(IconMenu); }));
 }
 

@@ -15,9 +15,13 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
-class QTreeWidget;
+class TDirectoryBox;
+class TDriveComboBox;
+class TFileBox;
+class TListItem;
 class TMsg;
 class TOpenDialog;
 class TSaveDialog;
@@ -79,6 +83,23 @@ public:
     void Saveas1Click(QObject *Sender);
     void SaveIconasBMP1Click(QObject *Sender);
 
+    // Browser wiring.
+    void DriveComboBox1Change(QObject *Sender);
+    void DirectoryBox1ChangeDir(QObject *Sender);
+    void ComboBox1KeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void ComboBox1KeyPress(QObject *Sender, QChar &Key);
+    void ComboBox1KeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void ComboBox1Change(QObject *Sender);
+    void FileBox1Change(QObject *Sender);
+    void Selectall1Click(QObject *Sender);
+    void Refresh1Click(QObject *Sender);
+
+    // Extraction from the selected files.
+    void FileBox1DblClick(QObject *Sender);
+    void New1Click(QObject *Sender);
+    void Add1Click(QObject *Sender);
+    bool ExtractIcons();
+
     // A context menu item by its name.
     QAction *MenuItem(const char *name) const;
 
@@ -93,6 +114,9 @@ public:
     TPanelState LibraryPanel;
     TPanelState *CurrentPanel = &ExtractedPanel;
     TImage *SelectedIcon = nullptr;
+    // The file list's first item as of its last refill; walks over the whole
+    // list start here.
+    TListItem *FirstFileItem = nullptr;
     bool PopupOnIcon = false;
 
     TMsg *Msg1 = nullptr;
@@ -113,15 +137,24 @@ private:
     void switchCurrentPanel(TPanelState *panel);
 
     bool m_activateAttached = true;
+    // Whether the mask box's change event reaches ComboBox1Change: not while
+    // a key is held in it, so typing filters nothing until Enter.
+    bool m_maskChangeAttached = true;
+    // The file list's first item, taken after a refill.
+    TListItem *firstItemOfList() const;
+    // Keys seen before the control that has the focus: F1 anywhere, and the
+    // mask box's keys. True when the key is swallowed.
+    bool previewKey(QObject *receiver, QKeyEvent *event);
+    bool maskBoxKey(QKeyEvent *event);
     QList<TImage *> m_iconImages;
 
 public:
     // Controls of the layout, named as the layout names them.
     TPanel *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr, *Panel5 = nullptr;
-    QComboBox *DriveComboBox1 = nullptr;
-    QTreeWidget *DirectoryBox1 = nullptr;
+    TDriveComboBox *DriveComboBox1 = nullptr;
+    TDirectoryBox *DirectoryBox1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
-    QTreeWidget *FileBox1 = nullptr;
+    TFileBox *FileBox1 = nullptr;
     TImage *ViewImage = nullptr;
     QWidget *RadioGroup1 = nullptr;
     TSpeedButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,

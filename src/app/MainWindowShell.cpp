@@ -5,6 +5,7 @@
 #include "BuildConfig.h"
 #include "app/AboutBox.h"
 #include "msg32/Msg.h"
+#include "filebox/FileBox.h"
 #include "platform/Paths.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Keys.h"
@@ -13,7 +14,9 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QTimer>
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -46,6 +49,13 @@ bool TForm1::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && m_activateAttached)
         FormActivate(this);
+    // A desktop without a window manager never activates the window; the
+    // start-up then runs once the shown window has been drawn.
+    if (event->type() == QEvent::Show && m_activateAttached)
+        QTimer::singleShot(0, this, Guarded(this, [this] {
+                               if (m_activateAttached && isVisible())
+                                   FormActivate(this);
+                           }));
     return QWidget::event(event);
 }
 
@@ -58,6 +68,8 @@ void TForm1::FormActivate(QObject *)
     application->OnHint = [this](QObject *sender) { ShowHint(sender); };
     FileBox1->resize(180, FileBox1->height());
     setWindowTitle(application->Title);
+    if (!FirstFileItem)
+        FirstFileItem = firstItemOfList();
     application->HelpFile = FindHelpFile(application->ExeName());
     ExtractedPanel.ScrollBox = ScrollBox1;
     ExtractedPanel.Frame = Bevel1;
@@ -84,26 +96,51 @@ void TForm1::FormDestroy(QObject *)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        // A key travels from the focus widget up to its window; preview it once,
-        // on its first receiver.
-        QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
-        if (widget && widget == first && widget->window() == this) {
-            auto *keyEvent = static_cast<QKeyEvent *>(event);
-            int key = VirtualKeyOf(keyEvent);
-            if (key != 0) {
-                try {
-                    FormKeyDown(watched, key, keyEvent->modifiers());
-                } catch (const std::exception &error) {
-                    Application()->HandleException(this, error);
-                }
-                if (key == 0)
-                    return true;
-            }
-        }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
+    // A key travels from the focus widget up to its window; look at it once,
+    // on its first receiver, and only inside this window.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+    if (!widget || widget != first || widget->window() != this)
+        return false;
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    try {
+        if (type == QEvent::KeyPress && previewKey(widget, keyEvent))
+            return true;
+        if (widget == ComboBox1->lineEdit() && maskBoxKey(keyEvent))
+            return true;
+    } catch (const std::exception &error) {
+        Application()->HandleException(this, error);
+        return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return false;
+}
+
+bool TForm1::previewKey(QObject *receiver, QKeyEvent *event)
+{
+    int key = VirtualKeyOf(event);
+    if (key == 0)
+        return false;
+    FormKeyDown(receiver, key, event->modifiers());
+    return key == 0;
+}
+
+bool TForm1::maskBoxKey(QKeyEvent *event)
+{
+    int key = VirtualKeyOf(event);
+    if (event->type() == QEvent::KeyRelease) {
+        if (!event->isAutoRepeat())
+            ComboBox1KeyUp(ComboBox1, key, event->modifiers());
+        return false;
+    }
+    ComboBox1KeyDown(ComboBox1, key, event->modifiers());
+    QChar character = KeyCharOf(event);
+    if (character.isNull())
+        return false;
+    ComboBox1KeyPress(ComboBox1, character);
+    return character.isNull();
 }
 
 void TForm1::FormKeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
