@@ -109,7 +109,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     try {
         if (type == QEvent::KeyPress && previewKey(widget, keyEvent))
             return true;
-        if (widget == ComboBox1->lineEdit() && maskBoxKey(keyEvent))
+        // The mask box has the focus and hands its keys to its edit field.
+        if (widget == ComboBox1 && maskBoxKey(keyEvent))
             return true;
     } catch (const std::exception &error) {
         Application()->HandleException(this, error);

@@ -1,0 +1,334 @@
+// The file browser column working together (drive box, tree, mask box, file
+// list) and extraction from the selected files into the extracted panel.
+
+#include "support/TestMain.h"
+
+#include "app/MainWindow.h"
+#include "dirbox/DirBox.h"
+#include "dirbox/DriveComboBox.h"
+#include "filebox/FileBox.h"
+#include "icons/Collection.h"
+#include "msg32/Msg.h"
+#include "platform/Cursor.h"
+#include "support/FakeVolumes.h"
+#include "support/IconFixtures.h"
+#include "support/ResourceWriters.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A program whose icon groups each hold one 32 x 32 image of its own colour.
+QByteArray programWithIcons(const QList<QRgb> &colours)
+{
+    fixtures::IconResources resources;
+    std::uint16_t id = 1;
+    for (QRgb colour : colours) {
+        resources.images.push_back({id, fixtures::SolidDib(32, 24, colour)});
+        resources.groups.push_back({std::nullopt, id, {id}});
+        ++id;
+    }
+    return fixtures::MakePe(resources);
+}
+
+QByteArray recordOf(QRgb colour)
+{
+    return fixtures::MakeIconFile(fixtures::MakeDib(fixtures::DibSpec{}, {qRgb(0, 0, 0), colour},
+                                                    [](int, int) { return 1u; }));
+}
+
+QByteArray collectionOf(const QList<QByteArray> &records)
+{
+    QByteArray bytes;
+    for (const QByteArray &record : records)
+        bytes += record;
+    return bytes + QByteArray(CollectionTrailer.data(), qsizetype(CollectionTrailer.size()));
+}
+
+QStringList captions(const TFileBox *list)
+{
+    QStringList result;
+    for (int i = 0; i < list->ItemCount(); ++i)
+        result << list->Item(i)->Caption();
+    return result;
+}
+
+} // namespace
+
+class TestBrowser : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeVolumes> m_volumes;
+    QString m_disk;
+    QString m_stick;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TForm1> m_form;
+
+    TForm1 &form() { return *m_form; }
+    FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
+    QString progs() const { return m_disk + QStringLiteral("/progs"); }
+
+    void openProgs()
+    {
+        QTreeWidgetItem *drive = form().DirectoryBox1->DriveNodes().value(m_disk);
+        QVERIFY(drive);
+        QTreeWidgetItem *folder = nullptr;
+        for (int i = 0; i < drive->childCount(); ++i)
+            if (drive->child(i)->text(0) == QLatin1String("progs"))
+                folder = drive->child(i);
+        QVERIFY(folder);
+        form().DirectoryBox1->setCurrentItem(folder);
+        QCOMPARE(form().FileBox1->Directory(), progs());
+    }
+
+    void select(const QStringList &names)
+    {
+        for (int i = 0; i < form().FileBox1->ItemCount(); ++i) {
+            TListItem *item = form().FileBox1->Item(i);
+            item->SetSelected(names.contains(item->Caption()));
+        }
+    }
+
+    QList<QPoint> iconPlaces() const
+    {
+        QList<QPoint> places;
+        for (TImage *image : m_form->IconImages())
+            places << image->pos();
+        return places;
+    }
+
+private slots:
+    void init()
+    {
+        FakeServices::current().reset();
+        m_volumes = std::make_unique<FakeVolumes>();
+        m_disk = m_volumes->add(QStringLiteral("disk"), 3);
+        m_stick = m_volumes->add(QStringLiteral("stick"), 2);
+        Volumes::setService(m_volumes.get());
+        QDir().mkpath(progs());
+        writeBytes(progs() + "/three.exe", programWithIcons({qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)}));
+        writeBytes(progs() + "/two.dll", programWithIcons({qRgb(9, 9, 9), qRgb(99, 99, 99)}));
+        writeBytes(progs() + "/readme.txt", "Nothing to see here.\n");
+        writeBytes(m_stick + "/stick.ico", fixtures::MakeIcoFile({{1, fixtures::SolidDib(32, 8, qRgb(1, 2, 3))}}));
+
+        m_home = std::make_unique<QTemporaryDir>();
+        Application()->SetExeName(m_home->filePath(QStringLiteral("pictaro")));
+        Application()->Title = QStringLiteral("Pictaro 1.0");
+        writeBytes(m_home->filePath(QStringLiteral("pictaro.INI")), "[Options]\n");
+        QDir::setCurrent(m_disk);
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_form->ComboBox1->setFocus();
+        QTRY_VERIFY(!m_form->windowTitle().startsWith(QStringLiteral("Icons")));
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        Volumes::setService(nullptr);
+        m_volumes.reset();
+        SetScreenCursor(crDefault);
+    }
+
+    void startupListsTheRootOfTheCurrentVolume()
+    {
+        QCOMPARE(form().DirectoryBox1->Directory(), m_disk);
+        QCOMPARE(form().FileBox1->Directory(), m_disk);
+        QCOMPARE(form().DriveComboBox1->Drive(), m_disk);
+        QCOMPARE(form().FileBox1->FileMask(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
+    }
+
+    void aChosenFolderIsListedUnderTheMask()
+    {
+        openProgs();
+        QCOMPARE(captions(form().FileBox1), QStringList({"three.exe", "two.dll"}));
+        QCOMPARE(form().FirstFileItem, form().FileBox1->Item(0));
+    }
+
+    void theDriveBoxMovesTheTreeAndTheList()
+    {
+        form().DriveComboBox1->setDrive(m_stick);
+        QCOMPARE(form().DirectoryBox1->Directory(), m_stick);
+        QCOMPARE(form().FileBox1->Directory(), m_stick);
+        QCOMPARE(captions(form().FileBox1), QStringList({"stick.ico"}));
+        QCOMPARE(form().FirstFileItem, form().FileBox1->Item(0));
+    }
+
+    void typingAMaskFiltersOnlyOnEnter()
+    {
+        openProgs();
+        QLineEdit *edit = form().ComboBox1->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(form().ComboBox1, QStringLiteral("*.txt"));
+        QCOMPARE(form().ComboBox1->currentText(), QStringLiteral("*.txt"));
+        QCOMPARE(captions(form().FileBox1), QStringList({"three.exe", "two.dll"}));
+
+        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
+        QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt"}));
+        QCOMPARE(form().ComboBox1->count(), 3);
+        QCOMPARE(form().ComboBox1->itemText(2), QStringLiteral("*.txt"));
+        QCOMPARE(form().FirstFileItem, form().FileBox1->Item(0));
+
+        edit->selectAll();
+        QTest::keyClicks(form().ComboBox1, QStringLiteral("*.EXE"));
+        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
+        QCOMPARE(captions(form().FileBox1), QStringList({"three.exe"}));
+        QCOMPARE(form().ComboBox1->count(), 4);
+        edit->selectAll();
+        QTest::keyClicks(form().ComboBox1, QStringLiteral("*.TXT"));
+        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
+        QCOMPARE(form().ComboBox1->count(), 4);
+        QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt"}));
+    }
+
+    void pickingAMaskFiltersAtOnce()
+    {
+        openProgs();
+        form().ComboBox1->setCurrentIndex(1);
+        emit form().ComboBox1->activated(1);
+        QCOMPARE(form().FileBox1->FileMask(), QStringLiteral("*.*"));
+        QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt", "three.exe", "two.dll"}));
+    }
+
+    void theSelectionIsEchoedInTheMaskBox()
+    {
+        openProgs();
+        select({"two.dll"});
+        QCOMPARE(form().ComboBox1->currentText(), QStringLiteral("two.dll"));
+        QCOMPARE(form().FileBox1->FileMask(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
+        select({"three.exe", "two.dll"});
+        QCOMPARE(form().ComboBox1->currentText(), QStringLiteral("three.exe"));
+        select({});
+        QCOMPARE(form().ComboBox1->currentText(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
+
+        // Enter then applies the echoed name as a mask.
+        select({"two.dll"});
+        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
+        QCOMPARE(captions(form().FileBox1), QStringList({"two.dll"}));
+    }
+
+    void selectAllUnselectAllAndRefresh()
+    {
+        openProgs();
+        form().Selectall1Click(form().MenuItem("Selectall1"));
+        QCOMPARE(form().FileBox1->SelCount(), 2);
+        form().Selectall1Click(form().MenuItem("Unselectall1"));
+        QCOMPARE(form().FileBox1->SelCount(), 0);
+
+        writeBytes(progs() + "/added.exe", programWithIcons({qRgb(5, 5, 5)}));
+        form().Refresh1Click(nullptr);
+        QCOMPARE(captions(form().FileBox1), QStringList({"added.exe", "three.exe", "two.dll"}));
+        form().Selectall1Click(form().MenuItem("Selectall1"));
+        QCOMPARE(form().FileBox1->SelCount(), 3);
+    }
+
+    void aDoubleClickExtractsTheIconsOfAFile()
+    {
+        openProgs();
+        select({"three.exe"});
+        form().FileBox1DblClick(form().FileBox1);
+        QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}}));
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
+        QVERIFY(form().Bevel1->isVisible());
+        QCOMPARE(form().ScrollBox1->VertPosition(), 0);
+        QCOMPARE(boxes().requests.size(), 0);
+        QCOMPARE(form().IconImages()[1]->PictureIcon().Handle().color().pixel(16, 16), qRgb(0, 255, 0));
+    }
+
+    void severalFilesFollowEachOtherInListOrder()
+    {
+        openProgs();
+        select({"two.dll", "three.exe"});
+        form().FileBox1DblClick(form().MenuItem("Add1"));
+        QCOMPARE(form().ExtractedPanel.IconCount, 5);
+        QCOMPARE(form().IconImages()[3]->PictureIcon().Handle().color().pixel(16, 16), qRgb(9, 9, 9));
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 5 Icons"));
+    }
+
+    void aFileWithoutIconsSaysSo()
+    {
+        openProgs();
+        select({"three.exe"});
+        form().FileBox1DblClick(form().FileBox1);
+        form().ComboBox1->setEditText(QStringLiteral("*.*"));
+        form().ComboBox1Change(form().ComboBox1);
+        select({"readme.txt"});
+        form().FileBox1DblClick(form().FileBox1);
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
+        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONINFORMATION | MB_OK));
+        QCOMPARE(form().ExtractedPanel.IconCount, 3);
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
+        QVERIFY(form().Bevel1->isHidden());
+
+        form().FileBox1DblClick(form().MenuItem("New1"));
+        QVERIFY(form().IconImages().isEmpty());
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted :"));
+        QCOMPARE(boxes().requests.size(), 2);
+    }
+
+    void addingContinuesTheGridAndTheLibraryGivesWay()
+    {
+        writeBytes(progs() + "/seven.exe", programWithIcons(QList<QRgb>(7, qRgb(7, 7, 7))));
+        openProgs();
+        select({"seven.exe"});
+        form().FileBox1DblClick(form().FileBox1);
+        form().ScrollBox2MouseMove(form().ScrollBox2, QPoint(1, 1));
+        select({"two.dll"});
+        form().FileBox1DblClick(form().MenuItem("Add1"));
+        QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+        QCOMPARE(form().IconImages()[7]->pos(), QPoint(88, 48));
+        QCOMPARE(form().ExtractedPanel.IconCount, 9);
+        QCOMPARE(form().LibraryPanel.IconCount, 0);
+    }
+
+    void collectionFilesGiveTheirRecords()
+    {
+        QByteArray damaged = recordOf(qRgb(5, 5, 5));
+        damaged[2] = 2;
+        writeBytes(progs() + "/four.ics",
+                   collectionOf({recordOf(qRgb(1, 1, 1)), damaged, recordOf(qRgb(2, 2, 2)), recordOf(qRgb(3, 3, 3))}));
+        writeBytes(progs() + "/UPPER.ICS", collectionOf({recordOf(qRgb(4, 4, 4))}));
+        openProgs();
+        select({"four.ics", "UPPER.ICS"});
+        form().FileBox1DblClick(form().FileBox1);
+        QCOMPARE(form().ExtractedPanel.IconCount, 4);
+        QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}, {128, 8}}));
+    }
+
+    void aBrokenCollectionEndsTheRunAndKeepsWhatWasPlaced()
+    {
+        writeBytes(progs() + "/tiny.ics", "12345");
+        openProgs();
+        form().ComboBox1->setEditText(QStringLiteral("*.*"));
+        form().ComboBox1Change(form().ComboBox1);
+        QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt", "three.exe", "tiny.ics", "two.dll"}));
+        select({"three.exe", "tiny.ics", "two.dll"});
+        form().MenuItem("New1")->trigger();
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(boxes().requests[0].text, QStringLiteral("Stream read error"));
+        QCOMPARE(form().ExtractedPanel.IconCount, 3);
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted :"));
+        QCOMPARE(ScreenCursor(), crDefault);
+    }
+};
+
+PICTARO_GUI_TEST_MAIN(TestBrowser)
+#include "tst_browser.moc"
