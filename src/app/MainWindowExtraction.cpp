@@ -5,13 +5,11 @@
 #include "app/MainWindow.h"
 
 #include "filebox/FileBox.h"
-#include "icons/Collection.h"
+#include "icons/FileIcons.h"
 #include "icons/IconExtractor.h"
 #include "msg32/Msg.h"
 #include "platform/Cursor.h"
 #include "platform/Paths.h"
-
-#include <QFile>
 
 void TForm1::New1Click(QObject *Sender)
 {
@@ -57,37 +55,16 @@ bool TForm1::ExtractIcons()
     SetScreenCursor(crHourGlass);
 
     TImage *last = nullptr;
-    const auto place = [&](const TIcon &icon) {
-        if (icon.Empty())
-            return;
-        TImage *image = NewIconImage();
-        image->SetIcon(icon);
-        AppendIcon(image);
-        last = image;
-    };
     // One engine for the whole run: a file is parsed once however many of its
     // icons are asked for.
     IconExtractor extractor;
     const auto process = [&](const TListItem &item) {
-        const QString path = AddBackslash(FileBox1->Directory()) + item.Name();
-        const QString ext = LowerCaseExtension(path);
-        if (ext == QLatin1String(CollectionExtension.data(), CollectionExtension.size())) {
-            const auto file = OpenCollectionFile(path);
-            if (HasCollectionTrailer(*file, ext)) {
-                file->seek(0);
-                ForEachCollectionIcon(*file, place);
-                return;
-            }
-        }
-        int remaining = qMax(0, extractor.Count(path));
-        for (int index = 0; remaining > 0; ++index, --remaining) {
-            const ExtractResult result = extractor.Extract(path, index);
-            if (!result.hasIcon())
-                break;
-            TIcon icon;
-            icon.SetHandle(result.icon);
-            place(icon);
-        }
+        ForEachIconOfFile(extractor, AddBackslash(FileBox1->Directory()) + item.Name(), [&](const TIcon &icon) {
+            TImage *image = NewIconImage();
+            image->SetIcon(icon);
+            AppendIcon(image);
+            last = image;
+        });
     };
 
     if (FileBox1->SelCount() == 1) {

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "icons/Collection.h"
+#include "icons/FileIcons.h"
 #include "msg32/Msg.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cursor.h"
@@ -14,7 +15,6 @@
 
 #include <QFile>
 #include <QImageWriter>
-#include <QPainter>
 
 #include <vector>
 
@@ -104,14 +104,11 @@ void TForm1::SaveIconasBMP1Click(QObject *Sender)
 {
     if (!SelectedIcon)
         return;
+    // The drawing stays on the hidden Image1 whatever follows.
     QImage &canvas = Image1->Canvas();
-    canvas.fill(Qt::white);
     const TIcon icon = SelectedIcon->PictureIcon();
     Image1->resize(icon.Width(), icon.Height());
-    {
-        QPainter painter(&canvas);
-        icon.Draw(painter, QPoint(0, 0));
-    }
+    canvas = DrawingOverWhite(icon);
     Image1->CanvasChanged();
 
     if (Sender != MenuItem("SaveIconasBMP1")) {

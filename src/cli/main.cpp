@@ -5,6 +5,7 @@
 // Exit codes: 0 success, 1 no icons found (extract), 2 usage or file error.
 
 #include "icons/Collection.h"
+#include "icons/FileIcons.h"
 #include "icons/IconExtractor.h"
 #include "icons/IconGraphic.h"
 #include "icons/IconRecord.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -113,15 +113,6 @@ bool IsHelp(const QString &argument)
 
 // Whether `path` is read as a collection, as the program decides: by its
 // lower-cased extension and the trailer. Throws the class library's errors.
-bool IsCollection(const QString &path)
-{
-    const QString extension = LowerCaseExtension(QFileInfo(path).fileName());
-    if (extension != QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size())))
-        return false;
-    const auto file = OpenCollectionFile(path);
-    return HasCollectionTrailer(*file, extension);
-}
-
 // Hands each icon of a file to `take`, as the program's extraction does. A
 // file that does not exist or cannot be opened is an error; a file the engine
 // does not read simply has no icons.
@@ -132,26 +123,12 @@ void ForEachIcon(IconExtractor &extractor, const QString &path, const std::funct
         throw EFOpenError(path);
     if (!info.isFile())
         throw Exception(QStringLiteral("not a regular file"));
-    if (IsCollection(path)) {
-        const auto file = OpenCollectionFile(path);
-        ForEachCollectionIcon(*file, take);
-        return;
-    }
     {
         QFile probe(path);
         if (!probe.open(QIODevice::ReadOnly))
             throw EFOpenError(path);
     }
-    const int count = extractor.Count(path);
-    for (int index = 0; index < count; ++index) {
-        const ExtractResult result = extractor.Extract(path, index);
-        if (!result.hasIcon())
-            break; // the program stops at an answer below 2
-        TIcon icon;
-        icon.SetHandle(result.icon);
-        if (!icon.Empty())
-            take(icon);
-    }
+    ForEachIconOfFile(extractor, path, take);
 }
 
 QString Describe(const std::exception &error)
@@ -182,17 +159,6 @@ bool SaveBytes(const QByteArray &bytes, const QString &path, QString &error)
 QImage ImageWithAlpha(const TIcon &icon)
 {
     return icon.Handle().color().convertToFormat(QImage::Format_ARGB32);
-}
-
-// The 32 x 32 drawing over white that the program exports as a bitmap.
-QImage DrawingOverWhite(const TIcon &icon)
-{
-    QImage canvas(StandardIconSize, StandardIconSize, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    icon.Draw(painter, QPoint(0, 0));
-    painter.end();
-    return canvas;
 }
 
 int Count(const QStringList &arguments)
@@ -309,9 +275,12 @@ int Extract(const QStringList &arguments)
 // The records of a collection file, read as the program reads them.
 std::vector<QByteArray> CollectionRecords(const QString &path)
 {
-    if (!IsCollection(path))
-        throw Exception(QStringLiteral("not a collection file (.ics ending with the collection trailer)"));
+    const QString extension = LowerCaseExtension(path);
     const auto file = OpenCollectionFile(path);
+    if (extension != QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size()))
+        || !HasCollectionTrailer(*file, extension))
+        throw Exception(QStringLiteral("not a collection file (.ics ending with the collection trailer)"));
+    file->seek(0);
     std::vector<QByteArray> records;
     ReadCollectionRecords(*file, [&](const QByteArray &record) { records.push_back(record); });
     return records;

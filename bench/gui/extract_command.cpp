@@ -1,0 +1,74 @@
+// Extracts every icon of every file of a folder through the program's own
+// command ("New collection" on all files of the list), as a user would.
+//
+//   bench_extract_command FOLDER [MASK]      (default mask "*.*")
+
+#include "app/MainWindow.h"
+#include "filebox/FileBox.h"
+#include "platform/qt/Application.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FOLDER [MASK]\n", argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    PictaroApplication application(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString mask = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("*.*");
+
+    QTemporaryDir home;
+    Application()->Title = QStringLiteral("Pictaro 1.0");
+    Application()->SetExeName(home.filePath(QStringLiteral("pictaro")));
+    QFile settings(home.filePath(QStringLiteral("pictaro.INI")));
+    settings.open(QIODevice::WriteOnly);
+    settings.close();
+    TForm1 form;
+    form.FormActivate(&form);
+    form.show();
+    QCoreApplication::processEvents();
+    const long windowKilobytes = peakKilobytes();
+
+    QElapsedTimer timer;
+    timer.start();
+    form.FileBox1->SetDirectory(folder);
+    form.ComboBox1->setEditText(mask);
+    form.ComboBox1Change(form.ComboBox1);
+    const double listed = timer.nsecsElapsed() / 1e6;
+    form.Selectall1Click(form.MenuItem("Selectall1"));
+    const int files = form.FileBox1->SelCount();
+
+    timer.restart();
+    form.New1Click(form.MenuItem("New1"));
+    const double extracted = timer.nsecsElapsed() / 1e6;
+    QCoreApplication::processEvents();
+    const double shown = timer.nsecsElapsed() / 1e6;
+
+    const int icons = form.ExtractedPanel.IconCount;
+    std::printf("listed %d files in %.1f ms\n", files, listed);
+    std::printf("extracted %d icons from %d files in %.1f ms (%.1f ms with the first paint): "
+                "%.0f files/s, %.0f icons/s\n",
+                icons, files, extracted, shown, files / (extracted / 1000), icons / (extracted / 1000));
+    std::printf("peak memory %ld KiB (the window alone %ld KiB)\n", peakKilobytes(), windowKilobytes);
+    return icons > 0 ? 0 : 1;
+}

@@ -1,0 +1,42 @@
+#include "icons/FileIcons.h"
+
+#include "icons/Collection.h"
+#include "icons/IconExtractor.h"
+
+#include <QFile>
+#include <QPainter>
+
+void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
+                       const std::function<void(const TIcon &icon)> &take)
+{
+    const QString ext = LowerCaseExtension(path);
+    if (ext == QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size()))) {
+        const auto file = OpenCollectionFile(path);
+        if (HasCollectionTrailer(*file, ext)) {
+            file->seek(0);
+            ForEachCollectionIcon(*file, take);
+            return;
+        }
+    }
+    // A file the engine does not read answers -1; the program counts that as
+    // no icons, like a file without any.
+    int remaining = qMax(0, extractor.Count(path));
+    for (int index = 0; remaining > 0; ++index, --remaining) {
+        const ExtractResult result = extractor.Extract(path, index);
+        if (!result.hasIcon())
+            break;
+        TIcon icon;
+        icon.SetHandle(result.icon);
+        if (!icon.Empty())
+            take(icon);
+    }
+}
+
+QImage DrawingOverWhite(const TIcon &icon)
+{
+    QImage canvas(icon.Width(), icon.Height(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    icon.Draw(painter, QPoint(0, 0));
+    return canvas;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The icons of one file as the program extracts them: a collection file
+// (lower-cased extension ".ics" and the collection trailer) gives the icons of
+// its records; every other file gives what the extraction engine finds in it,
+// asked for its count and then icon by icon until the count is used up or an
+// icon is missing. The main window's extraction and the command-line tool
+// both take icons this way.
+
+#include "icons/IconGraphic.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+class IconExtractor;
+
+// Hands each icon of `path` to `take`, in the program's order, skipping empty
+// ones. Throws EFOpenError "Cannot open file %s" for a collection file that
+// cannot be opened and EReadError "Stream read error" for one shorter than
+// its trailer; a file the engine does not read simply gives no icons.
+void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
+                       const std::function<void(const TIcon &icon)> &take);
+
+// The 32 x 32 drawing of `icon` over white, as bitmaps and the clipboard
+// receive it: transparent pixels stay white.
+QImage DrawingOverWhite(const TIcon &icon);
