@@ -9,25 +9,15 @@
 
 #include "icons/IconExtractor.h"
 
+#include "PeakMemory.h"
+
 #include <QDirIterator>
 #include <QElapsedTimer>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-long PeakResidentKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss; // kilobytes on Linux
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -49,7 +39,7 @@ int main(int argc, char **argv)
         files << it.next();
     files.sort();
 
-    const long before = PeakResidentKilobytes();
+    const long before = PeakKilobytes();
     long long icons = 0;
     long long readable = 0;
     long long pixels = 0;
@@ -74,7 +64,7 @@ int main(int argc, char **argv)
     std::printf("engine: %lld files (%lld read) x %d, %lld icons in %.3f s: %.0f files/s, %.0f icons/s\n",
                 (long long)files.size(), readable / repeat, repeat, icons / repeat, seconds,
                 fileCount / seconds, double(icons) / seconds);
-    std::printf("engine: peak resident memory %ld KB (%ld KB before extracting)\n", PeakResidentKilobytes(),
+    std::printf("engine: peak resident memory %ld KB (%ld KB before extracting)\n", PeakKilobytes(),
                 before);
     return pixels >= 0 ? 0 : 1;
 }

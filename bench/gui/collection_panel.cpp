@@ -9,12 +9,13 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/Services.h"
 
+#include "PeakMemory.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,13 +25,6 @@
 #include <vector>
 
 namespace {
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // Icons that differ from each other, so that no record is a copy of another.
 void writeCollection(const QString &path, int count)
@@ -98,7 +92,7 @@ int main(int argc, char *argv[])
             ForEachCollectionIcon(*file, [&](const TIcon &icon) { decoded += !icon.Handle().isNull(); });
         }
         std::printf("read and decode, no widgets: %8.1f ms  peak %6ld KiB  (%d icons)\n",
-                    timer.nsecsElapsed() / 1e6, peakKilobytes(), decoded);
+                    timer.nsecsElapsed() / 1e6, PeakKilobytes(), decoded);
     });
 
     inChild([&] {
@@ -113,7 +107,7 @@ int main(int argc, char *argv[])
         form.show();
         QCoreApplication::processEvents();
         form.ScrollBox2MouseMove(form.ScrollBox2, QPoint());
-        const long before = peakKilobytes();
+        const long before = PeakKilobytes();
 
         AnswerWith open(source);
         Services::setFileDialog(&open);
@@ -123,7 +117,7 @@ int main(int argc, char *argv[])
         const double opened = timer.nsecsElapsed() / 1e6;
         QCoreApplication::processEvents(); // the first paint of the visible icons
         const double shown = timer.nsecsElapsed() / 1e6;
-        const long afterOpen = peakKilobytes();
+        const long afterOpen = PeakKilobytes();
 
         AnswerWith save(saved);
         Services::setFileDialog(&save);
@@ -136,7 +130,7 @@ int main(int argc, char *argv[])
                     "(window alone %ld KiB)  %d icons\n",
                     opened, shown, afterOpen, before, form.LibraryPanel.IconCount);
         std::printf("save back:                    %8.1f ms  peak %6ld KiB  identical: %s\n", savedIn,
-                    peakKilobytes(), QFile(saved).size() == QFile(source).size() ? "size" : "NO");
+                    PeakKilobytes(), QFile(saved).size() == QFile(source).size() ? "size" : "NO");
     });
     return 0;
 }

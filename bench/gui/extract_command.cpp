@@ -7,24 +7,15 @@
 #include "filebox/FileBox.h"
 #include "platform/qt/Application.h"
 
+#include "PeakMemory.h"
+
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include <cstdio>
-
-namespace {
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -47,7 +38,7 @@ int main(int argc, char *argv[])
     form.FormActivate(&form);
     form.show();
     QCoreApplication::processEvents();
-    const long windowKilobytes = peakKilobytes();
+    const long windowKilobytes = PeakKilobytes();
 
     QElapsedTimer timer;
     timer.start();
@@ -69,6 +60,6 @@ int main(int argc, char *argv[])
     std::printf("extracted %d icons from %d files in %.1f ms (%.1f ms with the first paint): "
                 "%.0f files/s, %.0f icons/s\n",
                 icons, files, extracted, shown, files / (extracted / 1000), icons / (extracted / 1000));
-    std::printf("peak memory %ld KiB (the window alone %ld KiB)\n", peakKilobytes(), windowKilobytes);
+    std::printf("peak memory %ld KiB (the window alone %ld KiB)\n", PeakKilobytes(), windowKilobytes);
     return icons > 0 ? 0 : 1;
 }

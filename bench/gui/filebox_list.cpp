@@ -8,11 +8,12 @@
 #include "filebox/FileBox.h"
 #include "platform/qt/Application.h"
 
+#include "PeakMemory.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,13 +21,6 @@
 #include <vector>
 
 namespace {
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // Half programs, half text files, with names of varied case and length.
 void writeFolder(const QString &folder, int files)
@@ -109,6 +103,6 @@ int main(int argc, char **argv)
     std::printf("select all (one change each): best %5.1f ms, median %7.1f ms, %d selected\n",
                 selectAll.bestMs, selectAll.medianMs, box.SelCount());
 
-    std::printf("peak memory: %ld MiB\n", peakKilobytes() / 1024);
+    std::printf("peak memory: %ld MiB\n", PeakKilobytes() / 1024);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "support/FakeVolumes.h"
 #include "support/IconFixtures.h"
 #include "support/ResourceWriters.h"
+#include "support/TestFiles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -26,9 +27,7 @@ namespace {
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(fixtures::WriteFile(path, bytes));
 }
 
 // A program whose icon groups each hold one 32 x 32 image of its own colour.
@@ -44,19 +43,8 @@ QByteArray programWithIcons(const QList<QRgb> &colours)
     return fixtures::MakePe(resources);
 }
 
-QByteArray recordOf(QRgb colour)
-{
-    return fixtures::MakeIconFile(fixtures::MakeDib(fixtures::DibSpec{}, {qRgb(0, 0, 0), colour},
-                                                    [](int, int) { return 1u; }));
-}
-
-QByteArray collectionOf(const QList<QByteArray> &records)
-{
-    QByteArray bytes;
-    for (const QByteArray &record : records)
-        bytes += record;
-    return bytes + QByteArray(CollectionTrailer.data(), qsizetype(CollectionTrailer.size()));
-}
+using fixtures::CollectionFile;
+using fixtures::SolidRecord;
 
 QStringList captions(const TFileBox *list)
 {
@@ -301,11 +289,11 @@ private slots:
 
     void collectionFilesGiveTheirRecords()
     {
-        QByteArray damaged = recordOf(qRgb(5, 5, 5));
+        QByteArray damaged = SolidRecord(qRgb(5, 5, 5));
         damaged[2] = 2;
         writeBytes(progs() + "/four.ics",
-                   collectionOf({recordOf(qRgb(1, 1, 1)), damaged, recordOf(qRgb(2, 2, 2)), recordOf(qRgb(3, 3, 3))}));
-        writeBytes(progs() + "/UPPER.ICS", collectionOf({recordOf(qRgb(4, 4, 4))}));
+                   CollectionFile({SolidRecord(qRgb(1, 1, 1)), damaged, SolidRecord(qRgb(2, 2, 2)), SolidRecord(qRgb(3, 3, 3))}));
+        writeBytes(progs() + "/UPPER.ICS", CollectionFile({SolidRecord(qRgb(4, 4, 4))}));
         openProgs();
         select({"four.ics", "UPPER.ICS"});
         form().FileBox1DblClick(form().FileBox1);

@@ -9,6 +9,7 @@
 #include "msg32/Msg.h"
 #include "platform/Cursor.h"
 #include "support/IconFixtures.h"
+#include "support/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QDragMoveEvent>
@@ -25,34 +26,17 @@ namespace {
 
 const QString Title = QStringLiteral("Pictaro 1.0");
 
-QByteArray fileBytes(const QString &path)
+using fixtures::CollectionFile;
+using fixtures::ReadFile;
+
+QByteArray recordOf(QRgb colour)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fixtures::SolidRecord(colour, true);
 }
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// A 766-byte record of a 32 x 32 icon in one colour, with a transparent corner.
-QByteArray recordOf(QRgb colour)
-{
-    const QByteArray dib = fixtures::MakeDib(
-        fixtures::DibSpec{}, {qRgb(0, 0, 0), colour}, [](int, int) { return 1u; },
-        [](int x, int y) { return x < 4 && y < 4; });
-    return fixtures::MakeIconFile(dib);
-}
-
-QByteArray collectionOf(const QList<QByteArray> &records)
-{
-    QByteArray bytes;
-    for (const QByteArray &record : records)
-        bytes += record;
-    return bytes + QByteArray(CollectionTrailer.data(), qsizetype(CollectionTrailer.size()));
+    QVERIFY(fixtures::WriteFile(path, bytes));
 }
 
 QStringList visibleItems(const QMenu *menu)
@@ -273,7 +257,7 @@ private slots:
 
         files().answers = {path("kept.ics")};
         form().Savelibraryas1Click(nullptr);
-        const QByteArray saved = fileBytes(path("kept.ics"));
+        const QByteArray saved = ReadFile(path("kept.ics"));
         QCOMPARE(saved.size(), 3 * 766 + 13);
         QCOMPARE(saved.left(766), recordOf(qRgb(255, 0, 0)));
         QCOMPARE(saved.mid(766, 766), recordOf(qRgb(0, 0, 255)));
@@ -291,8 +275,8 @@ private slots:
         useLibrary();
         files().answers = {path("library.ics")};
         form().Savelibraryas1Click(nullptr);
-        const QByteArray saved = fileBytes(path("library.ics"));
-        QCOMPARE(saved, collectionOf({recordOf(qRgb(255, 0, 0)), recordOf(qRgb(0, 0, 255))}));
+        const QByteArray saved = ReadFile(path("library.ics"));
+        QCOMPARE(saved, CollectionFile({recordOf(qRgb(255, 0, 0)), recordOf(qRgb(0, 0, 255))}));
         QCOMPARE(files().requests[0].title, QStringLiteral("Save Icon Collection as ..."));
         QCOMPARE(files().requests[0].defaultExt, QStringLiteral("ics"));
         QCOMPARE(files().requests[0].filter, QStringLiteral("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*"));
@@ -305,7 +289,7 @@ private slots:
         form().Hide1Click(nullptr);
         files().answers = {path("empty.ics")};
         form().Savelibraryas1Click(nullptr);
-        QCOMPARE(fileBytes(path("empty.ics")), QByteArray("Icons.ics    "));
+        QCOMPARE(ReadFile(path("empty.ics")), QByteArray("Icons.ics    "));
 
         openCollection(path("empty.ics"));
         QVERIFY(!form().ExtractedPanel.HasIcons);
@@ -322,13 +306,13 @@ private slots:
         form().Savelibraryas1Click(nullptr);
         QCOMPARE(boxes().requests.size(), 1);
         QVERIFY(boxes().requests[0].text.contains(path("icons.ics")));
-        QCOMPARE(fileBytes(path("icons.ics")), QByteArray("earlier"));
+        QCOMPARE(ReadFile(path("icons.ics")), QByteArray("earlier"));
         QVERIFY(!QFile::exists(path("icons.txt")));
 
         files().answers = {path("icons")};
         boxes().answers = {idYes};
         form().Savelibraryas1Click(nullptr);
-        QCOMPARE(fileBytes(path("icons.ics")).size(), 766 + 13);
+        QCOMPARE(ReadFile(path("icons.ics")).size(), 766 + 13);
         QCOMPARE(files().requests.last().fileName, path("icons.ics"));
     }
 
@@ -346,7 +330,7 @@ private slots:
 
     void openingIntoTheLibraryNamesTheFile()
     {
-        writeBytes(path("set.ics"), collectionOf({recordOf(qRgb(1, 2, 3)), recordOf(qRgb(4, 5, 6)),
+        writeBytes(path("set.ics"), CollectionFile({recordOf(qRgb(1, 2, 3)), recordOf(qRgb(4, 5, 6)),
                                                   recordOf(qRgb(7, 8, 9))}));
         useLibrary();
         openCollection(path("set.ics"));
@@ -360,7 +344,7 @@ private slots:
         // Opened icons save back byte for byte, in the file's order.
         files().answers = {path("again.ics")};
         form().Savelibraryas1Click(nullptr);
-        QCOMPARE(fileBytes(path("again.ics")), fileBytes(path("set.ics")));
+        QCOMPARE(ReadFile(path("again.ics")), ReadFile(path("set.ics")));
 
         useExtracted();
         openCollection(path("set.ics"));
@@ -373,7 +357,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("wrong trailer") << "wrong.ics" << (recordOf(qRgb(1, 1, 1)) + QByteArray("icons.ics    "));
-        QTest::newRow("not .ics") << "set.txt" << collectionOf({recordOf(qRgb(1, 1, 1))});
+        QTest::newRow("not .ics") << "set.txt" << CollectionFile({recordOf(qRgb(1, 1, 1))});
     }
 
     void collectionFilesThatLoadNothing()
@@ -389,7 +373,7 @@ private slots:
 
     void upperCaseExtensionsAndOtherTrailerEndsAreRead()
     {
-        QByteArray bytes = collectionOf({recordOf(qRgb(1, 1, 1))});
+        QByteArray bytes = CollectionFile({recordOf(qRgb(1, 1, 1))});
         bytes.replace(bytes.size() - 4, 4, QByteArray("\0xyz", 4));
         writeBytes(path("ICONS.ICS"), bytes);
         openCollection(path("ICONS.ICS"));
@@ -400,7 +384,7 @@ private slots:
     {
         QByteArray damaged = recordOf(qRgb(9, 9, 9));
         damaged[2] = 2; // neither a cursor nor an icon
-        writeBytes(path("four.ics"), collectionOf({recordOf(qRgb(1, 1, 1)), damaged, recordOf(qRgb(2, 2, 2)),
+        writeBytes(path("four.ics"), CollectionFile({recordOf(qRgb(1, 1, 1)), damaged, recordOf(qRgb(2, 2, 2)),
                                                    recordOf(qRgb(3, 3, 3))}));
         openCollection(path("four.ics"));
         QCOMPARE(form().ExtractedPanel.IconCount, 3);
@@ -424,7 +408,7 @@ private slots:
         QList<QByteArray> records;
         for (int i = 0; i < 70; ++i)
             records << recordOf(qRgb(i, 0, 0));
-        writeBytes(path("big.ics"), collectionOf(records));
+        writeBytes(path("big.ics"), CollectionFile(records));
         append();
         openCollection(path("big.ics"), "Addcollection1");
         QCOMPARE(form().ExtractedPanel.IconCount, 71);
@@ -441,12 +425,12 @@ private slots:
     void iconFilesAreTheRecord()
     {
         const QByteArray record = recordOf(qRgb(10, 200, 30));
-        writeBytes(path("one.ics"), collectionOf({record}));
+        writeBytes(path("one.ics"), CollectionFile({record}));
         openCollection(path("one.ics"));
         form().SelectedIcon = form().IconImages().first();
         files().answers = {path("copy")};
         form().Saveas1Click(nullptr);
-        QCOMPARE(fileBytes(path("copy.ico")), record);
+        QCOMPARE(ReadFile(path("copy.ico")), record);
         QCOMPARE(files().requests.last().filter, QStringLiteral("Icon (*.ico)|*.ico"));
 
         // An extracted icon is written as a 766-byte, 16-colour record.
@@ -456,7 +440,7 @@ private slots:
         form().SelectedIcon = extracted;
         files().answers = {path("built.ico")};
         form().Saveas1Click(nullptr);
-        const QByteArray built = fileBytes(path("built.ico"));
+        const QByteArray built = ReadFile(path("built.ico"));
         QCOMPARE(built.size(), 766);
         QCOMPARE(built.left(8), QByteArray("\0\0\1\0\1\0\x20\x20", 8));
     }
@@ -469,7 +453,7 @@ private slots:
         form().SaveIconasBMP1Click(form().MenuItem("SaveIconasBMP1"));
         QCOMPARE(files().requests.last().filter, QStringLiteral("Bitmap (*.bmp)|*.bmp"));
         QCOMPARE(files().requests.last().defaultExt, QStringLiteral("bmp"));
-        const QByteArray bytes = fileBytes(path("picture.bmp"));
+        const QByteArray bytes = ReadFile(path("picture.bmp"));
         QVERIFY(bytes.startsWith("BM"));
         QImage bitmap;
         QVERIFY(bitmap.loadFromData(bytes, "BMP"));
@@ -532,7 +516,7 @@ private slots:
     {
         QByteArray broken = recordOf(qRgb(1, 1, 1));
         broken[18] = char(0xF0); // image offset far past the record
-        writeBytes(path("broken.ics"), collectionOf({broken}));
+        writeBytes(path("broken.ics"), CollectionFile({broken}));
         openCollection(path("broken.ics"));
         QCOMPARE(form().ExtractedPanel.IconCount, 1);
         TImage *icon = form().IconImages().first();
@@ -547,7 +531,7 @@ private slots:
         form().SelectedIcon = icon;
         files().answers = {path("broken.ico")};
         form().Saveas1Click(nullptr);
-        QCOMPARE(fileBytes(path("broken.ico")), broken);
+        QCOMPARE(ReadFile(path("broken.ico")), broken);
     }
 };
 

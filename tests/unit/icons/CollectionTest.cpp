@@ -1,6 +1,7 @@
 #include "icons/Collection.h"
 
 #include "support/IconFixtures.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +24,17 @@ TIcon extracted(int seed)
 
 QByteArray trailer()
 {
-    return QByteArray(CollectionTrailer.data(), qsizetype(CollectionTrailer.size()));
+    return fixtures::Trailer();
 }
 
 QByteArray readAll(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fixtures::ReadFile(path);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ASSERT_TRUE(fixtures::WriteFile(path, bytes));
 }
 
 std::vector<QByteArray> iconsOf(const QString &path)
