@@ -1,11 +1,11 @@
 #include "app/Image.h"
 
+#include "platform/qt/Application.h"
+
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-
-#include "platform/qt/Application.h"
 
 TImage::TImage(QWidget *parent, const QString &name) : QWidget(parent)
 {

@@ -49,9 +49,7 @@ bool TForm1::ExtractIcons()
 
     // Whatever ends the run, an error included, the cursor is the default
     // again; icons placed so far stay.
-    struct DefaultCursorAtEnd {
-        ~DefaultCursorAtEnd() { SetScreenCursor(crDefault); }
-    } restoreCursor;
+    const DefaultCursorAtExit restoreCursor;
     SetScreenCursor(crHourGlass);
 
     TImage *last = nullptr;

@@ -18,16 +18,6 @@
 
 #include <vector>
 
-namespace {
-
-// Sets the default cursor on every way out of a command, whether or not it
-// got as far as showing the hourglass.
-struct DefaultCursorAtEnd {
-    ~DefaultCursorAtEnd() { SetScreenCursor(crDefault); }
-};
-
-} // namespace
-
 void TForm1::Openlibrary1Click(QObject *Sender)
 {
     if (!OpenDialog1->Execute(this))
@@ -37,7 +27,7 @@ void TForm1::Openlibrary1Click(QObject *Sender)
     if (ext != QLatin1String(CollectionExtension.data(), CollectionExtension.size()))
         return;
     const bool open = Sender == MenuItem("Openlibrary1");
-    DefaultCursorAtEnd restoreCursor;
+    const DefaultCursorAtExit restoreCursor;
     TPanelState &panel = *CurrentPanel;
     if (open) {
         ClearPanel();
@@ -78,7 +68,7 @@ void TForm1::Savelibraryas1Click(QObject *)
         && Msg1->ShowMsg(mbConfirmation, QStringLiteral("%1 already exists.\nDo you want to replace it?")
                                              .arg(fileName)) != idYes)
         return;
-    DefaultCursorAtEnd restoreCursor;
+    const DefaultCursorAtExit restoreCursor;
     SetScreenCursor(crHourGlass);
     std::vector<TIcon> icons;
     for (TImage *image : m_iconImages)

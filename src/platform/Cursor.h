@@ -17,3 +17,13 @@ public:
     HourGlass(const HourGlass &) = delete;
     HourGlass &operator=(const HourGlass &) = delete;
 };
+
+// Sets the default cursor when it ends, however the scope is left: for
+// commands that show the hourglass only part of the way.
+class DefaultCursorAtExit {
+public:
+    DefaultCursorAtExit() = default;
+    ~DefaultCursorAtExit() { SetScreenCursor(crDefault); }
+    DefaultCursorAtExit(const DefaultCursorAtExit &) = delete;
+    DefaultCursorAtExit &operator=(const DefaultCursorAtExit &) = delete;
+};
