@@ -77,6 +77,19 @@ TForm1::~TForm1()
         if (TApplication *application = Application())
             application->HandleException(this, error);
     }
+    // Controls go on reporting while they are torn down (a focus leaving the
+    // mask box, a list emptied); none of it may reach a window that is gone.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    FileBox1->OnChange = nullptr;
+    FileBox1->OnDblClick = nullptr;
+    DirectoryBox1->OnChangeDir = nullptr;
+    DriveComboBox1->OnChange = nullptr;
+    ScrollBox1->OnMouseMove = nullptr;
+    ScrollBox2->OnMouseMove = nullptr;
+    Image1->OnMouseDown = nullptr;
+    if (TApplication *application = Application())
+        application->OnHint = nullptr;
 }
 
 void TForm1::createControls()

@@ -747,7 +747,9 @@ void TFileBox::FileEditKeyPress(QObject *Sender, QChar &Key)
 
 bool TFileBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_fileEdit && event->type() == QEvent::KeyPress) {
+    // The type first: while the edit is being destroyed, looking at the guarded
+    // pointer would treat a half-destroyed widget as a line edit.
+    if (event->type() == QEvent::KeyPress && watched == m_fileEdit) {
         QChar key = KeyCharOf(static_cast<QKeyEvent *>(event));
         if (key == QLatin1Char('\r')) {
             FileEditKeyPress(watched, key);
