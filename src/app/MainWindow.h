@@ -142,6 +142,8 @@ private:
     bool m_maskChangeAttached = true;
     // The file list's first item, taken after a refill.
     TListItem *firstItemOfList() const;
+    // FirstFileItem, checked against the list before a walk starts there.
+    TListItem *startOfWalk();
     // Keys seen before the control that has the focus: F1 anywhere, and the
     // mask box's keys. True when the key is swallowed.
     bool previewKey(QObject *receiver, QKeyEvent *event);

@@ -17,6 +17,16 @@ TListItem *TForm1::firstItemOfList() const
     return FileBox1->ItemCount() > 0 ? FileBox1->Item(0) : nullptr;
 }
 
+TListItem *TForm1::startOfWalk()
+{
+    // Every refill the window asks for renews FirstFileItem; should the list
+    // ever be refilled behind its back, the old item is gone, and the walk
+    // starts at the first item the list holds now.
+    if (FirstFileItem != firstItemOfList())
+        FirstFileItem = firstItemOfList();
+    return FirstFileItem;
+}
+
 void TForm1::DriveComboBox1Change(QObject *)
 {
     DirectoryBox1->setDrive(DriveComboBox1->Drive());
@@ -67,7 +77,7 @@ void TForm1::FileBox1Change(QObject *)
 void TForm1::Selectall1Click(QObject *Sender)
 {
     const bool select = Sender == MenuItem("Selectall1");
-    for (TListItem *item = FirstFileItem; item; item = FileBox1->GetNextItem(item, false))
+    for (TListItem *item = startOfWalk(); item; item = FileBox1->GetNextItem(item, false))
         item->SetSelected(select);
 }
 

@@ -68,7 +68,7 @@ bool TForm1::ExtractIcons()
     if (FileBox1->SelCount() == 1) {
         process(*FileBox1->Selected());
     } else {
-        for (TListItem *item = FirstFileItem; item; item = FileBox1->GetNextItem(item, true))
+        for (TListItem *item = startOfWalk(); item; item = FileBox1->GetNextItem(item, true))
             if (item->Selected())
                 process(*item);
     }
