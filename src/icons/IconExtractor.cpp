@@ -76,11 +76,51 @@ struct IconExtractor::LoadedFile {
     QFile file;
     QByteArray readInstead; // when the file could not be mapped
     Bytes bytes;
+    // Where each icon's images lie in the file, when it was mapped: the
+    // mapping and the file end with the parse, and the images are read again
+    // when asked for. A mapping kept open would bring the program down with a
+    // bus error if another program shortened the file meanwhile (a read just
+    // comes up short), and an open file keeps a stick from being unmounted.
+    struct Extent {
+        qint64 offset = 0;
+        qint64 size = 0;
+    };
+    std::vector<std::vector<Extent>> extents;
     std::optional<IconSet> set; // none: not readable
     QString reason;
     std::shared_ptr<LoadedFile> standIn; // the .mun whose icons this file gives
 
     const LoadedFile &source() const { return standIn ? *standIn : *this; }
+
+    // Icon `index` with its images at hand: read again from the file where
+    // it was mapped for the parse. The images point into `buffers`.
+    struct HeldIcon {
+        FileIcon icon;
+        std::vector<QByteArray> buffers;
+    };
+    HeldIcon imagesOf(std::size_t index) const
+    {
+        HeldIcon held{set->icons[index], {}};
+        if (extents.empty())
+            return held;
+        held.buffers.reserve(held.icon.candidates.size());
+        QFile reader(path);
+        const bool open = reader.open(QIODevice::ReadOnly);
+        for (std::size_t i = 0; i < held.icon.candidates.size(); ++i) {
+            const Extent &extent = extents[index][i];
+            QByteArray bytes;
+            if (open && reader.seek(extent.offset))
+                bytes = reader.read(extent.size);
+            // A file shortened since the parse gives no image here, and the
+            // icon's next image is tried.
+            held.buffers.push_back(bytes.size() == extent.size ? bytes : QByteArray());
+            held.icon.candidates[i].data = Bytes(
+                reinterpret_cast<const std::uint8_t *>(held.buffers.back().constData()),
+                std::size_t(held.buffers.back().size()));
+        }
+        return held;
+    }
+
     int count() const { return set ? int(source().set->icons.size()) : -1; }
 };
 
@@ -110,7 +150,8 @@ std::shared_ptr<IconExtractor::LoadedFile> IconExtractor::parse(const QString &p
         loaded->reason = QStringLiteral("empty file");
         return loaded;
     }
-    if (const uchar *mapped = loaded->file.map(0, size)) {
+    uchar *mapped = loaded->file.map(0, size);
+    if (mapped) {
         loaded->bytes = Bytes(mapped, std::size_t(size));
     } else if (size <= kMaxReadFileBytes) {
         loaded->readInstead = loaded->file.readAll();
@@ -122,6 +163,20 @@ std::shared_ptr<IconExtractor::LoadedFile> IconExtractor::parse(const QString &p
     }
 
     auto set = ReadIconSet(loaded->bytes);
+    if (mapped) {
+        if (set)
+            for (FileIcon &icon : set->icons) {
+                auto &extents = loaded->extents.emplace_back();
+                for (IconCandidate &candidate : icon.candidates) {
+                    extents.push_back({qint64(candidate.data.data() - loaded->bytes.data()),
+                                       qint64(candidate.data.size())});
+                    candidate.data = Bytes();
+                }
+            }
+        loaded->file.unmap(mapped);
+        loaded->file.close();
+        loaded->bytes = Bytes();
+    }
     if (!set) {
         loaded->reason = set.error().describe();
         return loaded;
@@ -183,7 +238,8 @@ ExtractResult IconExtractor::Extract(const QString &path, int index)
         result.reason = QStringLiteral("no icon %1; the file has %2").arg(index).arg(set.icons.size());
         return result;
     }
-    auto icon = DecodeFileIcon(set.icons[std::size_t(index)]);
+    const LoadedFile::HeldIcon held = loaded->source().imagesOf(std::size_t(index));
+    auto icon = DecodeFileIcon(held.icon);
     if (!icon) {
         result.reason = icon.error().describe();
         return result;

@@ -97,3 +97,24 @@ TEST_F(EngineExtractor, ServiceAnswersCountThenIconsThenBelowTwo)
     EXPECT_EQ(ExtractIcon(path("missing.dll"), 0).value, 1);
     EXPECT_EQ(ExtractIcon(m_dir.path(), 0).value, 1) << "a folder is not read";
 }
+
+TEST_F(EngineExtractor, HoldsNoFileOpenBetweenCalls)
+{
+    // An open or mapped file would keep a stick from being unmounted while the
+    // program merely shows the icons of its files.
+    const QString file = WriteFile(path("two.dll"), MakePe(Groups(2, 0xFF0000FF)));
+    const auto heldOpen = [&] {
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        for (const QFileInfo &entry : descriptors.entryInfoList(QDir::System))
+            if (entry.symLinkTarget() == QFileInfo(file).canonicalFilePath())
+                return true;
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(file));
+    };
+    IconExtractor extractor;
+    ASSERT_EQ(extractor.Count(file), 2);
+    EXPECT_FALSE(heldOpen());
+    EXPECT_EQ(PixelAt(extractor.Extract(file, 1).icon, 16, 16), 0xFF0000FF);
+    EXPECT_FALSE(heldOpen());
+    EXPECT_EQ(extractor.filesParsed(), 1);
+}
