@@ -38,6 +38,6 @@ for package in nsis-common win32-loader gcc-mingw-w64-x86-64-win32-runtime \
     done < <(dpkg -L "$package")
 done
 echo "corpus: $n PE files, $(( $(du -sb "$corpus" | cut -f1) / 1024 )) KB"
-build-bench/bench/bench_extract_command "$corpus"
+build-bench/bench/bench_extract_command "$corpus" "*"
 echo
 build-bench/bench/bench_filebox_list

@@ -1,7 +1,7 @@
 // Extracts every icon of every file of a folder through the program's own
 // command ("New collection" on all files of the list), as a user would.
 //
-//   bench_extract_command FOLDER [MASK]      (default mask "*.*")
+//   bench_extract_command FOLDER [MASK]      (default mask "*": every file)
 
 #include "app/MainWindow.h"
 #include "filebox/FileBox.h"
@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     PictaroApplication application(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const QString mask = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("*.*");
+    const QString mask = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("*");
 
     QTemporaryDir home;
     Application()->Title = QStringLiteral("Pictaro 1.0");
