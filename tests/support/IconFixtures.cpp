@@ -38,40 +38,40 @@ int rowBytes(int width, int bits)
 
 } // namespace
 
-QByteArray MakeDib(const DibSpec &spec, const std::vector<QRgb> &table, const PixelValue &pixel,
+QByteArray MakeDib(const DibLayout &layout, const std::vector<QRgb> &table, const PixelValue &pixel,
                    const MaskBit &transparent)
 {
-    const bool core = spec.headerSize == 12;
-    QByteArray dib(int(spec.headerSize), '\0');
-    Put32(dib, 0, spec.headerSize);
+    const bool core = layout.headerSize == 12;
+    QByteArray dib(int(layout.headerSize), '\0');
+    Put32(dib, 0, layout.headerSize);
     if (core) {
-        Put16(dib, 4, std::uint16_t(spec.width));
-        Put16(dib, 6, std::uint16_t(spec.height * 2));
+        Put16(dib, 4, std::uint16_t(layout.width));
+        Put16(dib, 6, std::uint16_t(layout.height * 2));
         Put16(dib, 8, 1);
-        Put16(dib, 10, std::uint16_t(spec.bitCount));
+        Put16(dib, 10, std::uint16_t(layout.bitCount));
     } else {
-        Put32(dib, 4, std::uint32_t(spec.width));
-        Put32(dib, 8, std::uint32_t(spec.topDown ? -2 * spec.height : 2 * spec.height));
+        Put32(dib, 4, std::uint32_t(layout.width));
+        Put32(dib, 8, std::uint32_t(layout.topDown ? -2 * layout.height : 2 * layout.height));
         Put16(dib, 12, 1);
-        Put16(dib, 14, std::uint16_t(spec.bitCount));
-        Put32(dib, 16, spec.compression);
-        Put32(dib, 20, std::uint32_t(rowBytes(spec.width, spec.bitCount) * spec.height));
-        Put32(dib, 32, spec.colorsUsed);
-        for (std::size_t i = 0; i < spec.masks.size(); ++i) {
-            if (spec.headerSize > 40 && 40 + 4 * i + 4 <= spec.headerSize)
-                Put32(dib, int(40 + 4 * i), spec.masks[i]);
+        Put16(dib, 14, std::uint16_t(layout.bitCount));
+        Put32(dib, 16, layout.compression);
+        Put32(dib, 20, std::uint32_t(rowBytes(layout.width, layout.bitCount) * layout.height));
+        Put32(dib, 32, layout.colorsUsed);
+        for (std::size_t i = 0; i < layout.masks.size(); ++i) {
+            if (layout.headerSize > 40 && 40 + 4 * i + 4 <= layout.headerSize)
+                Put32(dib, int(40 + 4 * i), layout.masks[i]);
         }
     }
-    if (spec.headerSize == 40) {
-        for (std::uint32_t mask : spec.masks) {
+    if (layout.headerSize == 40) {
+        for (std::uint32_t mask : layout.masks) {
             QByteArray word(4, '\0');
             Put32(word, 0, mask);
             dib += word;
         }
     }
 
-    const int entries = spec.tableEntries >= 0 ? spec.tableEntries
-        : spec.bitCount <= 8                   ? 1 << spec.bitCount
+    const int entries = layout.tableEntries >= 0 ? layout.tableEntries
+        : layout.bitCount <= 8                   ? 1 << layout.bitCount
                                                : 0;
     for (int i = 0; i < entries; ++i) {
         const QRgb c = i < int(table.size()) ? table[std::size_t(i)] : 0;
@@ -82,17 +82,17 @@ QByteArray MakeDib(const DibSpec &spec, const std::vector<QRgb> &table, const Pi
             dib += '\0';
     }
 
-    const int stride = rowBytes(spec.width, spec.bitCount);
-    const int maskStride = rowBytes(spec.width, 1);
-    QByteArray colour(stride * spec.height, '\0');
-    QByteArray mask(maskStride * spec.height, '\0');
-    for (int y = 0; y < spec.height; ++y) {
-        const int stored = spec.topDown ? y : spec.height - 1 - y;
+    const int stride = rowBytes(layout.width, layout.bitCount);
+    const int maskStride = rowBytes(layout.width, 1);
+    QByteArray colour(stride * layout.height, '\0');
+    QByteArray mask(maskStride * layout.height, '\0');
+    for (int y = 0; y < layout.height; ++y) {
+        const int stored = layout.topDown ? y : layout.height - 1 - y;
         char *row = colour.data() + stride * stored;
         char *maskRow = mask.data() + maskStride * stored;
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; x < layout.width; ++x) {
             const std::uint32_t v = pixel(x, y);
-            switch (spec.bitCount) {
+            switch (layout.bitCount) {
             case 1: row[x / 8] = char(row[x / 8] | (v & 1) << (7 - x % 8)); break;
             case 4: row[x / 2] = char(row[x / 2] | (v & 15) << (x % 2 ? 0 : 4)); break;
             case 8: row[x] = char(v); break;
@@ -115,7 +115,7 @@ QByteArray MakeDib(const DibSpec &spec, const std::vector<QRgb> &table, const Pi
         }
     }
     dib += colour;
-    if (spec.withMask)
+    if (layout.withMask)
         dib += mask;
     return dib;
 }

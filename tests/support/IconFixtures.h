@@ -18,7 +18,7 @@ void Put32(QByteArray &bytes, int offset, std::uint32_t value);
 std::uint16_t Get16(const QByteArray &bytes, int offset);
 std::uint32_t Get32(const QByteArray &bytes, int offset);
 
-struct DibSpec {
+struct DibLayout {
     int width = 32;
     int height = 32;               // image rows; the header gets twice this
     int bitCount = 4;
@@ -38,7 +38,7 @@ using PixelValue = std::function<std::uint32_t(int x, int y)>;
 // Whether the mask marks pixel (x, y) transparent.
 using MaskBit = std::function<bool(int x, int y)>;
 
-QByteArray MakeDib(const DibSpec &spec, const std::vector<QRgb> &table, const PixelValue &pixel,
+QByteArray MakeDib(const DibLayout &layout, const std::vector<QRgb> &table, const PixelValue &pixel,
                    const MaskBit &transparent = {});
 
 // The 16-byte directory entry of an icon file, as written.

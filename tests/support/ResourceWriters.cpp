@@ -415,26 +415,26 @@ QByteArray TestDib(int side, int bitCount, bool alpha)
             return hidden(x, y) ? colour : colour | 0xFF000000u;
         };
     }
-    DibSpec spec;
-    spec.width = side;
-    spec.height = side;
-    spec.bitCount = bitCount;
-    return MakeDib(spec, table, pixel, hidden);
+    DibLayout layout;
+    layout.width = side;
+    layout.height = side;
+    layout.bitCount = bitCount;
+    return MakeDib(layout, table, pixel, hidden);
 }
 
 QByteArray SolidDib(int side, int bitCount, QRgb colour)
 {
-    DibSpec spec;
-    spec.width = side;
-    spec.height = side;
-    spec.bitCount = bitCount;
+    DibLayout layout;
+    layout.width = side;
+    layout.height = side;
+    layout.bitCount = bitCount;
     std::uint32_t value = 0;
     if (bitCount == 16)
         value = std::uint32_t(qRed(colour) >> 3) << 10 | std::uint32_t(qGreen(colour) >> 3) << 5
             | std::uint32_t(qBlue(colour) >> 3);
     else if (bitCount > 16)
         value = colour & 0xFFFFFFu;
-    return MakeDib(spec, {colour}, [value](int, int) { return value; });
+    return MakeDib(layout, {colour}, [value](int, int) { return value; });
 }
 
 QImage SolidImage(int side, QRgb colour)

@@ -35,7 +35,7 @@ QByteArray CollectionFile(const QList<QByteArray> &records)
 QByteArray SolidRecord(QRgb colour, bool transparentCorner)
 {
     const QByteArray dib = MakeDib(
-        DibSpec{}, {qRgb(0, 0, 0), colour}, [](int, int) { return 1u; },
+        DibLayout{}, {qRgb(0, 0, 0), colour}, [](int, int) { return 1u; },
         [transparentCorner](int x, int y) { return transparentCorner && x < 4 && y < 4; });
     return MakeIconFile(dib);
 }

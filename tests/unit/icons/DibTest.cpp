@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-using fixtures::DibSpec;
+using fixtures::DibLayout;
 using fixtures::MakeDib;
 
 namespace {
@@ -87,9 +87,9 @@ class DibDepths : public testing::TestWithParam<DepthCase> {};
 TEST_P(DibDepths, DecodesEveryPixelWithMaskOrAlpha)
 {
     const DepthCase &c = GetParam();
-    DibSpec spec{.width = kW, .height = kH, .bitCount = c.bits, .headerSize = c.headerSize,
+    DibLayout layout{.width = kW, .height = kH, .bitCount = c.bits, .headerSize = c.headerSize,
                  .compression = c.compression, .masks = c.masks};
-    const QByteArray dib = MakeDib(spec, c.bits <= 8 ? distinctTable(1 << c.bits) : std::vector<QRgb>{},
+    const QByteArray dib = MakeDib(layout, c.bits <= 8 ? distinctTable(1 << c.bits) : std::vector<QRgb>{},
                                    [&](int x, int y) { return storedValue(c, x, y); }, maskedOut);
 
     const auto decoded = DecodeIconDib(span(dib));
@@ -120,9 +120,9 @@ TEST(Dib, CoreHeaderAndTopDownRows)
 {
     const auto table = distinctTable(16);
     const auto value = [](int x, int y) { return std::uint32_t(x + y) % 16; };
-    for (const DibSpec &spec : {DibSpec{.width = 3, .height = 4, .bitCount = 4, .headerSize = 12},
-                               DibSpec{.width = 3, .height = 4, .bitCount = 4, .topDown = true}}) {
-        const auto decoded = DecodeIconDib(span(MakeDib(spec, table, value)));
+    for (const DibLayout &layout : {DibLayout{.width = 3, .height = 4, .bitCount = 4, .headerSize = 12},
+                               DibLayout{.width = 3, .height = 4, .bitCount = 4, .topDown = true}}) {
+        const auto decoded = DecodeIconDib(span(MakeDib(layout, table, value)));
         ASSERT_TRUE(decoded.ok()) << decoded.error().describe().toStdString();
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 3; ++x)
@@ -136,8 +136,8 @@ TEST(Dib, ColoursUsedHonouredOrIgnored)
 {
     const auto table = distinctTable(256);
     const auto value = [](int x, int y) { return std::uint32_t(x + y) % 2; };
-    DibSpec shortTable{.width = 4, .height = 4, .bitCount = 8, .colorsUsed = 2, .tableEntries = 2};
-    DibSpec fullTable = shortTable;
+    DibLayout shortTable{.width = 4, .height = 4, .bitCount = 8, .colorsUsed = 2, .tableEntries = 2};
+    DibLayout fullTable = shortTable;
     fullTable.tableEntries = 256;
 
     const auto honoured = DecodeIconDib(span(MakeDib(shortTable, table, value)), {.honourColorsUsed = true});
@@ -154,8 +154,8 @@ TEST(Dib, ColoursUsedHonouredOrIgnored)
 
 TEST(Dib, PixelIndexBeyondAShortTableIsBlack)
 {
-    DibSpec spec{.width = 2, .height = 1, .bitCount = 4, .colorsUsed = 2, .tableEntries = 2};
-    const auto decoded = DecodeIconDib(span(MakeDib(spec, distinctTable(2), [](int x, int) { return x ? 9u : 1u; })));
+    DibLayout layout{.width = 2, .height = 1, .bitCount = 4, .colorsUsed = 2, .tableEntries = 2};
+    const auto decoded = DecodeIconDib(span(MakeDib(layout, distinctTable(2), [](int x, int) { return x ? 9u : 1u; })));
     ASSERT_TRUE(decoded.ok());
     EXPECT_EQ(decoded->color().pixel(0, 0), distinctTable(2)[1] | 0xFF000000u);
     EXPECT_EQ(decoded->color().pixel(1, 0), qRgb(0, 0, 0));
@@ -163,12 +163,12 @@ TEST(Dib, PixelIndexBeyondAShortTableIsBlack)
 
 TEST(Dib, AlphaImageNeedsNoMask)
 {
-    DibSpec spec{.width = 4, .height = 4, .bitCount = 32, .withMask = false};
-    const auto decoded = DecodeIconDib(span(MakeDib(spec, {}, [](int, int) { return 0x80FF0000u; })));
+    DibLayout layout{.width = 4, .height = 4, .bitCount = 32, .withMask = false};
+    const auto decoded = DecodeIconDib(span(MakeDib(layout, {}, [](int, int) { return 0x80FF0000u; })));
     ASSERT_TRUE(decoded.ok());
     EXPECT_EQ(decoded->color().pixel(0, 0), 0x80FF0000u);
 
-    const auto opaque = DecodeIconDib(span(MakeDib(spec, {}, [](int, int) { return 0x00FF0000u; })));
+    const auto opaque = DecodeIconDib(span(MakeDib(layout, {}, [](int, int) { return 0x00FF0000u; })));
     EXPECT_FALSE(opaque.ok()) << "without alpha the mask is required";
 }
 
@@ -230,12 +230,12 @@ TEST(Dib, BoundsAndDamagedHeaders)
 TEST(Dib, LargestAllowedSizeAndOverflowingTables)
 {
     // 24 bits with colours-used claiming four billion table entries must not wrap.
-    DibSpec deep{.width = 2, .height = 2, .bitCount = 24, .colorsUsed = 0xFFFFFFFFu};
+    DibLayout deep{.width = 2, .height = 2, .bitCount = 24, .colorsUsed = 0xFFFFFFFFu};
     const QByteArray dib = MakeDib(deep, {}, [](int, int) { return 0x123456u; });
     EXPECT_FALSE(DecodeIconDib(span(dib), {.honourColorsUsed = true}).ok());
     EXPECT_TRUE(DecodeIconDib(span(dib), {.honourColorsUsed = false}).ok());
 
-    DibSpec largest{.width = kMaxDibDimension, .height = 2, .bitCount = 1};
+    DibLayout largest{.width = kMaxDibDimension, .height = 2, .bitCount = 1};
     const auto decoded = DecodeIconDib(span(MakeDib(largest, distinctTable(2), [](int x, int) { return x & 1u; })));
     ASSERT_TRUE(decoded.ok());
     EXPECT_EQ(decoded->width(), kMaxDibDimension);

@@ -10,7 +10,7 @@
 #include <QBuffer>
 #include <QPainter>
 
-using fixtures::DibSpec;
+using fixtures::DibLayout;
 using fixtures::Get16;
 using fixtures::Get32;
 using fixtures::MakeDib;
@@ -35,9 +35,9 @@ QByteArray foreignRecord(int size = 32)
     std::vector<QRgb> table;
     for (int i = 0; i < 16; ++i)
         table.push_back(qRgb(i * 16, 255 - i * 16, (i * 77) & 0xFF));
-    DibSpec spec{.width = size, .height = size, .bitCount = 4, .colorsUsed = 16};
+    DibLayout layout{.width = size, .height = size, .bitCount = 4, .colorsUsed = 16};
     const QByteArray dib = MakeDib(
-        spec, table, [](int x, int y) { return std::uint32_t(1 + (x / 3 + y) % 15); },
+        layout, table, [](int x, int y) { return std::uint32_t(1 + (x / 3 + y) % 15); },
         [](int x, int y) { return x + y < 6; });
     return MakeIconFile(dib, {.width = std::uint8_t(size), .height = std::uint8_t(size), .colorCount = 16,
                               .reserved = 0, .planes = 1, .bitCount = 4});

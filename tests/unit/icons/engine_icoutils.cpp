@@ -43,9 +43,9 @@ void ExpectSamePixels(const QImage &theirs, const IconImage &ours)
 QByteArray ColourfulDib(int seed)
 {
     const QImage picture = ColourfulIcon(seed, 32).convertToFormat(QImage::Format_ARGB32);
-    DibSpec spec;
-    spec.bitCount = 32;
-    return MakeDib(spec, {}, [&](int x, int y) { return std::uint32_t(picture.pixel(x, y)); },
+    DibLayout layout;
+    layout.bitCount = 32;
+    return MakeDib(layout, {}, [&](int x, int y) { return std::uint32_t(picture.pixel(x, y)); },
                    [&](int x, int y) { return qAlpha(picture.pixel(x, y)) == 0; });
 }
 
