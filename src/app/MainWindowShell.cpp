@@ -21,7 +21,7 @@
 namespace {
 
 
-// The part of a hint after its first "|", or the whole hint without one.
+// The text of a hint after its first "|", or the whole hint without one.
 QString GetLongHint(const QString &hint)
 {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));

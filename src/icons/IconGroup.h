@@ -34,7 +34,7 @@ inline constexpr std::uint64_t kMaxIconImageBytes = 8u << 20;
 inline constexpr int kMaxImagesPerGroup = 256;
 // Icons of one file: the largest icon libraries hold a few thousand.
 inline constexpr int kMaxIconsPerFile = 65535;
-// Reasons kept for the parts of one file that were skipped: enough to tell
+// Reasons kept for the pieces of one file that were skipped: enough to tell
 // what is wrong, without a damaged file turning into a long list.
 inline constexpr std::size_t kMaxSkippedNotes = 64;
 

@@ -108,7 +108,7 @@ struct Box {
     Moments moments;
 };
 
-// Starting table: split the set of colours, always the part with the largest
+// Starting table: split the set of colours, always the group with the largest
 // error, across its widest axis at the place that leaves the least error.
 std::vector<Oklab> splitColours(std::vector<Point> &points, std::size_t count)
 {
