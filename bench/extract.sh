@@ -13,16 +13,8 @@ PACKAGES=(icoutils nsis-common win32-loader gcc-mingw-w64-x86-64-win32-runtime
           cmake g++ qt6-base-dev libgl-dev libbenchmark-dev)
 REPEAT=${1:-3}
 
-missing=()
-for package in "${PACKAGES[@]}"; do
-    dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source bench/packages.sh
+install_packages "${PACKAGES[@]}"
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPICTARO_BUILD_BENCHMARKS=ON \
     -DPICTARO_BUILD_TESTS=OFF >/dev/null

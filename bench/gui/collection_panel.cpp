@@ -9,6 +9,7 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/Services.h"
 
+#include "BenchWindow.h"
 #include "PeakMemory.h"
 
 #include <QElapsedTimer>
@@ -97,15 +98,9 @@ int main(int argc, char *argv[])
 
     inChild([&] {
         PictaroApplication application(argc, argv);
-        Application()->Title = QStringLiteral("Pictaro 1.0");
-        Application()->SetExeName(folder.filePath(QStringLiteral("pictaro")));
-        QFile settings(folder.filePath(QStringLiteral("pictaro.INI")));
-        settings.open(QIODevice::WriteOnly);
-        settings.close();
+        UseHome(folder);
         TForm1 form;
-        form.FormActivate(&form);
-        form.show();
-        QCoreApplication::processEvents();
+        ShowStartedUp(form);
         form.ScrollBox2MouseMove(form.ScrollBox2, QPoint());
         const long before = PeakKilobytes();
 

@@ -7,6 +7,7 @@
 #include "filebox/FileBox.h"
 #include "platform/qt/Application.h"
 
+#include "BenchWindow.h"
 #include "PeakMemory.h"
 
 #include <QComboBox>
@@ -29,15 +30,9 @@ int main(int argc, char *argv[])
     const QString mask = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("*");
 
     QTemporaryDir home;
-    Application()->Title = QStringLiteral("Pictaro 1.0");
-    Application()->SetExeName(home.filePath(QStringLiteral("pictaro")));
-    QFile settings(home.filePath(QStringLiteral("pictaro.INI")));
-    settings.open(QIODevice::WriteOnly);
-    settings.close();
+    UseHome(home);
     TForm1 form;
-    form.FormActivate(&form);
-    form.show();
-    QCoreApplication::processEvents();
+    ShowStartedUp(form);
     const long windowKilobytes = PeakKilobytes();
 
     QElapsedTimer timer;
