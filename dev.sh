@@ -5,6 +5,7 @@
 #   ./dev.sh test       install, build, run every test
 #   ./dev.sh sanitize   the tests again in build-asan under ASan and UBSan
 #   ./dev.sh fuzz [S]   build the fuzzers with clang and run each for S seconds
+#   ./dev.sh install P... install the Debian packages given that are missing
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,9 +13,9 @@ PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock
           libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core xvfb xauth dpkg-dev desktop-file-utils)
 JOBS=$(nproc)
 
-install_packages() {
+install_packages() { # packages...
     local missing=()
-    for package in "${PACKAGES[@]}"; do
+    for package in "$@"; do
         dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return
@@ -36,22 +37,22 @@ run_tests() { # folder
 
 case "${1:-}" in
 run)
-    install_packages
+    install_packages "${PACKAGES[@]}"
     build build
     exec build/src/pictaro
     ;;
 test)
-    install_packages
+    install_packages "${PACKAGES[@]}"
     build build
     run_tests build
     ;;
 sanitize)
-    install_packages
+    install_packages "${PACKAGES[@]}"
     build build-asan -DPICTARO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
     ;;
 fuzz)
-    install_packages
+    install_packages "${PACKAGES[@]}"
     build build-fuzz -DPICTARO_BUILD_FUZZERS=ON -DPICTARO_BUILD_TESTS=OFF \
         -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
     seconds=${2:-60}
@@ -62,6 +63,10 @@ fuzz)
         mkdir -p "$corpus"
         "$fuzzer" -max_total_time="$seconds" -artifact_prefix=build-fuzz/ "$corpus" fuzz/seeds/"$name" 
     done
+    ;;
+install)
+    shift
+    install_packages "$@"
     ;;
 *)
     sed -n '2,8p' "$0"

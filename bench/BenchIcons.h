@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -59,5 +60,18 @@ inline std::vector<IconImage> LoadIcons(const QString &folder, QStringList *name
         if (names)
             *names << path;
     }
+    return icons;
+}
+
+// The icons a benchmark works on: every PNG icon under --icons=FOLDER (an
+// icon theme by default). Reports and gives none when the folder holds none.
+inline std::vector<IconImage> BenchmarkIcons(int &argc, char **argv, QString *folder = nullptr)
+{
+    const QString from = TakeOption(argc, argv, "icons", QStringLiteral("/usr/share/icons/Adwaita"));
+    if (folder)
+        *folder = from;
+    std::vector<IconImage> icons = LoadIcons(from);
+    if (icons.empty())
+        std::fprintf(stderr, "No PNG icons under %s (give --icons=FOLDER)\n", qPrintable(from));
     return icons;
 }

@@ -13,8 +13,7 @@ PACKAGES=(icoutils nsis-common win32-loader gcc-mingw-w64-x86-64-win32-runtime
           cmake g++ qt6-base-dev libgl-dev libbenchmark-dev)
 REPEAT=${1:-3}
 
-source bench/packages.sh
-install_packages "${PACKAGES[@]}"
+./dev.sh install "${PACKAGES[@]}"
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPICTARO_BUILD_BENCHMARKS=ON \
     -DPICTARO_BUILD_TESTS=OFF >/dev/null

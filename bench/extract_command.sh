@@ -9,8 +9,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(nsis-common win32-loader gcc-mingw-w64-x86-64-win32-runtime gcc-mingw-w64-i686-win32-runtime
           python3-setuptools cmake g++ qt6-base-dev libgl-dev libbenchmark-dev)
-source bench/packages.sh
-install_packages "${PACKAGES[@]}"
+./dev.sh install "${PACKAGES[@]}"
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPICTARO_BUILD_BENCHMARKS=ON \
     -DPICTARO_BUILD_TESTS=OFF >/dev/null

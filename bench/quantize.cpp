@@ -136,13 +136,11 @@ BENCHMARK(BM_Reduce);
 
 int main(int argc, char **argv)
 {
-    const QString folder = TakeOption(argc, argv, "icons", QStringLiteral("/usr/share/icons/Adwaita"));
-    benchmark::Initialize(&argc, argv);
-    g_icons = LoadIcons(folder);
-    if (g_icons.empty()) {
-        std::fprintf(stderr, "No PNG icons under %s (give --icons=FOLDER)\n", qPrintable(folder));
+    QString folder;
+    g_icons = BenchmarkIcons(argc, argv, &folder);
+    if (g_icons.empty())
         return 1;
-    }
+    benchmark::Initialize(&argc, argv);
     reportQuality(folder);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
