@@ -2,11 +2,22 @@
 
 #include "platform/Exceptions.h"
 
+#include <QImage>
 #include <QSaveFile>
 
 #include <unistd.h>
 
-void SaveFileAtomically(const QString &fileName, const std::function<void(QIODevice &device)> &write)
+SaveBatch::SaveBatch() = default;
+SaveBatch::~SaveBatch() = default;
+
+void SaveBatch::Finish()
+{
+    m_folders.clear();
+    m_folderIndex.clear();
+    m_files.clear();
+}
+
+void SaveFileAtomically(const QString &fileName, const std::function<void(QIODevice &device)> &write, SaveBatch *)
 {
     QSaveFile file(fileName);
     // Unbuffered, so that every write reports what it really wrote: through
@@ -28,4 +39,20 @@ void SaveFileAtomically(const QString &fileName, const std::function<void(QIODev
     }
     if (!file.commit())
         throw EWriteError();
+}
+
+void SaveBytesAtomically(const QString &fileName, const QByteArray &bytes, SaveBatch *batch)
+{
+    SaveFileAtomically(fileName, [&](QIODevice &device) {
+        if (device.write(bytes) != bytes.size())
+            throw EWriteError();
+    }, batch);
+}
+
+void SaveImageAtomically(const QString &fileName, const QImage &image, const char *format, SaveBatch *batch)
+{
+    SaveFileAtomically(fileName, [&](QIODevice &device) {
+        if (!image.save(&device, format))
+            throw EWriteError();
+    }, batch);
 }

@@ -1,18 +1,84 @@
 #pragma once
-// Writing a file so that it is either complete or not there: the new content
-// goes to a temporary file beside the target, which replaces the target only
-// when every byte has been written. A failed save leaves the earlier file as
-// it was.
+// The one way the program and its tool write a file (collections, icons,
+// bitmaps, PNG pictures, the settings file): either the complete new content
+// is there or the earlier file is, byte for byte. Every write and the final
+// flush are checked, so a full disk is an error and never a success.
+//
+// In the ordinary case the new content goes to a temporary file beside the
+// target, which replaces the target by rename only when every byte has been
+// written and has reached the disk. When replacing would change what the file
+// is (it has several names, belongs to another user, or its folder may not be
+// written), the new content is first written and checked elsewhere and then
+// copied into the existing file, whose earlier bytes come back if that fails.
+// A symbolic link is written through: its target gets the new content and the
+// link stays.
+//
+// File names are kept as FileNames.h describes, so names that are not UTF-8
+// are written under exactly their bytes.
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
+class QImage;
 class QIODevice;
+
+// Many files saved one after another, made durable together at the end: each
+// save through a batch is complete and in place when it returns, but is not
+// waited for on the disk; Finish() then waits once for all of them. A batch
+// dropped without Finish() does nothing more (its files stay as written).
+class SaveBatch {
+public:
+    SaveBatch();
+    ~SaveBatch();
+    SaveBatch(const SaveBatch &) = delete;
+    SaveBatch &operator=(const SaveBatch &) = delete;
+
+    // Waits until every file saved through the batch, and its name in its
+    // folder, is on the disk. Throws EWriteError "Stream write error" when
+    // the system reports that something could not be written. The batch is
+    // empty afterwards and may be used again.
+    void Finish();
+
+private:
+    friend class SaveBatchAccess;
+    // Each folder once, with the file system it is on, and each file by its
+    // folder and its name there: many files in one folder keep its path once.
+    struct Folder {
+        QByteArray path;
+        std::uint64_t device = 0;
+    };
+    struct File {
+        std::size_t folder = 0;
+        QByteArray name;
+    };
+    std::vector<Folder> m_folders;
+    QHash<QByteArray, std::size_t> m_folderIndex;
+    std::vector<File> m_files;
+};
 
 // Calls `write` with a device for the new content, then puts the file in
 // place. Throws EFCreateError "Cannot create file %s" when the file cannot be
 // created and EWriteError "Stream write error" when the content cannot be
 // written; exceptions of `write` travel on, and in every failing case the
-// earlier file stays.
-void SaveFileAtomically(const QString &fileName, const std::function<void(QIODevice &device)> &write);
+// earlier file stays. The device buffers in blocks, so many small writes cost
+// few system calls; it may be positioned with seek() for writers that fill in
+// a header at the end.
+//
+// With a `batch`, the save does not wait for the disk; SaveBatch::Finish()
+// does that for all files at once.
+void SaveFileAtomically(const QString &fileName, const std::function<void(QIODevice &device)> &write,
+                        SaveBatch *batch = nullptr);
+
+// `bytes` as the whole content of `fileName`, as SaveFileAtomically writes it.
+void SaveBytesAtomically(const QString &fileName, const QByteArray &bytes, SaveBatch *batch = nullptr);
+
+// `image` in `format` ("png", "bmp", ...) as the content of `fileName`, as
+// SaveFileAtomically writes it. An image the format cannot hold, or a null
+// image, is EWriteError too, and the earlier file stays.
+void SaveImageAtomically(const QString &fileName, const QImage &image, const char *format,
+                         SaveBatch *batch = nullptr);
