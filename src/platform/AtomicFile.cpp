@@ -1,44 +1,553 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileNames.h"
 
+#include <QDir>
+#include <QIODevice>
 #include <QImage>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+
+// Only regular files are ever written here (the temporary files are our own,
+// and an existing target of any other kind is refused), so a write can never
+// raise SIGPIPE or block on a pipe; every call that a signal may interrupt is
+// repeated on EINTR.
+
+namespace {
+
+// Writes reach the system in blocks of this size: a collection of 766-byte
+// records or a PNG encoder's small chunks cost one write(2) per block.
+constexpr qint64 BlockSize = 64 * 1024;
+
+// When no scratch file can be made anywhere, new or earlier content is held
+// in memory, but only this much: the files saved in place are settings files
+// and pictures, and a larger one is refused rather than risk the memory.
+constexpr qint64 MaxContentInMemory = 64 * 1024 * 1024;
+
+// Symbolic links followed from the name given to the file written, as the
+// system itself allows (a longer chain is a loop).
+constexpr int MaxLinkDepth = 40;
+
+// A temporary name keeps at most this much of the target's name, so that it
+// stays within the system's limit for one name.
+constexpr qsizetype MaxNameInTemporary = 100;
+
+int OpenRetrying(const QByteArray &path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do
+        fd = ::open(path.constData(), flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool SyncRetrying(int fd)
+{
+    int result;
+    do
+        result = ::fsync(fd);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+// Closes `fd` and says whether the system reported a late write error (some
+// network file systems do so only here). On Linux the descriptor is gone even
+// when close is interrupted, so EINTR is not an error and is not retried.
+bool CloseChecked(int fd)
+{
+    return ::close(fd) == 0 || errno == EINTR;
+}
+
+bool WriteAllAt(int fd, const char *data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, std::size_t(size), off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false; // ENOSPC, EFBIG, EDQUOT, EIO, ...
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+bool ReadAllAt(int fd, char *data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, data, std::size_t(size), off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false; // shorter than it was written
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+// A descriptor closed when it goes, for the paths where a close error no
+// longer matters (a failure is being reported anyway, or the file was only
+// read).
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+// Bytes at positions: an open file, or memory when no file could be made.
+class Storage {
+public:
+    explicit Storage(int fd) : m_fd(fd) {}
+
+    bool writeAt(qint64 offset, const char *data, qint64 size)
+    {
+        if (m_fd >= 0)
+            return WriteAllAt(m_fd, data, size, offset);
+        if (offset + size > MaxContentInMemory) {
+            errno = EFBIG;
+            return false;
+        }
+        if (offset + size > m_memory.size())
+            m_memory.resize(offset + size, '\0');
+        std::copy(data, data + size, m_memory.data() + offset);
+        return true;
+    }
+
+    bool readAt(qint64 offset, char *data, qint64 size) const
+    {
+        if (m_fd >= 0)
+            return ReadAllAt(m_fd, data, size, offset);
+        if (offset + size > m_memory.size())
+            return false;
+        std::copy(m_memory.constData() + offset, m_memory.constData() + offset + size, data);
+        return true;
+    }
+
+private:
+    int m_fd;
+    QByteArray m_memory;
+};
+
+// Copies `size` bytes from the start of `from` to the start of `to`, a block
+// at a time.
+bool CopyContent(const Storage &from, Storage &to, qint64 size)
+{
+    QByteArray block(std::min(size, BlockSize), Qt::Uninitialized);
+    for (qint64 at = 0; at < size; at += block.size()) {
+        const qint64 n = std::min<qint64>(block.size(), size - at);
+        if (!from.readAt(at, block.data(), n) || !to.writeAt(at, block.constData(), n))
+            return false;
+    }
+    return true;
+}
+
+// The device handed to the caller's writer: writes gather in a block that goes
+// to the storage when it is full, when the writer moves elsewhere in the file,
+// and at finish(). The first failed write is kept, so a writer that ignores a
+// short write (as image encoders may) still fails the save.
+class BlockWriter final : public QIODevice {
+public:
+    explicit BlockWriter(Storage &storage) : m_storage(storage)
+    {
+        m_block.reserve(BlockSize);
+        // Unbuffered: the block here is the only buffer, so finish() sees
+        // every byte the writer gave.
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+
+    // Sends what is left in the block; false when any write failed.
+    bool finish() { return flushBlock() && !m_failed; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (m_failed)
+            return -1;
+        const qint64 at = pos();
+        if (!m_block.isEmpty() && at != m_blockAt + m_block.size() && !flushBlock())
+            return -1;
+        if (m_block.isEmpty())
+            m_blockAt = at;
+        if (m_block.isEmpty() && length >= BlockSize) {
+            if (!put(at, data, length))
+                return -1;
+        } else {
+            for (qint64 done = 0; done < length;) {
+                const qint64 n = std::min(length - done, BlockSize - m_block.size());
+                m_block.append(data + done, n);
+                done += n;
+                if (m_block.size() == BlockSize && !flushBlock())
+                    return -1;
+            }
+        }
+        m_size = std::max(m_size, at + length);
+        return length;
+    }
+
+private:
+    bool flushBlock()
+    {
+        if (m_block.isEmpty() || m_failed)
+            return !m_failed;
+        const bool written = put(m_blockAt, m_block.constData(), m_block.size());
+        m_blockAt += m_block.size();
+        m_block.clear();
+        return written;
+    }
+
+    bool put(qint64 at, const char *data, qint64 length)
+    {
+        if (m_storage.writeAt(at, data, length))
+            return true;
+        m_failed = true;
+        setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+
+    Storage &m_storage;
+    QByteArray m_block;
+    qint64 m_blockAt = 0;
+    qint64 m_size = 0;
+    bool m_failed = false;
+};
+
+QByteArray FolderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// The file that a save to a name really writes: the end of the chain of
+// symbolic links, which gets the content while the links stay.
+struct Target {
+    QByteArray path;
+    QByteArray folder;
+    QByteArray name;
+    bool exists = false;
+    struct stat status {};
+};
+
+bool ResolveTarget(QByteArray path, Target &target)
+{
+    for (int depth = 0;; ++depth) {
+        if (path.isEmpty() || path.endsWith('/'))
+            return false;
+        if (::lstat(path.constData(), &target.status) != 0) {
+            if (errno != ENOENT)
+                return false;
+            target.exists = false;
+            break;
+        }
+        if (!S_ISLNK(target.status.st_mode)) {
+            target.exists = true;
+            break;
+        }
+        if (depth == MaxLinkDepth)
+            return false;
+        QByteArray link(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(path.constData(), link.data(), std::size_t(link.size()));
+        if (n <= 0 || n == link.size())
+            return false;
+        link.truncate(n);
+        path = link.startsWith('/') ? link : FolderOf(path) + '/' + link;
+    }
+    target.path = path;
+    target.folder = FolderOf(path);
+    const qsizetype slash = path.lastIndexOf('/');
+    target.name = path.mid(slash + 1);
+    return target.name != "." && target.name != "..";
+}
+
+// A new file in a folder under a name nobody else uses, removed again unless
+// it was renamed into place.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    ~TemporaryFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_path.isEmpty())
+            ::unlink(m_path.constData());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    // Creates the file with `mode` (less the umask); false with errno set
+    // when the folder does not allow it.
+    bool create(const QByteArray &folder, const QByteArray &name, mode_t mode)
+    {
+        static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QByteArray suffix(8, Qt::Uninitialized);
+            for (char &c : suffix)
+                c = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+            const QByteArray path = folder + "/." + name.left(MaxNameInTemporary) + '.' + suffix + ".tmp";
+            m_fd = OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, mode);
+            if (m_fd >= 0) {
+                m_path = path;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    int fd() const { return m_fd; }
+    const QByteArray &path() const { return m_path; }
+
+    bool close() { return CloseChecked(std::exchange(m_fd, -1)); }
+    // The name is no longer ours to remove (renamed into place, or removed).
+    void forgetName() { m_path.clear(); }
+    void removeName()
+    {
+        ::unlink(m_path.constData());
+        m_path.clear();
+    }
+
+private:
+    int m_fd = -1;
+    QByteArray m_path;
+};
+
+// A file for bytes on their way (new content, or the copy of the earlier one)
+// that has no name, so that nothing is left behind whatever happens: in the
+// target's folder when it allows, else in the temporary folder. -1 when
+// neither allows; the caller then keeps the bytes in memory.
+int CreateScratchFile(const QByteArray &folder)
+{
+    for (const QByteArray &where : {folder, EncodeFileName(QDir::tempPath())}) {
+        int fd = OpenRetrying(where, O_RDWR | O_TMPFILE, 0600);
+        if (fd >= 0)
+            return fd;
+        TemporaryFile named;
+        if (named.create(where, QByteArrayLiteral("scratch"), 0600)) {
+            named.removeName();
+            fd = ::dup(named.fd());
+            if (fd >= 0)
+                return fd;
+        }
+    }
+    return -1;
+}
+
+void SyncFolder(const QByteArray &folder)
+{
+    Descriptor fd(OpenRetrying(folder, O_RDONLY | O_DIRECTORY));
+    // A file system that cannot sync a folder (EINVAL) keeps its names in
+    // place by other means.
+    if (fd.isOpen() && !SyncRetrying(fd.get()) && errno != EINVAL)
+        throw EWriteError();
+}
+
+// Whether replacing the existing file by another would change what it is:
+// another name of it (a hard link) would keep the old content, or its owner
+// would become the one saving.
+bool ReplacingChangesIdentity(const struct stat &status)
+{
+    return status.st_nlink > 1 || status.st_uid != ::geteuid();
+}
+
+// Writes the new content into the existing file itself, which keeps its inode,
+// owner, links and permissions. The content is complete and checked before
+// the file is touched; the earlier bytes are copied first and put back when
+// writing in place fails (a full disk while the file grows).
+void SaveInPlace(const QString &fileName, const Target &target,
+                 const std::function<void(QIODevice &device)> &write)
+{
+    Descriptor file(OpenRetrying(target.path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
+    struct stat status {};
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_dev != target.status.st_dev || status.st_ino != target.status.st_ino)
+        throw EFCreateError(fileName);
+    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+
+    Descriptor stagingFile(CreateScratchFile(target.folder));
+    Storage staging(stagingFile.get());
+    qint64 newSize = 0;
+    {
+        BlockWriter device(staging);
+        write(device);
+        if (!device.finish())
+            throw EWriteError();
+        newSize = device.size();
+    }
+
+    const qint64 oldSize = status.st_size;
+    Descriptor earlierFile(CreateScratchFile(target.folder));
+    Storage earlier(earlierFile.get());
+    Storage inPlace(file.get());
+    if (!CopyContent(inPlace, earlier, oldSize))
+        throw EWriteError();
+
+    // Overwriting from the start without truncating first keeps the earlier
+    // blocks allocated, so that putting the earlier bytes back needs no space.
+    const bool written = CopyContent(staging, inPlace, newSize) && ::ftruncate(file.get(), newSize) == 0
+                         && SyncRetrying(file.get());
+    if (!written) {
+        if (CopyContent(earlier, inPlace, oldSize))
+            ::ftruncate(file.get(), oldSize);
+        SyncRetrying(file.get());
+        throw EWriteError();
+    }
+    if (!CloseChecked(file.release()))
+        throw EWriteError();
+}
+
+} // namespace
+
+class SaveBatchAccess {
+public:
+    static void Add(SaveBatch &batch, const QByteArray &folder, const QByteArray &name, std::uint64_t device)
+    {
+        auto found = batch.m_folderIndex.constFind(folder);
+        if (found == batch.m_folderIndex.constEnd()) {
+            found = batch.m_folderIndex.insert(folder, batch.m_folders.size());
+            batch.m_folders.push_back({folder, device});
+        }
+        batch.m_files.push_back({*found, name});
+    }
+};
 
 SaveBatch::SaveBatch() = default;
 SaveBatch::~SaveBatch() = default;
 
 void SaveBatch::Finish()
 {
-    m_folders.clear();
+    const std::vector<Folder> folders = std::exchange(m_folders, {});
+    const std::vector<File> files = std::exchange(m_files, {});
     m_folderIndex.clear();
-    m_files.clear();
+
+    // One syncfs per file system writes out every file and folder of the
+    // batch at once. Where it fails (or the system lacks it) each file and
+    // folder is synced on its own, so that a failure is one of ours.
+    QHash<std::uint64_t, bool> synced;
+    for (const Folder &folder : folders) {
+        if (synced.contains(folder.device))
+            continue;
+        Descriptor fd(OpenRetrying(folder.path, O_RDONLY | O_DIRECTORY));
+        synced.insert(folder.device, fd.isOpen() && ::syncfs(fd.get()) == 0);
+    }
+    bool failed = false;
+    for (const File &file : files) {
+        const Folder &folder = folders[file.folder];
+        if (synced.value(folder.device))
+            continue;
+        Descriptor fd(OpenRetrying(folder.path + '/' + file.name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY));
+        // A file removed or replaced since is no longer ours to sync.
+        if (fd.isOpen() && !SyncRetrying(fd.get()))
+            failed = true;
+    }
+    for (const Folder &folder : folders) {
+        if (synced.value(folder.device))
+            continue;
+        try {
+            SyncFolder(folder.path);
+        } catch (const EWriteError &) {
+            failed = true;
+        }
+    }
+    if (failed)
+        throw EWriteError();
 }
 
-void SaveFileAtomically(const QString &fileName, const std::function<void(QIODevice &device)> &write, SaveBatch *)
+void SaveFileAtomically(const QString &fileName, const std::function<void(QIODevice &device)> &write,
+                        SaveBatch *batch)
 {
-    QSaveFile file(fileName);
-    // Unbuffered, so that every write reports what it really wrote: through
-    // the buffer a short write at the final flush (a full disk, a file size
-    // limit) goes unnoticed and the commit would replace the earlier file
-    // with a truncated one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    Target target;
+    if (!ResolveTarget(EncodeFileName(fileName), target))
         throw EFCreateError(fileName);
-    try {
-        write(file);
-    } catch (...) {
-        file.cancelWriting();
-        throw;
+    if (target.exists) {
+        // A folder, a device or a pipe is not a file to replace, and a file
+        // its owner made read-only is not to be written.
+        if (!S_ISREG(target.status.st_mode) || ::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) != 0)
+            throw EFCreateError(fileName);
+        if (ReplacingChangesIdentity(target.status))
+            return SaveInPlace(fileName, target, write);
     }
-    // Some file systems report a failed write only when the data reaches the disk.
-    if (::fsync(file.handle()) != 0) {
-        file.cancelWriting();
-        throw EWriteError();
+
+    TemporaryFile temporary;
+    const mode_t mode = target.exists ? (target.status.st_mode & 0777) : 0666;
+    if (!temporary.create(target.folder, target.name, mode)) {
+        // A folder we may not write into can still hold a file we may write.
+        if (target.exists && (errno == EACCES || errno == EPERM || errno == EROFS))
+            return SaveInPlace(fileName, target, write);
+        throw EFCreateError(fileName);
     }
-    if (!file.commit())
+    if (target.exists) {
+        // The new file takes the earlier one's permissions and group; where the
+        // group cannot be given (we are not in it), the file is written in
+        // place instead, so that its group stays.
+        struct stat created {};
+        if (::fchmod(temporary.fd(), mode) != 0 || ::fstat(temporary.fd(), &created) != 0)
+            throw EFCreateError(fileName);
+        if (created.st_gid != target.status.st_gid && ::fchown(temporary.fd(), uid_t(-1), target.status.st_gid) != 0) {
+            temporary.close();
+            temporary.removeName();
+            return SaveInPlace(fileName, target, write);
+        }
+    }
+
+    Storage storage(temporary.fd());
+    {
+        BlockWriter device(storage);
+        write(device);
+        if (!device.finish())
+            throw EWriteError();
+    }
+    // Some file systems report a failed write only when the data reaches the
+    // disk; a batch waits for that once at its end.
+    struct stat written {};
+    if ((!batch && !SyncRetrying(temporary.fd())) || ::fstat(temporary.fd(), &written) != 0 || !temporary.close())
         throw EWriteError();
+    if (::rename(temporary.path().constData(), target.path.constData()) != 0)
+        throw EWriteError();
+    temporary.forgetName();
+    if (batch)
+        SaveBatchAccess::Add(*batch, target.folder, target.name, std::uint64_t(written.st_dev));
+    else
+        SyncFolder(target.folder);
 }
 
 void SaveBytesAtomically(const QString &fileName, const QByteArray &bytes, SaveBatch *batch)

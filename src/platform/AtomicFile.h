@@ -63,14 +63,21 @@ private:
 
 // Calls `write` with a device for the new content, then puts the file in
 // place. Throws EFCreateError "Cannot create file %s" when the file cannot be
-// created and EWriteError "Stream write error" when the content cannot be
-// written; exceptions of `write` travel on, and in every failing case the
-// earlier file stays. The device buffers in blocks, so many small writes cost
-// few system calls; it may be positioned with seek() for writers that fill in
-// a header at the end.
+// created (a missing folder, a folder that may not be written into for a new
+// file, an existing file that may not be written, or one that is not a
+// regular file: a folder, a pipe, a device) and EWriteError "Stream write
+// error" when the content cannot be written; exceptions of `write` travel on,
+// and in every failing case the earlier file stays. (One failure comes after
+// the new file is in place: when its folder cannot be synced, the save is
+// reported as EWriteError because it may not survive a crash.)
+//
+// The device buffers in blocks, so many small writes cost few system calls;
+// it may be positioned with seek() for writers that fill in a header last. A
+// write that fails fails the save even when `write` ignores its result.
 //
 // With a `batch`, the save does not wait for the disk; SaveBatch::Finish()
-// does that for all files at once.
+// does that for all files at once. A file written in place is always waited
+// for, since its earlier bytes can only be put back while the save runs.
 void SaveFileAtomically(const QString &fileName, const std::function<void(QIODevice &device)> &write,
                         SaveBatch *batch = nullptr);
 

@@ -1,11 +1,10 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
+#include "platform/RegularFile.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdint>
 #include <optional>
@@ -28,19 +27,30 @@ struct FileBytes {
 
 FileBytes readProfileFile(const QString &fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
+    // Opened by its bytes and only as a regular file, like every other file
+    // the program reads: a name that is not UTF-8 would otherwise look missing
+    // (and the next write replace the file), and a pipe would block for good.
+    if (!StatFile(fileName).exists)
         return {};
-    if (info.isDir())
+    const RegularFile file(fileName);
+    if (!file.isOpen())
         return {FileState::Unreadable, {}};
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {FileState::Unreadable, {}};
-    // Read one byte past the limit so an oversized file (or an endless device)
-    // is recognised without reading it all.
-    QByteArray bytes = file.read(MaxProfileFileSize + 1);
-    if (bytes.size() > MaxProfileFileSize || file.error() != QFileDevice::NoError)
-        return {FileState::Unreadable, {}};
+    // Read to the end (which may have moved since the file was opened), but
+    // stop as soon as the limit is passed.
+    constexpr qsizetype Chunk = 64 * 1024;
+    QByteArray bytes;
+    for (;;) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + Chunk);
+        const std::int64_t read = file.readAt(std::uint64_t(at), bytes.data() + at, Chunk);
+        if (read < 0)
+            return {FileState::Unreadable, {}};
+        bytes.truncate(at + qsizetype(read));
+        if (bytes.size() > MaxProfileFileSize)
+            return {FileState::Unreadable, {}};
+        if (read < Chunk)
+            break;
+    }
     return {FileState::Read, std::move(bytes)};
 }
 
@@ -257,9 +267,13 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         bytes += key.trimmed().toUtf8() + '=' + valueBytes + lineBreak;
     }
 
-    QSaveFile out(m_fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    // Every write and the final flush are checked: a full disk must not turn
+    // the file into its first few lines and still count as saved.
+    try {
+        SaveBytesAtomically(m_fileName, bytes);
+    } catch (const Exception &) {
         throw EIniFileException(m_fileName);
+    }
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int value)

@@ -1,6 +1,9 @@
 #include "platform/Colors.h"
 #include "platform/Exceptions.h"
+#include "platform/FileNames.h"
 #include "platform/ProfileFile.h"
+
+#include "InChild.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,10 +39,6 @@ protected:
     }
     QTemporaryDir dir;
 };
-
-// Running as root, permission bits do not stop writing; the tests that rely on
-// them cannot show anything then.
-bool permissionsApply() { return ::geteuid() != 0; }
 
 } // namespace
 
@@ -235,35 +236,94 @@ TEST_F(ProfileFileTest, UnwritablePlacesRaiseUnableToWriteWithThePath)
     EXPECT_EQ(readBytes(path("folder/inside")), "kept");
 }
 
-TEST_F(ProfileFileTest, ReadOnlyFolderOrFileKeepsTheOldFile)
+// The settings file of a user whose folder does not let them make new files
+// is written in place; one they may not write or read is left alone. Run as
+// root, the saves are made by an unprivileged user in a child, so that
+// permission bits mean something.
+TEST_F(ProfileFileTest, PermissionsDecideHowTheFileIsWritten)
 {
-    if (!permissionsApply())
-        GTEST_SKIP() << "permission bits do not apply to root";
+    const bool root = ::geteuid() == 0;
     const QByteArray original = "[Options]\nBgc1=1\n";
-    writeBytes(path(), original);
+    const auto prepare = [&](const QString &file, mode_t mode) {
+        writeBytes(file, original);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
+        if (root) {
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), inchild::Nobody, inchild::Nobody), 0);
+        }
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    prepare(path("read-only.INI"), 0400);
+    prepare(path("write-only.INI"), 0200);
+    prepare(path("locked/pictaro.INI"), 0600);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("locked")).constData(), 0555), 0);
 
-    QFile::setPermissions(path(), QFile::ReadOwner); // read-only file in a writable folder
-    EXPECT_THROW(TIniFile(path()).WriteInteger("Options", "Bgc1", 2), EIniFileException);
-    EXPECT_EQ(readBytes(path()), original);
-
-    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner); // read-only folder
-    EXPECT_THROW(TIniFile(path()).WriteInteger("Options", "Bgc1", 2), EIniFileException);
-    EXPECT_THROW(TIniFile(path("new.INI")).WriteInteger("Options", "Bgc1", 2), EIniFileException);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(readBytes(path()), original);
-    EXPECT_FALSE(QFile::exists(path("new.INI")));
+    const std::string report = inchild::Run([&] {
+        if (root && !inchild::BecomeUser(inchild::Nobody))
+            return std::string("cannot become another user");
+        // A file that cannot be read gives the defaults, and is not replaced
+        // by one holding only the new key.
+        std::string outcomes = std::to_string(TIniFile(path("write-only.INI")).ReadInteger("Options", "Bgc1", -1)) + "\n";
+        for (const char *name : {"read-only.INI", "write-only.INI", "locked/pictaro.INI", "locked/new.INI"})
+            outcomes += inchild::Outcome([&] { TIniFile(path(name)).WriteInteger("Options", "Bgc1", 2); }) + "\n";
+        return outcomes;
+    });
+    ::chmod(QFile::encodeName(path("locked")).constData(), 0755);
+    EXPECT_EQ(report, "-1\n"
+                      "threw Unable to write to " + path("read-only.INI").toStdString() + "\n"
+                      "threw Unable to write to " + path("write-only.INI").toStdString() + "\n"
+                      "saved\n"
+                      "threw Unable to write to " + path("locked/new.INI").toStdString() + "\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("write-only.INI")).constData(), 0600), 0);
+    EXPECT_EQ(readBytes(path("read-only.INI")), original);
+    EXPECT_EQ(readBytes(path("write-only.INI")), original);
+    EXPECT_EQ(readBytes(path("locked/pictaro.INI")), "[Options]\nBgc1=2\n");
+    EXPECT_EQ(QDir(path("locked")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"pictaro.INI"});
 }
 
-TEST_F(ProfileFileTest, AFileThatCannotBeReadIsNotOverwritten)
+// The window's exit on a full disk once turned a user's whole file into its
+// last key. A file size limit in a child stands for the full disk.
+TEST_F(ProfileFileTest, FullDiskIsAnErrorAndKeepsTheWholeFile)
 {
-    if (!permissionsApply())
-        GTEST_SKIP() << "permission bits do not apply to root";
-    const QByteArray original = "[Window]\nLeft=3\n";
-    writeBytes(path(), original);
-    QFile::setPermissions(path(), QFile::WriteOwner);
-    EXPECT_EQ(TIniFile(path()).ReadInteger("Window", "Left", -1), -1);
+    const QByteArray original = "[Options]\nBgc1=255\nBgc2=-2147483647\n\n[Mine]\nNote=written by hand\n";
+    for (const rlim_t limit : {rlim_t(0), rlim_t(16), rlim_t(original.size() - 10)}) {
+        SCOPED_TRACE(limit);
+        writeBytes(path(), original);
+        const std::string outcome = inchild::Run([&] {
+            inchild::LimitFileSize(limit);
+            return inchild::Outcome([&] { TIniFile(path()).WriteInteger("Options", "Bgc2", 65280); });
+        });
+        EXPECT_EQ(outcome, "threw Unable to write to " + path().toStdString());
+        EXPECT_EQ(readBytes(path()), original);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"pictaro.INI"});
+    }
+}
+
+TEST_F(ProfileFileTest, NameThatIsNotUtf8IsReadAndWrittenUnderItsBytes)
+{
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/caf\xe9.INI";
+    const QString name = DecodeFileName(bytes);
+    TIniFile ini(name);
+    ini.WriteInteger("Options", "Bgc1", 1);
+    ini.WriteInteger("Options", "Bgc2", 2); // the first key is read back and kept
+    EXPECT_EQ(ini.ReadInteger("Options", "Bgc1", -1), 1);
+    const int fd = ::open(bytes.constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char content[64] = {};
+    EXPECT_GT(::read(fd, content, sizeof content - 1), 0);
+    ::close(fd);
+    EXPECT_EQ(QByteArray(content), "[Options]\nBgc1=1\nBgc2=2\n");
+    ::unlink(bytes.constData()); // Qt's removal of the folder cannot name it
+}
+
+TEST_F(ProfileFileTest, APipeNamedLikeTheFileIsNeitherReadNorReplaced)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    EXPECT_EQ(TIniFile(path()).ReadInteger("Options", "Bgc1", -1), -1); // does not block
     EXPECT_THROW(TIniFile(path()).WriteInteger("Options", "Bgc1", 2), EIniFileException);
-    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(readBytes(path()), original);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }

@@ -1,0 +1,358 @@
+#include "platform/AtomicFile.h"
+#include "platform/Exceptions.h"
+#include "platform/FileNames.h"
+
+#include "InChild.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QIODevice>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using fixtures::ReadFile;
+using fixtures::WriteFile;
+
+namespace {
+
+// The names in `folder`, hidden ones too, as their bytes: a temporary file
+// left behind shows here.
+QList<QByteArray> Entries(const QString &folder)
+{
+    QList<QByteArray> names;
+    DIR *listing = ::opendir(EncodeFileName(folder).constData());
+    if (!listing)
+        return {"<no folder>"};
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat Status(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(EncodeFileName(path).constData(), &status) != 0)
+        status.st_ino = 0;
+    return status;
+}
+
+// Bytes that do not compress, so that a PNG of them is as large as they are.
+QImage Noise(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixel(x, y, random.generate());
+    return image;
+}
+
+// `count` records of 766 bytes, each numbered, so that a record out of place
+// or missing shows.
+QByteArray Records(int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i) {
+        QByteArray record = QByteArray::number(i).leftJustified(766, char('a' + i % 26));
+        bytes += record;
+    }
+    return bytes;
+}
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    QString path(const QString &name = QStringLiteral("target")) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(SaveFileTest, ContentOfManySmallWritesAndOfAWriterThatFillsInItsHeaderLast)
+{
+    const QByteArray records = Records(500); // several blocks
+    SaveFileAtomically(path(), [&](QIODevice &device) {
+        ASSERT_EQ(device.write("HEADER??"), 8);
+        for (qsizetype at = 0; at < records.size(); at += 766)
+            ASSERT_EQ(device.write(records.mid(at, 766)), 766);
+        ASSERT_TRUE(device.seek(6));
+        ASSERT_EQ(device.write("OK"), 2);
+        ASSERT_TRUE(device.seek(device.size()));
+        ASSERT_EQ(device.write("END"), 3);
+    });
+    EXPECT_EQ(ReadFile(path()), "HEADEROK" + records + "END");
+
+    SaveBytesAtomically(path(), "short");
+    EXPECT_EQ(ReadFile(path()), "short");
+    SaveBytesAtomically(path(), {});
+    EXPECT_EQ(ReadFile(path()), "");
+    EXPECT_EQ(Entries(dir.path()), QList<QByteArray>{"target"});
+}
+
+// A full disk at any point of a save, shown by a file size limit in a child:
+// the save is an error, the earlier file stays byte for byte, and nothing is
+// left beside it.
+TEST_F(SaveFileTest, FullDiskIsAnErrorAndKeepsTheEarlierFile)
+{
+    const QByteArray records = Records(2000);
+    const QImage noise = Noise(300);
+    const struct {
+        const char *name;
+        rlim_t limit;
+        std::function<void(const QString &)> save;
+    } cases[] = {
+        {"records, the disk full after a few blocks", 200 * 1024,
+         [&](const QString &to) {
+             SaveFileAtomically(to, [&](QIODevice &device) {
+                 for (qsizetype at = 0; at < records.size(); at += 766)
+                     if (device.write(records.mid(at, 766)) != 766)
+                         throw EWriteError();
+             });
+         }},
+        {"a writer that ignores its failed writes", 200 * 1024,
+         [&](const QString &to) {
+             SaveFileAtomically(to, [&](QIODevice &device) { device.write(records); });
+         }},
+        {"less than a block, failing only at the final flush", 1000,
+         [&](const QString &to) { SaveBytesAtomically(to, records.left(10000)); }},
+        {"a PNG picture", 64 * 1024, [&](const QString &to) { SaveImageAtomically(to, noise, "png"); }},
+        {"a bitmap", 64 * 1024, [&](const QString &to) { SaveImageAtomically(to, noise, "bmp"); }},
+        {"in a batch", 200 * 1024,
+         [&](const QString &to) {
+             SaveBatch batch;
+             SaveBytesAtomically(to, records, &batch);
+             batch.Finish();
+         }},
+    };
+    const QByteArray earlier = QByteArray("earlier content\n").repeated(100);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFile(path(), earlier));
+        const std::string outcome = inchild::Run([&] {
+            inchild::LimitFileSize(c.limit);
+            return inchild::Outcome([&] { c.save(path()); });
+        });
+        EXPECT_EQ(outcome, "threw Stream write error");
+        EXPECT_EQ(ReadFile(path()), earlier);
+        EXPECT_EQ(Entries(dir.path()), QList<QByteArray>{"target"});
+    }
+}
+
+TEST_F(SaveFileTest, ImagesThatCannotBeWrittenAreErrors)
+{
+    ASSERT_TRUE(WriteFile(path(), "earlier"));
+    EXPECT_THROW(SaveImageAtomically(path(), QImage(), "png"), EWriteError);
+    EXPECT_THROW(SaveImageAtomically(path(), Noise(4), "no such format"), EWriteError);
+    EXPECT_EQ(ReadFile(path()), "earlier");
+    SaveImageAtomically(path(), Noise(4), "png");
+    EXPECT_EQ(QImage(path()).pixel(3, 3), Noise(4).pixel(3, 3));
+    EXPECT_EQ(Entries(dir.path()), QList<QByteArray>{"target"});
+}
+
+TEST_F(SaveFileTest, FailuresKeepTheEarlierFileAndSayWhich)
+{
+    ASSERT_TRUE(WriteFile(path(), "earlier"));
+    // An exception of the writer travels on as it is.
+    EXPECT_THROW(SaveFileAtomically(path(), [](QIODevice &device) {
+                     device.write("half");
+                     throw std::runtime_error("encoder gave up");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(ReadFile(path()), "earlier");
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(::mkfifo(EncodeFileName(path("pipe")).constData(), 0600), 0);
+    const QString cannotCreate[] = {
+        path("missing/file"), // no such folder
+        path("folder"),       // a folder
+        path("pipe"),         // a pipe: refused without opening (which would block)
+        path("target/inside"),
+        path("folder/"),
+    };
+    for (const QString &target : cannotCreate) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_EQ(inchild::Outcome([&] { SaveBytesAtomically(target, "new"); }),
+                  "threw Cannot create file " + target.toStdString());
+    }
+    EXPECT_EQ(ReadFile(path()), "earlier");
+    EXPECT_EQ(Entries(dir.path()), (QList<QByteArray>{"folder", "pipe", "target"}));
+}
+
+TEST_F(SaveFileTest, PermissionsOfTheEarlierFileOrOfTheUmask)
+{
+    const mode_t previousMask = ::umask(022);
+    SaveBytesAtomically(path("new"), "new");
+    EXPECT_EQ(Status(path("new")).st_mode & 07777, 0644u);
+
+    ASSERT_TRUE(WriteFile(path(), "earlier"));
+    ASSERT_EQ(::chmod(EncodeFileName(path()).constData(), 0604), 0);
+    SaveBytesAtomically(path(), "replaced");
+    EXPECT_EQ(Status(path()).st_mode & 07777, 0604u);
+    EXPECT_EQ(ReadFile(path()), "replaced");
+    ::umask(previousMask);
+}
+
+TEST_F(SaveFileTest, HardLinkedFileKeepsItsInodeAndEveryNameSeesTheNewContent)
+{
+    ASSERT_TRUE(WriteFile(path("a"), QByteArray("earlier, longer than the new content\n").repeated(300)));
+    ASSERT_EQ(::link(EncodeFileName(path("a")).constData(), EncodeFileName(path("b")).constData()), 0);
+    const ino_t inode = Status(path("a")).st_ino;
+
+    for (const QByteArray &content : {Records(200), QByteArray("shorter")}) { // grows, then shrinks
+        SaveBytesAtomically(path("a"), content);
+        EXPECT_EQ(Status(path("a")).st_ino, inode);
+        EXPECT_EQ(Status(path("a")).st_nlink, 2u);
+        EXPECT_EQ(ReadFile(path("a")), content);
+        EXPECT_EQ(ReadFile(path("b")), content);
+    }
+    EXPECT_EQ(Entries(dir.path()), (QList<QByteArray>{"a", "b"}));
+}
+
+// A real full disk (a small file system of the child's own) while the new
+// content is written into a hard-linked file: its earlier bytes come back.
+TEST_F(SaveFileTest, FullDiskWhileWritingInPlacePutsTheEarlierBytesBack)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("disk"));
+    const QString a = path("disk/a");
+    const QString b = path("disk/b");
+    const QByteArray earlier = QByteArray("earlier\n").repeated(1024); // 2 pages
+    const std::string report = inchild::Run([&]() -> std::string {
+        // 16 pages: the new content, staged beside it and the earlier copy,
+        // leave too few for the file to grow.
+        const std::string problem = inchild::MountSmallDisk(EncodeFileName(path("disk")), 64 * 1024);
+        if (!problem.empty())
+            return "skip: " + problem;
+        if (!WriteFile(a, earlier) || ::link(EncodeFileName(a).constData(), EncodeFileName(b).constData()) != 0)
+            return "cannot set up";
+        const ino_t inode = Status(a).st_ino;
+        std::string result = inchild::Outcome([&] { SaveBytesAtomically(a, Records(52)); });
+        if (ReadFile(a) != earlier || ReadFile(b) != earlier || Status(a).st_size != earlier.size())
+            result += ", earlier content lost";
+        if (Status(a).st_ino != inode)
+            result += ", inode changed";
+        if (Entries(path("disk")) != QList<QByteArray>{"a", "b"})
+            result += ", other files left";
+        // Content that fits is still written in place.
+        result += "; " + inchild::Outcome([&] { SaveBytesAtomically(a, "fits"); });
+        if (ReadFile(b) != "fits")
+            result += ", not written in place";
+        return result;
+    });
+    if (report.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << report;
+    EXPECT_EQ(report, "threw Stream write error; saved");
+}
+
+TEST_F(SaveFileTest, SymbolicLinkIsWrittenThroughAndStays)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
+    ASSERT_TRUE(WriteFile(path("real/file"), "earlier"));
+    ASSERT_EQ(::symlink("real/file", EncodeFileName(path("link")).constData()), 0);
+    ASSERT_EQ(::symlink("real/absent", EncodeFileName(path("dangling")).constData()), 0);
+
+    SaveBytesAtomically(path("link"), "through the link");
+    EXPECT_TRUE(S_ISLNK(Status(path("link")).st_mode));
+    EXPECT_EQ(ReadFile(path("real/file")), "through the link");
+    SaveBytesAtomically(path("dangling"), "made at the link's target");
+    EXPECT_TRUE(S_ISLNK(Status(path("dangling")).st_mode));
+    EXPECT_EQ(ReadFile(path("real/absent")), "made at the link's target");
+    EXPECT_EQ(Entries(path("real")), (QList<QByteArray>{"absent", "file"}));
+
+    ASSERT_EQ(::symlink("loop", EncodeFileName(path("loop")).constData()), 0);
+    EXPECT_THROW(SaveBytesAtomically(path("loop"), "x"), EFCreateError);
+}
+
+TEST_F(SaveFileTest, FileOfAnotherUserKeepsItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    ASSERT_TRUE(WriteFile(path(), "earlier"));
+    ASSERT_EQ(::chown(EncodeFileName(path()).constData(), inchild::Nobody, inchild::Nobody), 0);
+    const ino_t inode = Status(path()).st_ino;
+    SaveBytesAtomically(path(), "saved by root");
+    EXPECT_EQ(Status(path()).st_uid, inchild::Nobody);
+    EXPECT_EQ(Status(path()).st_gid, inchild::Nobody);
+    EXPECT_EQ(Status(path()).st_ino, inode);
+    EXPECT_EQ(ReadFile(path()), "saved by root");
+}
+
+// Run as root, the save is made by an unprivileged user in a child, so that
+// the folder's permission bits mean something.
+TEST_F(SaveFileTest, WritableFileInAFolderThatIsNotIsSavedInPlace)
+{
+    const bool root = ::geteuid() == 0;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    const QString file = path("locked/file");
+    ASSERT_TRUE(WriteFile(file, QByteArray("earlier\n").repeated(100)));
+    const QByteArray folder = EncodeFileName(path("locked"));
+    ASSERT_EQ(::chmod(EncodeFileName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    if (root) {
+        ASSERT_EQ(::chown(EncodeFileName(file).constData(), inchild::Nobody, inchild::Nobody), 0);
+    }
+    const ino_t inode = Status(file).st_ino;
+
+    const std::string report = inchild::Run([&] {
+        if (root && !inchild::BecomeUser(inchild::Nobody))
+            return std::string("cannot become another user");
+        return inchild::Outcome([&] { SaveBytesAtomically(file, "shorter, in place"); }) + "; "
+               + inchild::Outcome([&] { SaveBytesAtomically(path("locked/new"), "x"); });
+    });
+    ::chmod(folder.constData(), 0755);
+    EXPECT_EQ(report, "saved; threw Cannot create file " + path("locked/new").toStdString());
+    EXPECT_EQ(ReadFile(file), "shorter, in place");
+    EXPECT_EQ(Status(file).st_ino, inode);
+    EXPECT_EQ(Entries(path("locked")), QList<QByteArray>{"file"});
+}
+
+TEST_F(SaveFileTest, BatchWritesEveryFileAndFinishesOnce)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("pictures"));
+    {
+        SaveBatch batch;
+        for (int i = 0; i < 20; ++i)
+            SaveImageAtomically(path(QStringLiteral("pictures/%1.png").arg(i)), Noise(i + 1), "png", &batch);
+        SaveBytesAtomically(path("index"), "20 pictures", &batch);
+        SaveBytesAtomically(path("index"), "20 pictures, saved again", &batch);
+        EXPECT_NO_THROW(batch.Finish());
+        EXPECT_NO_THROW(batch.Finish()); // empty now
+
+        SaveBytesAtomically(path("after"), "in the reused batch", &batch);
+    } // dropped without Finish: the file is there all the same
+    EXPECT_EQ(Entries(path("pictures")).size(), 20);
+    EXPECT_EQ(QImage(path("pictures/19.png")), Noise(20).convertToFormat(QImage(path("pictures/19.png")).format()));
+    EXPECT_EQ(ReadFile(path("index")), "20 pictures, saved again");
+    EXPECT_EQ(ReadFile(path("after")), "in the reused batch");
+    EXPECT_EQ(Entries(dir.path()), (QList<QByteArray>{"after", "index", "pictures"}));
+}
+
+TEST_F(SaveFileTest, NameThatIsNotUtf8IsWrittenUnderItsBytes)
+{
+    const QByteArray name = "caf\xe9.ico";
+    const QString fileName = DecodeFileName(EncodeFileName(dir.path()) + '/' + name);
+    SaveBytesAtomically(fileName, "first");
+    SaveBytesAtomically(fileName, "replaced");
+    EXPECT_EQ(Entries(dir.path()), QList<QByteArray>{name});
+    const int fd = ::open((EncodeFileName(dir.path()) + '/' + name).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char buffer[16] = {};
+    EXPECT_EQ(::read(fd, buffer, sizeof buffer), 8);
+    ::close(fd);
+    EXPECT_EQ(QByteArray(buffer), "replaced");
+    ::unlink((EncodeFileName(dir.path()) + '/' + name).constData()); // Qt's removal of the folder cannot name it
+}
+
+} // namespace
