@@ -4,6 +4,7 @@
 #include "icons/Collection.h"
 #include "support/IconFixtures.h"
 #include "support/ResourceWriters.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct CliRun {
@@ -21,9 +27,16 @@ struct CliRun {
     QString err;
 };
 
-CliRun cli(const QStringList &arguments)
+// Runs the tool; with `fileSizeLimit`, no file it writes may grow past that
+// many bytes, as on a full disk.
+CliRun cli(const QStringList &arguments, std::optional<rlim_t> fileSizeLimit = std::nullopt)
 {
     QProcess process;
+    if (fileSizeLimit)
+        process.setChildProcessModifier([limit = *fileSizeLimit] {
+            const rlimit fileSize{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        });
     process.start(QStringLiteral(PICTARO_CLI), arguments);
     process.waitForFinished(30000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -125,6 +138,142 @@ TEST_F(CommandLine, ExitStatusTellsWhatHappened)
     const CliRun missing = cli({"extract", dir.filePath("missing.exe"), exe});
     EXPECT_TRUE(missing.err.contains("missing.exe"));
     EXPECT_TRUE(missing.err.contains("1 icons from"));
+
+    // No icons: no collection is made, and an earlier one stays.
+    EXPECT_EQ(cli({"extract", "-o", dir.filePath("new.ics"), text}).status, 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("new.ics")));
+    const QString earlier = write("earlier.ics", "earlier");
+    EXPECT_EQ(cli({"extract", "-o", earlier, text}).status, 1);
+    EXPECT_EQ(read(earlier), "earlier");
+}
+
+TEST_F(CommandLine, AFullDiskIsAnErrorAndKeepsTheEarlierFile)
+{
+    const QString exe = write("three.exe", program(3));
+    const QString ics = write("blue.ics", fixtures::CollectionFile({fixtures::SolidRecord(qRgb(0, 0, 255))}));
+    // Smaller than any of the files written: each write fails part way.
+    constexpr rlim_t kLimit = 40;
+    const struct {
+        QStringList arguments; // "OUT" stands for the folder written into
+        QString earlier;       // the file already there, in that folder
+    } cases[] = {
+        {{"export", ics, "0", "OUT/one.ico"}, "one.ico"},
+        {{"export", ics, "0", "OUT/one.bmp"}, "one.bmp"},
+        {{"export", ics, "0", "OUT/one.png"}, "one.png"},
+        {{"extract", "--png", "OUT", exe}, "three.exe-1.png"},
+        {{"extract", "-o", "OUT/all.ics", exe}, "all.ics"},
+    };
+    for (const auto &c : cases) {
+        const QString out = dir.filePath(c.earlier + ".out");
+        ASSERT_TRUE(QDir().mkpath(out));
+        write(c.earlier + ".out/" + c.earlier, "earlier");
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings(QStringLiteral("OUT"), out);
+        const CliRun run = cli(arguments, kLimit);
+        const std::string what = arguments.join(' ').toStdString();
+        EXPECT_EQ(run.status, 2) << what;
+        EXPECT_TRUE(run.err.contains(c.earlier)) << what << ": " << run.err.toStdString();
+        EXPECT_EQ(read(QDir(out).filePath(c.earlier)), "earlier") << what;
+        // Nothing else is left behind: no half-written pictures, no temporary files.
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{c.earlier}) << what;
+    }
+}
+
+TEST_F(CommandLine, AFileThatCannotBeOpenedIsNamedWithTheReason)
+{
+    const QString fifo = dir.filePath("pipe.ics");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString loop = dir.filePath("loop.ics");
+    ASSERT_EQ(::symlink("loop.ics", QFile::encodeName(loop).constData()), 0);
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {dir.filePath("missing.ics"), "No such file or directory"},
+        {loop, "Too many levels of symbolic links"},
+        {dir.path(), "is a folder"},
+        {fifo, "not a regular file"}, // and the tool does not wait for a writer
+    };
+    for (const auto &c : cases) {
+        const QString message = QStringLiteral("pictaro-cli: %1: Cannot open file %1: %2\n").arg(c.path, c.reason);
+        for (const QString command : {"count", "extract", "list"}) {
+            const CliRun run = cli({command, c.path});
+            EXPECT_EQ(run.status, 2) << command.toStdString();
+            EXPECT_TRUE(run.err.startsWith(message)) << command.toStdString() << ": " << run.err.toStdString();
+        }
+    }
+}
+
+TEST_F(CommandLine, APictureFolderThatCannotBeMadeIsAFileError)
+{
+    const QString exe = write("one.exe", program(1));
+    const QString folder = write("plain", "not a folder") + "/png";
+    const CliRun run = cli({"extract", "--png", folder, exe});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.toStdString(),
+              QStringLiteral("pictaro-cli: %1: cannot create the folder: Not a directory\n").arg(folder).toStdString());
+}
+
+TEST_F(CommandLine, ListCountAndExportAgreeOnEveryRecord)
+{
+    const QByteArray allZero(766, '\0');
+    QByteArray notAnIcon(766, '\0');
+    fixtures::Put16(notAnIcon, 2, 5); // neither an application (0) nor an icon (1)
+    QByteArray damaged = fixtures::SolidRecord(qRgb(0, 128, 0));
+    fixtures::Put32(damaged, 22, 7); // a bitmap header of no known size
+    const QString ics = write(
+        "mixed.ics", fixtures::CollectionFile({allZero, fixtures::SolidRecord(qRgb(0, 0, 255)), notAnIcon, damaged}));
+
+    // An all-zero record is an application without an icon of its own: the
+    // program shows its default picture, so it counts.
+    const CliRun count = cli({"count", ics});
+    EXPECT_EQ(count.out.toStdString(), QStringLiteral("3\t%1\n").arg(ics).toStdString());
+    const CliRun list = cli({"list", ics});
+    EXPECT_EQ(list.status, 0);
+    const QStringList lines = list.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << list.out.toStdString();
+    EXPECT_EQ(lines[0], "0\tdefault application icon");
+    EXPECT_EQ(lines[1], "1\t32 x 32\t4 bpp");
+    EXPECT_EQ(lines[2], "2\tunreadable");
+    EXPECT_TRUE(lines[3].startsWith("3\tdamaged: ")) << lines[3].toStdString();
+
+    const struct {
+        int index;
+        QString extension;
+        int status;
+    } exports[] = {
+        {0, ".ico", 0}, {0, ".png", 0}, {1, ".ico", 0}, {2, ".ico", 2}, {2, ".png", 2}, {3, ".ico", 2}, {3, ".bmp", 2},
+    };
+    for (const auto &e : exports) {
+        const QString out = dir.filePath(QStringLiteral("record-%1%2").arg(e.index).arg(e.extension));
+        const CliRun run = cli({"export", ics, QString::number(e.index), out});
+        const std::string what = out.toStdString() + ": " + run.err.toStdString();
+        EXPECT_EQ(run.status, e.status) << what;
+        if (e.status != 0) {
+            EXPECT_TRUE(run.err.startsWith(QStringLiteral("pictaro-cli: %1: record %2: ").arg(ics).arg(e.index))) << what;
+            EXPECT_FALSE(QFile::exists(out)) << what;
+        }
+    }
+    // The all-zero record leaves as an icon file of its picture, which reads back.
+    const QByteArray ico = read(dir.filePath("record-0.ico"));
+    ASSERT_EQ(ico.size(), 766);
+    EXPECT_EQ(fixtures::Get16(ico, 2), 1);
+    EXPECT_EQ(cli({"count", dir.filePath("record-0.ico")}).out.toStdString(),
+              QStringLiteral("1\t%1\n").arg(dir.filePath("record-0.ico")).toStdString());
+}
+
+TEST_F(CommandLine, ADamagedPngImageLeavesNoLibraryLinesOnStandardError)
+{
+    QByteArray png = fixtures::PngBytes(fixtures::SolidImage(32, qRgb(1, 2, 3)));
+    const qsizetype data = png.indexOf("IDAT") + 4;
+    png[data + 2] = char(png[data + 2] ^ 0x55); // the compressed pixels no longer inflate
+    const QString ico = write("damaged.ico", fixtures::MakeIcoFile({{1, png}}));
+    const CliRun count = cli({"count", ico});
+    EXPECT_EQ(count.out.toStdString(), QStringLiteral("0\t%1\n").arg(ico).toStdString());
+    EXPECT_EQ(count.err.toStdString(), "");
+    const CliRun extract = cli({"extract", "--png", dir.filePath("png"), ico});
+    EXPECT_EQ(extract.status, 1);
+    EXPECT_EQ(extract.err.toStdString(), "0 icons from 1 files\nNo icons found !\n");
 }
 
 } // namespace
