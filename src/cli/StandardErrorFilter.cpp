@@ -60,6 +60,10 @@ void CopyWithoutLibpngLines(int from, int to)
 
 StandardErrorFilter::StandardErrorFilter()
 {
+    // Without a standard error there is nothing to filter (and the pipe
+    // would take descriptor 2 itself).
+    if (::fcntl(STDERR_FILENO, F_GETFD) < 0)
+        return;
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
         return;
