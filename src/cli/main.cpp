@@ -475,7 +475,8 @@ int Export(const QStringList &arguments)
         if (auto why = icon.TakeDecodeError())
             throw *why;
     } catch (const std::exception &error) {
-        FileError(path, record.isEmpty() ? Describe(error) : QStringLiteral("record %1: %2").arg(index).arg(Describe(error)));
+        const QString message = Describe(error);
+        FileError(path, record.isEmpty() ? message : QStringLiteral("record %1: %2").arg(index).arg(message));
         return kFailure;
     }
 

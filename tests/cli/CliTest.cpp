@@ -250,7 +250,8 @@ TEST_F(CommandLine, ListCountAndExportAgreeOnEveryRecord)
         const std::string what = out.toStdString() + ": " + run.err.toStdString();
         EXPECT_EQ(run.status, e.status) << what;
         if (e.status != 0) {
-            EXPECT_TRUE(run.err.startsWith(QStringLiteral("pictaro-cli: %1: record %2: ").arg(ics).arg(e.index))) << what;
+            const QString refusal = QStringLiteral("pictaro-cli: %1: record %2: ").arg(ics).arg(e.index);
+            EXPECT_TRUE(run.err.startsWith(refusal)) << what;
             EXPECT_FALSE(QFile::exists(out)) << what;
         }
     }
