@@ -11,9 +11,9 @@
 // gives the caller's default. Writing changes exactly one line (or adds one,
 // plus a section line when the section is new) and keeps every other byte of
 // the file: comments, blank lines, spacing, line endings, other sections and
-// keys. The file is replaced atomically, so a failed write leaves the old file
-// as it was; the failure is reported as EIniFileException ("Unable to write to
-// <path>").
+// keys. The file is written as SaveFileAtomically writes (AtomicFile.h), so a
+// failed write, a full disk included, leaves the old file as it was; the
+// failure is reported as EIniFileException ("Unable to write to <path>").
 //
 // Section and key names are compared without regard to letter case and to
 // blanks around them. The first matching key of the first section that has it
@@ -37,7 +37,8 @@ public:
     int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
 
     // Sets `key` in `section`, creating the file, the section or the key as
-    // needed. Blanks around the value are not kept, since reading drops them. Throws EIniFileException when the file cannot be written (and when
+    // needed. Blanks around the value are not kept, since reading drops them.
+    // Throws EIniFileException when the file cannot be written (and when
     // an existing file cannot be read, since rewriting it would lose its other
     // lines), and Exception when a name or value cannot be stored in the format
     // (an empty name, a line break, "]" in a section or "=" in a key name).
