@@ -12,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
 // Decodes every icon of a set as the extractor would, so that the image
 // decoders run on whatever the container reader let through.
-inline void DecodeAll(const IconSet &set)
+inline void DecodeAll(const ByteSource &source, const IconSet &set)
 {
+    DecodeMemo memo;
     for (const FileIcon &icon : set.icons)
-        (void)DecodeFileIcon(icon);
+        (void)DecodeFileIcon(source, icon, kExtractedIconSize, &memo);
 }

@@ -5,7 +5,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     std::vector<ParseError> skipped;
-    if (const auto icon = ReadIcoFile(Bytes(data, size), skipped))
-        (void)DecodeFileIcon(*icon);
+    const MemorySource source(Bytes(data, size));
+    if (const auto icon = ReadIcoFile(source, skipped))
+        (void)DecodeFileIcon(source, *icon);
     return 0;
 }

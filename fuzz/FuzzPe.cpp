@@ -4,7 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (const auto set = ReadPeIcons(Bytes(data, size)))
-        DecodeAll(*set);
+    const MemorySource source(Bytes(data, size));
+    if (const auto set = ReadPeIcons(source))
+        DecodeAll(source, *set);
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Bounded little-endian reading of untrusted bytes. Every request is compared
-// against the bytes that remain; offsets and sizes are never added unchecked,
-// so a file that claims more than it holds can only make a read fail.
+// Bounded little-endian reading of untrusted bytes held in memory. Every
+// request is compared against the bytes there; offsets and sizes are never
+// added unchecked, so data that claims more than it holds can only make a
+// read fail. Files are read into such bytes by a ByteSource (ByteSource.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -51,47 +52,16 @@ inline std::optional<std::int32_t> I32At(Bytes data, std::uint64_t offset)
     return std::int32_t(*value);
 }
 
-// A cursor over a span for structures read in sequence.
-class ByteReader {
-public:
-    explicit ByteReader(Bytes data) : m_data(data) {}
+// Fields of a fixed-size record whose bytes were read whole (a Block of the
+// record's size): the offset is part of the record's layout, never a value
+// from the file, so these need no check of their own.
+inline std::uint16_t Le16(Bytes record, std::size_t offset)
+{
+    return std::uint16_t(record[offset] | record[offset + 1] << 8);
+}
 
-    std::size_t position() const { return m_position; }
-    std::size_t remaining() const { return m_data.size() - m_position; }
-    Bytes data() const { return m_data; }
-
-    bool seek(std::uint64_t offset)
-    {
-        if (offset > m_data.size())
-            return false;
-        m_position = std::size_t(offset);
-        return true;
-    }
-    bool skip(std::uint64_t count)
-    {
-        if (count > remaining())
-            return false;
-        m_position += std::size_t(count);
-        return true;
-    }
-    std::optional<std::uint8_t> u8() { return advance(U8At(m_data, m_position), 1); }
-    std::optional<std::uint16_t> u16() { return advance(U16At(m_data, m_position), 2); }
-    std::optional<std::uint32_t> u32() { return advance(U32At(m_data, m_position), 4); }
-    std::optional<std::int32_t> i32() { return advance(I32At(m_data, m_position), 4); }
-    std::optional<Bytes> bytes(std::uint64_t count)
-    {
-        return advance(SliceOf(m_data, m_position, count), std::size_t(count));
-    }
-
-private:
-    template <typename T>
-    std::optional<T> advance(std::optional<T> value, std::size_t count)
-    {
-        if (value)
-            m_position += count;
-        return value;
-    }
-
-    Bytes m_data;
-    std::size_t m_position = 0;
-};
+inline std::uint32_t Le32(Bytes record, std::size_t offset)
+{
+    return std::uint32_t(record[offset]) | std::uint32_t(record[offset + 1]) << 8
+        | std::uint32_t(record[offset + 2]) << 16 | std::uint32_t(record[offset + 3]) << 24;
+}

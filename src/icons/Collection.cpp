@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,9 +16,14 @@ QString LowerCaseExtension(const QString &fileName)
 
 std::unique_ptr<QFile> OpenCollectionFile(const QString &fileName)
 {
-    auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(QIODevice::ReadOnly))
-        throw EFOpenError(fileName);
+    // Only a regular file, opened without blocking: a FIFO named like a
+    // collection would otherwise stop the program for good.
+    RegularFile opened(fileName);
+    auto file = std::make_unique<QFile>();
+    if (!opened.isOpen())
+        throw EFOpenError(fileName, opened.error());
+    if (!opened.moveInto(*file))
+        throw EFOpenError(fileName, file->errorString());
     return file;
 }
 

@@ -6,14 +6,11 @@
 
 #include "icons/ByteReader.h"
 #include "icons/IconImage.h"
+#include "icons/Limits.h"
 #include "icons/Result.h"
 
 #include <cstdint>
 
-// Icons are at most 256 pixels a side. Bitmaps somewhat larger are still
-// decoded, but a header claiming more than this is damaged or hostile, and
-// refusing it before allocating keeps one bad resource from costing gigabytes.
-inline constexpr std::int32_t kMaxDibDimension = 1024;
 
 struct DibHeader {
     std::uint32_t headerSize = 0;

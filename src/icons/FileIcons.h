@@ -2,9 +2,9 @@
 // The icons of one file as the program extracts them: a collection file
 // (lower-cased extension ".ics" and the collection trailer) gives the icons of
 // its records; every other file gives what the extraction engine finds in it,
-// asked for its count and then icon by icon until the count is used up or an
-// icon is missing. The main window's extraction and the command-line tool
-// both take icons this way.
+// asked for its count and then icon by icon until the count is used up; an
+// icon that does not draw is passed over. The main window's extraction and
+// the command-line tool both take icons this way.
 
 #include "icons/IconGraphic.h"
 

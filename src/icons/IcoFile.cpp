@@ -5,44 +5,54 @@
 namespace {
 
 constexpr std::size_t kIcoHeaderSize = 6;
-constexpr std::size_t kIcoEntrySize = 16;
+
+// An entry of the icon file's directory.
+struct IcoEntry {
+    static constexpr std::size_t kSize = 16;
+    std::uint32_t bytesInResource;
+    std::uint32_t imageOffset;
+    static IcoEntry Decode(Bytes r) { return {.bytesInResource = Le32(r, 8), .imageOffset = Le32(r, 12)}; }
+};
 
 } // namespace
 
-bool LooksLikeIcoFile(Bytes file)
+bool LooksLikeIcoFile(const ByteSource &file)
 {
-    return U16At(file, 0) == std::uint16_t(0) && U16At(file, 2) == std::uint16_t(1)
-        && U16At(file, 4).has_value();
+    const auto header = file.read(0, kIcoHeaderSize);
+    return header && Le16(*header, 0) == 0 && Le16(*header, 2) == 1;
 }
 
-Result<FileIcon> ReadIcoFile(Bytes file, std::vector<ParseError> &skipped)
+Result<FileIcon> ReadIcoFile(const ByteSource &file, std::vector<ParseError> &skipped)
 {
-    if (!LooksLikeIcoFile(file))
+    const auto header = file.read(0, kIcoHeaderSize);
+    if (!header || Le16(*header, 0) != 0 || Le16(*header, 2) != 1)
         return Fail(QStringLiteral("not an icon file"), 0);
-    const std::uint16_t count = *U16At(file, 4);
+    const std::uint16_t count = Le16(*header, 4);
     if (count == 0)
         return Fail(QStringLiteral("icon file lists no image"), 4);
-    const std::size_t present = (file.size() - kIcoHeaderSize) / kIcoEntrySize;
+    const std::size_t present = std::size_t((file.size() - kIcoHeaderSize) / IcoEntry::kSize);
     const std::size_t used = std::min<std::size_t>({count, present, std::size_t(kMaxImagesPerGroup)});
     if (used < count)
         NoteSkipped(skipped, [&] {
             return Fail(QStringLiteral("icon file lists %1 images; %2 are read").arg(count).arg(used), 4);
         });
-    std::vector<Bytes> images;
+    const auto table = file.read(kIcoHeaderSize, std::uint64_t(used) * IcoEntry::kSize);
+    if (!table)
+        return table.error();
+    std::vector<Extent> images;
     for (std::size_t i = 0; i < used; ++i) {
-        const std::uint64_t at = kIcoHeaderSize + i * kIcoEntrySize;
-        const std::uint32_t size = *U32At(file, at + 8);
-        const std::uint32_t offset = *U32At(file, at + 12);
-        if (offset >= file.size()) {
+        const auto entry = IcoEntry::Decode(table->bytes().subspan(i * IcoEntry::kSize, IcoEntry::kSize));
+        if (entry.imageOffset >= file.size()) {
             NoteSkipped(skipped, [&] {
-                return Fail(QStringLiteral("icon file image %1 starts past the end").arg(i), at + 12);
+                return Fail(QStringLiteral("icon file image %1 starts past the end").arg(i),
+                            kIcoHeaderSize + i * IcoEntry::kSize + 12);
             });
             continue;
         }
-        const std::uint64_t available = std::min<std::uint64_t>(size, file.size() - offset);
-        images.push_back(*SliceOf(file, offset, std::min(available, kMaxIconImageBytes)));
+        const std::uint64_t available = std::min<std::uint64_t>(entry.bytesInResource, file.size() - entry.imageOffset);
+        images.push_back({entry.imageOffset, std::min(available, kMaxIconImageBytes)});
     }
-    auto icon = MakeFileIcon(QStringLiteral("1"), images, skipped);
+    auto icon = MakeFileIcon(file, QStringLiteral("1"), images, skipped);
     if (!icon)
         return Fail(QStringLiteral("icon file has no readable image"), kIcoHeaderSize);
     return std::move(*icon);

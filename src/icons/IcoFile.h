@@ -11,10 +11,10 @@
 #include "icons/Result.h"
 
 // True when `file` starts like an icon file (reserved 0, type 1).
-bool LooksLikeIcoFile(Bytes file);
+bool LooksLikeIcoFile(const ByteSource &file);
 
 // The icon of an icon file: the images whose entries lie inside the file and
 // whose headers read. An entry reaching past the end of the file is cut at the
 // end (a truncated file still gives its complete images); one starting past
 // it is skipped. Fails when no image is readable.
-Result<FileIcon> ReadIcoFile(Bytes file, std::vector<ParseError> &skipped);
+Result<FileIcon> ReadIcoFile(const ByteSource &file, std::vector<ParseError> &skipped);

@@ -29,13 +29,18 @@
 // or else the nearest size (larger preferred), scaled smoothly; sizes come
 // from the images, not from the directory entries.
 //
-// A file is opened, mapped and parsed once however many indexes are asked:
-// the extractor keeps the last few files, keyed by path, size and
-// modification time. Mapping touches only the headers, the resource directory
-// and the images used, so a large library costs little more than its
-// resource section.
+// A file is opened and parsed once however many indexes are asked: the
+// extractor keeps the last few files, keyed by path, size and modification
+// time. The parse reads the headers, the resource directory and each image's
+// header with positioned reads; an icon reads just the image it draws (the
+// next in rank only when one fails to decode). Nothing is mapped and no file
+// stays open between calls, so a file shortened meanwhile gives fewer icons
+// or a reason, never a signal, and a stick can still be unmounted.
+//
+// Looking for a .mun stand-in reads a folder at most once per run of the
+// extractor (kept while the folder is unchanged), whatever its size.
 
-#include "icons/ByteReader.h"
+#include "icons/ByteSource.h"
 #include "icons/IconGroup.h"
 #include "icons/IconImage.h"
 #include "icons/Result.h"
@@ -43,11 +48,12 @@
 #include <QString>
 
 #include <list>
+#include <map>
 #include <memory>
 
-// Reads the icons of a file held in memory (PE, NE or icon file). Fails when
-// the bytes are none of these.
-Result<IconSet> ReadIconSet(Bytes file);
+// Reads the icons of a file (PE, NE or icon file). Fails when the bytes are
+// none of these.
+Result<IconSet> ReadIconSet(const ByteSource &file);
 
 enum class ExtractStatus {
     NoSuchIcon = 0,  // the index is past the icons, or the icon does not decode
@@ -93,24 +99,28 @@ public:
     // indexes reads a file once.
     int filesParsed() const { return m_filesParsed; }
 
+    // How many folders were listed while looking for stand-ins.
+    int foldersListed() const { return m_foldersListed; }
+
     // Files kept parsed at once: a run of extraction asks for one file at a
-    // time, so a few are plenty, and each keeps a mapping open.
+    // time, so a few are plenty.
     static constexpr std::size_t kCachedFiles = 4;
+    // Folder listings kept for stand-in lookups.
+    static constexpr std::size_t kCachedFolders = 64;
 
 private:
     struct LoadedFile;
+    struct FolderNames {
+        std::int64_t modifiedNs = 0;
+        std::map<QString, QString> byLowerCase; // lower-cased name -> name on disk
+    };
     std::shared_ptr<LoadedFile> load(const QString &path);
     std::shared_ptr<LoadedFile> parse(const QString &path, bool allowStandIn);
+    QString standInPath(const QString &path);
+    QString childPath(const QString &folder, const QString &name);
 
     std::list<std::shared_ptr<LoadedFile>> m_cache; // most recently used first
+    std::map<QString, FolderNames> m_folders;
     int m_filesParsed = 0;
+    int m_foldersListed = 0;
 };
-
-// The service as one call, over one extractor shared by the process (guarded
-// for use from several threads): `value` is the count for index -1 (0 when the
-// file is not read), otherwise 0, 1, or 2 with `icon` set.
-struct IconServiceAnswer {
-    int value = 0;
-    IconImage icon;
-};
-IconServiceAnswer ExtractIcon(const QString &path, int index);

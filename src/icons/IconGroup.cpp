@@ -63,6 +63,29 @@ Result<ImageInfo> ReadPngInfo(Bytes image)
     return info;
 }
 
+// Whether the chunks of a PNG run whole from its header chunk to its end
+// chunk, with image data between. A damaged or cut PNG is refused here, for
+// the cost of a walk over a few chunk headers, instead of being inflated.
+bool PngChunksComplete(Bytes image)
+{
+    std::uint64_t at = sizeof kPngSignature;
+    bool data = false;
+    for (bool first = true;; first = false) {
+        const auto length = U32BigAt(image, at);
+        const auto type = SliceOf(image, at + 4, 4);
+        if (!length || !type || !SliceOf(image, at + 8, std::uint64_t(*length) + 4))
+            return false;
+        const auto is = [&](const char *name) { return std::memcmp(type->data(), name, 4) == 0; };
+        if (first != is("IHDR"))
+            return false;
+        if (is("IDAT"))
+            data = data || *length > 0;
+        if (is("IEND"))
+            return data;
+        at += 12 + std::uint64_t(*length);
+    }
+}
+
 // How far a size is from the target, for ranking: images at least as large
 // come first (smallest first), then smaller ones (largest first).
 std::pair<int, int> SizeRank(const ImageInfo &info, int target)
@@ -148,6 +171,8 @@ Result<IconImage> DecodeIconImage(Bytes image)
         return DecodeIconDib(image);
     if (image.size() > std::size_t(std::numeric_limits<int>::max()))
         return Fail(QStringLiteral("PNG image too large"), 0);
+    if (!PngChunksComplete(image))
+        return Fail(QStringLiteral("PNG image is cut or damaged: its chunks do not reach their end chunk"), 8);
     QImage decoded;
     if (!decoded.loadFromData(image.data(), int(image.size()), "PNG") || decoded.isNull())
         return Fail(QStringLiteral("PNG image does not decode"), 0);
@@ -156,30 +181,99 @@ Result<IconImage> DecodeIconImage(Bytes image)
     return IconImage(decoded);
 }
 
-Result<IconImage> DecodeFileIcon(const FileIcon &icon, int target)
+Result<ImageInfo> ReadImageInfoAt(const ByteSource &source, Extent extent)
 {
+    const auto probe = source.read(extent.offset, std::min<std::uint64_t>(extent.size, kImageHeaderProbeBytes));
+    if (!probe)
+        return probe.error();
+    auto info = ReadImageInfo(*probe);
+    if (info || IsPng(*probe))
+        return info;
+    // A bitmap header larger than the probe (rare, but allowed) is read whole.
+    const auto headerSize = U32At(*probe, 0);
+    if (!headerSize || *headerSize <= probe->size() || *headerSize > extent.size)
+        return info;
+    const auto whole = source.read(extent.offset, *headerSize);
+    if (!whole)
+        return whole.error();
+    return ReadImageInfo(*whole);
+}
+
+void DecodeMemo::noteFailure(const Extent &extent, const ImageInfo &info)
+{
+    m_failed.insert(extent);
+    m_failedPixels += std::uint64_t(info.width) * std::uint64_t(info.height);
+}
+
+const IconImage *DecodeMemo::drawing(const Extent &extent, int target) const
+{
+    for (const Drawing &kept : m_drawings)
+        if (kept.extent == extent && kept.target == target)
+            return &kept.image;
+    return nullptr;
+}
+
+void DecodeMemo::keepDrawing(const Extent &extent, int target, const IconImage &image)
+{
+    if (m_drawings.size() >= kDrawingsKept)
+        m_drawings.erase(m_drawings.begin());
+    m_drawings.push_back({extent, target, image});
+}
+
+Result<IconImage> DecodeFileIcon(const ByteSource &source, const FileIcon &icon, int target, DecodeMemo *memo)
+{
+    DecodeMemo local;
+    DecodeMemo &known = memo ? *memo : local;
     ParseError last = Fail(QStringLiteral("icon %1 has no image").arg(icon.name));
     for (const std::size_t index : RankCandidates(icon.candidates, target)) {
-        auto decoded = DecodeIconImage(icon.candidates[index].data);
-        if (!decoded) {
-            last = decoded.error();
+        const IconCandidate &candidate = icon.candidates[index];
+        if (const IconImage *kept = known.drawing(candidate.extent, target))
+            return *kept;
+        if (known.failedBefore(candidate.extent)) {
+            last = Fail(QStringLiteral("icon %1: its image at %2 did not decode").arg(icon.name).arg(candidate.extent.offset),
+                        candidate.extent.offset);
             continue;
         }
-        return decoded->scaled(QSize(target, target));
+        const std::uint64_t pixels = std::uint64_t(candidate.info.width) * std::uint64_t(candidate.info.height);
+        if (known.budgetSpent() && pixels > kCheapImagePixels) {
+            last = Fail(QStringLiteral("icon %1: too many images of this file failed to decode to try one of "
+                                       "%2 x %3")
+                            .arg(icon.name)
+                            .arg(candidate.info.width)
+                            .arg(candidate.info.height),
+                        candidate.extent.offset);
+            continue;
+        }
+        const auto bytes = source.read(candidate.extent.offset, candidate.extent.size);
+        auto decoded = bytes ? DecodeIconImage(*bytes) : Result<IconImage>(bytes.error());
+        if (!decoded) {
+            known.noteFailure(candidate.extent, candidate.info);
+            last = decoded.error();
+            last.offset += candidate.extent.offset;
+            continue;
+        }
+        IconImage drawing = decoded->scaled(QSize(target, target));
+        known.keepDrawing(candidate.extent, target, drawing);
+        return drawing;
     }
     return last;
 }
 
-std::optional<FileIcon> MakeFileIcon(QString name, const std::vector<Bytes> &images,
+std::optional<FileIcon> MakeFileIcon(const ByteSource &source, QString name, const std::vector<Extent> &images,
                                      std::vector<ParseError> &skipped)
 {
     FileIcon icon;
     icon.name = std::move(name);
-    for (const Bytes image : images) {
-        const auto info = ReadImageInfo(image);
+    std::set<Extent> seen;
+    for (const Extent &image : images) {
+        if (!seen.insert(image).second)
+            continue;
+        const auto info = ReadImageInfoAt(source, image);
         if (!info) {
-            NoteSkipped(skipped, [&] { return Fail(QStringLiteral("icon %1: %2").arg(icon.name, info.error().what),
-                                   info.error().offset); });
+            NoteSkipped(skipped, [&] {
+                return Fail(QStringLiteral("icon %1: %2").arg(icon.name, info.error().what),
+                            image.offset + info.error().offset);
+            });
             continue;
         }
         icon.candidates.push_back({image, *info});
@@ -191,33 +285,76 @@ std::optional<FileIcon> MakeFileIcon(QString name, const std::vector<Bytes> &ima
     return icon;
 }
 
-std::vector<FileIcon> ResolveGroups(const std::vector<GroupResource> &groups,
-                                    const std::map<std::uint16_t, Bytes> &imagesById,
+std::vector<FileIcon> ResolveGroups(const ByteSource &source, const std::vector<GroupResource> &groups,
+                                    const std::map<std::uint16_t, Extent> &imagesById,
                                     std::vector<ParseError> &skipped)
 {
     std::vector<FileIcon> icons;
+    // Many groups may share one group resource and name the same images:
+    // each is read once.
+    std::map<Extent, Result<std::vector<GroupEntry>>> directories;
+    std::map<Extent, Result<ImageInfo>> infos;
+    std::size_t candidates = 0;
     for (const GroupResource &group : groups) {
         if (icons.size() >= std::size_t(kMaxIconsPerFile))
             break;
-        const auto entries = ReadGroupDirectory(group.data);
+        auto known = directories.find(group.data);
+        if (known == directories.end()) {
+            const auto bytes = source.read(group.data.offset, std::min(group.data.size, kMaxGroupResourceBytes));
+            known = directories
+                        .emplace(group.data, bytes ? ReadGroupDirectory(*bytes)
+                                                   : Result<std::vector<GroupEntry>>(bytes.error()))
+                        .first;
+        }
+        const auto &entries = known->second;
         if (!entries) {
-            NoteSkipped(skipped, [&] { return Fail(QStringLiteral("icon %1: %2").arg(group.name, entries.error().what),
-                                   entries.error().offset); });
+            NoteSkipped(skipped, [&] {
+                return Fail(QStringLiteral("icon %1: %2").arg(group.name, entries.error().what),
+                            group.data.offset + entries.error().offset);
+            });
             continue;
         }
-        std::vector<Bytes> images;
+        FileIcon icon;
+        icon.name = group.name;
+        std::set<std::uint16_t> named;
         for (const GroupEntry &entry : *entries) {
+            if (!named.insert(entry.imageId).second)
+                continue; // the same image twice adds nothing to choose from
             const auto found = imagesById.find(entry.imageId);
             if (found == imagesById.end()) {
-                NoteSkipped(skipped, [&] { return Fail(QStringLiteral("icon %1 names image %2, which is missing")
-                                           .arg(group.name)
-                                           .arg(entry.imageId)); });
+                NoteSkipped(skipped, [&] {
+                    return Fail(QStringLiteral("icon %1 names image %2, which is missing")
+                                    .arg(group.name)
+                                    .arg(entry.imageId));
+                });
                 continue;
             }
-            images.push_back(found->second);
+            auto info = infos.find(found->second);
+            if (info == infos.end())
+                info = infos.emplace(found->second, ReadImageInfoAt(source, found->second)).first;
+            if (!info->second) {
+                NoteSkipped(skipped, [&] {
+                    return Fail(QStringLiteral("icon %1: %2").arg(group.name, info->second.error().what),
+                                found->second.offset + info->second.error().offset);
+                });
+                continue;
+            }
+            icon.candidates.push_back({found->second, *info->second});
         }
-        if (auto icon = MakeFileIcon(group.name, images, skipped))
-            icons.push_back(std::move(*icon));
+        if (icon.candidates.empty()) {
+            NoteSkipped(skipped, [&] { return Fail(QStringLiteral("icon %1 has no readable image").arg(group.name)); });
+            continue;
+        }
+        candidates += icon.candidates.size();
+        if (candidates > kMaxCandidatesPerFile) {
+            NoteSkipped(skipped, [&] {
+                return Fail(QStringLiteral("the icons from %1 on are left out: the file offers more than %2 images")
+                                .arg(group.name)
+                                .arg(kMaxCandidatesPerFile));
+            });
+            break;
+        }
+        icons.push_back(std::move(icon));
     }
     return icons;
 }

@@ -9,7 +9,9 @@
 //   u16 planes, u16 bit count, u32 bytes in resource, u16 image id.
 
 #include "icons/ByteReader.h"
+#include "icons/ByteSource.h"
 #include "icons/IconImage.h"
+#include "icons/Limits.h"
 #include "icons/Result.h"
 
 #include <QSize>
@@ -18,25 +20,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
-
-// Limits on what a file may claim. Real icons stay far below each of them; a
-// claim above one is damage or an attack, and is cut there instead of being
-// allocated or walked.
-
-// Icons with more than 256 pixels a side do not exist in practice; 1024 leaves
-// room and keeps one decoded image at 4 MB.
-inline constexpr int kMaxIconSide = 1024;
-// One image resource: a 256 x 256 image at 32 bits is about 270 KB.
-inline constexpr std::uint64_t kMaxIconImageBytes = 8u << 20;
-// Images of one group: real groups list a dozen at most; the cap bounds the
-// work when many groups name one huge directory.
-inline constexpr int kMaxImagesPerGroup = 256;
-// Icons of one file: the largest icon libraries hold a few thousand.
-inline constexpr int kMaxIconsPerFile = 65535;
-// Reasons kept for the pieces of one file that were skipped: enough to tell
-// what is wrong, without a damaged file turning into a long list.
-inline constexpr std::size_t kMaxSkippedNotes = 64;
 
 // The platform's standard icon size, at which the engine hands icons out.
 inline constexpr int kExtractedIconSize = 32;
@@ -50,10 +35,18 @@ struct ImageInfo {
     bool png = false;
 };
 
-// One image of an icon: its bytes (a DIB as icons store it, or a PNG file) and
-// what its header says.
+// Where a piece of a file lies: its bytes are read when needed, so the parse
+// keeps no copy of the images and a file that changes later cannot move them.
+struct Extent {
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    auto operator<=>(const Extent &) const = default;
+};
+
+// One image of an icon: where its bytes lie (a DIB as icons store it, or a
+// PNG file) and what its header says.
 struct IconCandidate {
-    Bytes data;
+    Extent extent;
     ImageInfo info;
 };
 
@@ -68,8 +61,8 @@ struct FileIcon {
 enum class IconFileFormat { Pe32, Pe32Plus, Ne, Ico };
 
 // The icons of a file, as a reader found them: in the file's order, each with
-// at least one readable image, and why anything else was skipped. The images
-// point into the bytes the reader was given.
+// at least one readable image, and why anything else was skipped. The images'
+// extents are offsets into the source the reader was given.
 struct IconSet {
     IconFileFormat format = IconFileFormat::Ico;
     std::vector<FileIcon> icons;
@@ -92,13 +85,21 @@ void NoteSkipped(std::vector<ParseError> &skipped, MakeError why)
         skipped.push_back(why());
 }
 
+// The bytes of a group resource that can matter: its header and at most
+// kMaxImagesPerGroup entries.
+inline constexpr std::uint64_t kMaxGroupResourceBytes = 6 + 14 * std::uint64_t(kMaxImagesPerGroup);
+
 // Reads a group resource. A count larger than the bytes hold gives the entries
 // that are there; more than kMaxImagesPerGroup are cut.
 Result<std::vector<GroupEntry>> ReadGroupDirectory(Bytes group);
 
 // Reads the header of an image (PNG signature and IHDR, or a bitmap header)
-// and checks its size against kMaxIconSide.
+// and checks its size against kMaxIconSide. The first kImageHeaderProbeBytes
+// of an image are enough.
 Result<ImageInfo> ReadImageInfo(Bytes image);
+
+// The header of the image at `extent` of `source`, read with one small read.
+Result<ImageInfo> ReadImageInfoAt(const ByteSource &source, Extent extent);
 
 // The candidates in the order in which they are tried for `target`: exactly
 // the target size with the greatest depth first; otherwise the smallest image
@@ -107,25 +108,56 @@ Result<ImageInfo> ReadImageInfo(Bytes image);
 std::vector<std::size_t> RankCandidates(const std::vector<IconCandidate> &candidates,
                                         int target = kExtractedIconSize);
 
-// Decodes one image (PNG or DIB) at its own size.
+// Decodes one image (PNG or DIB) at its own size. A PNG whose chunks do not
+// run whole to their end chunk is refused before it is inflated.
 Result<IconImage> DecodeIconImage(Bytes image);
 
+// What decoding has learnt about one file's images, kept across its icons:
+// images that failed are never decoded again, failures may cost only
+// kFailedDecodePixelsPerFile, and the last few drawings are kept, since many
+// groups may share one image.
+class DecodeMemo {
+public:
+    bool failedBefore(const Extent &extent) const { return m_failed.count(extent) != 0; }
+    bool budgetSpent() const { return m_failedPixels >= kFailedDecodePixelsPerFile; }
+    void noteFailure(const Extent &extent, const ImageInfo &info);
+    const IconImage *drawing(const Extent &extent, int target) const;
+    void keepDrawing(const Extent &extent, int target, const IconImage &image);
+
+private:
+    struct Drawing {
+        Extent extent;
+        int target = 0;
+        IconImage image;
+    };
+    static constexpr std::size_t kDrawingsKept = 8;
+
+    std::set<Extent> m_failed;
+    std::uint64_t m_failedPixels = 0;
+    std::vector<Drawing> m_drawings; // most recent last
+};
+
 // Decodes the best image of an icon that decodes, scaled smoothly to
-// target x target.
-Result<IconImage> DecodeFileIcon(const FileIcon &icon, int target = kExtractedIconSize);
+// target x target: the images in RankCandidates order, each read with one
+// positioned read, the next only when one fails.
+Result<IconImage> DecodeFileIcon(const ByteSource &source, const FileIcon &icon,
+                                 int target = kExtractedIconSize, DecodeMemo *memo = nullptr);
 
 // Joins an executable's groups to its images. `groups` are the group resources
 // in resource-directory order; `imagesById` the image resources. Groups whose
 // images are all missing or unreadable give no icon; each loss is noted in
-// `skipped`.
+// `skipped`. Each image's header is read once however many groups name it,
+// an image named twice in one group counts once, and all icons together
+// offer at most kMaxCandidatesPerFile images.
 struct GroupResource {
     QString name;
-    Bytes data;
+    Extent data;
 };
-std::vector<FileIcon> ResolveGroups(const std::vector<GroupResource> &groups,
-                                    const std::map<std::uint16_t, Bytes> &imagesById,
+std::vector<FileIcon> ResolveGroups(const ByteSource &source, const std::vector<GroupResource> &groups,
+                                    const std::map<std::uint16_t, Extent> &imagesById,
                                     std::vector<ParseError> &skipped);
 
-// Builds an icon from images, keeping those whose header reads.
-std::optional<FileIcon> MakeFileIcon(QString name, const std::vector<Bytes> &images,
+// Builds an icon from images, keeping those whose header reads (an image
+// listed twice counts once).
+std::optional<FileIcon> MakeFileIcon(const ByteSource &source, QString name, const std::vector<Extent> &images,
                                      std::vector<ParseError> &skipped);

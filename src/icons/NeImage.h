@@ -19,8 +19,8 @@
 #include "icons/Result.h"
 
 // True when `file` has a DOS header pointing at an NE signature.
-bool LooksLikeNeImage(Bytes file);
+bool LooksLikeNeImage(const ByteSource &file);
 
 // The icons of an NE image. Fails only when its headers cannot be read; a
 // damaged resource table gives the icons that can be read.
-Result<IconSet> ReadNeIcons(Bytes file);
+Result<IconSet> ReadNeIcons(const ByteSource &file);

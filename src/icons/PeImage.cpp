@@ -2,46 +2,96 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
+#include <map>
 
 namespace {
 
 constexpr std::uint16_t kDosMagic = 0x5A4D; // "MZ"
-constexpr std::uint64_t kNewHeaderPointer = 0x3C;
 constexpr std::uint16_t kPe32Magic = 0x10B;
 constexpr std::uint16_t kPe32PlusMagic = 0x20B;
 constexpr std::uint32_t kResourceDataDirectory = 2;
-constexpr std::size_t kFileHeaderSize = 20;
-constexpr std::size_t kSectionHeaderSize = 40;
-constexpr std::size_t kDirectoryHeaderSize = 16;
-constexpr std::size_t kDirectoryEntrySize = 8;
-constexpr std::size_t kDataEntrySize = 16;
 constexpr std::uint32_t kHighBit = 0x80000000u;
 constexpr std::uint32_t kIconType = 3;
 constexpr std::uint32_t kGroupIconType = 14;
-// The system's loader refuses images with more sections than this; reading
-// more would only multiply the work of every address lookup.
-constexpr std::uint16_t kMaxSections = 96;
-// Resource names longer than this are shown cut; they only label an icon.
-constexpr std::uint16_t kMaxNameLength = 256;
 
-struct Section {
-    std::uint32_t virtualAddress = 0;
-    std::uint32_t virtualSize = 0;
-    std::uint32_t rawSize = 0;
-    std::uint32_t rawOffset = 0;
+// The records of the PE/COFF description that the reader needs, each decoded
+// once from a block of exactly its size.
+
+struct DosHeader {
+    static constexpr std::size_t kSize = 64;
+    std::uint16_t magic;
+    std::uint32_t newHeader; // where "PE\0\0" lies
+    static DosHeader Decode(Bytes r) { return {.magic = Le16(r, 0), .newHeader = Le32(r, 0x3C)}; }
+};
+
+// The signature and the file header that follows it.
+struct FileHeader {
+    static constexpr std::size_t kSize = 24;
+    bool signature;
+    std::uint16_t sectionCount;
+    std::uint16_t optionalHeaderSize;
+    static FileHeader Decode(Bytes r)
+    {
+        return {.signature = std::memcmp(r.data(), "PE\0\0", 4) == 0,
+                .sectionCount = Le16(r, 4 + 2),
+                .optionalHeaderSize = Le16(r, 4 + 16)};
+    }
+};
+
+struct SectionHeader {
+    static constexpr std::size_t kSize = 40;
+    std::uint32_t virtualSize;
+    std::uint32_t virtualAddress;
+    std::uint32_t rawSize;
+    std::uint32_t rawOffset;
+    static SectionHeader Decode(Bytes r)
+    {
+        return {.virtualSize = Le32(r, 8), .virtualAddress = Le32(r, 12), .rawSize = Le32(r, 16),
+                .rawOffset = Le32(r, 20)};
+    }
+};
+
+struct ResourceDirectoryHeader {
+    static constexpr std::size_t kSize = 16;
+    std::uint16_t namedEntries;
+    std::uint16_t numberedEntries;
+    static ResourceDirectoryHeader Decode(Bytes r)
+    {
+        return {.namedEntries = Le16(r, 12), .numberedEntries = Le16(r, 14)};
+    }
 };
 
 struct DirectoryEntry {
+    static constexpr std::size_t kSize = 8;
     bool named = false;
-    std::uint32_t name = 0;  // a number, or the offset of a name
+    std::uint32_t name = 0;   // a number, or the offset of a name
     bool directory = false;
     std::uint32_t target = 0; // the offset of a directory or a data entry
+    static DirectoryEntry Decode(Bytes r)
+    {
+        const std::uint32_t name = Le32(r, 0);
+        const std::uint32_t target = Le32(r, 4);
+        return {.named = (name & kHighBit) != 0, .name = name & ~kHighBit,
+                .directory = (target & kHighBit) != 0, .target = target & ~kHighBit};
+    }
 };
 
+struct ResourceDataEntry {
+    static constexpr std::size_t kSize = 16;
+    std::uint32_t dataRva;
+    std::uint32_t size;
+    static ResourceDataEntry Decode(Bytes r) { return {.dataRva = Le32(r, 0), .size = Le32(r, 4)}; }
+};
+
+// Walks the resource tree with positioned reads. Directories are read once
+// and kept, since many entries may share one; a directory may be reached in
+// several roles (six groups sharing one language directory, a group pointing
+// at the image type's directory), and only one that refers back to a
+// directory on the path being walked is refused. All visits together may look
+// at kMaxDirectoryEntriesWalked entries.
 class ResourceWalker {
 public:
-    ResourceWalker(Bytes file, std::vector<Section> sections, std::vector<ParseError> &skipped)
+    ResourceWalker(const ByteSource &file, std::vector<SectionHeader> sections, std::vector<ParseError> &skipped)
         : m_file(file), m_sections(std::move(sections)), m_skipped(skipped) {}
 
     // The resource directory is at `rva`; false when it lies outside the file.
@@ -51,57 +101,52 @@ public:
         if (!place)
             return false;
         m_base = place->offset;
-        m_view = m_file.subspan(place->offset, place->end - place->offset);
+        m_end = place->end;
         return true;
     }
 
-    // The entries of the directory at `offset`; each directory is read once,
-    // so that entries pointing back (at themselves or at another entry's
-    // directory) cannot loop or multiply the work.
-    std::vector<DirectoryEntry> directory(std::uint32_t offset)
+    using Path = std::vector<std::uint32_t>;
+
+    // The entries of the directory at `offset`, reached along `path`.
+    std::vector<DirectoryEntry> directory(std::uint32_t offset, const Path &path)
     {
-        if (!m_visited.insert(offset).second) {
-            note(QStringLiteral("resource directory reached a second time"), offset);
+        if (std::find(path.begin(), path.end(), offset) != path.end()) {
+            note(QStringLiteral("resource directory refers back to a directory it lies in"), offset);
             return {};
         }
-        const auto named = U16At(m_view, std::uint64_t(offset) + 12);
-        const auto numbered = U16At(m_view, std::uint64_t(offset) + 14);
-        if (!named || !numbered) {
-            note(QStringLiteral("resource directory header lies past the end"), offset);
+        if (path.size() >= std::size_t(kMaxResourceDepth)) {
+            note(QStringLiteral("resource tree deeper than type, name and language"), offset);
             return {};
         }
-        const std::uint64_t first = std::uint64_t(offset) + kDirectoryHeaderSize;
-        const std::size_t claimed = std::size_t(*named) + *numbered;
-        const std::size_t present = first <= m_view.size() ? (m_view.size() - first) / kDirectoryEntrySize : 0;
-        if (present < claimed)
-            note(QStringLiteral("resource directory lists %1 entries; %2 lie inside the file")
-                     .arg(claimed)
-                     .arg(present),
-                 offset);
-        std::vector<DirectoryEntry> entries(std::min(claimed, present));
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const std::uint64_t at = first + i * kDirectoryEntrySize;
-            const std::uint32_t name = *U32At(m_view, at);
-            const std::uint32_t target = *U32At(m_view, at + 4);
-            entries[i] = {(name & kHighBit) != 0, name & ~kHighBit, (target & kHighBit) != 0,
-                          target & ~kHighBit};
+        auto known = m_directories.find(offset);
+        if (known == m_directories.end())
+            known = m_directories.emplace(offset, readDirectory(offset)).first;
+        if (m_entriesWalked + known->second.size() > kMaxDirectoryEntriesWalked) {
+            if (!m_budgetNoted)
+                note(QStringLiteral("resource tree walked over more than %1 entries; the rest is left out")
+                         .arg(kMaxDirectoryEntriesWalked),
+                     offset);
+            m_budgetNoted = true;
+            return {};
         }
-        return entries;
+        m_entriesWalked += known->second.size();
+        return known->second;
     }
 
-    // The data of a name-level entry: the first language whose data entry
-    // reads. A data entry straight at the name level is taken as well.
-    std::optional<Bytes> data(const DirectoryEntry &entry)
+    // Where the data of a name-level entry lies, the entry being reached
+    // along `path`: the first language whose data entry reads. A data entry
+    // straight at the name level is taken as well.
+    std::optional<Extent> data(const DirectoryEntry &entry, const Path &path)
     {
         if (!entry.directory)
             return dataEntry(entry.target);
-        for (const DirectoryEntry &language : directory(entry.target)) {
+        for (const DirectoryEntry &language : directory(entry.target, path)) {
             if (language.directory) {
                 note(QStringLiteral("resource tree deeper than type, name and language"), language.target);
                 continue;
             }
-            if (auto bytes = dataEntry(language.target))
-                return bytes;
+            if (auto extent = dataEntry(language.target))
+                return extent;
         }
         return std::nullopt;
     }
@@ -110,18 +155,18 @@ public:
     {
         if (!entry.named)
             return QStringLiteral("#%1").arg(entry.name);
-        const auto length = U16At(m_view, entry.name);
+        const auto length = readInDirectory(entry.name, 2);
         if (!length)
             return QStringLiteral("@%1").arg(entry.name);
-        const auto units = std::min(*length, kMaxNameLength);
-        QString text;
-        for (std::uint16_t i = 0; i < units; ++i) {
-            const auto unit = U16At(m_view, std::uint64_t(entry.name) + 2 + 2u * i);
-            if (!unit)
-                break;
-            text.append(QChar(*unit));
-        }
-        return text;
+        const std::uint16_t units = std::min(Le16(*length, 0), kMaxNameLength);
+        const std::uint64_t at = std::uint64_t(m_base) + entry.name + 2;
+        const auto text = at < m_end ? m_file.readUpTo(at, std::min<std::uint64_t>(2u * units, m_end - at))
+                                     : Result<Block>(Fail(QString()));
+        QString result;
+        if (text)
+            for (std::size_t i = 0; i + 1 < text->size(); i += 2)
+                result.append(QChar(Le16(*text, i)));
+        return result;
     }
 
     void note(const QString &what, std::uint64_t offsetInDirectory)
@@ -131,13 +176,13 @@ public:
 
 private:
     struct Place {
-        std::size_t offset;
-        std::size_t end; // end of the section's bytes in the file
+        std::uint64_t offset;
+        std::uint64_t end; // end of the section's bytes in the file
     };
 
     std::optional<Place> locate(std::uint32_t rva) const
     {
-        for (const Section &section : m_sections) {
+        for (const SectionHeader &section : m_sections) {
             if (rva < section.virtualAddress)
                 continue;
             const std::uint32_t into = rva - section.virtualAddress;
@@ -146,106 +191,153 @@ private:
             if (into >= section.rawSize)
                 return std::nullopt; // in memory only, never in the file
             const std::uint64_t offset = std::uint64_t(section.rawOffset) + into;
-            const std::uint64_t end = std::min<std::uint64_t>(
-                std::uint64_t(section.rawOffset) + section.rawSize, m_file.size());
+            const std::uint64_t end =
+                std::min<std::uint64_t>(std::uint64_t(section.rawOffset) + section.rawSize, m_file.size());
             if (offset >= end)
                 return std::nullopt;
-            return Place{std::size_t(offset), std::size_t(end)};
+            return Place{offset, end};
         }
         return std::nullopt;
     }
 
-    std::optional<Bytes> dataEntry(std::uint32_t offset)
+    // `size` bytes at `offset` of the resource directory, inside its section.
+    Result<Block> readInDirectory(std::uint64_t offset, std::uint64_t size) const
     {
-        const auto entry = SliceOf(m_view, offset, kDataEntrySize);
-        if (!entry) {
+        if (offset > m_end - m_base || size > m_end - m_base - offset)
+            return Fail(QStringLiteral("lies past the end of the resource section"), m_base + offset);
+        return m_file.read(m_base + offset, size);
+    }
+
+    std::vector<DirectoryEntry> readDirectory(std::uint32_t offset)
+    {
+        const auto headerBytes = readInDirectory(offset, ResourceDirectoryHeader::kSize);
+        if (!headerBytes) {
+            note(QStringLiteral("resource directory header lies past the end"), offset);
+            return {};
+        }
+        const auto header = ResourceDirectoryHeader::Decode(*headerBytes);
+        const std::uint64_t first = std::uint64_t(offset) + ResourceDirectoryHeader::kSize;
+        const std::size_t claimed = std::size_t(header.namedEntries) + header.numberedEntries;
+        const std::uint64_t room = m_end - m_base;
+        const std::size_t present = first <= room ? std::size_t((room - first) / DirectoryEntry::kSize) : 0;
+        if (present < claimed)
+            note(QStringLiteral("resource directory lists %1 entries; %2 lie inside the file")
+                     .arg(claimed)
+                     .arg(present),
+                 offset);
+        const std::size_t count = std::min(claimed, present);
+        const auto table = readInDirectory(first, std::uint64_t(count) * DirectoryEntry::kSize);
+        if (!table) {
+            note(table.error().what, offset);
+            return {};
+        }
+        std::vector<DirectoryEntry> entries(count);
+        for (std::size_t i = 0; i < count; ++i)
+            entries[i] = DirectoryEntry::Decode(table->bytes().subspan(i * DirectoryEntry::kSize, DirectoryEntry::kSize));
+        return entries;
+    }
+
+    std::optional<Extent> dataEntry(std::uint32_t offset)
+    {
+        const auto bytes = readInDirectory(offset, ResourceDataEntry::kSize);
+        if (!bytes) {
             note(QStringLiteral("resource data entry lies past the end"), offset);
             return std::nullopt;
         }
-        const std::uint32_t rva = *U32At(*entry, 0);
-        const std::uint32_t size = *U32At(*entry, 4);
-        const auto place = locate(rva);
+        const auto entry = ResourceDataEntry::Decode(*bytes);
+        const auto place = locate(entry.dataRva);
         if (!place) {
-            note(QStringLiteral("resource data at address %1 lies outside the file").arg(rva), offset);
+            note(QStringLiteral("resource data at address %1 lies outside the file").arg(entry.dataRva), offset);
             return std::nullopt;
         }
         // Data that runs past the end of the file is cut there: a truncated
         // file still gives the images it holds whole.
-        const std::uint64_t available = std::min<std::uint64_t>(size, m_file.size() - place->offset);
-        return m_file.subspan(place->offset, std::size_t(std::min(available, kMaxIconImageBytes)));
+        const std::uint64_t available = std::min<std::uint64_t>(entry.size, m_file.size() - place->offset);
+        return Extent{place->offset, std::min(available, kMaxIconImageBytes)};
     }
 
-    Bytes m_file;
-    std::vector<Section> m_sections;
+    const ByteSource &m_file;
+    std::vector<SectionHeader> m_sections;
     std::vector<ParseError> &m_skipped;
-    Bytes m_view;
-    std::size_t m_base = 0;
-    std::set<std::uint32_t> m_visited;
+    std::uint64_t m_base = 0;
+    std::uint64_t m_end = 0;
+    std::map<std::uint32_t, std::vector<DirectoryEntry>> m_directories;
+    std::size_t m_entriesWalked = 0;
+    bool m_budgetNoted = false;
 };
 
 struct PeHeaders {
     bool plus = false;
     std::optional<std::uint32_t> resourceRva; // none: the image has no resources
-    std::vector<Section> sections;
+    std::vector<SectionHeader> sections;
 };
 
-Result<PeHeaders> ReadHeaders(Bytes file)
+// The DOS header's pointer to the PE headers, when the file has one.
+Result<FileHeader> ReadFileHeader(const ByteSource &file, std::uint64_t &at)
 {
-    if (U16At(file, 0) != kDosMagic)
+    const auto dosBytes = file.read(0, DosHeader::kSize);
+    if (!dosBytes)
+        return Fail(QStringLiteral("DOS header is truncated"), 0);
+    const auto dos = DosHeader::Decode(*dosBytes);
+    if (dos.magic != kDosMagic)
         return Fail(QStringLiteral("no DOS header"), 0);
-    const auto peOffset = U32At(file, kNewHeaderPointer);
-    if (!peOffset)
-        return Fail(QStringLiteral("DOS header is truncated"), kNewHeaderPointer);
-    const auto signature = SliceOf(file, *peOffset, 4);
-    if (!signature || std::memcmp(signature->data(), "PE\0\0", 4) != 0)
-        return Fail(QStringLiteral("no PE signature"), *peOffset);
-    const std::uint64_t fileHeader = std::uint64_t(*peOffset) + 4;
-    const auto sectionCount = U16At(file, fileHeader + 2);
-    const auto optionalSize = U16At(file, fileHeader + 16);
-    const std::uint64_t optional = fileHeader + kFileHeaderSize;
-    const auto magic = U16At(file, optional);
-    if (!sectionCount || !optionalSize || !magic)
-        return Fail(QStringLiteral("PE file header is truncated"), fileHeader);
+    const auto headerBytes = file.read(dos.newHeader, FileHeader::kSize);
+    const auto header = headerBytes ? FileHeader::Decode(*headerBytes) : FileHeader{};
+    if (!headerBytes || !header.signature)
+        return Fail(QStringLiteral("no PE signature"), dos.newHeader);
+    at = dos.newHeader;
+    return header;
+}
+
+Result<PeHeaders> ReadHeaders(const ByteSource &file)
+{
+    std::uint64_t at = 0;
+    const auto fileHeader = ReadFileHeader(file, at);
+    if (!fileHeader)
+        return fileHeader.error();
+    const std::uint64_t optional = at + FileHeader::kSize;
+    // The optional header up to the resource directory's entry, as far as the
+    // header and the file hold it.
+    const auto optionalBytes = file.readUpTo(optional, std::min<std::uint64_t>(fileHeader->optionalHeaderSize, 256));
+    const auto magic = optionalBytes ? U16At(*optionalBytes, 0) : std::nullopt;
+    if (!magic)
+        return Fail(QStringLiteral("PE file header is truncated"), at + 4);
     if (*magic != kPe32Magic && *magic != kPe32PlusMagic)
         return Fail(QStringLiteral("optional header magic %1 is neither PE32 nor PE32+").arg(*magic, 0, 16),
                     optional);
     PeHeaders headers;
     headers.plus = *magic == kPe32PlusMagic;
-    const std::uint64_t directoryCountAt = optional + (headers.plus ? 108 : 92);
-    const std::uint64_t directories = optional + (headers.plus ? 112 : 96);
-    const std::uint64_t resourceDirectory = directories + 8 * kResourceDataDirectory;
-    const auto directoryCount = U32At(file, directoryCountAt);
+    const std::uint64_t directoryCountAt = headers.plus ? 108 : 92;
+    const std::uint64_t resourceDirectory = (headers.plus ? 112 : 96) + 8 * kResourceDataDirectory;
+    const auto directoryCount = U32At(*optionalBytes, directoryCountAt);
     if (directoryCount && *directoryCount > kResourceDataDirectory
-        && resourceDirectory + 8 <= optional + *optionalSize) {
-        const auto rva = U32At(file, resourceDirectory);
-        const auto size = U32At(file, resourceDirectory + 4);
+        && resourceDirectory + 8 <= fileHeader->optionalHeaderSize) {
+        const auto rva = U32At(*optionalBytes, resourceDirectory);
+        const auto size = U32At(*optionalBytes, resourceDirectory + 4);
         if (rva && size && *rva != 0 && *size != 0)
             headers.resourceRva = *rva;
     }
-    const std::uint64_t table = optional + *optionalSize;
-    const std::uint16_t count = std::min(*sectionCount, kMaxSections);
-    for (std::uint16_t i = 0; i < count; ++i) {
-        const auto header = SliceOf(file, table + std::uint64_t(i) * kSectionHeaderSize, kSectionHeaderSize);
-        if (!header)
-            break;
-        headers.sections.push_back({*U32At(*header, 12), *U32At(*header, 8), *U32At(*header, 16),
-                                    *U32At(*header, 20)});
+    const std::uint64_t table = optional + fileHeader->optionalHeaderSize;
+    const std::uint16_t count = std::min(fileHeader->sectionCount, kMaxSections);
+    if (count > 0 && table < file.size()) {
+        const auto sections = file.readUpTo(table, std::uint64_t(count) * SectionHeader::kSize);
+        if (sections)
+            for (std::size_t i = 0; (i + 1) * SectionHeader::kSize <= sections->size(); ++i)
+                headers.sections.push_back(
+                    SectionHeader::Decode(sections->bytes().subspan(i * SectionHeader::kSize, SectionHeader::kSize)));
     }
     return headers;
 }
 
 } // namespace
 
-bool LooksLikePeImage(Bytes file)
+bool LooksLikePeImage(const ByteSource &file)
 {
-    if (U16At(file, 0) != kDosMagic)
-        return false;
-    const auto peOffset = U32At(file, kNewHeaderPointer);
-    const auto signature = peOffset ? SliceOf(file, *peOffset, 4) : std::nullopt;
-    return signature && std::memcmp(signature->data(), "PE\0\0", 4) == 0;
+    std::uint64_t at = 0;
+    return ReadFileHeader(file, at).ok();
 }
 
-Result<IconSet> ReadPeIcons(Bytes file)
+Result<IconSet> ReadPeIcons(const ByteSource &file)
 {
     const auto headers = ReadHeaders(file);
     if (!headers)
@@ -265,7 +357,7 @@ Result<IconSet> ReadPeIcons(Bytes file)
 
     std::optional<DirectoryEntry> iconType;
     std::optional<DirectoryEntry> groupType;
-    for (const DirectoryEntry &type : walker.directory(0)) {
+    for (const DirectoryEntry &type : walker.directory(0, {})) {
         if (type.named || !type.directory)
             continue;
         if (type.name == kIconType && !iconType)
@@ -277,21 +369,21 @@ Result<IconSet> ReadPeIcons(Bytes file)
         return set;
 
     std::vector<GroupResource> groups;
-    for (const DirectoryEntry &entry : walker.directory(groupType->target)) {
+    for (const DirectoryEntry &entry : walker.directory(groupType->target, {0})) {
         if (groups.size() >= std::size_t(kMaxIconsPerFile))
             break;
-        if (auto data = walker.data(entry))
+        if (auto data = walker.data(entry, {0, groupType->target}))
             groups.push_back({walker.name(entry), *data});
     }
-    std::map<std::uint16_t, Bytes> images;
+    std::map<std::uint16_t, Extent> images;
     if (iconType) {
-        for (const DirectoryEntry &entry : walker.directory(iconType->target)) {
+        for (const DirectoryEntry &entry : walker.directory(iconType->target, {0})) {
             if (entry.named || entry.name > 0xFFFF || images.count(std::uint16_t(entry.name)))
                 continue;
-            if (auto data = walker.data(entry))
+            if (auto data = walker.data(entry, {0, iconType->target}))
                 images.emplace(std::uint16_t(entry.name), *data);
         }
     }
-    set.icons = ResolveGroups(groups, images, set.skipped);
+    set.icons = ResolveGroups(file, groups, images, set.skipped);
     return set;
 }

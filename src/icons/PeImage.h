@@ -22,9 +22,9 @@
 #include "icons/Result.h"
 
 // True when `file` has a DOS header pointing at a PE signature.
-bool LooksLikePeImage(Bytes file);
+bool LooksLikePeImage(const ByteSource &file);
 
 // The icons of a PE image. Fails only when the headers that say it is a PE32
 // or PE32+ image cannot be read; a damaged resource directory gives the icons
 // that can be read, and the reasons for the rest in `skipped`.
-Result<IconSet> ReadPeIcons(Bytes file);
+Result<IconSet> ReadPeIcons(const ByteSource &file);

@@ -1,5 +1,7 @@
 #include "platform/Exceptions.h"
 
+#include "platform/FileNames.h"
+
 #include <utility>
 
 Exception::Exception(QString message)
@@ -7,13 +9,13 @@ Exception::Exception(QString message)
 {
 }
 
-EFOpenError::EFOpenError(const QString &fileName)
-    : Exception(QStringLiteral("Cannot open file %1").arg(fileName))
+EFOpenError::EFOpenError(const QString &fileName, QString reason)
+    : Exception(QStringLiteral("Cannot open file %1").arg(DisplayFileName(fileName))), m_reason(std::move(reason))
 {
 }
 
 EFCreateError::EFCreateError(const QString &fileName)
-    : Exception(QStringLiteral("Cannot create file %1").arg(fileName))
+    : Exception(QStringLiteral("Cannot create file %1").arg(DisplayFileName(fileName)))
 {
 }
 

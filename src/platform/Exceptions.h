@@ -25,9 +25,15 @@ public:
 };
 
 // A file stream could not be opened for reading: "Cannot open file %s".
+// The message is the class library's; the system's reason ("No such file or
+// directory", "not a regular file") travels beside it for tools that show it.
 class EFOpenError : public Exception {
 public:
-    explicit EFOpenError(const QString &fileName);
+    explicit EFOpenError(const QString &fileName, QString reason = QString());
+    const QString &Reason() const { return m_reason; }
+
+private:
+    QString m_reason;
 };
 
 // A file stream could not be created: "Cannot create file %s".

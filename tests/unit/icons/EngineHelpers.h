@@ -22,11 +22,12 @@ inline Bytes AsBytes(const QByteArray &bytes)
 inline std::vector<IconImage> IconsOf(const QByteArray &file)
 {
     std::vector<IconImage> icons;
-    const auto set = ReadIconSet(AsBytes(file));
+    const MemorySource source(file);
+    const auto set = ReadIconSet(source);
     if (!set)
         return icons;
     for (const FileIcon &icon : set->icons) {
-        const auto decoded = DecodeFileIcon(icon);
+        const auto decoded = DecodeFileIcon(source, icon);
         icons.push_back(decoded ? *decoded : IconImage());
     }
     return icons;

@@ -56,6 +56,7 @@ struct DamagedCase {
     std::function<QByteArray()> make;
     int count;          // kNotReadable: not a file the engine reads
     int icons = -1;     // indexes that give an icon; -1: all of count
+    const char *why = nullptr; // part of the reason the engine records
 };
 
 // The first entry's size and offset of its image.
@@ -67,7 +68,7 @@ const int kIcoImageOffset = 6 + 12;
 TEST(EngineDamaged, EachGivesWhatCanBeRead)
 {
     const DamagedCase cases[] = {
-        {"empty file", [] { return QByteArray(); }, kNotReadable},
+        {"empty file", [] { return QByteArray(); }, kNotReadable, -1, "empty file"},
         {"text file", [] { return QByteArray("These are not the icons you are looking for.\n").repeated(40); },
          kNotReadable},
         {"DOS program without a new header", [] { return QByteArray("MZ") + QByteArray(200, '\x90'); },
@@ -82,13 +83,13 @@ TEST(EngineDamaged, EachGivesWhatCanBeRead)
         {"PE cut inside the section table",
          Pe([](QByteArray &f, const PeLayout &l) { f.truncate(l.sectionTable + 10); }), 0},
         {"PE cut inside the resource directory",
-         Pe([](QByteArray &f, const PeLayout &l) { f.truncate(l.resourceSection + 20); }), 0},
+         Pe([](QByteArray &f, const PeLayout &l) { f.truncate(l.resourceSection + 20); }), 0, -1, "lie inside the file"},
         {"PE cut inside its last image",
          Pe([](QByteArray &f, const PeLayout &l) { f.truncate(l.imageData.back() + 100); }), 2, 1},
 
         // Offsets and sizes past the end.
         {"new header pointer past the end", Pe([](QByteArray &f, const PeLayout &) { Put32(f, 0x3C, 0xFFFFFFF0); }),
-         kNotReadable},
+         kNotReadable, -1, "not an executable, library or icon file"},
         {"optional header of unknown kind", Pe([](QByteArray &f, const PeLayout &l) { Put16(f, l.optionalHeader, 0x107); }),
          kNotReadable},
         {"resource directory outside every section",
@@ -98,7 +99,8 @@ TEST(EngineDamaged, EachGivesWhatCanBeRead)
         {"section size that overflows an offset",
          Pe([](QByteArray &f, const PeLayout &l) { Put32(f, l.sectionTable + 16, 0xFFFFFFFF); }), 2},
         {"image address past the end",
-         Pe([](QByteArray &f, const PeLayout &l) { Put32(f, l.imageDataEntries[0], 0xFFFFFF00); }), 1},
+         Pe([](QByteArray &f, const PeLayout &l) { Put32(f, l.imageDataEntries[0], 0xFFFFFF00); }), 1, -1,
+         "lies outside the file"},
         {"image size past the end (cut at the end of the file)",
          Pe([](QByteArray &f, const PeLayout &l) { Put32(f, l.imageDataEntries[1] + 4, 0xFFFFFFF0); }), 2},
         {"group data entry past the end of the directory",
@@ -115,15 +117,17 @@ TEST(EngineDamaged, EachGivesWhatCanBeRead)
          Pe([](QByteArray &f, const PeLayout &l) {
              Put32(f, l.groupTypeDirectory + 16 + 4, 0x80000000u | std::uint32_t(l.groupTypeDirectory - l.resourceSection));
          }),
-         1},
+         1, -1, "refers back"},
+        // A directory reached in two roles is read in each.
         {"two groups sharing one language directory",
          Pe([](QByteArray &f, const PeLayout &l) {
              Put32(f, l.groupTypeDirectory + 24 + 4, Get32(f, l.groupTypeDirectory + 16 + 4));
          }),
-         1},
+         2},
 
         // Groups and their images.
-        {"group naming a missing image", Pe([](QByteArray &f, const PeLayout &l) { Put16(f, l.groupData[0] + 6 + 12, 99); }), 1},
+        {"group naming a missing image", Pe([](QByteArray &f, const PeLayout &l) { Put16(f, l.groupData[0] + 6 + 12, 99); }), 1,
+         -1, "names image 99, which is missing"},
         {"group listing no image", Pe([](QByteArray &f, const PeLayout &l) { Put16(f, l.groupData[0] + 4, 0); }), 1},
         {"group of the cursor kind", Pe([](QByteArray &f, const PeLayout &l) { Put16(f, l.groupData[1] + 2, 2); }), 1},
         {"group claiming 65535 images", Pe([](QByteArray &f, const PeLayout &l) { Put16(f, l.groupData[0] + 4, 0xFFFF); }), 2},
@@ -132,7 +136,7 @@ TEST(EngineDamaged, EachGivesWhatCanBeRead)
              Put16(f, l.resourceSection + 12, 0xFFFF);
              Put16(f, l.resourceSection + 14, 0xFFFF);
          }),
-         2},
+         2, -1, "lists 131070 entries"},
         {"image claiming 60000 pixels a side", Pe([](QByteArray &f, const PeLayout &l) { Put32(f, l.imageData[0] + 4, 60000); }), 1},
 
         // Icon files.
@@ -156,7 +160,8 @@ TEST(EngineDamaged, EachGivesWhatCanBeRead)
         {"NE cut inside its header", Ne([](QByteArray &f, const NeLayout &l) { f.truncate(l.neHeader + 10); }),
          kNotReadable},
         {"NE resource table past the end", Ne([](QByteArray &f, const NeLayout &l) { Put16(f, l.neHeader + 0x24, 0xFFF0); }), 0},
-        {"NE alignment shift of 40", Ne([](QByteArray &f, const NeLayout &l) { Put16(f, l.resourceTable, 40); }), 0},
+        {"NE alignment shift of 40", Ne([](QByteArray &f, const NeLayout &l) { Put16(f, l.resourceTable, 40); }), 0, -1,
+         "shift 40 is too large"},
         {"NE image past the end", Ne([](QByteArray &f, const NeLayout &l) { Put16(f, l.imageRecords[0], 0xFFFF); }), 1},
         {"NE image length past the end (cut at the end of the file)",
          Ne([](QByteArray &f, const NeLayout &l) { Put16(f, l.imageRecords[1] + 2, 0xFFFF); }), 2},
@@ -191,5 +196,13 @@ TEST(EngineDamaged, EachGivesWhatCanBeRead)
         EXPECT_EQ(icons, test.icons < 0 ? std::max(test.count, 0) : test.icons);
         const ExtractResult past = extractor.Extract(path, std::max(count, 0));
         EXPECT_EQ(past.code(), count == kNotReadable ? 1 : 0);
+        if (test.why) {
+            const FileIconsReport report = extractor.Inspect(path);
+            QStringList reasons{report.reason};
+            for (const ParseError &skipped : report.skipped)
+                reasons << skipped.what;
+            EXPECT_TRUE(reasons.join(QLatin1Char('\n')).contains(QLatin1String(test.why)))
+                << "recorded: " << reasons.join(QLatin1String(" | ")).toStdString();
+        }
     }
 }

@@ -80,22 +80,23 @@ TEST_F(EngineExtractor, LibraryWithoutGroupsGivesTheIconsOfItsMunFile)
     EXPECT_EQ(extractor.Extract(alone, 0).code(), 0);
 }
 
-TEST_F(EngineExtractor, ServiceAnswersCountThenIconsThenBelowTwo)
+TEST_F(EngineExtractor, AnswersCountThenIconsThenBelowTwo)
 {
+    IconExtractor extractor;
     const QString program = WriteFile(path("two.exe"), MakeNe(Groups(2, 0xFFFF0000)));
-    EXPECT_EQ(ExtractIcon(program, -1).value, 2);
-    const IconServiceAnswer first = ExtractIcon(program, 0);
-    EXPECT_GE(first.value, 2);
+    EXPECT_EQ(extractor.Count(program), 2);
+    const ExtractResult first = extractor.Extract(program, 0);
+    EXPECT_GE(first.code(), 2);
     EXPECT_EQ(first.icon.size(), QSize(32, 32));
-    EXPECT_EQ(ExtractIcon(program, 2).value, 0);
+    EXPECT_EQ(extractor.Extract(program, 2).code(), 0);
 
     const QString text = WriteFile(path("readme.exe"), "plain text, whatever the extension");
-    EXPECT_EQ(ExtractIcon(text, -1).value, 0);
-    EXPECT_EQ(ExtractIcon(text, 0).value, 1);
+    EXPECT_EQ(extractor.Count(text), -1);
+    EXPECT_EQ(extractor.Extract(text, 0).code(), 1);
 
-    EXPECT_EQ(ExtractIcon(path("missing.dll"), -1).value, 0);
-    EXPECT_EQ(ExtractIcon(path("missing.dll"), 0).value, 1);
-    EXPECT_EQ(ExtractIcon(m_dir.path(), 0).value, 1) << "a folder is not read";
+    EXPECT_EQ(extractor.Count(path("missing.dll")), -1);
+    EXPECT_EQ(extractor.Extract(path("missing.dll"), 0).code(), 1);
+    EXPECT_EQ(extractor.Extract(m_dir.path(), 0).code(), 1) << "a folder is not read";
 }
 
 TEST_F(EngineExtractor, HoldsNoFileOpenBetweenCalls)

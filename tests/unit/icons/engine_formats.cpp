@@ -41,7 +41,7 @@ void ExpectColours(const std::vector<IconImage> &icons, std::vector<QRgb> expect
 std::vector<QString> NamesOf(const QByteArray &file)
 {
     std::vector<QString> names;
-    const auto set = ReadIconSet(AsBytes(file));
+    const auto set = ReadIconSet(MemorySource(file));
     if (set)
         for (const FileIcon &icon : set->icons)
             names.push_back(icon.name);
@@ -55,7 +55,7 @@ TEST(EngineFormats, PeGroupsComeInStoredOrderNamedFirst)
     for (const PeKind kind : {PeKind::Pe32, PeKind::Pe32Plus}) {
         SCOPED_TRACE(kind == PeKind::Pe32 ? "PE32" : "PE32+");
         const QByteArray file = MakePe(FourGroups(), kind);
-        const auto set = ReadIconSet(AsBytes(file));
+        const auto set = ReadIconSet(MemorySource(file));
         ASSERT_TRUE(set.ok()) << set.error().describe().toStdString();
         EXPECT_EQ(set->format, kind == PeKind::Pe32 ? IconFileFormat::Pe32 : IconFileFormat::Pe32Plus);
         EXPECT_EQ(NamesOf(file), (std::vector<QString>{"ZED", "APPLE", "#7", "#2"}));
@@ -69,7 +69,7 @@ TEST(EngineFormats, NeProgramAndIconLibrary)
     for (const bool library : {false, true}) {
         SCOPED_TRACE(library ? "icon library" : "program");
         const QByteArray file = MakeNe(FourGroups(), library);
-        const auto set = ReadIconSet(AsBytes(file));
+        const auto set = ReadIconSet(MemorySource(file));
         ASSERT_TRUE(set.ok()) << set.error().describe().toStdString();
         EXPECT_EQ(set->format, IconFileFormat::Ne);
         // NE tables keep the order they were written in.
