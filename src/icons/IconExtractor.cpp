@@ -204,14 +204,20 @@ ExtractResult IconExtractor::Extract(const QString &path, int index)
         result.reason = QStringLiteral("no icon %1; the file has %2").arg(index).arg(set.icons.size());
         return result;
     }
-    // The file is opened again for the image: a file shortened since the
-    // parse only makes that read come up short, and the next image is tried.
-    const FileSource file(source.path);
-    if (!file.isOpen()) {
-        result.reason = file.error();
+    // The file is opened again for the image, unless a drawing of it is
+    // kept: a file shortened since the parse only makes that read come up
+    // short, and the next image is tried.
+    std::optional<FileSource> file;
+    const auto open = [&]() -> const ByteSource * {
+        file.emplace(source.path);
+        if (file->isOpen())
+            return &*file;
+        result.reason = file->error();
+        return nullptr;
+    };
+    auto icon = DecodeFileIcon(open, set.icons[std::size_t(index)], kExtractedIconSize, &source.decoded);
+    if (!icon && file && !file->isOpen())
         return result;
-    }
-    auto icon = DecodeFileIcon(file, set.icons[std::size_t(index)], kExtractedIconSize, &source.decoded);
     if (!icon) {
         result.reason = icon.error().describe();
         return result;

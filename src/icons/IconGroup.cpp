@@ -222,6 +222,13 @@ void DecodeMemo::keepDrawing(const Extent &extent, int target, const IconImage &
 
 Result<IconImage> DecodeFileIcon(const ByteSource &source, const FileIcon &icon, int target, DecodeMemo *memo)
 {
+    return DecodeFileIcon([&source] { return &source; }, icon, target, memo);
+}
+
+Result<IconImage> DecodeFileIcon(const std::function<const ByteSource *()> &open, const FileIcon &icon, int target,
+                                 DecodeMemo *memo)
+{
+    const ByteSource *source = nullptr;
     DecodeMemo local;
     DecodeMemo &known = memo ? *memo : local;
     ParseError last = Fail(QStringLiteral("icon %1 has no image").arg(icon.name));
@@ -244,7 +251,9 @@ Result<IconImage> DecodeFileIcon(const ByteSource &source, const FileIcon &icon,
                         candidate.extent.offset);
             continue;
         }
-        const auto bytes = source.read(candidate.extent.offset, candidate.extent.size);
+        if (!source && !(source = open()))
+            return Fail(QStringLiteral("icon %1: the file cannot be opened again").arg(icon.name));
+        const auto bytes = source->read(candidate.extent.offset, candidate.extent.size);
         auto decoded = bytes ? DecodeIconImage(*bytes) : Result<IconImage>(bytes.error());
         if (!decoded) {
             known.noteFailure(candidate.extent, candidate.info);
@@ -317,6 +326,7 @@ std::vector<FileIcon> ResolveGroups(const ByteSource &source, const std::vector<
         FileIcon icon;
         icon.name = group.name;
         std::set<std::uint16_t> named;
+        std::set<Extent> offered;
         for (const GroupEntry &entry : *entries) {
             if (!named.insert(entry.imageId).second)
                 continue; // the same image twice adds nothing to choose from
@@ -339,7 +349,8 @@ std::vector<FileIcon> ResolveGroups(const ByteSource &source, const std::vector<
                 });
                 continue;
             }
-            icon.candidates.push_back({found->second, *info->second});
+            if (offered.insert(found->second).second) // nor do two ids naming the same bytes
+                icon.candidates.push_back({found->second, *info->second});
         }
         if (icon.candidates.empty()) {
             NoteSkipped(skipped, [&] { return Fail(QStringLiteral("icon %1 has no readable image").arg(group.name)); });

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -141,6 +142,10 @@ private:
 // target x target: the images in RankCandidates order, each read with one
 // positioned read, the next only when one fails.
 Result<IconImage> DecodeFileIcon(const ByteSource &source, const FileIcon &icon,
+                                 int target = kExtractedIconSize, DecodeMemo *memo = nullptr);
+// The same, with the source opened only when an image must be read (a
+// drawing the memo keeps needs no file); `open` may give null.
+Result<IconImage> DecodeFileIcon(const std::function<const ByteSource *()> &open, const FileIcon &icon,
                                  int target = kExtractedIconSize, DecodeMemo *memo = nullptr);
 
 // Joins an executable's groups to its images. `groups` are the group resources

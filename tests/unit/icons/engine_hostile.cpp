@@ -1,0 +1,283 @@
+// Files that change under the reader, crafted files that multiply its work,
+// and structures that end exactly at the end of a file or one byte past it.
+
+#include "EngineHelpers.h"
+#include "icons/Collection.h"
+#include "icons/FileIcons.h"
+#include "platform/Exceptions.h"
+#include "platform/FileNames.h"
+#include "support/HostileFiles.h"
+#include "support/IconFixtures.h"
+#include "support/ResourceWriters.h"
+
+#include <QDir>
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace fixtures;
+
+namespace {
+
+// Bytes that are cut short after the reader has made `readsBeforeCut` reads,
+// as a file that another program truncates while it is parsed.
+class ShrinkingSource final : public ByteSource {
+public:
+    ShrinkingSource(const QByteArray &bytes, int readsBeforeCut, std::uint64_t cutTo)
+        : m_bytes(bytes), m_readsBeforeCut(readsBeforeCut), m_cutTo(cutTo) {}
+    std::uint64_t size() const override { return std::uint64_t(m_bytes.size()); }
+
+protected:
+    std::int64_t readInto(std::uint64_t offset, char *into, std::uint64_t count) const override
+    {
+        const std::uint64_t end = m_reads++ < m_readsBeforeCut ? size() : std::min(size(), m_cutTo);
+        if (offset >= end)
+            return 0;
+        const std::uint64_t n = std::min(count, end - offset);
+        std::memcpy(into, m_bytes.constData() + offset, std::size_t(n));
+        return std::int64_t(n);
+    }
+
+private:
+    QByteArray m_bytes;
+    mutable int m_reads = 0;
+    int m_readsBeforeCut;
+    std::uint64_t m_cutTo;
+};
+
+IconResources ThreeGroups()
+{
+    IconResources resources;
+    resources.images = {{1, SolidDib(16, 8, 0xFFFF0000)},
+                        {2, SolidDib(32, 32, 0xFF00FF00)},
+                        {3, SolidDib(48, 4, 0xFF0000FF)},
+                        {4, PngBytes(SolidImage(32, 0xFFFFFF00))}};
+    resources.groups = {{std::nullopt, 1, {1, 2, 3}}, {std::nullopt, 2, {3}}, {std::nullopt, 3, {4, 1}}};
+    return resources;
+}
+
+// The icons the extraction gives for `bytes` written to a file, as the
+// program takes them.
+int DrawnIcons(const QString &path)
+{
+    IconExtractor extractor;
+    int icons = 0;
+    ForEachIconOfFile(extractor, path, [&](const TIcon &) { ++icons; });
+    return icons;
+}
+
+class EngineHostile : public ::testing::Test {
+protected:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+// However many reads go by before the file is cut, and wherever it is cut,
+// the reader gives fewer icons or a reason, never a crash or a wrong picture.
+TEST(EngineShrinking, CutBetweenAnyTwoReadsGivesFewerIconsOrAReason)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } files[] = {
+        {"PE", MakePe(ThreeGroups())},
+        {"NE", MakeNe(ThreeGroups())},
+        {"icon file", MakeIcoFile({{1, SolidDib(16, 8, 0xFFFF0000)}, {2, SolidDib(32, 32, 0xFF00FF00)}})},
+    };
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        const MemorySource whole(file.bytes);
+        const auto full = ReadIconSet(whole);
+        ASSERT_TRUE(full);
+        const std::uint64_t readsOfWholeRun = whole.readsDone() + 3 * full->icons.size();
+        for (const std::uint64_t cutTo : {std::uint64_t(0), std::uint64_t(file.bytes.size() / 2),
+                                          std::uint64_t(file.bytes.size() - 1)}) {
+            for (int reads = 0; reads <= int(readsOfWholeRun); ++reads) {
+                const ShrinkingSource shrinking(file.bytes, reads, cutTo);
+                const auto set = ReadIconSet(shrinking);
+                if (!set)
+                    continue; // not recognised any more: a reason, no icons
+                EXPECT_LE(set->icons.size(), full->icons.size());
+                for (std::size_t i = 0; i < set->icons.size(); ++i) {
+                    const auto drawn = DecodeFileIcon(shrinking, set->icons[i]);
+                    if (!drawn)
+                        EXPECT_FALSE(drawn.error().what.isEmpty());
+                    else
+                        EXPECT_EQ(drawn->size(), QSize(32, 32));
+                }
+            }
+        }
+    }
+}
+
+TEST(EngineShrinking, ImageReadAfterTheCutSaysTheFileIsShorter)
+{
+    const QByteArray bytes = MakeIcoFile({{1, SolidDib(32, 32, 0xFF00FF00)}});
+    MemorySource source(bytes);
+    const auto set = ReadIconSet(source);
+    ASSERT_TRUE(set);
+    source.shrinkTo(std::uint64_t(bytes.size() - 10));
+    const auto drawn = DecodeFileIcon(source, set->icons.front());
+    ASSERT_FALSE(drawn);
+    EXPECT_TRUE(drawn.error().what.contains(QLatin1String("shorter than when it was opened")))
+        << drawn.error().what.toStdString();
+}
+
+TEST_F(EngineHostile, FileTruncatedOnDiskBetweenCountAndExtract)
+{
+    const QByteArray bytes = MakePe(ThreeGroups());
+    const QString file = WriteFile(path("shrinks.dll"), bytes);
+    IconExtractor extractor;
+    ASSERT_EQ(extractor.Count(file), 3);
+    ASSERT_TRUE(QFile::resize(file, bytes.size() / 2));
+    for (int index = 0; index < 3; ++index)
+        (void)extractor.Extract(file, index); // fewer icons or reasons; above all no signal
+    EXPECT_LE(extractor.Count(file), 3);
+}
+
+// An icon reads the one image it draws, not every image of its group.
+TEST(EngineReads, AnIconReadsOnlyTheImageItDraws)
+{
+    const QByteArray bytes = MakePe(ThreeGroups());
+    const MemorySource source(bytes);
+    const auto set = ReadIconSet(source);
+    ASSERT_TRUE(set);
+    const FileIcon &first = set->icons.front();
+    ASSERT_EQ(first.candidates.size(), 3u);
+    const std::uint64_t reads = source.readsDone();
+    const std::uint64_t bytesRead = source.bytesRead();
+    ASSERT_TRUE(DecodeFileIcon(source, first));
+    EXPECT_EQ(source.readsDone() - reads, 1u);
+    EXPECT_EQ(source.bytesRead() - bytesRead, first.candidates[1].extent.size) << "the 32 x 32 image";
+}
+
+TEST_F(EngineHostile, CraftedShapesGiveEveryDrawableIconWithinBudgets)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        int count; // what the engine counts
+        int drawn; // what the extraction gives
+    } shapes[] = {
+        {"65,535 groups sharing one group naming one image 256 times", SharedGroupDataPe(), 65535, 65535},
+        {"groups ranking 255 cut PNG images before a good one", TruncatedPngGroupsPe(2000), 2000, 2000},
+        {"icon file of 255 cut PNG images and a good one", TruncatedPngIco(), 1, 1},
+        {"six groups sharing one language directory", SharedLanguageDirectoryPe(), kSharedDirectoryGroups,
+         kSharedDirectoryGroups},
+        {"a group entry pointing at the image type's directory", GroupEntryAtIconTypePe(), 2, 2},
+        {"an undecodable group between two good ones", UndecodableMiddleGroupPe(), 3, 2},
+    };
+    int number = 0;
+    for (const auto &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const QString file = WriteFile(path(QStringLiteral("shape%1.exe").arg(number++)), shape.bytes);
+        IconExtractor extractor;
+        EXPECT_EQ(extractor.Count(file), shape.count);
+        EXPECT_EQ(DrawnIcons(file), shape.drawn);
+    }
+}
+
+TEST_F(EngineHostile, UndecodableGroupIsSkippedWithItsReason)
+{
+    const QString file = WriteFile(path("middle.dll"), UndecodableMiddleGroupPe());
+    IconExtractor extractor;
+    ASSERT_EQ(extractor.Count(file), 3);
+    EXPECT_TRUE(extractor.Extract(file, 0).hasIcon());
+    const ExtractResult middle = extractor.Extract(file, 1);
+    EXPECT_EQ(middle.status, ExtractStatus::NoSuchIcon);
+    EXPECT_TRUE(middle.reason.contains(QLatin1String("past the end"))) << middle.reason.toStdString();
+    EXPECT_TRUE(extractor.Extract(file, 2).hasIcon());
+}
+
+// The last image of each format ending exactly at the end of the file is
+// read; one byte less and that image is lost, with the rest of the file kept.
+TEST_F(EngineHostile, ImageEndingAtTheEndOfTheFileOrOneBytePast)
+{
+    const QByteArray image = SolidDib(32, 8, 0xFF00FF00);
+    IconResources resources;
+    resources.images = {{1, SolidDib(32, 8, 0xFFFF0000)}, {2, image}};
+    resources.groups = {{std::nullopt, 1, {1}}, {std::nullopt, 2, {2}}};
+    PeLayout pe;
+    const QByteArray peFile = MakePe(resources, PeKind::Pe32, &pe);
+    NeLayout ne;
+    const QByteArray neFile = MakeNe(resources, false, &ne);
+    const QByteArray icoFile = MakeIcoFile({{1, image}});
+
+    // An NE image puts the groups after the images: its last group, of one
+    // entry, ends the data.
+    const int neDataEnd = (Get16(neFile, ne.groupRecords.back()) << ne.alignShift) + 6 + 14;
+    const struct {
+        const char *name;
+        QByteArray file;
+        int imageEnd;    // where the last image's (or group's) bytes end
+        int drawnWhole;  // icons when the file ends there
+    } formats[] = {
+        {"PE", peFile, pe.imageData.back() + int(image.size()), 2},
+        {"NE", neFile, neDataEnd, 2},
+        {"icon file", icoFile, int(icoFile.size()), 1},
+    };
+    for (const auto &format : formats) {
+        SCOPED_TRACE(format.name);
+        ASSERT_LE(format.imageEnd, format.file.size());
+        const QString exact = WriteFile(path(QStringLiteral("exact-%1").arg(format.name)), format.file.left(format.imageEnd));
+        const QString short1 = WriteFile(path(QStringLiteral("short-%1").arg(format.name)), format.file.left(format.imageEnd - 1));
+        EXPECT_EQ(DrawnIcons(exact), format.drawnWhole);
+        EXPECT_EQ(DrawnIcons(short1), format.drawnWhole - 1);
+    }
+}
+
+// Programs without icons look for a stand-in beside their folder; the
+// folders are listed once however many programs ask.
+TEST_F(EngineHostile, StandInLookupListsEachFolderOnce)
+{
+    ASSERT_TRUE(QDir().mkpath(path("disk/System32")));
+    ASSERT_TRUE(QDir().mkpath(path("disk/systemresources")));
+    for (int i = 0; i < 300; ++i)
+        WriteFile(path(QStringLiteral("disk/entry%1.txt").arg(i)), "x");
+    WriteFile(path("disk/systemresources/five.dll.mun"), MakePe(ThreeGroups()));
+    IconExtractor extractor;
+    for (int i = 0; i < 5; ++i) {
+        const QString program = WriteFile(path(QStringLiteral("disk/System32/prog%1.dll").arg(i)), MakePe({}));
+        EXPECT_EQ(extractor.Count(program), 0);
+    }
+    const QString five = WriteFile(path("disk/System32/FIVE.DLL"), MakePe({}));
+    EXPECT_EQ(extractor.Count(five), 3);
+    EXPECT_LE(extractor.foldersListed(), 2) << "the parent and the resources folder, once each";
+}
+
+TEST_F(EngineHostile, FifoIsNeverOpenedForReading)
+{
+    const QString fifo = path("pipe.ics");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    IconExtractor extractor;
+    EXPECT_EQ(extractor.Count(fifo), -1);
+    EXPECT_EQ(extractor.Extract(fifo, 0).reason, QStringLiteral("not a regular file"));
+    try {
+        (void)OpenCollectionFile(fifo);
+        ADD_FAILURE() << "a FIFO was opened";
+    } catch (const EFOpenError &error) {
+        EXPECT_EQ(error.Reason(), QStringLiteral("not a regular file"));
+    }
+}
+
+// A name that is not UTF-8 is opened under exactly its bytes.
+TEST_F(EngineHostile, NameThatIsNotUtf8)
+{
+    const QByteArray name = QFile::encodeName(m_dir.path()) + "/caf\xE9.exe";
+    QFile file;
+    {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const QByteArray bytes = MakePe(ThreeGroups());
+        ASSERT_EQ(::write(fd, bytes.constData(), std::size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    }
+    const QString kept = DecodeFileName(name);
+    IconExtractor extractor;
+    EXPECT_EQ(extractor.Count(kept), 3);
+    EXPECT_TRUE(extractor.Extract(kept, 0).hasIcon());
+}
