@@ -1,8 +1,9 @@
-// Extraction throughput over a folder of real files: asks every file for its
-// count and then every icon, as the program's extraction command does, and
-// prints files/s, icons/s and the peak resident memory.
+// Extraction throughput over a folder of real files (or one file): asks every
+// file for its count and then every icon, as the program's extraction command
+// does, and prints files/s, icons/s, the time of one round and the peak
+// resident memory.
 //
-//   bench_extract FOLDER [--repeat=N]
+//   bench_extract FOLDER|FILE [--repeat=N]
 //
 // Each repetition uses a fresh extractor, so every file is opened and parsed
 // again; the operating system's file cache stays warm after the first.
@@ -13,7 +14,7 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
-
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,10 +31,12 @@ int main(int argc, char **argv)
             folder = QString::fromLocal8Bit(argv[i]);
     }
     if (folder.isEmpty()) {
-        std::fprintf(stderr, "usage: %s FOLDER [--repeat=N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FOLDER|FILE [--repeat=N]\n", argv[0]);
         return 2;
     }
     QStringList files;
+    if (QFileInfo(folder).isFile())
+        files << folder;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
@@ -64,6 +67,7 @@ int main(int argc, char **argv)
     std::printf("engine: %lld files (%lld read) x %d, %lld icons in %.3f s: %.0f files/s, %.0f icons/s\n",
                 (long long)files.size(), readable / repeat, repeat, icons / repeat, seconds,
                 fileCount / seconds, double(icons) / seconds);
+    std::printf("engine: %.2f ms a round\n", seconds * 1000 / repeat);
     std::printf("engine: peak resident memory %ld KB (%ld KB before extracting)\n", PeakKilobytes(),
                 before);
     return pixels >= 0 ? 0 : 1;

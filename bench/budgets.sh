@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Wall time and peak memory of the command-line tool on inputs that a reader
+# without work budgets spends seconds to hours and gigabytes on:
+#  - small crafted files (bench_inputs writes them; tests/support/HostileFiles.h
+#    describes each shape), through `count` and `extract -o` (target: each
+#    well under a second and under 100 MB), with the icons each gave beside
+#    the icons a sound reader gives;
+#  - a collection of 100,000 icons through `extract --png` and `extract -o`
+#    (target: under 100 MB).
+#   bench/budgets.sh [LIMIT]     (seconds before a run on a crafted file is
+#                                 stopped, default 60; 15 times that for the
+#                                 collection)
+#   BENCH_BUILD=FOLDER bench/budgets.sh   measures an existing Release build
+#                                         (of another commit, say) instead
+# Every run is also held to 4 GB of address space, so that a reader without
+# budgets fails instead of taking the machine's memory.
+# Installs what it needs with apt-get (as root, or via sudo).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+LIMIT=${1:-60}
+# Writing 100,000 pictures takes minutes without budgets; the memory figure
+# needs the run to end.
+COLLECTION_LIMIT=$((LIMIT * 15))
+ADDRESS_SPACE_KB=$((4 * 1024 * 1024))
+
+./dev.sh install time cmake g++ qt6-base-dev libgl-dev libbenchmark-dev
+
+build=${BENCH_BUILD:-}
+if [ -z "$build" ]; then
+    build=build-bench
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPICTARO_BUILD_BENCHMARKS=ON \
+        -DPICTARO_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$build" -j "$(nproc)" --target pictaro-cli bench_inputs >/dev/null
+fi
+cli=$(realpath "$build/src/pictaro-cli")
+inputs=$(realpath "$build/bench/bench_inputs")
+
+# On the disk the build is on, not in a memory file system.
+mkdir -p build-bench
+scratch=$(mktemp -d -p build-bench)
+trap 'rm -rf "$scratch"' EXIT
+"$inputs" "$scratch/in" >"$scratch/sizes"
+
+# Runs a command under the limits; prints seconds, peak MB, the icons it
+# reported, and whether it kept to the targets.
+measure() { # label expected-icons max-seconds limit command...
+    local label=$1 expected=$2 max_seconds=$3 limit=$4
+    shift 4
+    rm -rf "$scratch/out"
+    mkdir "$scratch/out"
+    (
+        ulimit -v "$ADDRESS_SPACE_KB"
+        /usr/bin/time -f '%e %M %x' -o "$scratch/time" timeout "$limit" "$@" >"$scratch/stdout" 2>"$scratch/stderr"
+    ) || true
+    local seconds kb status icons note
+    read -r seconds kb status < <(tail -1 "$scratch/time")
+    case "$1 $2" in
+    *" count") icons=$(awk -F '\t' '{ s += $1 } END { print s + 0 }' "$scratch/stdout") ;;
+    *) icons=$(sed -n 's/^\([0-9]*\) icons from .*/\1/p' "$scratch/stderr" | tail -1) ;;
+    esac
+    if [ "$status" = 124 ]; then
+        note="stopped after $limit s"
+        icons="-"
+    elif awk -v s="$seconds" -v k="$kb" -v m="$max_seconds" 'BEGIN { exit !(s < m && k < 100 * 1024) }'; then
+        note="ok"
+    else
+        note="OVER"
+    fi
+    case "$status" in 0 | 1 | 124) ;; *) note="$note, exit $status" ;; esac
+    [ "${icons:--}" = "-" ] || [ "$icons" = "$expected" ] || note="$note, $expected icons expected"
+    printf '  %-34s %8.2f s %8.1f MB %7s icons   %s\n' "$label" "$seconds" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" \
+        "${icons:--}" "$note"
+}
+
+echo "crafted files: count and extract -o (targets: well under 1 s, under 100 MB)"
+while IFS=$'\t' read -r name bytes; do
+    case "$name" in
+    shared-group-data.exe | truncated-png-groups.exe) expected=65535 ;;
+    truncated-png.ico) expected=1 ;;
+    shared-language-directory.exe) expected=6 ;;
+    group-entry-at-icon-type.exe | undecodable-middle-group.exe) expected=2 ;;
+    *) continue ;;
+    esac
+    echo " $name ($((bytes / 1024)) KB)"
+    measure "count" "$expected" 1 "$LIMIT" "$cli" count "$scratch/in/$name"
+    measure "extract -o" "$expected" 1 "$LIMIT" "$cli" extract -o "$scratch/out/icons.ics" "$scratch/in/$name"
+done <"$scratch/sizes"
+
+collection=$(awk -F '\t' '$1 == "collection.ics" { print $2 }' "$scratch/sizes")
+records=$(((collection - 13) / 766))
+echo
+echo "a collection of $records icons ($((collection / 1024 / 1024)) MB) (target: under 100 MB)"
+measure "extract --png" "$records" "$COLLECTION_LIMIT" "$COLLECTION_LIMIT" "$cli" extract --png "$scratch/out/png" "$scratch/in/collection.ics"
+measure "extract -o" "$records" "$COLLECTION_LIMIT" "$COLLECTION_LIMIT" "$cli" extract -o "$scratch/out/icons.ics" "$scratch/in/collection.ics"

@@ -1,0 +1,84 @@
+// Writes the inputs of the engine's budget benchmark (bench/budgets.sh) into
+// a folder: the crafted files that must be read within the engine's work
+// budgets, one file per shape, and a collection of many icons. Prints the
+// name and size of each file written.
+//
+//   bench_inputs FOLDER [--collection=N]     (default 100000 icons)
+
+#include "support/HostileFiles.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool Write(const QDir &folder, const char *name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    if (!fixtures::WriteFile(path, bytes)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\t%lld\n", name, (long long)bytes.size());
+    return true;
+}
+
+// A collection of `count` 766-byte records, written record by record so that
+// the generator itself stays small; the colours vary so that no two
+// neighbouring pictures are the same.
+bool WriteCollection(const QDir &folder, const char *name, int count)
+{
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    for (int i = 0; written && i < count; ++i) {
+        const QRgb colour = qRgb(i % 251, (i / 251) % 241, 64 + i % 128);
+        const QByteArray record = fixtures::SolidRecord(colour, i % 2 == 1);
+        written = file.write(record) == record.size();
+    }
+    const QByteArray trailer = fixtures::Trailer();
+    written = written && file.write(trailer) == trailer.size() && file.flush();
+    if (!written) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\t%lld\n", name, (long long)file.size());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString target;
+    int collection = 100000;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--collection=", 13) == 0)
+            collection = std::max(1, std::atoi(argv[i] + 13));
+        else
+            target = QString::fromLocal8Bit(argv[i]);
+    }
+    if (target.isEmpty()) {
+        std::fprintf(stderr, "usage: %s FOLDER [--collection=N]\n", argv[0]);
+        return 2;
+    }
+    const QDir folder(target);
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(target));
+        return 2;
+    }
+    const bool written = Write(folder, "shared-group-data.exe", fixtures::SharedGroupDataPe())
+        && Write(folder, "truncated-png-groups.exe", fixtures::TruncatedPngGroupsPe())
+        && Write(folder, "truncated-png.ico", fixtures::TruncatedPngIco())
+        && Write(folder, "shared-language-directory.exe", fixtures::SharedLanguageDirectoryPe())
+        && Write(folder, "group-entry-at-icon-type.exe", fixtures::GroupEntryAtIconTypePe())
+        && Write(folder, "undecodable-middle-group.exe", fixtures::UndecodableMiddleGroupPe())
+        && WriteCollection(folder, "collection.ics", collection);
+    return written ? 0 : 2;
+}

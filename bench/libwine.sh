@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The engine over the PE files of Debian's libwine package (Windows libraries
+# and programs, used as data only), in three paired measurements:
+#  1. `pictaro-cli count` of the set in a folder whose parent holds nothing
+#     else, and in one whose parent holds 20,000 empty files (the engine looks
+#     next to the parent for a stand-in of every file without icons): both
+#     times and their ratio (target: at most 1.2);
+#  2. `pictaro-cli extract --png` of the set onto the disk, against wrestool
+#     writing every icon group as an .ico file and icotool writing their
+#     images as PNG files: both times and the ratio (target: at least 5);
+#  3. shell32.dll's icons counted and decoded in process, every round with a
+#     fresh extractor (bench_extract): the time of one round.
+#   bench/libwine.sh [ROUNDS]     (default 3 rounds of each pair; medians)
+#   BENCH_BUILD=FOLDER bench/libwine.sh   measures an existing Release build
+#                                         (of another commit, say) instead
+# Installs what it needs with apt-get (as root, or via sudo); says so and
+# stops when libwine cannot be installed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+ROUNDS=${1:-3}
+PARENT_ENTRIES=20000
+
+./dev.sh install time icoutils cmake g++ qt6-base-dev libgl-dev libbenchmark-dev
+if ! ./dev.sh install libwine >/dev/null 2>&1 || ! dpkg -L libwine >/dev/null 2>&1; then
+    echo "libwine cannot be installed here: nothing measured"
+    exit 0
+fi
+
+build=${BENCH_BUILD:-}
+if [ -z "$build" ]; then
+    build=build-bench
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPICTARO_BUILD_BENCHMARKS=ON \
+        -DPICTARO_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$build" -j "$(nproc)" --target pictaro-cli bench_extract >/dev/null
+fi
+cli=$(realpath "$build/src/pictaro-cli")
+mkdir -p build-bench
+
+# Scratch space on the disk the build is on (not a memory file system), so
+# that writing pictures costs what it costs a user.
+scratch=$(mktemp -d -p build-bench)
+trap 'rm -rf "$scratch"' EXIT
+
+# Every file of the package that starts with "MZ", under its own name.
+set_files=()
+while read -r file; do
+    [ -f "$file" ] || continue
+    [ "$(head -c 2 "$file" | tr -d '\000')" = "MZ" ] || continue
+    set_files+=("$file")
+done < <(dpkg -L libwine)
+shell32=$(printf '%s\n' "${set_files[@]}" | grep -m1 '/shell32\.dll$' || true)
+echo "libwine: ${#set_files[@]} PE files, $(( $(du -cbL "${set_files[@]}" | tail -1 | cut -f1) / 1024 / 1024 )) MB"
+cat "${set_files[@]}" >/dev/null # the same warm file cache for every run
+
+# Two parents: one holding only the set's folder, one also holding many empty
+# files. The set is hard-linked (copied where links are refused), so that the
+# folder is really where the engine finds it, whatever it does with links.
+for parent in empty full; do
+    mkdir -p "$scratch/$parent/sub"
+    for file in "${set_files[@]}"; do
+        target="$scratch/$parent/sub/$(basename "$file")"
+        [ -e "$target" ] && target="$target-$(stat -c %i "$file")" # same name in two folders
+        ln "$file" "$target" 2>/dev/null || cp "$file" "$target"
+    done
+done
+(cd "$scratch/full" && seq -f 'entry-%05g' "$PARENT_ENTRIES" | xargs touch)
+
+# Runs a command, appends its wall time in seconds to the named list.
+timed() { # list-name command...
+    local -n times=$1
+    shift
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s.%N)
+    times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')")
+}
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
+
+# 1. Count beside an empty and a crowded parent, rounds interleaved.
+empty_times=()
+full_times=()
+for ((round = 0; round < ROUNDS; round++)); do
+    timed empty_times "$cli" count "$scratch"/empty/sub/*
+    timed full_times "$cli" count "$scratch"/full/sub/*
+done
+icons=$("$cli" count "$scratch"/empty/sub/* 2>/dev/null | awk -F '\t' '{ s += $1 } END { print s }')
+empty=$(median "${empty_times[@]}")
+full=$(median "${full_times[@]}")
+echo
+echo "count, ${#set_files[@]} files, $icons icons (median of $ROUNDS):"
+printf '  %-36s %s s\n' "beside an empty parent:" "$empty" \
+    "beside $PARENT_ENTRIES entries in the parent:" "$full"
+printf '  %-36s %s   (target: at most 1.2)\n' "ratio crowded / empty:" "$(ratio "$full" "$empty")"
+
+# 2. Pictures onto the disk: our tool against wrestool + icotool.
+ours_times=()
+theirs_times=()
+extract_ours() {
+    rm -rf "$scratch/ours" && mkdir "$scratch/ours"
+    "$cli" extract --png "$scratch/ours/png" "$scratch"/empty/sub/*
+}
+extract_theirs() {
+    rm -rf "$scratch/theirs" && mkdir -p "$scratch/theirs/ico" "$scratch/theirs/png"
+    for file in "$scratch"/empty/sub/*; do
+        wrestool -x -t14 -o "$scratch/theirs/ico/" "$file" 2>/dev/null || true
+    done
+    icotool -x -o "$scratch/theirs/png" "$scratch"/theirs/ico/*.ico 2>/dev/null
+}
+for ((round = 0; round < ROUNDS; round++)); do
+    timed ours_times extract_ours
+    timed theirs_times extract_theirs
+done
+ours=$(median "${ours_times[@]}")
+theirs=$(median "${theirs_times[@]}")
+echo
+echo "pictures onto the disk (median of $ROUNDS):"
+printf '  %-36s %s s, %d PNG files (one 32 x 32 a group)\n' "pictaro-cli extract --png:" "$ours" \
+    "$(find "$scratch/ours/png" -name '*.png' | wc -l)"
+printf '  %-36s %s s, %d .ico files, %d PNG files (every image)\n' "wrestool -x -t14, then icotool -x:" \
+    "$theirs" "$(find "$scratch/theirs/ico" -name '*.ico' | wc -l)" "$(find "$scratch/theirs/png" -name '*.png' | wc -l)"
+printf '  %-36s %s   (target: at least 5)\n' "ratio theirs / ours:" "$(ratio "$theirs" "$ours")"
+rm -rf "$scratch/ours" "$scratch/theirs"
+
+# 3. shell32.dll in process.
+echo
+if [ -n "$shell32" ]; then
+    echo "shell32.dll in process (count and every icon, fresh extractor each round):"
+    "$build/bench/bench_extract" "$shell32" --repeat=50 | sed 's/^/  /'
+else
+    echo "libwine has no shell32.dll here: in-process figure not measured"
+fi
