@@ -190,6 +190,34 @@ int IconExtractor::Count(const QString &path)
 
 ExtractResult IconExtractor::Extract(const QString &path, int index)
 {
+    return Draw(path, index, kExtractedIconSize);
+}
+
+std::shared_ptr<const IconSet> IconExtractor::Icons(const QString &path)
+{
+    const auto loaded = load(path);
+    if (!loaded->set)
+        return nullptr;
+    const LoadedFile &source = loaded->source();
+    return std::shared_ptr<const IconSet>(loaded, &*source.set);
+}
+
+Result<QByteArray> IconExtractor::ReadImage(const QString &path, const IconCandidate &image)
+{
+    const auto loaded = load(path);
+    if (!loaded->set)
+        return Fail(loaded->reason);
+    const FileSource file(loaded->source().path);
+    if (!file.isOpen())
+        return Fail(file.error());
+    auto bytes = file.read(image.extent.offset, image.extent.size);
+    if (!bytes)
+        return bytes.error();
+    return bytes->data();
+}
+
+ExtractResult IconExtractor::Draw(const QString &path, int index, int size)
+{
     const auto loaded = load(path);
     ExtractResult result;
     if (!loaded->set) {
@@ -215,7 +243,7 @@ ExtractResult IconExtractor::Extract(const QString &path, int index)
         result.reason = file->error();
         return nullptr;
     };
-    auto icon = DecodeFileIcon(open, set.icons[std::size_t(index)], kExtractedIconSize, &source.decoded);
+    auto icon = DecodeFileIcon(open, set.icons[std::size_t(index)], size, &source.decoded);
     if (!icon && file && !file->isOpen())
         return result;
     if (!icon) {

@@ -63,7 +63,7 @@ enum class ExtractStatus {
 
 struct ExtractResult {
     ExtractStatus status = ExtractStatus::NotReadable;
-    IconImage icon; // 32 x 32 when status is Icon
+    IconImage icon; // 32 x 32 (or the size asked for) when status is Icon
     QString reason; // why there is no icon
 
     bool hasIcon() const { return status == ExtractStatus::Icon; }
@@ -92,7 +92,19 @@ public:
     int Count(const QString &path);
     // The icon at `index` (from 0) at 32 x 32.
     ExtractResult Extract(const QString &path, int index);
+    // The icon at `index` drawn at `size` x `size` by the same ranking (the
+    // exact size, deepest first, else the nearest preferring larger, scaled);
+    // with kLargestImage, its largest image at its own size.
+    ExtractResult Draw(const QString &path, int index, int size);
     FileIconsReport Inspect(const QString &path);
+
+    // The icons of a file with the images each offers (those of its stand-in
+    // when it has one), for tools that write whole groups; null when the
+    // file is not one this service reads. Stays valid while it is held.
+    std::shared_ptr<const IconSet> Icons(const QString &path);
+    // The bytes of one image of those icons exactly as the file stores them,
+    // read with one positioned read.
+    Result<QByteArray> ReadImage(const QString &path, const IconCandidate &image);
 
     // How many times a file was opened and parsed so far (a .mun stand-in
     // counts as a file of its own). Lets tests check that asking for many

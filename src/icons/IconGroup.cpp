@@ -146,6 +146,18 @@ std::vector<std::size_t> RankCandidates(const std::vector<IconCandidate> &candid
     const auto exact = [target](const ImageInfo &info) {
         return info.width == target && info.height == target;
     };
+    if (target == kLargestImage) {
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const ImageInfo &left = candidates[a].info;
+            const ImageInfo &right = candidates[b].info;
+            const auto leftPixels = std::int64_t(left.width) * left.height;
+            const auto rightPixels = std::int64_t(right.width) * right.height;
+            if (leftPixels != rightPixels)
+                return leftPixels > rightPixels;
+            return left.depth > right.depth;
+        });
+        return order;
+    }
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const ImageInfo &left = candidates[a].info;
         const ImageInfo &right = candidates[b].info;
@@ -261,7 +273,7 @@ Result<IconImage> DecodeFileIcon(const std::function<const ByteSource *()> &open
             last.offset += candidate.extent.offset;
             continue;
         }
-        IconImage drawing = decoded->scaled(QSize(target, target));
+        IconImage drawing = target == kLargestImage ? std::move(*decoded) : decoded->scaled(QSize(target, target));
         known.keepDrawing(candidate.extent, target, drawing);
         return drawing;
     }

@@ -26,6 +26,8 @@
 
 // The platform's standard icon size, at which the engine hands icons out.
 inline constexpr int kExtractedIconSize = 32;
+// Asked for as a size: an icon's largest image, at its own size.
+inline constexpr int kLargestImage = 0;
 
 // What an image says about itself, read from its own header (bitmap header or
 // PNG header), not from the directory entry that lists it.
@@ -106,6 +108,7 @@ Result<ImageInfo> ReadImageInfoAt(const ByteSource &source, Extent extent);
 // the target size with the greatest depth first; otherwise the smallest image
 // larger than the target (scaling down looks better than scaling up), then the
 // largest smaller one; equal sizes by greater depth, then directory order.
+// For kLargestImage: the largest first, equal sizes by greater depth.
 std::vector<std::size_t> RankCandidates(const std::vector<IconCandidate> &candidates,
                                         int target = kExtractedIconSize);
 
@@ -139,7 +142,7 @@ private:
 };
 
 // Decodes the best image of an icon that decodes, scaled smoothly to
-// target x target: the images in RankCandidates order, each read with one
+// target x target (for kLargestImage: at its own size): the images in RankCandidates order, each read with one
 // positioned read, the next only when one fails.
 Result<IconImage> DecodeFileIcon(const ByteSource &source, const FileIcon &icon,
                                  int target = kExtractedIconSize, DecodeMemo *memo = nullptr);

@@ -77,3 +77,39 @@ TEST(EnginePick, FallsBackWhenTheBestImageDoesNotDecode)
     ASSERT_FALSE(icons[0].isNull());
     EXPECT_EQ(PixelAt(icons[0], 16, 16), ColourOf(1));
 }
+
+TEST(EnginePick, DrawsAtAnySizeOrItsLargestImageAndReadsImagesAsStored)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray png = PngBytes(SolidImage(64, 0xFF00FF00));
+    IconResources resources;
+    resources.images = {{1, SolidDib(16, 8, 0xFFFF0000)}, {2, SolidDib(48, 4, 0xFF0000FF)}, {3, png}};
+    resources.groups = {{std::nullopt, 7, {1, 2, 3}}};
+    const QString file = WriteFile(dir.filePath(QStringLiteral("sizes.dll")), MakePe(resources));
+
+    IconExtractor extractor;
+    const struct {
+        int size;
+        QSize drawn;
+        QRgb colour;
+    } cases[] = {{48, {48, 48}, 0xFF0000FF}, {40, {40, 40}, 0xFF0000FF}, {16, {16, 16}, 0xFFFF0000},
+                 {kLargestImage, {64, 64}, 0xFF00FF00}, {128, {128, 128}, 0xFF00FF00}};
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.size);
+        const ExtractResult result = extractor.Draw(file, 0, test.size);
+        ASSERT_TRUE(result.hasIcon()) << result.reason.toStdString();
+        EXPECT_EQ(result.icon.size(), test.drawn);
+        EXPECT_EQ(PixelAt(result.icon, test.drawn.width() / 2, test.drawn.height() / 2), test.colour);
+    }
+
+    const auto icons = extractor.Icons(file);
+    ASSERT_TRUE(icons);
+    ASSERT_EQ(icons->icons.size(), 1u);
+    EXPECT_EQ(icons->icons[0].name, QStringLiteral("#7"));
+    ASSERT_EQ(icons->icons[0].candidates.size(), 3u);
+    const auto stored = extractor.ReadImage(file, icons->icons[0].candidates[2]);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, png);
+    EXPECT_TRUE(icons->icons[0].candidates[2].info.png);
+}
