@@ -1,6 +1,7 @@
 #include "icons/IconGroup.h"
 
 #include "icons/Dib.h"
+#include "icons/Png.h"
 
 #include <QImage>
 
@@ -185,12 +186,12 @@ Result<IconImage> DecodeIconImage(Bytes image)
         return Fail(QStringLiteral("PNG image too large"), 0);
     if (!PngChunksComplete(image))
         return Fail(QStringLiteral("PNG image is cut or damaged: its chunks do not reach their end chunk"), 8);
-    QImage decoded;
-    if (!decoded.loadFromData(image.data(), int(image.size()), "PNG") || decoded.isNull())
-        return Fail(QStringLiteral("PNG image does not decode"), 0);
-    if (decoded.width() != info->width || decoded.height() != info->height)
+    auto decoded = DecodePng(image);
+    if (!decoded)
+        return decoded.error();
+    if (decoded->width() != info->width || decoded->height() != info->height)
         return Fail(QStringLiteral("PNG image decodes to another size than its header says"), 16);
-    return IconImage(decoded);
+    return IconImage(*decoded);
 }
 
 Result<ImageInfo> ReadImageInfoAt(const ByteSource &source, Extent extent)

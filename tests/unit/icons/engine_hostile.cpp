@@ -11,6 +11,7 @@
 #include "support/ResourceWriters.h"
 
 #include <QDir>
+#include <QTemporaryFile>
 
 #include <cstring>
 #include <fcntl.h>
@@ -280,4 +281,29 @@ TEST_F(EngineHostile, NameThatIsNotUtf8)
     IconExtractor extractor;
     EXPECT_EQ(extractor.Count(kept), 3);
     EXPECT_TRUE(extractor.Extract(kept, 0).hasIcon());
+}
+
+// A damaged PNG gives a reason and prints nothing: a folder of damaged
+// pictures must not fill standard error with a library's complaints.
+TEST(EnginePng, DamagedImageGivesAReasonAndPrintsNothing)
+{
+    QByteArray png = PngBytes(ColourfulIcon(3, 48));
+    const qsizetype data = png.indexOf("IDAT");
+    ASSERT_GT(data, 0);
+    for (qsizetype i = data + 8; i < data + 24; ++i)
+        png[i] = char(png[i] ^ 0x5A);
+
+    QTemporaryFile captured;
+    ASSERT_TRUE(captured.open());
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(captured.handle(), STDERR_FILENO);
+    const auto decoded = DecodeIconImage(Bytes(reinterpret_cast<const std::uint8_t *>(png.constData()),
+                                               std::size_t(png.size())));
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+
+    EXPECT_FALSE(decoded);
+    EXPECT_TRUE(captured.readAll().isEmpty());
 }
