@@ -7,14 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <unistd.h>
+#include "BuildConfig.h"
 
 namespace {
-
-bool accessAllowsWriting(const QString &folder)
-{
-    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
-}
 
 QString configurationFolder(const SettingsEnvironment &environment)
 {
@@ -26,23 +21,26 @@ QString configurationFolder(const SettingsEnvironment &environment)
     return QString();
 }
 
+bool LiesIn(const QString &path, const QString &folder)
+{
+    if (!QDir::isAbsolutePath(folder))
+        return false;
+    const QString inside = QDir::cleanPath(folder) + QLatin1Char('/');
+    return QDir::cleanPath(path).startsWith(inside);
+}
+
 } // namespace
 
 SettingsEnvironment SettingsEnvironment::current()
 {
     return {qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("HOME"),
-            accessAllowsWriting};
+            QStringLiteral(PICTARO_BUILD_FOLDER)};
 }
 
 QString SettingsFileName(const QString &exePath, const SettingsEnvironment &environment)
 {
     const QString besideExe = ChangeFileExt(exePath, QStringLiteral(".INI"));
-    if (FileExists(besideExe))
-        return besideExe;
-    const QString exeFolder = QFileInfo(besideExe).absolutePath();
-    const auto writable = environment.folderIsWritable ? environment.folderIsWritable
-                                                       : accessAllowsWriting;
-    if (writable(exeFolder))
+    if (FileExists(besideExe) || LiesIn(exePath, environment.buildFolder))
         return besideExe;
     const QString configFolder = configurationFolder(environment);
     if (configFolder.isEmpty())

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace {
 
@@ -20,10 +19,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(base.filePath("bin")));
         exe = base.filePath("bin/pictaro");
     }
-    SettingsEnvironment environment(bool exeFolderWritable) const
+    // Run from the build folder (`built`) or installed elsewhere.
+    SettingsEnvironment environment(bool built) const
     {
-        return {base.filePath("config"), base.filePath("home"),
-                [exeFolderWritable](const QString &) { return exeFolderWritable; }};
+        return {base.filePath("config"), base.filePath("home"), built ? base.filePath("bin") : base.filePath("build")};
     }
     void touch(const QString &fileName) const
     {
@@ -37,16 +36,19 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsLocationTest, BesideTheExecutableWhenItsFolderIsWritable)
+TEST_F(SettingsLocationTest, BesideTheExecutableWhenRunFromItsBuildFolder)
 {
     EXPECT_EQ(SettingsFileName(exe, environment(true)), base.filePath("bin/pictaro.INI"));
     EXPECT_EQ(SettingsFileName(base.filePath("bin/pictaro.bin"), environment(true)),
               base.filePath("bin/pictaro.INI"));
-    // The real check, through access(): the temporary folder is writable.
-    EXPECT_EQ(SettingsFileName(exe, SettingsEnvironment::current()), base.filePath("bin/pictaro.INI"));
+    SettingsEnvironment env = environment(false);
+    env.buildFolder = base.path(); // a parent of the executable's folder
+    EXPECT_EQ(SettingsFileName(exe, env), base.filePath("bin/pictaro.INI"));
+    env.buildFolder = base.filePath("bi"); // a prefix of its name is not a parent
+    EXPECT_EQ(SettingsFileName(exe, env), base.filePath("config/pictaro/pictaro.INI"));
 }
 
-TEST_F(SettingsLocationTest, ConfigurationFolderWhenTheExecutablesFolderIsReadOnly)
+TEST_F(SettingsLocationTest, ConfigurationFolderForAnInstalledProgramWhateverItsFolder)
 {
     SettingsEnvironment env = environment(false);
     EXPECT_EQ(SettingsFileName(exe, env), base.filePath("config/pictaro/pictaro.INI"));
@@ -64,16 +66,13 @@ TEST_F(SettingsLocationTest, AnExistingFileBesideTheExecutableIsKept)
     EXPECT_EQ(SettingsFileName(exe, environment(false)), base.filePath("bin/pictaro.INI"));
 }
 
-TEST_F(SettingsLocationTest, ReadOnlyFolderByItsPermissions)
+TEST_F(SettingsLocationTest, InstalledProgramRunByRootStillUsesTheConfigurationFolder)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not apply to root";
-    QFile::setPermissions(base.filePath("bin"), QFile::ReadOwner | QFile::ExeOwner);
+    // Root may write into the executable's folder; an installed program must
+    // not drop its settings into a system folder for that.
     SettingsEnvironment env = SettingsEnvironment::current();
     env.configHome = base.filePath("config");
-    const QString fileName = SettingsFileName(exe, env);
-    QFile::setPermissions(base.filePath("bin"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(fileName, base.filePath("config/pictaro/pictaro.INI"));
+    EXPECT_EQ(SettingsFileName(QStringLiteral("/usr/bin/pictaro"), env), base.filePath("config/pictaro/pictaro.INI"));
 }
 
 TEST_F(SettingsLocationTest, FirstWriteIntoTheConfigurationFolderCreatesIt)
