@@ -1,0 +1,99 @@
+#include "icons/Thumbnail.h"
+
+#include "icons/Collection.h"
+#include "icons/IconExtractor.h"
+#include "platform/Exceptions.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSheetIcons = kThumbnailSheetColumns * kThumbnailSheetColumns;
+
+// Ends the walk over a collection's records once the sheet is full.
+struct SheetFull {};
+
+bool IsCollection(const QString &path)
+{
+    const QString extension = LowerCaseExtension(path);
+    if (extension != QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size())))
+        return false;
+    try {
+        const auto file = OpenCollectionFile(path);
+        return HasCollectionTrailer(*file, extension);
+    } catch (const Exception &) {
+        return false; // not readable as a collection: the engine says why
+    }
+}
+
+Result<QImage> CollectionSheet(const QString &path, int size)
+{
+    std::vector<QImage> pictures;
+    try {
+        const auto file = OpenCollectionFile(path);
+        file->seek(0);
+        // Records are read only until the sheet is full.
+        ReadCollectionRecords(*file, [&](const QByteArray &record) {
+            if (pictures.size() >= std::size_t(kSheetIcons))
+                throw SheetFull();
+            TIcon icon;
+            try {
+                icon.LoadFromBytes(record);
+            } catch (const Exception &) {
+                return;
+            }
+            if (!icon.Empty() && !icon.Handle().isNull())
+                pictures.push_back(icon.Handle().color());
+        });
+    } catch (const SheetFull &) {
+    } catch (const Exception &error) {
+        return Fail(error.Message());
+    }
+    if (pictures.empty())
+        return Fail(QStringLiteral("the collection holds no icon that draws"));
+    const int columns = std::min<int>(int(pictures.size()), kThumbnailSheetColumns);
+    const int rows = (int(pictures.size()) + kThumbnailSheetColumns - 1) / kThumbnailSheetColumns;
+    QImage sheet(columns * StandardIconSize, rows * StandardIconSize, QImage::Format_ARGB32);
+    sheet.fill(Qt::transparent);
+    {
+        QPainter painter(&sheet);
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            painter.drawImage(int(i % kThumbnailSheetColumns) * StandardIconSize,
+                              int(i / kThumbnailSheetColumns) * StandardIconSize, pictures[i]);
+    }
+    if (sheet.width() > size || sheet.height() > size)
+        sheet = sheet.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return sheet;
+}
+
+Result<QImage> FirstIcon(const QString &path, int size)
+{
+    IconExtractor extractor;
+    const auto icons = extractor.Icons(path);
+    if (!icons)
+        return Fail(extractor.Inspect(path).reason);
+    QString why = QStringLiteral("the file holds no icon");
+    for (std::size_t index = 0; index < icons->icons.size(); ++index) {
+        int largest = 0;
+        for (const IconCandidate &candidate : icons->icons[index].candidates)
+            largest = std::max({largest, candidate.info.width, candidate.info.height});
+        const int target = largest >= size ? size : std::min(size, std::max(largest, StandardIconSize));
+        const ExtractResult drawn = extractor.Draw(path, int(index), target);
+        if (drawn.hasIcon())
+            return drawn.icon.color();
+        why = drawn.reason;
+    }
+    return Fail(why);
+}
+
+} // namespace
+
+Result<QImage> MakeThumbnail(const QString &path, int size)
+{
+    if (size < 1)
+        return Fail(QStringLiteral("a thumbnail of %1 pixels").arg(size));
+    return IsCollection(path) ? CollectionSheet(path, size) : FirstIcon(path, size);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The picture a file manager shows for a file before it is opened:
+//  - a program, library, icon library or icon file: its first icon that
+//    draws, from the image that suits `size` best: `size` x `size` when it
+//    has an image at least that large, else its largest image at its own
+//    size, but never below the standard 32 x 32;
+//  - a collection: a sheet of its first icons, up to 3 x 3 at 32 x 32 each,
+//    scaled down to fit `size` when it is smaller.
+// File managers run this over every file of a folder, hostile ones included:
+// everything it reads goes through the engine and its budgets.
+
+#include "icons/Result.h"
+
+#include <QImage>
+#include <QString>
+
+inline constexpr int kDefaultThumbnailSize = 128;
+// Icons on a collection's sheet, across and down.
+inline constexpr int kThumbnailSheetColumns = 3;
+
+// The thumbnail of `path` at most `size` pixels a side, with alpha, or why
+// there is none (not a file with icons, no icon that draws).
+Result<QImage> MakeThumbnail(const QString &path, int size = kDefaultThumbnailSize);
