@@ -2,13 +2,24 @@
 
 #include "icons/Collection.h"
 #include "icons/IconExtractor.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QPainter>
 
+bool IsSpecialFile(const QString &path)
+{
+    const FileStatus status = StatFile(path);
+    return status.exists && !status.regular;
+}
+
 void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
                        const std::function<void(const TIcon &icon)> &take)
 {
+    // A missing file goes on to be opened, so that a collection that vanished
+    // is still reported as one that cannot be opened.
+    if (IsSpecialFile(path))
+        return;
     const QString ext = LowerCaseExtension(path);
     if (ext == QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size()))) {
         const auto file = OpenCollectionFile(path);

@@ -3,8 +3,9 @@
 // (lower-cased extension ".ics" and the collection trailer) gives the icons of
 // its records; every other file gives what the extraction engine finds in it,
 // asked for its count and then icon by icon until the count is used up; an
-// icon that does not draw is passed over. The main window's extraction and
-// the command-line tool both take icons this way.
+// icon that does not draw is passed over. Anything but a regular file (a
+// FIFO, a device, a socket, a folder) gives nothing and is never opened. The
+// main window's extraction and the command-line tool both take icons this way.
 
 #include "icons/IconGraphic.h"
 
@@ -15,10 +16,16 @@
 
 class IconExtractor;
 
+// Whether `path` (kept as platform/FileNames.h describes) names something
+// that exists but is not a regular file. Opening a FIFO for reading waits for
+// a writer, so such a name is looked at with stat only.
+bool IsSpecialFile(const QString &path);
+
 // Hands each icon of `path` to `take`, in the program's order, skipping empty
 // ones. Throws EFOpenError "Cannot open file %s" for a collection file that
 // cannot be opened and EReadError "Stream read error" for one shorter than
-// its trailer; a file the engine does not read simply gives no icons.
+// its trailer; a file the engine does not read, and anything that is not a
+// regular file, simply gives no icons.
 void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
                        const std::function<void(const TIcon &icon)> &take);
 
