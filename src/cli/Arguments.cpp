@@ -1,0 +1,129 @@
+#include "cli/Arguments.h"
+
+#include "cli/Cli.h"
+
+#include <algorithm>
+#include <sched.h>
+#include <thread>
+
+namespace cli {
+
+namespace {
+
+// More jobs than this only add threads that wait for the disk.
+constexpr int kMaxJobs = 256;
+
+const Option *FindOption(const std::vector<Option> &options, const QString &name)
+{
+    for (const Option &option : options)
+        if (name == option.longName || (!option.shortName.isEmpty() && name == option.shortName))
+            return &option;
+    return nullptr;
+}
+
+int ProcessorsAvailable()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+} // namespace
+
+const char *const kFileOptionsHelp =
+    "  -r, --recursive        walk the folders given and the folders inside them\n"
+    "                         (output names keep the path below the folder given)\n"
+    "  -j, --jobs N           read N files at once (default: one per processor);\n"
+    "                         the output is the same for every N\n"
+    "      --id ID            only the icons whose resource id (a number) or\n"
+    "                         name is ID; may be given more than once\n"
+    "      --json             answer in JSON on standard output (see the manual)\n";
+
+std::optional<int> ReadArguments(const QString &command, const QStringList &arguments,
+                                 const std::vector<Option> &options, const char *help, QStringList &files)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (IsHelp(argument)) {
+            Print(stdout, QString::fromUtf8(help));
+            return kSuccess;
+        }
+        if (argument == QLatin1String("--")) {
+            files += arguments.mid(i + 1);
+            break;
+        }
+        if (!argument.startsWith(QLatin1Char('-')) || argument.size() == 1) {
+            files << argument;
+            continue;
+        }
+        // The option's name and a value joined to it, if any.
+        QString name = argument;
+        std::optional<QString> joined;
+        if (argument.startsWith(QLatin1String("--"))) {
+            const qsizetype equals = argument.indexOf(QLatin1Char('='));
+            if (equals > 0) {
+                name = argument.left(equals);
+                joined = argument.mid(equals + 1);
+            }
+        } else if (argument.size() > 2) {
+            name = argument.left(2);
+            joined = argument.mid(2);
+        }
+        const Option *option = FindOption(options, name);
+        if (!option || (joined && !option->takesValue))
+            return UsageError(QStringLiteral("%1: unknown option %2").arg(command, argument));
+        QString value;
+        if (option->takesValue) {
+            if (joined) {
+                value = *joined;
+            } else {
+                if (i + 1 >= arguments.size())
+                    return UsageError(QStringLiteral("%1: %2 needs a value").arg(command, argument));
+                value = arguments[++i];
+            }
+        }
+        if (const auto refused = option->take(value))
+            return UsageError(QStringLiteral("%1: %2").arg(command, *refused));
+    }
+    if (files.isEmpty())
+        return UsageError(QStringLiteral("%1: no file given").arg(command));
+    return std::nullopt;
+}
+
+std::vector<Option> FileOptions::options()
+{
+    return {
+        {"-r", "--recursive", false, [this](const QString &) -> std::optional<QString> {
+             recursive = true;
+             return std::nullopt;
+         }},
+        {"-j", "--jobs", true, [this](const QString &value) -> std::optional<QString> {
+             bool number = false;
+             const int n = value.toInt(&number);
+             if (!number || n < 1 || n > kMaxJobs)
+                 return QStringLiteral("--jobs takes a number from 1 to %1, not '%2'").arg(kMaxJobs).arg(value);
+             jobs = n;
+             return std::nullopt;
+         }},
+        {"", "--id", true, [this](const QString &value) -> std::optional<QString> {
+             if (value.isEmpty())
+                 return QStringLiteral("--id takes a resource id or name");
+             ids << value;
+             return std::nullopt;
+         }},
+        {"", "--json", false, [this](const QString &) -> std::optional<QString> {
+             json = true;
+             return std::nullopt;
+         }},
+    };
+}
+
+int FileOptions::jobCount(std::size_t files) const
+{
+    const int wanted = jobs > 0 ? jobs : ProcessorsAvailable();
+    return int(std::clamp<std::size_t>(files, 1, std::size_t(wanted)));
+}
+
+} // namespace cli

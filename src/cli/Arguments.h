@@ -1,0 +1,43 @@
+#pragma once
+// The command line of a command: its options (anywhere before "--", with a
+// value as "-j 4", "-j4", "--jobs 4" or "--jobs=4") and the files it names.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace cli {
+
+struct Option {
+    QString shortName; // "-r", or empty
+    QString longName;  // "--recursive"
+    bool takesValue = false;
+    // Takes the value (empty for a flag); returns why it is refused.
+    std::function<std::optional<QString>(const QString &value)> take;
+};
+
+// Reads `arguments` of `command` into `options` and `files`. Returns nothing
+// when the command is to run; otherwise its exit status, after printing
+// `help` (for -h or --help) or the usage error.
+std::optional<int> ReadArguments(const QString &command, const QStringList &arguments,
+                                 const std::vector<Option> &options, const char *help, QStringList &files);
+
+// What count, list and extract share: which files, how many at once, which
+// icons, and whether to answer in JSON.
+struct FileOptions {
+    bool recursive = false;
+    int jobs = 0; // 0: one per processor the tool may run on
+    QStringList ids;
+    bool json = false;
+
+    std::vector<Option> options();
+    int jobCount(std::size_t files) const;
+};
+
+// The help lines of those options.
+extern const char *const kFileOptionsHelp;
+
+} // namespace cli

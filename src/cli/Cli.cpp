@@ -1,0 +1,82 @@
+#include "cli/Cli.h"
+
+#include "platform/FileNames.h"
+
+namespace cli {
+
+namespace {
+
+std::FILE *messages = stderr;
+StatusLine *statusLine = nullptr;
+
+} // namespace
+
+void SetMessages(std::FILE *stream)
+{
+    messages = stream;
+}
+
+std::FILE *Messages()
+{
+    return messages;
+}
+
+void Print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+void PrintBytes(std::FILE *stream, const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+void SetStatusLine(StatusLine *line)
+{
+    statusLine = line;
+}
+
+void Message(const QString &text)
+{
+    // What the command printed before comes first, also when both streams
+    // go to one file.
+    std::fflush(stdout);
+    if (statusLine)
+        statusLine->wipe();
+    Print(messages, text + QLatin1Char('\n'));
+}
+
+int UsageError(const QString &message)
+{
+    Message(QStringLiteral("pictaro-cli: %1\nTry 'pictaro-cli --help' for more information.").arg(message));
+    return kFailure;
+}
+
+void FileError(const QString &file, const QString &message)
+{
+    Message(QStringLiteral("pictaro-cli: %1: %2").arg(DisplayFileName(file), message));
+}
+
+bool IsHelp(const QString &argument)
+{
+    return argument == QLatin1String("-h") || argument == QLatin1String("--help");
+}
+
+QString Describe(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+Exception CannotOpen(const QString &path, const QString &reason)
+{
+    return Exception(QStringLiteral("%1: %2").arg(EFOpenError(path).Message(), reason));
+}
+
+QString JoinPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return name;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace cli

@@ -1,0 +1,53 @@
+#pragma once
+// What every command of pictaro-cli shares: its exit statuses, where its
+// messages go, and how a usage or file error is said.
+
+#include "platform/Exceptions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+
+namespace cli {
+
+constexpr int kSuccess = 0;
+constexpr int kNoIcons = 1;
+constexpr int kFailure = 2;
+
+// The tool's own messages go to the real standard error, past the filter
+// that keeps libpng's lines out of it (see StandardErrorFilter.h).
+void SetMessages(std::FILE *stream);
+std::FILE *Messages();
+
+void Print(std::FILE *stream, const QString &text);
+// Bytes exactly as given: file names that are not UTF-8 keep their bytes.
+void PrintBytes(std::FILE *stream, const QByteArray &bytes);
+
+// A line on the terminal that is redrawn in place (the progress of a long
+// run): it is wiped before any message, so that messages stay whole.
+class StatusLine {
+public:
+    virtual ~StatusLine() = default;
+    virtual void wipe() = 0;
+};
+void SetStatusLine(StatusLine *line);
+
+// A message of the tool, on its own line.
+void Message(const QString &text);
+int UsageError(const QString &message);
+// "pictaro-cli: FILE: MESSAGE", the file's name shown readably.
+void FileError(const QString &file, const QString &message);
+
+bool IsHelp(const QString &argument);
+QString Describe(const std::exception &error);
+
+// "Cannot open file X: No such file or directory": the class library's
+// message with the reason, so that a user can tell a typo from a permission.
+Exception CannotOpen(const QString &path, const QString &reason);
+
+// `name` inside `folder`, by string work alone (names keep their bytes).
+QString JoinPath(const QString &folder, const QString &name);
+
+} // namespace cli

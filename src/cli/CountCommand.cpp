@@ -1,0 +1,98 @@
+// pictaro-cli count: the number of icons of each file.
+
+#include "cli/Arguments.h"
+#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "cli/InputFiles.h"
+#include "cli/Json.h"
+#include "cli/OrderedWork.h"
+#include "cli/Progress.h"
+#include "cli/TakenIcons.h"
+#include "icons/IconExtractor.h"
+#include "platform/FileNames.h"
+
+#include <string>
+#include <unistd.h>
+
+namespace cli {
+
+namespace {
+
+const std::string kCountHelp = std::string(
+    "Usage: pictaro-cli count [OPTION]... FILE...\n"
+    "Print one line per file: its number of icons, a tab, the file name.\n"
+    "Programs, libraries (PE32, PE32+ and 16-bit NE), icon libraries and icon\n"
+    "files count as the program's extraction sees them; a collection file\n"
+    "(.ics with the collection trailer) counts the icons its records give.\n"
+    "A file that is none of these counts 0.\n"
+    "\n")
+    + kFileOptionsHelp
+    + "  -h, --help             show this help and exit\n"
+      "\n"
+      "Exit status: 0, or 2 when a file cannot be read (it is named on standard\n"
+      "error with the reason; the other files are still counted).\n";
+
+struct FileCount {
+    int icons = 0;
+    QString error; // why the file could not be read
+};
+
+} // namespace
+
+int Count(const QStringList &arguments)
+{
+    FileOptions common;
+    QStringList names;
+    if (const auto status = ReadArguments(QStringLiteral("count"), arguments, common.options(), kCountHelp.c_str(), names))
+        return *status;
+    const InputFiles inputs = CollectInputFiles(names, common.recursive);
+    const IconSelection selection(common.ids);
+    int status = inputs.failed ? kFailure : kSuccess;
+    long long icons = 0;
+    std::size_t filesDone = 0;
+    Progress progress(Messages(), inputs.files.size(), !::isatty(STDOUT_FILENO));
+    if (common.json)
+        std::fputs("{\"files\": [", stdout);
+
+    RunInOrder<FileCount, IconExtractor>(
+        inputs.files.size(), common.jobCount(inputs.files.size()),
+        [&](IconExtractor &extractor, std::size_t file, Sink<FileCount> &sink) {
+            FileCount count;
+            try {
+                ForEachTakenIcon(extractor, inputs.files[file].path, selection, [&](const TakenIcon &) { ++count.icons; });
+            } catch (const std::exception &error) {
+                count.error = Describe(error);
+            }
+            sink.put(std::move(count));
+        },
+        [&](std::size_t file, FileCount &&count) {
+            const QString &path = inputs.files[file].path;
+            if (!count.error.isEmpty()) {
+                FileError(path, count.error);
+                status = kFailure;
+            } else {
+                icons += count.icons;
+            }
+            if (common.json) {
+                QByteArray line = filesDone == 0 ? "\n  {\"file\": " : ",\n  {\"file\": ";
+                line += JsonString(path);
+                if (count.error.isEmpty())
+                    line += ", \"icons\": " + QByteArray::number(count.icons) + '}';
+                else
+                    line += ", \"error\": " + JsonString(count.error) + '}';
+                PrintBytes(stdout, line);
+            } else if (count.error.isEmpty()) {
+                // The name exactly as given, so that a script can use the
+                // line even when the name is not UTF-8.
+                PrintBytes(stdout, QByteArray::number(count.icons) + '\t' + EncodeFileName(path) + '\n');
+            }
+            progress.update(++filesDone, icons);
+        });
+
+    if (common.json)
+        PrintBytes(stdout, (filesDone == 0 ? "]" : "\n]") + QByteArrayLiteral(", \"icons\": ") + QByteArray::number(icons)
+                               + ", \"skipped\": " + QByteArray::number(qulonglong(inputs.skipped)) + "}\n");
+    return status;
+}
+
+} // namespace cli

@@ -1,0 +1,92 @@
+// pictaro-cli export: one record of a collection as .ico, .bmp or .png.
+
+#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "cli/Records.h"
+#include "icons/Collection.h"
+#include "icons/FileIcons.h"
+#include "icons/IconRecord.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileNames.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace cli {
+
+namespace {
+
+const char *const kExportHelp =
+    "Usage: pictaro-cli export FILE.ics INDEX OUT\n"
+    "Write record INDEX (from 0) of a collection file as OUT, by OUT's\n"
+    "extension: .ico its 766 bytes (the default application icon's record for\n"
+    "a record without an image of its own), .bmp the 32 x 32 drawing over\n"
+    "white, .png the 32 x 32 image with alpha. A record that is not an icon or\n"
+    "cannot be drawn is refused. OUT is replaced atomically: a failed write\n"
+    "leaves it as it was.\n"
+    "\n"
+    "Exit status: 0, or 2 on a usage or file error.\n";
+
+} // namespace
+
+int Export(const QStringList &arguments)
+{
+    if (!arguments.isEmpty() && IsHelp(arguments.first())) {
+        Print(stdout, QString::fromUtf8(kExportHelp));
+        return kSuccess;
+    }
+    if (arguments.size() != 3)
+        return UsageError(QStringLiteral("export: give a collection file, an index and an output file"));
+    const QString &path = arguments[0];
+    bool numeric = false;
+    const int index = arguments[1].toInt(&numeric);
+    const QString &out = arguments[2];
+    const QString extension = LowerCaseExtension(QFileInfo(out).fileName());
+    if (!numeric || index < 0)
+        return UsageError(QStringLiteral("export: %1 is not an index").arg(arguments[1]));
+    if (extension != QLatin1String(".ico") && extension != QLatin1String(".bmp") && extension != QLatin1String(".png"))
+        return UsageError(QStringLiteral("export: %1 does not end in .ico, .bmp or .png").arg(DisplayFileName(out)));
+
+    TIcon icon;
+    QByteArray record;
+    try {
+        QFile file;
+        OpenCollection(path, file);
+        int at = 0;
+        const int records = ReadCollectionRecords(file, [&](const QByteArray &bytes) {
+            if (at++ == index)
+                record = bytes;
+        });
+        if (index >= records) {
+            FileError(path, QStringLiteral("has %1 records; there is no record %2").arg(records).arg(index));
+            return kFailure;
+        }
+        // Only what the program shows as an icon is written: a record that
+        // does not load or does not decode would make a broken file.
+        icon.LoadFromBytes(record);
+        if (auto why = icon.TakeDecodeError())
+            throw *why;
+    } catch (const std::exception &error) {
+        const QString message = Describe(error);
+        FileError(path, record.isEmpty() ? message : QStringLiteral("record %1: %2").arg(index).arg(message));
+        return kFailure;
+    }
+
+    try {
+        if (extension == QLatin1String(".ico")) {
+            // A record with an image of its own is an icon file as it is; one
+            // without (type 0) is written as the picture it shows.
+            SaveBytesAtomically(out, IconRecordImage(AsBytes(record)) ? record : BuildIconRecord(icon.Handle()));
+        } else if (extension == QLatin1String(".bmp")) {
+            SaveImageAtomically(out, DrawingOverWhite(icon), "BMP");
+        } else {
+            SaveImageAtomically(out, ImageWithAlpha(icon), "PNG");
+        }
+    } catch (const std::exception &error) {
+        FileError(out, Describe(error));
+        return kFailure;
+    }
+    return kSuccess;
+}
+
+} // namespace cli

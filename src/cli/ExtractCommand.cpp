@@ -1,0 +1,578 @@
+// pictaro-cli extract: the icons of many files into a collection, PNG
+// pictures (at one size, or every image) and icon files, on several threads.
+
+#include "cli/Arguments.h"
+#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "cli/InputFiles.h"
+#include "cli/Json.h"
+#include "cli/OrderedWork.h"
+#include "cli/Progress.h"
+#include "cli/Records.h"
+#include "cli/TakenIcons.h"
+#include "icons/Collection.h"
+#include "icons/IconExtractor.h"
+#include "icons/IconFileWriter.h"
+#include "icons/Limits.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileNames.h"
+
+#include <QIODevice>
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace cli {
+
+namespace {
+
+const std::string kExtractHelp = std::string(
+    "Usage: pictaro-cli extract [OPTION]... FILE...\n"
+    "Take the icons of the files, in the order given, each file's icons in the\n"
+    "program's order. A file whose lower-cased extension is .ics and that ends\n"
+    "with the collection trailer is read as a collection.\n"
+    "\n"
+    "  -o, --output OUT.ics   write the icons as a collection file (replaced\n"
+    "                         atomically: a failed write leaves it as it was;\n"
+    "                         when no icon is found it is not written)\n"
+    "      --png DIR          write each icon's 32 x 32 image with alpha as\n"
+    "                         DIR/<file name>-<n>.png, n the icon's index in its\n"
+    "                         file as list shows it\n"
+    "      --size N|max       with --png: the picture for N x N (the image of\n"
+    "                         that size with the most colours, else the nearest,\n"
+    "                         larger preferred, scaled), or the largest image\n"
+    "                         at its own size (max); 32 when not given\n"
+    "      --all-sizes        with --png: every image of each icon as it is, as\n"
+    "                         DIR/<file name>-<n>-<width>x<height>-<bits>.png\n"
+    "      --ico DIR          write each icon with all its images, as stored,\n"
+    "                         as the icon file DIR/<file name>-<n>.ico\n")
+    + kFileOptionsHelp
+    + "  -h, --help             show this help and exit\n"
+      "\n"
+      "Prints \"N icons from M files\" on standard error, and on a terminal the\n"
+      "progress of a run that takes longer than a second.\n"
+      "Exit status: 0 when icons were found, 1 (\"No icons found !\") when none,\n"
+      "2 on a usage or file error (a file that cannot be read or written is\n"
+      "named, and the other files are still done).\n";
+
+// Reasons given for one file's images that cannot be written as pictures;
+// past this the rest are only counted, so that a damaged file does not
+// flood the terminal.
+constexpr int kImageErrorsShown = 16;
+// Pictures of images kept per file: icons of one file often share images.
+constexpr std::size_t kRecentPictures = 8;
+
+struct ExtractSettings {
+    QString collection; // -o, or empty
+    QString pngFolder;  // --png, or empty
+    QString icoFolder;  // --ico, or empty
+    int size = kExtractedIconSize;
+    bool allSizes = false;
+    IconSelection selection;
+};
+
+struct ExtractPiece {
+    enum class Kind { Record, Picture, IconFile, Error, Done };
+    Kind kind = Kind::Done;
+    QString path;     // the file to write, or the file a message is about
+    QByteArray bytes; // the record or the file's content
+    QString message;  // for Error
+    int icons = 0;    // for Done
+    bool read = false;
+};
+
+// Makes `path` and its missing parents. Returns why it could not, or nothing.
+std::optional<QString> MakeFolder(const QString &path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(EncodeFileName(path).toStdString()), error);
+    if (error)
+        return QString::fromLocal8Bit(error.message());
+    return std::nullopt;
+}
+
+// What one file gives, made on a worker thread and handed on as pieces.
+class FileExtraction {
+public:
+    FileExtraction(IconExtractor &extractor, const InputFile &input, const ExtractSettings &settings,
+                   Sink<ExtractPiece> &sink)
+        : m_extractor(extractor), m_input(input), m_settings(settings), m_sink(sink)
+    {
+    }
+
+    void run()
+    {
+        int icons = 0;
+        bool read = true;
+        try {
+            ForEachTakenIcon(m_extractor, m_input.path, m_settings.selection, [&](const TakenIcon &taken) {
+                ++icons;
+                if (!m_settings.collection.isEmpty())
+                    record(taken);
+                if (!m_settings.pngFolder.isEmpty())
+                    m_settings.allSizes ? everyImage(taken) : picture(taken);
+                if (!m_settings.icoFolder.isEmpty())
+                    iconFile(taken);
+            });
+        } catch (const std::exception &error) {
+            fail(m_input.path, Describe(error));
+            read = false;
+        }
+        if (m_imageErrors > kImageErrorsShown)
+            fail(m_input.path, QStringLiteral("%1 more images could not be written as pictures")
+                                   .arg(m_imageErrors - kImageErrorsShown));
+        ExtractPiece done;
+        done.icons = icons;
+        done.read = read;
+        m_sink.put(std::move(done));
+    }
+
+private:
+    void put(ExtractPiece::Kind kind, const QString &path, QByteArray bytes)
+    {
+        const auto size = std::size_t(bytes.size());
+        ExtractPiece piece;
+        piece.kind = kind;
+        piece.path = path;
+        piece.bytes = std::move(bytes);
+        m_sink.put(std::move(piece), size);
+    }
+
+    void fail(const QString &path, const QString &message)
+    {
+        ExtractPiece piece;
+        piece.kind = ExtractPiece::Kind::Error;
+        piece.path = path;
+        piece.message = message;
+        m_sink.put(std::move(piece));
+    }
+
+    QString outputPath(const QString &folder, int index, const QString &suffix) const
+    {
+        return JoinPath(folder, QStringLiteral("%1-%2%3").arg(m_input.outputName, QString::number(index), suffix));
+    }
+
+    void record(const TakenIcon &taken)
+    {
+        QByteArray bytes = CollectionRecord(taken.icon);
+        if (!bytes.isEmpty())
+            put(ExtractPiece::Kind::Record, {}, std::move(bytes));
+    }
+
+    // The picture at the size asked for.
+    void picture(const TakenIcon &taken)
+    {
+        const QString path = outputPath(m_settings.pngFolder, taken.index, QStringLiteral(".png"));
+        QImage image;
+        if (const auto why = taken.icon.DecodeError()) {
+            fail(path, *why);
+            return;
+        }
+        if (m_settings.size == kExtractedIconSize) {
+            image = taken.icon.Handle().color();
+        } else if (taken.group) {
+            const ExtractResult drawn = m_extractor.Draw(m_input.path, taken.index, m_settings.size);
+            if (!drawn.hasIcon()) {
+                fail(path, drawn.reason);
+                return;
+            }
+            image = drawn.icon.color();
+        } else if (m_settings.size == kLargestImage) {
+            // A record holds one image: at its own size.
+            const auto stored = RecordImage(taken.record, taken.icon);
+            auto decoded = stored ? DecodeIconImage(AsBytes(stored->bytes)) : Result<IconImage>(stored.error());
+            if (!decoded) {
+                fail(path, decoded.error().describe());
+                return;
+            }
+            image = decoded->color();
+        } else {
+            image = taken.icon.Handle().scaled(QSize(m_settings.size, m_settings.size)).color();
+        }
+        try {
+            put(ExtractPiece::Kind::Picture, path, EncodePng(image.convertToFormat(QImage::Format_ARGB32)));
+        } catch (const std::exception &error) {
+            fail(path, Describe(error));
+        }
+    }
+
+    // Every image of the icon, each at its own size. A PNG image is written
+    // as stored, once it is known to decode.
+    void everyImage(const TakenIcon &taken)
+    {
+        std::map<QString, int> names; // two images of one size and depth get -2, -3, ...
+        const auto pathOf = [&](const ImageInfo &info) {
+            const QString base = QStringLiteral("%1-%2-%3x%4-%5")
+                                     .arg(m_input.outputName, QString::number(taken.index), QString::number(info.width),
+                                          QString::number(info.height), QString::number(info.depth));
+            const int n = ++names[base];
+            return JoinPath(m_settings.pngFolder,
+                            n == 1 ? base + QStringLiteral(".png")
+                                   : QStringLiteral("%1-%2.png").arg(base, QString::number(n)));
+        };
+        if (!taken.group) {
+            const auto stored = RecordImage(taken.record, taken.icon);
+            if (!stored) {
+                fail(m_input.path, QStringLiteral("record %1: %2").arg(taken.index).arg(stored.error().what));
+                return;
+            }
+            const auto decoded = DecodeIconImage(AsBytes(stored->bytes));
+            if (!decoded) {
+                fail(m_input.path, QStringLiteral("record %1: %2").arg(taken.index).arg(decoded.error().describe()));
+                return;
+            }
+            writeImage(pathOf(stored->info), stored->info, stored->bytes, *decoded);
+            return;
+        }
+        for (const IconCandidate &image : taken.group->candidates) {
+            const QString path = pathOf(image.info);
+            if (const auto recent = recentPicture(image.extent)) {
+                put(ExtractPiece::Kind::Picture, path, *recent);
+                continue;
+            }
+            if (m_decoded.failedBefore(image.extent) || m_passedOver.count(image.extent))
+                continue; // said once for the file
+            const auto pixels = std::uint64_t(image.info.width) * std::uint64_t(image.info.height);
+            if (m_decoded.budgetSpent() && pixels > kCheapImagePixels) {
+                m_passedOver.insert(image.extent);
+                imageError(taken, image.info,
+                           QStringLiteral("not decoded: the file's damaged images used up its decoding budget"));
+                continue;
+            }
+            const auto bytes = m_extractor.ReadImage(m_input.path, image);
+            auto decoded = bytes ? DecodeIconImage(AsBytes(*bytes)) : Result<IconImage>(bytes.error());
+            if (!decoded) {
+                m_decoded.noteFailure(image.extent, image.info);
+                imageError(taken, image.info, decoded.error().describe());
+                continue;
+            }
+            if (const auto png = writeImage(path, image.info, *bytes, *decoded))
+                remember(image.extent, *png);
+        }
+    }
+
+    std::optional<QByteArray> writeImage(const QString &path, const ImageInfo &info, const QByteArray &stored,
+                                         const IconImage &decoded)
+    {
+        try {
+            QByteArray png = info.png ? stored : EncodePng(decoded.color());
+            put(ExtractPiece::Kind::Picture, path, png);
+            return png;
+        } catch (const std::exception &error) {
+            fail(path, Describe(error));
+            return std::nullopt;
+        }
+    }
+
+    void imageError(const TakenIcon &taken, const ImageInfo &info, const QString &reason)
+    {
+        if (++m_imageErrors > kImageErrorsShown)
+            return;
+        fail(m_input.path, QStringLiteral("icon %1, image %2 x %3 at %4 bpp: %5")
+                               .arg(QString::number(taken.index), QString::number(info.width),
+                                    QString::number(info.height), QString::number(info.depth), reason));
+    }
+
+    std::optional<QByteArray> recentPicture(const Extent &extent) const
+    {
+        for (const auto &[kept, png] : m_recent)
+            if (kept == extent)
+                return png;
+        return std::nullopt;
+    }
+
+    void remember(const Extent &extent, const QByteArray &png)
+    {
+        m_recent.emplace_back(extent, png);
+        if (m_recent.size() > kRecentPictures)
+            m_recent.pop_front();
+    }
+
+    void iconFile(const TakenIcon &taken)
+    {
+        const QString path = outputPath(m_settings.icoFolder, taken.index, QStringLiteral(".ico"));
+        Result<QByteArray> file = Fail(QString());
+        if (taken.group) {
+            file = IconFileOfIcon(m_extractor, m_input.path, *taken.group);
+        } else {
+            const auto stored = RecordImage(taken.record, taken.icon);
+            file = stored ? BuildIconFile({*stored}) : Result<QByteArray>(stored.error());
+        }
+        if (!file) {
+            fail(path, file.error().what);
+            return;
+        }
+        put(ExtractPiece::Kind::IconFile, path, std::move(*file));
+    }
+
+    IconExtractor &m_extractor;
+    const InputFile &m_input;
+    const ExtractSettings &m_settings;
+    Sink<ExtractPiece> &m_sink;
+    int m_imageErrors = 0;
+    DecodeMemo m_decoded;
+    std::set<Extent> m_passedOver;
+    std::deque<std::pair<Extent, QByteArray>> m_recent;
+};
+
+// Takes the pieces in file order on the calling thread: writes the files,
+// the collection's records and the messages, and keeps the counts.
+class ExtractWriter {
+public:
+    ExtractWriter(const InputFiles &inputs, const ExtractSettings &settings, bool json)
+        : m_inputs(inputs), m_settings(settings), m_json(json)
+    {
+    }
+
+    int status = kSuccess;
+    int iconsFound = 0;
+    int filesRead = 0;
+    std::size_t filesDone = 0;
+    std::size_t picturesWritten = 0;
+    std::size_t iconFilesWritten = 0;
+    QByteArray errorsJson;
+
+    // Where records go, and why the collection failed (the run goes on).
+    QIODevice *collection = nullptr;
+    std::exception_ptr collectionFailure;
+
+    Progress *progress = nullptr;
+
+    void take(std::size_t, ExtractPiece &&piece)
+    {
+        switch (piece.kind) {
+        case ExtractPiece::Kind::Record:
+            if (collection && !collectionFailure) {
+                // A failed write ends the collection but not the run: the
+                // pictures and the messages of the other files still come.
+                if (collection->write(piece.bytes) != piece.bytes.size())
+                    collectionFailure = std::make_exception_ptr(EWriteError());
+            }
+            break;
+        case ExtractPiece::Kind::Picture:
+            if (save(piece, m_pictures))
+                ++picturesWritten;
+            break;
+        case ExtractPiece::Kind::IconFile:
+            if (save(piece, m_iconFiles))
+                ++iconFilesWritten;
+            break;
+        case ExtractPiece::Kind::Error:
+            error(piece.path, piece.message);
+            break;
+        case ExtractPiece::Kind::Done:
+            iconsFound += piece.icons;
+            filesRead += piece.read ? 1 : 0;
+            if (progress)
+                progress->update(++filesDone, iconsFound);
+            break;
+        }
+    }
+
+    // Waits once for every picture and icon file to reach the disk.
+    void finish()
+    {
+        const auto finishBatch = [&](SaveBatch &batch, const QString &folder) {
+            try {
+                batch.Finish();
+            } catch (const std::exception &failure) {
+                error(folder, Describe(failure));
+            }
+        };
+        if (!m_settings.pngFolder.isEmpty())
+            finishBatch(m_pictures, m_settings.pngFolder);
+        if (!m_settings.icoFolder.isEmpty())
+            finishBatch(m_iconFiles, m_settings.icoFolder);
+    }
+
+    void error(const QString &file, const QString &message)
+    {
+        FileError(file, message);
+        status = kFailure;
+        if (m_json)
+            errorsJson += QByteArray(errorsJson.isEmpty() ? "\n    " : ",\n    ") + "{\"file\": " + JsonString(file)
+                + ", \"error\": " + JsonString(message) + '}';
+    }
+
+private:
+    bool save(const ExtractPiece &piece, SaveBatch &batch)
+    {
+        // Below a walked folder, pictures keep the path below it: its
+        // folders are made as they are first needed.
+        const QString folder = piece.path.left(piece.path.lastIndexOf(QLatin1Char('/')));
+        if (!folder.isEmpty() && !m_folders.count(folder)) {
+            if (const auto why = MakeFolder(folder)) {
+                if (m_failedFolders.insert(folder).second)
+                    error(folder, QStringLiteral("cannot create the folder: %1").arg(*why));
+                return false;
+            }
+            m_folders.insert(folder);
+        }
+        try {
+            SaveBytesAtomically(piece.path, piece.bytes, &batch);
+            return true;
+        } catch (const std::exception &failure) {
+            error(piece.path, Describe(failure));
+            return false;
+        }
+    }
+
+    const InputFiles &m_inputs;
+    const ExtractSettings &m_settings;
+    const bool m_json;
+    SaveBatch m_pictures;
+    SaveBatch m_iconFiles;
+    std::set<QString> m_folders;
+    std::set<QString> m_failedFolders;
+};
+
+std::optional<QString> TakeFolder(QString &into, const QString &option, const QString &value)
+{
+    if (value.isEmpty())
+        return QStringLiteral("%1 needs a folder").arg(option);
+    into = value;
+    return std::nullopt;
+}
+
+} // namespace
+
+int Extract(const QStringList &arguments)
+{
+    ExtractSettings settings;
+    FileOptions common;
+    bool sizeGiven = false;
+    std::vector<Option> options = common.options();
+    options.push_back({"-o", "--output", true, [&](const QString &value) -> std::optional<QString> {
+                           if (value.isEmpty())
+                               return QStringLiteral("%1 needs a file name").arg(QStringLiteral("--output"));
+                           settings.collection = value;
+                           return std::nullopt;
+                       }});
+    options.push_back({"", "--png", true, [&](const QString &value) {
+                           return TakeFolder(settings.pngFolder, QStringLiteral("--png"), value);
+                       }});
+    options.push_back({"", "--ico", true, [&](const QString &value) {
+                           return TakeFolder(settings.icoFolder, QStringLiteral("--ico"), value);
+                       }});
+    options.push_back({"", "--size", true, [&](const QString &value) -> std::optional<QString> {
+                           bool number = false;
+                           const int size = value.toInt(&number);
+                           if (value == QLatin1String("max"))
+                               settings.size = kLargestImage;
+                           else if (number && size >= 1 && size <= kMaxIconSide)
+                               settings.size = size;
+                           else
+                               return QStringLiteral("--size takes a number from 1 to %1 or 'max', not '%2'")
+                                   .arg(QString::number(kMaxIconSide), value);
+                           sizeGiven = true;
+                           return std::nullopt;
+                       }});
+    options.push_back({"", "--all-sizes", false, [&](const QString &) -> std::optional<QString> {
+                           settings.allSizes = true;
+                           return std::nullopt;
+                       }});
+    QStringList names;
+    if (const auto status = ReadArguments(QStringLiteral("extract"), arguments, options, kExtractHelp.c_str(), names))
+        return *status;
+    if ((sizeGiven || settings.allSizes) && settings.pngFolder.isEmpty())
+        return UsageError(QStringLiteral("extract: %1 needs --png").arg(sizeGiven ? "--size" : "--all-sizes"));
+    if (sizeGiven && settings.allSizes)
+        return UsageError(QStringLiteral("extract: --size and --all-sizes exclude each other"));
+    settings.selection = IconSelection(common.ids);
+
+    const InputFiles inputs = CollectInputFiles(names, common.recursive);
+    const bool writesFiles = !settings.pngFolder.isEmpty() || !settings.icoFolder.isEmpty();
+    if (writesFiles) {
+        // Two files of one name would write the same output names over each other.
+        const QString shared = SharedOutputName(inputs.files);
+        if (!shared.isEmpty())
+            return UsageError(QStringLiteral("extract: two files are named %1; their images would share the names %1-<n>%2")
+                                  .arg(DisplayFileName(shared),
+                                       settings.pngFolder.isEmpty() ? QStringLiteral(".ico") : QStringLiteral(".png")));
+        for (const QString &folder : {settings.pngFolder, settings.icoFolder}) {
+            if (folder.isEmpty())
+                continue;
+            if (const auto why = MakeFolder(folder)) {
+                FileError(folder, QStringLiteral("cannot create the folder: %1").arg(*why));
+                return kFailure;
+            }
+        }
+    }
+
+    ExtractWriter writer(inputs, settings, common.json);
+    if (inputs.failed)
+        writer.status = kFailure;
+    Progress progress(Messages(), inputs.files.size());
+    writer.progress = &progress;
+    const auto extractAll = [&] {
+        RunInOrder<ExtractPiece, IconExtractor>(
+            inputs.files.size(), common.jobCount(inputs.files.size()),
+            [&](IconExtractor &extractor, std::size_t file, Sink<ExtractPiece> &sink) {
+                FileExtraction(extractor, inputs.files[file], settings, sink).run();
+            },
+            [&](std::size_t file, ExtractPiece &&piece) { writer.take(file, std::move(piece)); });
+    };
+
+    bool collectionWritten = false;
+    if (settings.collection.isEmpty()) {
+        extractAll();
+    } else {
+        // The collection is written while the icons come, into a new file
+        // that replaces the earlier one only when everything went well.
+        bool extracted = false;
+        try {
+            SaveFileAtomically(settings.collection, [&](QIODevice &device) {
+                extracted = true;
+                writer.collection = &device;
+                extractAll();
+                writer.collection = nullptr;
+                if (writer.collectionFailure)
+                    std::rethrow_exception(writer.collectionFailure);
+                if (writer.iconsFound == 0)
+                    throw EAbort(); // no collection of nothing: the earlier file stays, none is made
+                const auto trailer = qint64(CollectionTrailer.size());
+                if (device.write(CollectionTrailer.data(), trailer) != trailer)
+                    throw EWriteError();
+            });
+            collectionWritten = true;
+        } catch (const EAbort &) {
+        } catch (const std::exception &error) {
+            writer.collection = nullptr;
+            // A file that cannot be created is only an error when there is
+            // something to write into it: take the icons first, as always.
+            if (!extracted)
+                extractAll();
+            if (extracted || writer.iconsFound > 0)
+                writer.error(settings.collection, Describe(error));
+        }
+    }
+    writer.finish();
+    progress.wipe();
+
+    Message(QStringLiteral("%1 icons from %2 files").arg(writer.iconsFound).arg(writer.filesRead));
+    if (inputs.skipped > 0)
+        Message(QStringLiteral("%1 entries skipped: neither files nor folders, or links that loop").arg(inputs.skipped));
+    const bool noIcons = writer.status == kSuccess && writer.iconsFound == 0;
+    if (noIcons)
+        Message(QStringLiteral("No icons found !"));
+    if (common.json) {
+        QByteArray json = "{\"files\": " + QByteArray::number(writer.filesRead)
+            + ", \"failed\": " + QByteArray::number(qulonglong(inputs.files.size() - std::size_t(writer.filesRead)))
+            + ", \"icons\": " + QByteArray::number(writer.iconsFound)
+            + ", \"skipped\": " + QByteArray::number(qulonglong(inputs.skipped))
+            + ", \"collection\": " + (collectionWritten ? JsonString(settings.collection) : QByteArray("null"))
+            + ", \"pictures\": " + QByteArray::number(qulonglong(writer.picturesWritten))
+            + ", \"icon_files\": " + QByteArray::number(qulonglong(writer.iconFilesWritten))
+            + ", \"errors\": [" + writer.errorsJson + (writer.errorsJson.isEmpty() ? "]" : "\n  ]") + "}\n";
+        PrintBytes(stdout, json);
+    }
+    if (writer.status != kSuccess)
+        return writer.status;
+    return noIcons ? kNoIcons : kSuccess;
+}
+
+} // namespace cli

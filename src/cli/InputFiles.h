@@ -1,0 +1,38 @@
+#pragma once
+// The files a command works on: those named on the command line, and with
+// -r the files found by walking the folders named, in the order of their
+// names' bytes, each folder's entries in turn.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace cli {
+
+struct InputFile {
+    QString path;       // as given, or the folder given joined with the path below it
+    QString outputName; // what output names start with: the file's name, or
+                        // its path below the folder given ("sub/x.exe")
+    bool found = false; // found in a folder walk rather than named
+};
+
+struct InputFiles {
+    std::vector<InputFile> files;
+    // Entries of walked folders that are neither regular files nor folders
+    // (pipes, devices, sockets, dangling links) and links that lead back
+    // into their own path: passed over quietly, and counted.
+    std::size_t skipped = 0;
+    // A folder could not be read (it was named with the reason).
+    bool failed = false;
+};
+
+// The files of `arguments`; with `recursive`, the folders among them are
+// walked. Folders that cannot be read are reported as file errors.
+InputFiles CollectInputFiles(const QStringList &arguments, bool recursive);
+
+// Two inputs whose output names are equal would write the same output files;
+// returns the first such name, or an empty string.
+QString SharedOutputName(const std::vector<InputFile> &files);
+
+} // namespace cli

@@ -1,0 +1,309 @@
+// pictaro-cli list: what each file holds, icon by icon and image by image.
+
+#include "cli/Arguments.h"
+#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "cli/InputFiles.h"
+#include "cli/Json.h"
+#include "cli/OrderedWork.h"
+#include "cli/Progress.h"
+#include "cli/Records.h"
+#include "cli/TakenIcons.h"
+#include "icons/Collection.h"
+#include "icons/IconExtractor.h"
+#include "platform/FileNames.h"
+#include "platform/RegularFile.h"
+
+#include <QFile>
+
+#include <string>
+#include <unistd.h>
+
+namespace cli {
+
+namespace {
+
+const std::string kListHelp = std::string(
+    "Usage: pictaro-cli list [OPTION]... FILE...\n"
+    "Describe what each file holds. For a program, a library or an icon file:\n"
+    "one line per icon, its index from 0, a tab and its resource id (#100) or\n"
+    "name (\"-\" for an icon file), then one line per image of the icon: a tab,\n"
+    "width x height, a tab, bits per pixel, a tab, BMP or PNG, a tab and its\n"
+    "size in bytes. For a collection file: one line per record, its index from\n"
+    "0, a tab, then width x height, a tab and bits per pixel as its bitmap\n"
+    "header says; \"default application icon\" for a record without an image\n"
+    "of its own; \"damaged: REASON\" for an icon record whose image cannot be\n"
+    "drawn; or \"unreadable\" for a record that is not an icon (count, extract\n"
+    "and the program skip exactly these). With several files, or -r, each\n"
+    "file's lines follow a line with its name and a colon.\n"
+    "\n")
+    + kFileOptionsHelp
+    + "  -h, --help             show this help and exit\n"
+      "\n"
+      "Exit status: 0, or 2 when a file cannot be read or holds nothing the tool\n"
+      "reads (it is named on standard error with the reason; the other files are\n"
+      "still listed). Files found by -r that hold nothing the tool reads are\n"
+      "passed over.\n";
+
+// Pieces are sent once they hold this much, so that the listing of a large
+// collection is never held whole.
+constexpr qsizetype kPieceBytes = 64 * 1024;
+
+struct ListPiece {
+    QByteArray output; // for standard output, as it is
+    QString error;     // for standard error, about the file
+    bool startsFile = false;
+    bool endsFile = false;
+};
+
+// An icon's name for a text line: characters that would break the line
+// (a name is whatever the file says) are shown as '?'.
+QByteArray NameForLine(const QString &name)
+{
+    QString shown = name;
+    for (QChar &c : shown)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    return shown.toUtf8();
+}
+
+QByteArray ImageJson(const ImageInfo &info, std::uint64_t bytes)
+{
+    return "{\"width\": " + QByteArray::number(info.width) + ", \"height\": " + QByteArray::number(info.height)
+        + ", \"bits\": " + QByteArray::number(info.depth) + ", \"format\": \"" + (info.png ? "PNG" : "BMP")
+        + "\", \"bytes\": " + QByteArray::number(qulonglong(bytes)) + '}';
+}
+
+QByteArray RecordJson(int index, const RecordDescription &record)
+{
+    QByteArray json = "{\"index\": " + QByteArray::number(index) + ", \"record\": ";
+    switch (record.kind) {
+    case RecordKind::Image:
+        return json + "\"icon\", \"width\": " + QByteArray::number(record.image.width) + ", \"height\": "
+            + QByteArray::number(record.image.height) + ", \"bits\": " + QByteArray::number(record.image.depth) + '}';
+    case RecordKind::Default:
+        return json + "\"default application icon\"}";
+    case RecordKind::Damaged:
+        return json + "\"damaged\", \"reason\": " + JsonString(record.reason) + '}';
+    case RecordKind::Unreadable:
+        break;
+    }
+    return json + "\"unreadable\"}";
+}
+
+// Writes one file's listing to a sink, in pieces.
+class FileListing {
+public:
+    FileListing(Sink<ListPiece> &sink, const InputFile &input, bool json, bool withName)
+        : m_sink(sink), m_input(input), m_json(json), m_withName(withName)
+    {
+    }
+
+    void run(IconExtractor &extractor, const IconSelection &selection)
+    {
+        try {
+            {
+                const RegularFile file(m_input.path);
+                if (!file.isOpen())
+                    throw CannotOpen(m_input.path, file.error());
+            }
+            if (IsCollectionFile(m_input.path))
+                listCollection(selection);
+            else
+                listIcons(extractor, selection);
+        } catch (const std::exception &error) {
+            fail(Describe(error));
+        }
+        flush();
+        m_sink.put({{}, {}, false, true});
+    }
+
+private:
+    void start(const QByteArray &format)
+    {
+        m_started = true;
+        if (m_json)
+            m_buffer += "\n  {\"file\": " + JsonString(m_input.path) + ", \"format\": " + format;
+        else if (m_withName)
+            m_buffer += EncodeFileName(m_input.path) + ":\n";
+    }
+
+    // Opens the JSON array `name`; entries then go through entry().
+    void openArray(const char *name)
+    {
+        if (m_json)
+            m_buffer += QByteArray(", \"") + name + "\": [";
+        m_inArray = true;
+        m_entries = 0;
+    }
+
+    void entry(const QByteArray &json, const QByteArray &text)
+    {
+        if (m_json)
+            m_buffer += (m_entries++ == 0 ? "\n    " : ",\n    ") + json;
+        else
+            m_buffer += text;
+        if (m_buffer.size() >= kPieceBytes)
+            flush();
+    }
+
+    void closeArray()
+    {
+        if (m_json)
+            m_buffer += m_entries == 0 ? "]" : "\n  ]";
+        m_inArray = false;
+    }
+
+    void finish(const QByteArray &moreJson = {})
+    {
+        if (m_json)
+            m_buffer += moreJson + '}';
+    }
+
+    // The file could not be read (to its end): the message goes to standard
+    // error, and the JSON object says so too.
+    void fail(const QString &reason)
+    {
+        if (m_json) {
+            if (!m_started)
+                start("null");
+            if (m_inArray)
+                closeArray();
+            finish(", \"error\": " + JsonString(reason));
+        }
+        flush();
+        m_sink.put({{}, reason, false});
+    }
+
+    void flush()
+    {
+        if (m_buffer.isEmpty())
+            return;
+        const auto bytes = std::size_t(m_buffer.size());
+        m_sink.put({std::move(m_buffer), {}, !m_sent}, bytes);
+        m_buffer.clear();
+        m_sent = true;
+    }
+
+    void listCollection(const IconSelection &selection)
+    {
+        QFile file;
+        OpenCollection(m_input.path, file);
+        start("\"collection\"");
+        openArray("records");
+        // Collection records have no resource ids: a selection takes none.
+        if (selection.everything()) {
+            int index = 0;
+            ReadCollectionRecords(file, [&](const QByteArray &record) {
+                const RecordDescription description = DescribeRecord(record);
+                entry(RecordJson(index, description),
+                      QByteArray::number(index) + '\t' + description.text().toUtf8() + '\n');
+                ++index;
+            });
+        }
+        closeArray();
+        finish();
+    }
+
+    void listIcons(IconExtractor &extractor, const IconSelection &selection)
+    {
+        const auto icons = extractor.Icons(m_input.path);
+        if (!icons) {
+            if (m_input.found)
+                return; // a file of a walked folder that holds no icons
+            if (LowerCaseExtension(m_input.path) == QLatin1String(".ics"))
+                throw Exception(QStringLiteral("not a collection file (.ics ending with the collection trailer)"));
+            throw Exception(QStringLiteral("not an executable, library, icon file or collection"));
+        }
+        const FileIconsReport report = extractor.Inspect(m_input.path);
+        const bool iconFile = icons->format == IconFileFormat::Ico;
+        start(JsonString(FormatName(report.format)));
+        if (m_json && report.iconSource != m_input.path && !report.iconSource.isEmpty()
+            && icons->format != report.format)
+            m_buffer += ", \"source\": " + JsonString(report.iconSource);
+        openArray("icons");
+        for (std::size_t i = 0; i < icons->icons.size(); ++i) {
+            const FileIcon &icon = icons->icons[i];
+            if (!selection.takes(icon.name) || (iconFile && !selection.everything()))
+                continue;
+            QByteArray json = "{\"index\": " + QByteArray::number(qulonglong(i));
+            if (!iconFile) {
+                if (icon.name.startsWith(QLatin1Char('#')))
+                    json += ", \"id\": " + icon.name.mid(1).toUtf8();
+                else
+                    json += ", \"name\": " + JsonString(icon.name);
+            }
+            json += ", \"images\": [";
+            QByteArray text = QByteArray::number(qulonglong(i)) + '\t' + (iconFile ? "-" : NameForLine(icon.name)) + '\n';
+            bool first = true;
+            for (const IconCandidate &image : icon.candidates) {
+                json += (first ? "" : ", ") + ImageJson(image.info, image.extent.size);
+                first = false;
+                text += '\t' + QByteArray::number(image.info.width) + " x " + QByteArray::number(image.info.height)
+                    + '\t' + QByteArray::number(image.info.depth) + " bpp\t" + (image.info.png ? "PNG" : "BMP")
+                    + '\t' + QByteArray::number(qulonglong(image.extent.size)) + " bytes\n";
+            }
+            entry(json + "]}", text);
+        }
+        closeArray();
+        QByteArray skipped = ", \"skipped\": [";
+        for (std::size_t i = 0; i < report.skipped.size(); ++i)
+            skipped += (i == 0 ? "" : ", ") + JsonString(report.skipped[i].describe());
+        finish(skipped + ']');
+    }
+
+    Sink<ListPiece> &m_sink;
+    const InputFile &m_input;
+    const bool m_json;
+    const bool m_withName;
+    QByteArray m_buffer;
+    bool m_started = false;
+    bool m_sent = false;
+    bool m_inArray = false;
+    int m_entries = 0;
+};
+
+} // namespace
+
+int List(const QStringList &arguments)
+{
+    FileOptions common;
+    QStringList names;
+    if (const auto status = ReadArguments(QStringLiteral("list"), arguments, common.options(), kListHelp.c_str(), names))
+        return *status;
+    const InputFiles inputs = CollectInputFiles(names, common.recursive);
+    const IconSelection selection(common.ids);
+    const bool withName = names.size() > 1 || common.recursive;
+    int status = inputs.failed ? kFailure : kSuccess;
+    std::size_t filesShown = 0;
+    std::size_t filesDone = 0;
+    Progress progress(Messages(), inputs.files.size(), !::isatty(STDOUT_FILENO));
+    if (common.json)
+        std::fputs("{\"files\": [", stdout);
+
+    RunInOrder<ListPiece, IconExtractor>(
+        inputs.files.size(), common.jobCount(inputs.files.size()),
+        [&](IconExtractor &extractor, std::size_t file, Sink<ListPiece> &sink) {
+            FileListing(sink, inputs.files[file], common.json, withName).run(extractor, selection);
+        },
+        [&](std::size_t file, ListPiece &&piece) {
+            if (piece.endsFile)
+                progress.update(++filesDone, -1);
+            if (!piece.output.isEmpty()) {
+                if (common.json && piece.startsFile && filesShown++ > 0)
+                    std::fputc(',', stdout);
+                PrintBytes(stdout, piece.output);
+            }
+            if (!piece.error.isEmpty()) {
+                FileError(inputs.files[file].path, piece.error);
+                status = kFailure;
+            }
+        });
+
+    if (common.json)
+        PrintBytes(stdout, (filesShown == 0 ? "]" : "\n]") + QByteArrayLiteral(", \"skipped\": ")
+                               + QByteArray::number(qulonglong(inputs.skipped)) + "}\n");
+    return status;
+}
+
+} // namespace cli

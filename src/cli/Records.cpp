@@ -1,0 +1,122 @@
+#include "cli/Records.h"
+
+#include "cli/Cli.h"
+#include "icons/Collection.h"
+#include "icons/IconRecord.h"
+#include "platform/RegularFile.h"
+
+#include <QBuffer>
+#include <QFile>
+
+namespace cli {
+
+Bytes AsBytes(const QByteArray &bytes)
+{
+    return Bytes(reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()));
+}
+
+void OpenCollection(const QString &path, QFile &file)
+{
+    RegularFile regular(path);
+    if (!regular.isOpen())
+        throw CannotOpen(path, regular.error());
+    if (!regular.moveInto(file))
+        throw CannotOpen(path, file.errorString());
+    const QString extension = LowerCaseExtension(path);
+    if (extension != QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size()))
+        || !HasCollectionTrailer(file, extension))
+        throw Exception(QStringLiteral("not a collection file (.ics ending with the collection trailer)"));
+}
+
+QByteArray CollectionRecord(const TIcon &icon)
+{
+    QByteArray record;
+    try {
+        record = icon.SaveToBytes();
+    } catch (const EInvalidGraphic &) {
+        return {};
+    }
+    if (record.size() != IconRecordSize)
+        record = BuildIconRecord(icon.Handle());
+    return record.size() == IconRecordSize ? record : QByteArray();
+}
+
+QImage ImageWithAlpha(const TIcon &icon)
+{
+    if (auto why = icon.TakeDecodeError())
+        throw *why;
+    return icon.Handle().color().convertToFormat(QImage::Format_ARGB32);
+}
+
+QString RecordDescription::text() const
+{
+    switch (kind) {
+    case RecordKind::Image:
+        return QStringLiteral("%1 x %2\t%3 bpp").arg(image.width).arg(image.height).arg(image.depth);
+    case RecordKind::Default:
+        return QStringLiteral("default application icon");
+    case RecordKind::Damaged:
+        return QStringLiteral("damaged: %1").arg(reason);
+    case RecordKind::Unreadable:
+        break;
+    }
+    return QStringLiteral("unreadable");
+}
+
+RecordDescription DescribeRecord(const QByteArray &record)
+{
+    RecordDescription description;
+    TIcon icon;
+    try {
+        icon.LoadFromBytes(record);
+    } catch (const Exception &) {
+        return description;
+    }
+    if (const auto why = icon.DecodeError()) {
+        description.kind = RecordKind::Damaged;
+        description.reason = *why;
+        return description;
+    }
+    // A record that draws but has no image of its own is one of type 0 (an
+    // all-zero record among them): it shows the default picture.
+    const auto image = IconRecordImage(AsBytes(record));
+    if (!image) {
+        description.kind = RecordKind::Default;
+        return description;
+    }
+    const auto info = ReadImageInfo(*image);
+    if (!info) {
+        description.kind = RecordKind::Damaged;
+        description.reason = info.error().describe();
+        return description;
+    }
+    description.kind = RecordKind::Image;
+    description.image = *info;
+    return description;
+}
+
+Result<IconFileImage> RecordImage(const QByteArray &record, const TIcon &icon)
+{
+    if (const auto why = icon.DecodeError())
+        return Fail(*why);
+    // Type 0 has no image of its own: its picture's record gives one.
+    const QByteArray holder = IconRecordImage(AsBytes(record)) ? record : BuildIconRecord(icon.Handle());
+    const auto image = IconRecordImage(AsBytes(holder));
+    if (!image)
+        return image.error();
+    const auto info = ReadImageInfo(*image);
+    if (!info)
+        return info.error();
+    return IconFileImage{*info, QByteArray(reinterpret_cast<const char *>(image->data()), qsizetype(image->size()))};
+}
+
+QByteArray EncodePng(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        throw EWriteError();
+    return bytes;
+}
+
+} // namespace cli

@@ -1,0 +1,99 @@
+#include "cli/TakenIcons.h"
+
+#include "cli/Cli.h"
+#include "icons/Collection.h"
+#include "icons/IconExtractor.h"
+#include "platform/RegularFile.h"
+
+#include <QFile>
+
+namespace cli {
+
+bool IconSelection::takes(const QString &name) const
+{
+    if (m_ids.isEmpty())
+        return true;
+    for (const QString &id : m_ids) {
+        bool number = false;
+        const uint value = (id.startsWith(QLatin1Char('#')) ? id.mid(1) : id).toUInt(&number);
+        if (number ? name == QStringLiteral("#%1").arg(value)
+                   : !name.startsWith(QLatin1Char('#')) && name.compare(id, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool IsCollectionFile(const QString &path)
+{
+    const QString extension = LowerCaseExtension(path);
+    if (extension != QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size())))
+        return false;
+    const auto file = OpenCollectionFile(path);
+    return HasCollectionTrailer(*file, extension);
+}
+
+void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconSelection &selection,
+                      const std::function<void(const TakenIcon &icon)> &take)
+{
+    {
+        const RegularFile file(path);
+        if (!file.isOpen())
+            throw CannotOpen(path, file.error());
+    }
+    if (IsCollectionFile(path)) {
+        if (!selection.everything())
+            return;
+        const auto file = OpenCollectionFile(path);
+        int next = 0;
+        ReadCollectionRecords(*file, [&](const QByteArray &record) {
+            const int index = next++;
+            TIcon icon;
+            try {
+                icon.LoadFromBytes(record);
+            } catch (const Exception &) {
+                return; // not an icon record: the program drops it too
+            }
+            if (icon.Empty())
+                return;
+            TakenIcon given;
+            given.index = index;
+            given.icon = icon;
+            given.record = record;
+            take(given);
+        });
+        return;
+    }
+    const auto icons = extractor.Icons(path);
+    if (!icons)
+        return; // not a file the engine reads: no icons
+    if (icons->format == IconFileFormat::Ico && !selection.everything())
+        return; // an icon file's one icon has no resource id or name
+    for (std::size_t i = 0; i < icons->icons.size(); ++i) {
+        const FileIcon &group = icons->icons[i];
+        if (!selection.takes(group.name))
+            continue;
+        const ExtractResult drawn = extractor.Extract(path, int(i));
+        if (!drawn.hasIcon())
+            continue;
+        TakenIcon taken;
+        taken.index = int(i);
+        taken.icon.SetHandle(drawn.icon);
+        if (taken.icon.Empty())
+            continue;
+        taken.group = &group;
+        take(taken);
+    }
+}
+
+QString FormatName(IconFileFormat format)
+{
+    switch (format) {
+    case IconFileFormat::Pe32: return QStringLiteral("PE32");
+    case IconFileFormat::Pe32Plus: return QStringLiteral("PE32+");
+    case IconFileFormat::Ne: return QStringLiteral("NE");
+    case IconFileFormat::Ico: return QStringLiteral("icon file");
+    }
+    return {};
+}
+
+} // namespace cli

@@ -1,0 +1,66 @@
+#pragma once
+// The icons of one file as every command takes them, each with its place in
+// the file: the rules of ForEachIconOfFile (FileIcons.h), by which the
+// program itself extracts, with what the tool also needs to know of each
+// icon. A collection file (lower-cased extension .ics and the collection
+// trailer) gives its records that load; any other file gives the icons the
+// engine lists that draw; an icon that does not draw is passed over, and
+// the icons after it keep their places.
+
+#include "icons/IconGraphic.h"
+#include "icons/IconGroup.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class IconExtractor;
+
+namespace cli {
+
+// The icons --id asks for: resource ids ("100" or "#100") and names
+// (compared without regard to case). Icon files and collection records
+// have neither, so a selection takes nothing from them.
+class IconSelection {
+public:
+    IconSelection() = default;
+    explicit IconSelection(QStringList ids) : m_ids(std::move(ids)) {}
+    bool everything() const { return m_ids.isEmpty(); }
+    // Whether the icon the engine calls `name` ("#<id>" or a name) is asked for.
+    bool takes(const QString &name) const;
+
+private:
+    QStringList m_ids;
+};
+
+struct TakenIcon {
+    // Its place in the file as `list` shows it: the engine's index of the
+    // icon, or the collection record's index.
+    int index = 0;
+    // The icon as the program has it: drawn at 32 x 32, or a collection
+    // record (which may be damaged: see TIcon::DecodeError).
+    TIcon icon;
+    // The icon's group in the engine's listing; null for a collection record.
+    const FileIcon *group = nullptr;
+    // A collection record's 766 bytes.
+    QByteArray record;
+};
+
+// Whether the program reads `path` as a collection. Throws EFOpenError for a
+// .ics file that cannot be opened, EReadError for one shorter than the
+// trailer, as the program's extraction does.
+bool IsCollectionFile(const QString &path);
+
+// Hands each icon of `path` that `selection` takes to `take`, in the file's
+// order. Throws "Cannot open file X: reason" for a file that cannot be
+// opened (a folder, a pipe or a device among them: they would block); a
+// file the engine does not read simply has no icons.
+void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconSelection &selection,
+                      const std::function<void(const TakenIcon &icon)> &take);
+
+// The formats by name, as list shows them.
+QString FormatName(IconFileFormat format);
+
+} // namespace cli
