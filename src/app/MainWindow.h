@@ -114,9 +114,6 @@ public:
     TPanelState LibraryPanel;
     TPanelState *CurrentPanel = &ExtractedPanel;
     TImage *SelectedIcon = nullptr;
-    // The file list's first item as of its last refill; walks over the whole
-    // list start here.
-    TListItem *FirstFileItem = nullptr;
     bool PopupOnIcon = false;
 
     TMsg *Msg1 = nullptr;
@@ -140,10 +137,6 @@ private:
     // Whether the mask box's change event reaches ComboBox1Change: not while
     // a key is held in it, so typing filters nothing until Enter.
     bool m_maskChangeAttached = true;
-    // The file list's first item, taken after a refill.
-    TListItem *firstItemOfList() const;
-    // FirstFileItem, checked against the list before a walk starts there.
-    TListItem *startOfWalk();
     // Keys seen before the control that has the focus: F1 anywhere, and the
     // mask box's keys. True when the key is swallowed.
     bool previewKey(QObject *receiver, QKeyEvent *event);

@@ -12,21 +12,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-TListItem *TForm1::firstItemOfList() const
-{
-    return FileBox1->ItemCount() > 0 ? FileBox1->Item(0) : nullptr;
-}
-
-TListItem *TForm1::startOfWalk()
-{
-    // Every refill the window asks for renews FirstFileItem; should the list
-    // ever be refilled behind its back, the old item is gone, and the walk
-    // starts at the first item the list holds now.
-    if (FirstFileItem != firstItemOfList())
-        FirstFileItem = firstItemOfList();
-    return FirstFileItem;
-}
-
 void TForm1::DriveComboBox1Change(QObject *)
 {
     DirectoryBox1->setDrive(DriveComboBox1->Drive());
@@ -35,7 +20,6 @@ void TForm1::DriveComboBox1Change(QObject *)
 void TForm1::DirectoryBox1ChangeDir(QObject *)
 {
     FileBox1->SetDirectory(DirectoryBox1->Directory());
-    FirstFileItem = firstItemOfList();
 }
 
 void TForm1::ComboBox1KeyDown(QObject *, int &, Qt::KeyboardModifiers)
@@ -62,7 +46,6 @@ void TForm1::ComboBox1KeyPress(QObject *, QChar &Key)
 void TForm1::ComboBox1Change(QObject *)
 {
     FileBox1->SetFileMask(ComboBox1->currentText());
-    FirstFileItem = firstItemOfList();
 }
 
 void TForm1::FileBox1Change(QObject *)
@@ -77,12 +60,11 @@ void TForm1::FileBox1Change(QObject *)
 void TForm1::Selectall1Click(QObject *Sender)
 {
     const bool select = Sender == MenuItem("Selectall1");
-    for (TListItem *item = startOfWalk(); item; item = FileBox1->GetNextItem(item, false))
+    for (TListItem *item = FileBox1->GetNextItem(nullptr, false); item; item = FileBox1->GetNextItem(item, false))
         item->SetSelected(select);
 }
 
 void TForm1::Refresh1Click(QObject *)
 {
     FileBox1->FillFileList();
-    FirstFileItem = firstItemOfList();
 }

@@ -68,9 +68,8 @@ bool TForm1::ExtractIcons()
     if (FileBox1->SelCount() == 1) {
         process(*FileBox1->Selected());
     } else {
-        for (TListItem *item = startOfWalk(); item; item = FileBox1->GetNextItem(item, true))
-            if (item->Selected())
-                process(*item);
+        for (TListItem *item = FileBox1->GetNextItem(nullptr, true); item; item = FileBox1->GetNextItem(item, true))
+            process(*item);
     }
 
     if (last)

@@ -68,8 +68,6 @@ void TForm1::FormActivate(QObject *)
     application->OnHint = [this](QObject *sender) { ShowHint(sender); };
     FileBox1->resize(180, FileBox1->height());
     setWindowTitle(application->Title);
-    if (!FirstFileItem)
-        FirstFileItem = firstItemOfList();
     application->HelpFile = FindHelpFile(application->ExeName());
     ExtractedPanel.ScrollBox = ScrollBox1;
     ExtractedPanel.Frame = Bevel1;

@@ -2,6 +2,7 @@
 
 #include "filebox/model/FileMask.h"
 #include "platform/Cursor.h"
+#include "platform/FileNames.h"
 #include "platform/Paths.h"
 #include "platform/RenameFile.h"
 #include "platform/Volumes.h"
@@ -10,15 +11,13 @@
 #include "platform/qt/SystemIcons.h"
 
 #include <QAbstractTableModel>
-#include <QCollator>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QUrl>
 
 #include <algorithm>
-#include <numeric>
-#include <set>
 
 namespace {
 
@@ -36,7 +35,63 @@ public:
 
 constexpr int kDefaultWidth = 430;
 
+// The address of a local file, from the bytes of its path, so that a name
+// that is not UTF-8 still leads to the file.
+QUrl FileUrl(const QString &path)
+{
+    return QUrl::fromEncoded("file://" + EncodeFileName(path).toPercentEncoding("/"));
+}
+
+// The rows of a selection as runs (first, last).
+std::vector<std::pair<int, int>> RowRuns(const QItemSelection &selection)
+{
+    std::vector<std::pair<int, int>> runs;
+    runs.reserve(std::size_t(selection.size()));
+    for (const QItemSelectionRange &range : selection) {
+        if (range.isValid())
+            runs.emplace_back(range.top(), range.bottom());
+    }
+    return runs;
+}
+
 } // namespace
+
+// The view's selection model, which catches up with the list's selection
+// before the view changes it, so that a click or a key adds to what the list
+// holds rather than to what was last shown.
+class FileSelectionModel : public QItemSelectionModel {
+public:
+    FileSelectionModel(QAbstractItemModel *model, TFileBox *box) : QItemSelectionModel(model, box), m_box(box) {}
+
+    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
+    {
+        m_box->showSelection();
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+    void select(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
+    {
+        m_box->showSelection();
+        QItemSelectionModel::select(index, command);
+    }
+    void select(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command) override
+    {
+        m_box->showSelection();
+        QItemSelectionModel::select(selection, command);
+    }
+    void clear() override
+    {
+        m_box->showSelection();
+        QItemSelectionModel::clear();
+    }
+    void reset() override
+    {
+        m_box->showSelection();
+        QItemSelectionModel::reset();
+    }
+
+private:
+    TFileBox *m_box;
+};
 
 // The list's rows as a table: column 0 the caption and icon, then the report
 // columns. Icons and the Type and Date Time texts are asked for only when a
@@ -47,7 +102,7 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : int(m_box->m_items.size());
+        return parent.isValid() ? 0 : m_box->m_list.count();
     }
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
@@ -59,11 +114,14 @@ public:
     {
         if (!index.isValid() || index.row() >= rowCount())
             return {};
-        const TListItem &item = *m_box->m_items[std::size_t(index.row())];
+        const TListItem &item = m_box->m_handles[std::size_t(index.row())];
         const TFileBox::Column::Content content = contentOf(index.column());
         switch (role) {
         case Qt::DisplayRole:
+            return DisplayFileName(text(item, content));
         case Qt::EditRole:
+            // The caption with the disk's bytes, so that an edit that keeps
+            // them renames to them.
             return text(item, content);
         case Qt::DecorationRole:
             if (index.column() != 0 || !m_box->m_iconsShown)
@@ -93,7 +151,7 @@ public:
     {
         Qt::ItemFlags flags = QAbstractTableModel::flags(index);
         if (index.isValid() && index.column() == 0 && !m_box->m_readOnly
-            && m_box->m_items[std::size_t(index.row())]->isFile())
+            && m_box->m_list.at(index.row()).isFile())
             flags |= Qt::ItemIsEditable;
         return flags;
     }
@@ -103,14 +161,14 @@ public:
     {
         if (role != Qt::EditRole || !index.isValid() || index.column() != 0)
             return false;
-        TListItem *item = m_box->m_items[std::size_t(index.row())].get();
+        TListItem *item = &m_box->m_handles[std::size_t(index.row())];
         QString text = value.toString();
-        if (text == item->m_caption)
+        if (text == item->Caption())
             return false;
         m_box->RenameEditedFile(item, text);
-        if (text == item->m_caption)
+        if (text == item->Caption())
             return false;
-        item->m_caption = text;
+        item->entry().caption = text;
         item->m_type.reset();
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
         m_box->Change(item, ctText);
@@ -144,12 +202,12 @@ private:
     {
         using Content = TFileBox::Column::Content;
         if (content == Content::Name)
-            return item.m_caption;
-        if (item.m_kind == TListItem::Kind::Drive)
+            return item.Caption();
+        if (item.kind() == TListItem::Kind::Drive)
             return QString();
         switch (content) {
         case Content::Size:
-            return QString::number(item.m_size);
+            return QString::number(item.entry().size);
         case Content::Type:
             return m_box->typeText(item);
         case Content::Time:
@@ -165,34 +223,48 @@ private:
 // ---------------------------------------------------------------------------
 // TListItem
 
+const FileItem &TListItem::entry() const
+{
+    return m_owner->m_list.at(m_index);
+}
+
+FileItem &TListItem::entry()
+{
+    return m_owner->m_list.at(m_index);
+}
+
+const QString &TListItem::Caption() const
+{
+    return entry().caption;
+}
+
+const QString &TListItem::Name() const
+{
+    return entry().name;
+}
+
+TListItem::Kind TListItem::kind() const
+{
+    return entry().kind;
+}
+
 bool TListItem::Selected() const
 {
-    const QItemSelectionModel *selection = m_owner->selectionModel();
-    return selection && selection->isSelected(m_owner->m_model->index(m_index, 0));
+    return m_owner->m_list.isSelected(m_index);
 }
 
 void TListItem::SetSelected(bool selected)
 {
-    QItemSelectionModel *selection = m_owner->selectionModel();
-    if (!selection || selected == Selected())
-        return;
-    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::Rows;
-    if (!selected)
-        flags |= QItemSelectionModel::Deselect;
-    else if (m_owner->m_multiSelect)
-        flags |= QItemSelectionModel::Select;
-    else
-        flags |= QItemSelectionModel::ClearAndSelect;
-    selection->select(m_owner->m_model->index(m_index, 0), flags);
+    m_owner->setItemSelected(m_index, selected);
 }
 
 QStringList TListItem::SubItems() const
 {
     QStringList texts;
-    if (m_owner->m_viewStyle != vsReport || m_kind == Kind::Drive)
+    if (m_owner->m_viewStyle != vsReport || kind() == Kind::Drive)
         return texts;
     if (m_owner->m_sizeShown)
-        texts.append(QString::number(m_size));
+        texts.append(QString::number(entry().size));
     if (m_owner->m_typeShown)
         texts.append(m_owner->typeText(*this));
     if (m_owner->m_timeShown)
@@ -212,6 +284,9 @@ TFileBox::TFileBox(QWidget *parent) : QTreeView(parent)
 {
     m_model = new FileListModel(this);
     setModel(m_model);
+    QItemSelectionModel *plain = selectionModel();
+    setSelectionModel(new FileSelectionModel(m_model, this));
+    delete plain;
 
     // A flat list of rows of one height: the view then lays out ten thousand
     // rows without measuring each.
@@ -407,84 +482,33 @@ void TFileBox::FillFileList()
         return;
     m_listedOnce = true;
     const HourGlass hourGlass;
-    m_fileCount = 0;
 
-    const QString path = AddBackslash(m_directory.isEmpty() ? QStringLiteral(".") : m_directory);
-    const ListingRules rules{m_maskList, m_foldersShown, m_fileType};
-    const QDateTime now = QDateTime::currentDateTime();
-    std::vector<std::unique_ptr<TListItem>> items;
-
-    // A volume root has no ".." of its own in the program's terms; the list
-    // offers one that leads to the drive list.
-    const bool atVolumeRoot = m_foldersShown && !m_directory.isEmpty() && isVolumeRoot(m_directory);
+    const ListingOptions options{{m_maskList, m_foldersShown, m_fileType}, m_charCase};
+    std::vector<FileItem> items;
+    m_listingPath = ListingPath(m_directory);
     try {
-        if (atVolumeRoot) {
-            DirEntry parent;
-            parent.name = QStringLiteral("..");
-            parent.attributes = faDirectory;
-            if (ShowsEntry(rules, parent))
-                AddFileItem(items, path, parent, now);
-        }
-        EnumerateDirectory(path, [&](const DirEntry &entry) {
-            if (atVolumeRoot && entry.name == QLatin1String(".."))
-                return;
-            if (ShowsEntry(rules, entry))
-                AddFileItem(items, path, entry, now);
-        });
+        ListFolder(m_directory, options, items);
     } catch (...) {
         // What was listed so far stays; the hourglass goes with the scope.
-        m_listingPath = path;
+        m_fileCount = int(items.size());
         setItems(std::move(items));
         throw;
     }
-    m_listingPath = path;
+    m_fileCount = int(items.size());
     setItems(std::move(items));
-}
-
-void TFileBox::AddFileItem(std::vector<std::unique_ptr<TListItem>> &items, const QString &path,
-                           const DirEntry &entry, const QDateTime &now)
-{
-    auto item = std::make_unique<TListItem>();
-    item->m_owner = this;
-    if (entry.isDirectory()) {
-        item->m_kind = entry.name == QLatin1String("..") ? TListItem::Kind::Parent : TListItem::Kind::Folder;
-        item->m_caption = applyCharCase(QLatin1Char(' ') + entry.name);
-        item->m_size = 0;
-    } else {
-        item->m_kind = TListItem::Kind::File;
-        item->m_caption = applyCharCase(entry.name);
-        item->m_size = entry.size;
-    }
-    item->m_name = entry.name;
-    const QDateTime modified = entry.modified();
-    item->m_time = modified.isValid() ? modified : now;
-    items.push_back(std::move(item));
-    ++m_fileCount;
 }
 
 void TFileBox::ListDrives()
 {
     if (!m_foldersShown)
         return;
-    std::vector<std::unique_ptr<TListItem>> items;
-    for (const Volume &volume : Volumes::service().VolumeList()) {
-        const int kind = Volumes::service().DriveType(volume.root);
-        if (kind == VolumeKind::Unknown || kind == VolumeKind::NoRoot)
-            continue;
-        auto item = std::make_unique<TListItem>();
-        item->m_owner = this;
-        item->m_kind = TListItem::Kind::Drive;
-        item->m_caption = QLatin1Char(' ') + volume.root;
-        item->m_name = volume.root;
-        items.push_back(std::move(item));
-    }
+    std::vector<FileItem> items = ::ListDrives();
     m_directory.clear();
     setItems(std::move(items));
 }
 
-void TFileBox::setItems(std::vector<std::unique_ptr<TListItem>> items)
+void TFileBox::setItems(std::vector<FileItem> items)
 {
-    const bool hadSelection = selectionModel() && selectionModel()->hasSelection();
     ++m_generation;
     m_replacingItems = true;
     struct Done {
@@ -492,92 +516,39 @@ void TFileBox::setItems(std::vector<std::unique_ptr<TListItem>> items)
         ~Done() { flag = false; }
     } done{m_replacingItems};
 
-    if (!m_items.empty()) {
+    // The view lets go of its selection with the rows; the list's goes with
+    // its items. Neither is a change of an item.
+    m_selectionToShow = false;
+    if (m_list.count() > 0) {
         m_model->beginRemoveAll();
-        m_items.clear();
+        m_list.assign({});
+        m_handles.clear();
         m_model->endRemoveAll();
     }
     if (m_sortType == stText)
-        sortItems(items);
-    for (std::size_t i = 0; i < items.size(); ++i)
-        items[i]->m_index = int(i);
+        SortByCaption(items, QLocale());
     if (!items.empty()) {
         m_model->beginInsert(int(items.size()));
-        m_items = std::move(items);
+        m_list.assign(std::move(items));
+        m_handles.assign(std::size_t(m_list.count()), TListItem());
+        for (std::size_t i = 0; i < m_handles.size(); ++i) {
+            m_handles[i].m_owner = this;
+            m_handles[i].m_index = int(i);
+        }
         m_model->endInsert();
-    }
-    m_replacingItems = false;
-    if (hadSelection)
-        Change(nullptr, ctState);
-}
-
-void TFileBox::sortItems(std::vector<std::unique_ptr<TListItem>> &items) const
-{
-    // Captions in the user's collation order, regardless of letter case, with
-    // the blank-led entries (" ..", then folders and drives) ahead of the
-    // files. Sort keys make each comparison a plain byte comparison; the C
-    // locale has no collation, and compares case-folded text.
-    const QLocale locale;
-    const bool plain = locale.language() == QLocale::C;
-    QCollator collator{locale};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-
-    struct Key {
-        int rank;
-        std::optional<QCollatorSortKey> collated;
-        QString folded;
-    };
-    std::vector<Key> keys;
-    keys.reserve(items.size());
-    for (const auto &item : items) {
-        Key key;
-        key.rank = item->m_kind == TListItem::Kind::Parent ? 0 : item->m_caption.startsWith(QLatin1Char(' ')) ? 1 : 2;
-        if (plain)
-            key.folded = item->m_caption.toCaseFolded();
-        else
-            key.collated = collator.sortKey(item->m_caption);
-        keys.push_back(std::move(key));
-    }
-    std::vector<std::size_t> order(items.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (keys[a].rank != keys[b].rank)
-            return keys[a].rank < keys[b].rank;
-        const int byKey = plain ? keys[a].folded.compare(keys[b].folded) : keys[a].collated->compare(*keys[b].collated);
-        if (byKey != 0)
-            return byKey < 0;
-        // Names that differ only in letter case: a fixed order all the same.
-        return items[a]->m_caption < items[b]->m_caption;
-    });
-    std::vector<std::unique_ptr<TListItem>> sorted;
-    sorted.reserve(items.size());
-    for (std::size_t i : order)
-        sorted.push_back(std::move(items[i]));
-    items = std::move(sorted);
-}
-
-QString TFileBox::applyCharCase(const QString &caption) const
-{
-    switch (m_charCase) {
-    case fbUpperCase:
-        return AsciiUpper(caption);
-    case fbLowerCase:
-        return AsciiLower(caption);
-    default:
-        return caption;
     }
 }
 
 QString TFileBox::iconPath(const TListItem &item) const
 {
-    switch (item.m_kind) {
+    switch (item.kind()) {
     case TListItem::Kind::Drive:
-        return item.m_name;
+        return item.Name();
     case TListItem::Kind::Parent:
         // The parent entry shows the listed folder itself.
         return RemoveBackslash(m_listingPath);
     default:
-        return m_listingPath + item.m_name;
+        return m_listingPath + item.Name();
     }
 }
 
@@ -591,50 +562,33 @@ QString TFileBox::typeText(const TListItem &item) const
 QString TFileBox::timeText(const TListItem &item) const
 {
     if (item.m_timeText.isEmpty())
-        item.m_timeText = DateTimeToStr(item.m_time);
+        item.m_timeText = DateTimeToStr(item.entry().time);
     return item.m_timeText;
-}
-
-bool TFileBox::isVolumeRoot(const QString &path) const
-{
-    const int kind = Volumes::service().DriveType(path);
-    return kind != VolumeKind::NoRoot && kind != VolumeKind::Unknown;
 }
 
 TListItem *TFileBox::Item(int index) const
 {
-    if (index < 0 || std::size_t(index) >= m_items.size())
+    if (index < 0 || index >= m_list.count())
         return nullptr;
-    return m_items[std::size_t(index)].get();
+    return const_cast<TListItem *>(&m_handles[std::size_t(index)]);
 }
 
 TListItem *TFileBox::Selected() const
 {
-    const QItemSelectionModel *selection = selectionModel();
-    if (!selection)
-        return nullptr;
-    int first = -1;
-    for (const QItemSelectionRange &range : selection->selection()) {
-        if (range.isValid() && (first < 0 || range.top() < first))
-            first = range.top();
-    }
-    return Item(first);
+    return Item(m_list.selection().first());
 }
 
 int TFileBox::SelCount() const
 {
-    const QItemSelectionModel *selection = selectionModel();
-    return selection ? int(selection->selectedRows(0).size()) : 0;
+    return m_list.selection().count();
 }
 
 TListItem *TFileBox::GetNextItem(TListItem *item, bool selectedOnly) const
 {
-    for (int row = item ? item->m_index + 1 : 0; std::size_t(row) < m_items.size(); ++row) {
-        TListItem *next = m_items[std::size_t(row)].get();
-        if (!selectedOnly || next->Selected())
-            return next;
-    }
-    return nullptr;
+    const int after = item ? item->m_index : -1;
+    if (selectedOnly)
+        return Item(m_list.selection().next(after));
+    return Item(after + 1);
 }
 
 TListItem *TFileBox::TopItem() const
@@ -645,18 +599,68 @@ TListItem *TFileBox::TopItem() const
     return top.isValid() ? Item(top.row()) : nullptr;
 }
 
+void TFileBox::setItemSelected(int row, bool selected)
+{
+    const std::vector<int> rows = m_list.setSelected(row, selected, m_multiSelect);
+    if (rows.empty())
+        return;
+    if (!m_selectionToShow) {
+        m_selectionToShow = true;
+        // Shown once for a whole run of changes, such as selecting all.
+        QMetaObject::invokeMethod(this, &TFileBox::showSelection, Qt::QueuedConnection);
+    }
+    changed(rows);
+}
+
+void TFileBox::showSelection()
+{
+    if (!m_selectionToShow || m_showingSelection)
+        return;
+    m_selectionToShow = false;
+    m_showingSelection = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_showingSelection};
+
+    // Cleared first and then selected as runs of whole rows: Qt compares the
+    // old and new selections range by range, which costs little only while
+    // one of them is empty.
+    QItemSelection ranges;
+    const int lastColumn = m_model->columnCount() - 1;
+    for (const auto &[first, last] : m_list.selection().runs())
+        ranges.append(QItemSelectionRange(m_model->index(first, 0), m_model->index(last, lastColumn)));
+    selectionModel()->QItemSelectionModel::clearSelection();
+    if (!ranges.isEmpty())
+        selectionModel()->QItemSelectionModel::select(ranges, QItemSelectionModel::Select);
+}
+
+void TFileBox::clearSelection()
+{
+    showSelection();
+    QTreeView::clearSelection();
+}
+
 void TFileBox::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     QTreeView::selectionChanged(selected, deselected);
-    if (m_replacingItems)
+    if (m_replacingItems || m_showingSelection)
         return;
-    std::set<int> rows;
-    for (const QItemSelection *ranges : {&selected, &deselected}) {
-        for (const QItemSelectionRange &range : *ranges) {
-            for (int row = range.top(); row <= range.bottom(); ++row)
-                rows.insert(row);
+    std::vector<int> rows = m_list.applyChange(RowRuns(selected), RowRuns(deselected));
+    // The view emptied its selection (a call that bypassed showSelection):
+    // the list's is empty too.
+    if (!selectionModel()->hasSelection()) {
+        for (int row = m_list.selection().first(); row >= 0; row = m_list.selection().first()) {
+            m_list.setSelected(row, false, true);
+            rows.push_back(row);
         }
+        std::sort(rows.begin(), rows.end());
     }
+    changed(rows);
+}
+
+void TFileBox::changed(const std::vector<int> &rows)
+{
     // One notification per item, as each item's state changed; a handler
     // that lists anew ends the round, since these items are gone.
     const quint64 generation = m_generation;
@@ -674,8 +678,8 @@ void TFileBox::Change(TListItem *Item, TItemChange Change)
     if (const TListItem *first = Selected(); first && first->isFile()) {
         // The name on disk, not the caption: with CharCase the caption is
         // only how the name is shown, and names differ by letter case here.
-        m_fileName = AddBackslash(m_directory) + first->m_name;
-        text = first->m_caption;
+        m_fileName = AddBackslash(m_directory) + first->Name();
+        text = first->Caption();
     }
     if (!m_loading && m_fileEdit)
         m_fileEdit->setText(text);
@@ -693,32 +697,82 @@ void TFileBox::Change(TListItem *Item, TItemChange Change)
     }
 }
 
+namespace {
+
+// The buttons a list of files answers: the left one selects and opens, the
+// right one selects and brings up the context menu. The middle button and
+// extra buttons are a user's slip, not a command.
+bool ActingButton(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton || button == Qt::RightButton;
+}
+
+} // namespace
+
+void TFileBox::mousePressEvent(QMouseEvent *event)
+{
+    if (ActingButton(event->button()))
+        QTreeView::mousePressEvent(event);
+    else
+        event->accept();
+}
+
+void TFileBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (ActingButton(event->button()))
+        QTreeView::mouseReleaseEvent(event);
+    else
+        event->accept();
+}
+
+void TFileBox::mouseMoveEvent(QMouseEvent *event)
+{
+    // Dragging out a selection is the left button's.
+    if (event->buttons() & ~(Qt::LeftButton | Qt::RightButton))
+        event->accept();
+    else
+        QTreeView::mouseMoveEvent(event);
+}
+
 void TFileBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (!ActingButton(event->button())) {
+        event->accept();
+        return;
+    }
     QTreeView::mouseDoubleClickEvent(event);
-    DblClick();
+    if (event->button() == Qt::LeftButton)
+        DblClick();
+}
+
+bool TFileBox::viewportEvent(QEvent *event)
+{
+    // Whatever the view is about to draw or do, it does with the selection
+    // the list holds.
+    showSelection();
+    return QTreeView::viewportEvent(event);
 }
 
 void TFileBox::DblClick()
 {
     const TListItem *item = Selected();
-    if (!item || item->m_caption.isEmpty()) {
+    if (!item || item->Caption().isEmpty()) {
         if (OnDblClick)
             OnDblClick(this);
         return;
     }
     if (!item->isFile() && m_viewOptions.contains(fbChangeDir)) {
-        if (item->m_kind == TListItem::Kind::Parent && isVolumeRoot(m_directory))
+        if (item->kind() == TListItem::Kind::Parent && IsVolumeRoot(m_directory))
             ListDrives();
         else if (m_directory.isEmpty())
-            SetDirectory(AddBackslash(item->m_name));
+            SetDirectory(AddBackslash(item->Name()));
         else
-            SetDirectory(AddBackslash(m_directory) + item->m_name);
+            SetDirectory(AddBackslash(m_directory) + item->Name());
         return;
     }
-    const QString path = AddBackslash(m_directory) + item->m_name;
+    const QString path = AddBackslash(m_directory) + item->Name();
     if (m_viewOptions.contains(fbOpenFile))
-        Services::desktop().open(QUrl::fromLocalFile(ExpandFileName(path)));
+        Services::desktop().open(FileUrl(ExpandFileName(path)));
     if (OnDblClick)
         OnDblClick(this);
 }
@@ -729,11 +783,11 @@ void TFileBox::RenameEditedFile(TListItem *Item, QString &text)
         return;
     const QString folder = AddBackslash(m_directory);
     // Only files are renamed, to a plain name, and never over another entry.
-    if (Item->isFile() && IsPlainFileName(text) && RenameFileNoReplace(folder + Item->m_name, folder + text)) {
-        Item->m_name = text;
+    if (Item->isFile() && IsPlainFileName(text) && RenameFileNoReplace(folder + Item->Name(), folder + text)) {
+        Item->entry().name = text;
         return;
     }
-    text = Item->m_caption;
+    text = Item->Caption();
 }
 
 void TFileBox::FileEditKeyPress(QObject *Sender, QChar &Key)

@@ -10,6 +10,14 @@
 // Entries are items in list order, sorted by caption. A caption that begins
 // with a blank is not a file: " sub" is a folder, " .." the parent folder,
 // " /media/usb" a volume of the drive list; these sort ahead of the files.
+// Names keep the bytes they have on disk (platform/FileNames.h): a name that
+// is not UTF-8 is listed, opened and renamed as it is, and shown with U+FFFD
+// for the bytes that cannot be read.
+//
+// The items and their selection live in a FileList (filebox/model); this
+// class is the widget over it. The view's own selection follows the list's
+// before the next paint or input, so selecting thousands of items one by one
+// costs little more than selecting one.
 //
 // Every setter acts at once: a new FileMask, FileType, CharCase or
 // ViewOptions lists the folder again, and so does a new Directory. Listing
@@ -26,6 +34,7 @@
 // items anew (Item(0), GetNextItem(nullptr, ...)).
 
 #include "filebox/model/DirectoryListing.h"
+#include "filebox/model/FileList.h"
 #include "platform/qt/Application.h"
 
 #include <QLineEdit>
@@ -46,8 +55,6 @@ enum TViewOption { fbShowIcons, fbShowFolders, fbShowSize, fbShowType, fbShowTim
 using TViewOptions = TSet<TViewOption>;
 inline constexpr TViewOptions kAllViewOptions = TViewOptions::fromBits(127);
 
-enum TCharCase { fbNormal, fbUpperCase, fbLowerCase };
-
 // How the entries are laid out. Every style shows the same list; report
 // style alone has the Size, Type and Date Time columns, and icon style draws
 // large icons.
@@ -61,18 +68,20 @@ enum TItemChange { ctText, ctImage, ctState };
 
 class TFileBox;
 
+// One entry of the list, valid until the next listing.
 class TListItem {
 public:
-    enum class Kind { File, Folder, Parent, Drive };
+    using Kind = FileItemKind;
 
-    // The text shown: the file name, " " + the folder name, " ..", or " " +
-    // a volume root, in the letter case CharCase asks for.
-    const QString &Caption() const { return m_caption; }
+    // The caption: the file name, " " + the folder name, " ..", or " " + a
+    // volume root, in the letter case CharCase asks for. Its bytes are the
+    // disk's; the list shows DisplayFileName of it.
+    const QString &Caption() const;
     // The entry's name on disk, whatever CharCase shows (for a drive entry,
     // the volume root). The caption may differ from it only in letter case.
-    const QString &Name() const { return m_name; }
-    Kind kind() const { return m_kind; }
-    bool isFile() const { return m_kind == Kind::File; }
+    const QString &Name() const;
+    Kind kind() const;
+    bool isFile() const { return kind() == Kind::File; }
 
     // Position in list order, from 0.
     int Index() const { return m_index; }
@@ -95,20 +104,18 @@ private:
     friend class TFileBox;
     friend class FileListModel;
 
+    const FileItem &entry() const;
+    FileItem &entry();
+
     TFileBox *m_owner = nullptr;
-    Kind m_kind = Kind::File;
-    QString m_caption;
-    QString m_name;
-    qint64 m_size = 0;
-    QDateTime m_time;
     int m_index = -1;
     mutable std::optional<QString> m_type; // worked out when first shown
     mutable QString m_timeText;
 };
 
 // Called for every change of an item: its caption, its image or its state,
-// selection included (Item is nullptr when a new listing dropped the
-// selection). FileName is already up to date.
+// selection included. FileName is already up to date. A new listing is no
+// change of an item: it drops the selection without a call.
 using TLVChangeEvent = std::function<void(QObject *Sender, TListItem *Item, TItemChange Change)>;
 
 class TFileBox : public QTreeView {
@@ -182,8 +189,10 @@ public:
     // hourglass, reading the folder once. Does nothing while FileMask is empty.
     void FillFileList();
 
-    // The items, in list order.
-    int ItemCount() const { return int(m_items.size()); }
+    // The items, in list order. Selected, SelCount and GetNextItem take the
+    // same time however many items the list has, so walking the selection is
+    // in step with its size.
+    int ItemCount() const { return m_list.count(); }
     TListItem *Item(int index) const;
     // The first selected item in list order, or nullptr.
     TListItem *Selected() const;
@@ -228,6 +237,11 @@ public:
     // folder list that answers with the same folder starts no second change.
     static bool DirectoryGuard();
 
+    // Unselects every item. The view's selection follows the list's: change
+    // it through here, TListItem::SetSelected or the user's input, not
+    // through the view's selection model.
+    void clearSelection();
+
     // The end of an in-place edit: renames the item's file to `text` in
     // Directory. When that fails, `text` becomes the item's caption again, so
     // the caption stays. Fails for folders, "..", drives, names that are
@@ -242,36 +256,45 @@ protected:
     // folder or shows the drive list (fbChangeDir), or opens the file
     // (fbOpenFile) and fires OnDblClick.
     virtual void DblClick();
+    // Only the left button (selecting, double click) and the right one
+    // (selecting, context menu) act; a left double click alone is DblClick.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class TListItem;
     friend class FileListModel;
+    friend class FileSelectionModel;
 
     // Sets Directory; true when that listed the folder.
     bool assignDirectory(const QString &directory);
     void BuildColumns();
     void ListDrives();
-    void AddFileItem(std::vector<std::unique_ptr<TListItem>> &items, const QString &path, const DirEntry &entry,
-                     const QDateTime &now);
-    // Replaces the items by `items`, sorted; the selection goes.
-    void setItems(std::vector<std::unique_ptr<TListItem>> items);
-    void sortItems(std::vector<std::unique_ptr<TListItem>> &items) const;
-    QString applyCharCase(const QString &caption) const;
+    // Replaces the items by `items`, sorted; the selection goes without a
+    // change notification.
+    void setItems(std::vector<FileItem> items);
     QString iconPath(const TListItem &item) const;
     QString typeText(const TListItem &item) const;
     QString timeText(const TListItem &item) const;
-    bool isVolumeRoot(const QString &path) const;
 
     // The item-change notification: selection tracking, then OnChange.
     void Change(TListItem *Item, TItemChange Change);
+    // Change for each of `rows` in order, until a handler lists anew.
+    void changed(const std::vector<int> &rows);
+    void setItemSelected(int row, bool selected);
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    // Gives the view the selection the list holds, when it has changed since.
+    void showSelection();
     void applyEditTriggers();
 
     FileListModel *m_model = nullptr;
-    std::vector<std::unique_ptr<TListItem>> m_items;
+    FileList m_list;
+    std::vector<TListItem> m_handles; // one per item of m_list, in list order
     std::vector<Column> m_columns;
     QString m_listingPath; // the path the items were listed from, with "/"
 
@@ -302,5 +325,8 @@ private:
     bool m_listedOnce = false;
     bool m_shownOnce = false;
     bool m_replacingItems = false;
+    // The view's selection lags behind m_list's until showSelection runs.
+    bool m_selectionToShow = false;
+    bool m_showingSelection = false;
     quint64 m_generation = 0; // counts listings, so a walk can tell its items went
 };

@@ -1,6 +1,6 @@
 #include "platform/RenameFile.h"
 
-#include <QFile>
+#include "platform/FileNames.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,8 +10,8 @@
 
 bool RenameFileNoReplace(const QString &from, const QString &to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
+    const QByteArray source = EncodeFileName(from);
+    const QByteArray target = EncodeFileName(to);
     if (source.isEmpty() || target.isEmpty())
         return false;
 

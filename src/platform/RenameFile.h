@@ -4,7 +4,8 @@
 #include <QString>
 
 // Renames `from` to `to` unless something already exists at `to`: never
-// replaces a file, unlike rename(2). Returns false, with both paths as they
+// replaces a file, unlike rename(2). Both paths are kept as DecodeFileName
+// gives them, so names that are not UTF-8 are renamed by their bytes. Returns false, with both paths as they
 // were, when `to` exists, `from` is missing, or the system refuses.
 bool RenameFileNoReplace(const QString &from, const QString &to);
 

@@ -147,7 +147,6 @@ private slots:
     {
         openProgs();
         QCOMPARE(captions(form().FileBox1), QStringList({"three.exe", "two.dll"}));
-        QCOMPARE(form().FirstFileItem, form().FileBox1->Item(0));
     }
 
     void theDriveBoxMovesTheTreeAndTheList()
@@ -156,7 +155,6 @@ private slots:
         QCOMPARE(form().DirectoryBox1->Directory(), m_stick);
         QCOMPARE(form().FileBox1->Directory(), m_stick);
         QCOMPARE(captions(form().FileBox1), QStringList({"stick.ico"}));
-        QCOMPARE(form().FirstFileItem, form().FileBox1->Item(0));
     }
 
     void typingAMaskFiltersOnlyOnEnter()
@@ -172,7 +170,6 @@ private slots:
         QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt"}));
         QCOMPARE(form().ComboBox1->count(), 3);
         QCOMPARE(form().ComboBox1->itemText(2), QStringLiteral("*.txt"));
-        QCOMPARE(form().FirstFileItem, form().FileBox1->Item(0));
 
         edit->selectAll();
         QTest::keyClicks(form().ComboBox1, QStringLiteral("*.EXE"));

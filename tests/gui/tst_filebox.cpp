@@ -1,10 +1,12 @@
 // The file list: what it lists under masks, options, attribute sets and letter
 // case; its columns; the Directory, Drive and FileMask setters with their
 // notifications and the shared guard; the drive list; selection tracking and
-// the linked edit; double clicks; renaming in place.
+// the linked edit; double clicks and the buttons that act; renaming in place;
+// names that are not UTF-8; twenty thousand files selected and walked.
 
 #include "filebox/FileBox.h"
 #include "platform/Cursor.h"
+#include "platform/FileNames.h"
 #include "platform/Paths.h"
 #include "platform/qt/SystemIcons.h"
 #include "support/FakeVolumes.h"
@@ -14,9 +16,12 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <stdexcept>
@@ -53,6 +58,37 @@ TListItem *itemByCaption(const TFileBox &box, const QString &caption)
     return nullptr;
 }
 
+// How many rows the view shows selected, from its ranges (asking row by row
+// would cost rows x ranges).
+qsizetype viewSelectedRows(const TFileBox &box)
+{
+    qsizetype rows = 0;
+    for (const QItemSelectionRange &range : box.selectionModel()->selection())
+        rows += range.height();
+    return rows;
+}
+
+// Counts the icons asked for.
+class CountingIcons : public ISystemIconService {
+public:
+    QStringList asked;
+    QIcon Icon(const QString &path, SystemIconSize) override
+    {
+        asked.append(path);
+        return QIcon();
+    }
+    QString TypeName(const QString &path) override { return FallbackTypeName(path); }
+};
+
+// Makes an empty file by the bytes of its path, which Qt's classes cannot
+// always name.
+void makeFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY2(fd >= 0, path.constData());
+    ::close(fd);
+}
+
 QStringList selectedCaptions(const TFileBox &box)
 {
     QStringList result;
@@ -71,8 +107,8 @@ private slots:
     void cleanup();
 
     void listsMatchingEntriesFoldersFirst();
-    void sortsByCaptionWhateverTheLetterCase_data();
-    void sortsByCaptionWhateverTheLetterCase();
+    void sortsByCaptionLowerCaseFirst_data();
+    void sortsByCaptionLowerCaseFirst();
     void masksFilterTheFolder_data();
     void masksFilterTheFolder();
     void aFolderInTheMaskBecomesTheDirectory();
@@ -93,10 +129,16 @@ private slots:
     void driveSetter();
 
     void selectionIsTrackedInFileNameAndTheEdit();
+    void aRefillKeepsTheEditText();
+    void theViewShowsTheSelectionTheListHolds();
+    void twentyThousandFilesSelectedAndWalked();
     void enterInTheLinkedEditAppliesTheMask();
 
     void doubleClickChangesFolderOrOpensTheFile();
     void doubleClickActsOnTheSelectedItem();
+    void onlyTheLeftAndRightButtonsAct();
+
+    void aNameThatIsNotUtf8KeepsItsBytes();
 
     void renameInPlace();
     void renameNeverReplacesAFile();
@@ -116,6 +158,7 @@ private:
     TFileBox &box() { return *m_box; }
     void showBox();
     void doubleClick(TListItem *item);
+    QPoint pointOf(TListItem *item);
     QString finishEdit(TListItem *item, const QString &text);
 };
 
@@ -149,9 +192,15 @@ void TestFileBox::showBox()
 void TestFileBox::doubleClick(TListItem *item)
 {
     QVERIFY(item);
+    QTest::mouseDClick(box().viewport(), Qt::LeftButton, {}, pointOf(item));
+}
+
+// The middle of the item's row in the viewport, scrolled into view.
+QPoint TestFileBox::pointOf(TListItem *item)
+{
     const QModelIndex index = box().model()->index(item->Index(), 0);
     box().scrollTo(index);
-    QTest::mouseDClick(box().viewport(), Qt::LeftButton, {}, box().visualRect(index).center());
+    return box().visualRect(index).center();
 }
 
 // Edits the caption in place as a user does, and returns the caption after.
@@ -184,7 +233,7 @@ void TestFileBox::listsMatchingEntriesFoldersFirst()
     QCOMPARE(box().Drive(), m_disk);
 }
 
-void TestFileBox::sortsByCaptionWhateverTheLetterCase_data()
+void TestFileBox::sortsByCaptionLowerCaseFirst_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::newRow("C") << QLocale::c();
@@ -192,13 +241,17 @@ void TestFileBox::sortsByCaptionWhateverTheLetterCase_data()
     QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
 }
 
-void TestFileBox::sortsByCaptionWhateverTheLetterCase()
+void TestFileBox::sortsByCaptionLowerCaseFirst()
 {
+    // Without regard to letter case first; names that differ only in letter
+    // case with lower case first, as the user's collation orders them.
     QFETCH(QLocale, locale);
     const QString folder = m_disk + QStringLiteral("/order");
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/Zeta")));
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/alpha")));
-    for (const char *name : {"b.exe", "Z.exe", "a2.exe", "A.exe", "c.exe", "C.exe"})
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/ALPHA")));
+    for (const char *name : {"b.exe", "Z.exe", "a2.exe", "A.exe", "C.exe", "c.exe", "SETUP.EXE", "Setup.Exe",
+                             "setup.exe"})
         writeFile(folder + QLatin1Char('/') + QLatin1String(name));
 
     const QLocale saved;
@@ -206,8 +259,8 @@ void TestFileBox::sortsByCaptionWhateverTheLetterCase()
     box().SetFileMask(QStringLiteral("*.exe"));
     box().SetDirectory(folder);
     QLocale::setDefault(saved);
-    QCOMPARE(captions(box()), (QStringList{" ..", " alpha", " Zeta", "A.exe", "a2.exe", "b.exe", "C.exe", "c.exe",
-                                           "Z.exe"}));
+    QCOMPARE(captions(box()), (QStringList{" ..", " alpha", " ALPHA", " Zeta", "A.exe", "a2.exe", "b.exe", "c.exe",
+                                           "C.exe", "setup.exe", "Setup.Exe", "SETUP.EXE", "Z.exe"}));
 }
 
 void TestFileBox::masksFilterTheFolder_data()
@@ -607,17 +660,8 @@ void TestFileBox::selectionIsTrackedInFileNameAndTheEdit()
     QCOMPARE(box().FileName(), m_folder + QStringLiteral("/setup.exe"));
     QCOMPARE(box().Selected()->Caption(), QStringLiteral(" sub"));
 
-    // A new listing drops the selection and says so once, with no item.
-    box().clearSelection();
-    setup->SetSelected(true);
-    QCOMPARE(edit.text(), QStringLiteral("setup.exe"));
-    itemsSeen.clear();
-    box().FillFileList();
-    QCOMPARE(itemsSeen, QList<TListItem *>{nullptr});
-    QCOMPARE(box().SelCount(), 0);
-    QCOMPARE(edit.text(), QStringLiteral("*.exe;*.dll"));
-
     // Select all: one change per item.
+    box().FillFileList();
     itemsSeen.clear();
     box().selectAll();
     QCOMPARE(itemsSeen.size(), box().ItemCount());
@@ -629,6 +673,138 @@ void TestFileBox::selectionIsTrackedInFileNameAndTheEdit()
     itemByCaption(box(), QStringLiteral("setup.exe"))->SetSelected(true);
     box().Item(0)->SetSelected(true);
     QCOMPARE(box().SelCount(), 1);
+}
+
+void TestFileBox::aRefillKeepsTheEditText()
+{
+    // A new listing drops the selection, but it is no change of an item: no
+    // notification, and the edit keeps the name last shown.
+    QLineEdit edit;
+    box().SetFileEdit(&edit);
+    box().SetMultiSelect(true);
+    box().SetFileMask(QStringLiteral("*.exe"));
+    box().SetDirectory(m_folder);
+    itemByCaption(box(), QStringLiteral("setup.exe"))->SetSelected(true);
+    QCOMPARE(edit.text(), QStringLiteral("setup.exe"));
+
+    int changes = 0;
+    box().OnChange = [&](QObject *, TListItem *, TItemChange) { ++changes; };
+    box().FillFileList();
+    QCOMPARE(box().SelCount(), 0);
+    QCOMPARE(box().Selected(), nullptr);
+    QCOMPARE(changes, 0);
+    QCOMPARE(edit.text(), QStringLiteral("setup.exe"));
+    QCOMPARE(box().FileName(), m_folder + QStringLiteral("/setup.exe"));
+
+    // So does a new folder or mask; the next change of an item echoes again.
+    box().SetDirectory(m_folder + QStringLiteral("/sub"));
+    QCOMPARE(edit.text(), QStringLiteral("setup.exe"));
+    box().SetFileMask(QStringLiteral("*.dll"));
+    QCOMPARE(edit.text(), QStringLiteral("setup.exe"));
+    box().Item(0)->SetSelected(true);
+    box().Item(0)->SetSelected(false);
+    QCOMPARE(edit.text(), QStringLiteral("*.dll"));
+    QCOMPARE(changes, 2);
+}
+
+void TestFileBox::theViewShowsTheSelectionTheListHolds()
+{
+    // As the main window has it: a click on a selected item edits nothing.
+    box().SetMultiSelect(true);
+    box().SetReadOnly(true);
+    box().SetViewOptions({fbShowIcons});
+    box().SetFileMask(QStringLiteral("*"));
+    box().SetDirectory(m_folder);
+    showBox();
+    const auto viewRows = [&] { return viewSelectedRows(box()); };
+    TListItem *lib = itemByCaption(box(), QStringLiteral("lib.dll"));
+    TListItem *readme = itemByCaption(box(), QStringLiteral("readme"));
+    TListItem *setup = itemByCaption(box(), QStringLiteral("setup.exe"));
+
+    // Items selected by the program show before the next paint.
+    lib->SetSelected(true);
+    readme->SetSelected(true);
+    QTRY_COMPARE(viewRows(), 2);
+    QVERIFY(box().selectionModel()->isSelected(box().model()->index(readme->Index(), 0)));
+
+    // A click with Ctrl adds to what the list holds, even straight after a
+    // change the view has not shown yet.
+    setup->SetSelected(true);
+    QTest::mouseClick(box().viewport(), Qt::LeftButton, Qt::ControlModifier, pointOf(box().Item(0)));
+    QCOMPARE(selectedCaptions(box()), (QStringList{"a.b.exe", "lib.dll", "readme", "setup.exe"}));
+    QCOMPARE(viewRows(), 4);
+
+    // A plain click leaves one; clearing leaves none, in the list too.
+    QTest::mouseClick(box().viewport(), Qt::LeftButton, {}, pointOf(setup));
+    QCOMPARE(selectedCaptions(box()), QStringList{"setup.exe"});
+    lib->SetSelected(true);
+    box().clearSelection();
+    QCOMPARE(box().SelCount(), 0);
+    QCOMPARE(viewRows(), 0);
+
+    // Ctrl+A in the view: every item, one change each.
+    int changes = 0;
+    box().OnChange = [&](QObject *, TListItem *, TItemChange) { ++changes; };
+    box().setFocus();
+    QTest::keyClick(&box(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(box().SelCount(), box().ItemCount());
+    QCOMPARE(changes, box().ItemCount());
+}
+
+void TestFileBox::twentyThousandFilesSelectedAndWalked()
+{
+    constexpr int files = 20000;
+    const QString folder = m_disk + QStringLiteral("/many");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray base = EncodeFileName(folder);
+    for (int i = 0; i < files; ++i)
+        makeFile(base + "/file" + QByteArray::number(i) + (i % 2 ? ".exe" : ".dll"));
+
+    // As the main window has the list.
+    box().SetMultiSelect(true);
+    box().SetReadOnly(true);
+    box().SetViewOptions({fbShowIcons});
+    box().SetFileMask(QStringLiteral("*.exe;*.dll"));
+    box().SetDirectory(folder);
+    showBox();
+    QCOMPARE(box().ItemCount(), files);
+    QCOMPARE(box().FileCount(), files);
+
+    // Select all as the main window does it, item by item: one change each,
+    // and FileName the first item's all along.
+    int changes = 0;
+    QSet<QString> fileNames;
+    box().OnChange = [&](QObject *, TListItem *, TItemChange) {
+        ++changes;
+        fileNames.insert(box().FileName());
+    };
+    for (TListItem *item = box().GetNextItem(nullptr, false); item; item = box().GetNextItem(item, false))
+        item->SetSelected(true);
+    QCOMPARE(changes, files);
+    QCOMPARE(fileNames, QSet<QString>{folder + QLatin1Char('/') + box().Item(0)->Name()});
+    QCOMPARE(box().SelCount(), files);
+    QTRY_COMPARE(viewSelectedRows(box()), qsizetype(files));
+
+    // Every other one unselected: the walk finds the rest in list order.
+    for (int i = 0; i < files; i += 2)
+        box().Item(i)->SetSelected(false);
+    QCOMPARE(box().SelCount(), files / 2);
+    QCOMPARE(box().Selected(), box().Item(1));
+    int walked = 0;
+    int previous = -1;
+    for (TListItem *item = box().GetNextItem(nullptr, true); item; item = box().GetNextItem(item, true)) {
+        QVERIFY(item->Index() > previous && item->Index() % 2 == 1);
+        previous = item->Index();
+        ++walked;
+    }
+    QCOMPARE(walked, files / 2);
+    QTRY_COMPARE(viewSelectedRows(box()), qsizetype(files / 2));
+
+    // And all unselected, as "Unselect all" does.
+    for (TListItem *item = box().GetNextItem(nullptr, false); item; item = box().GetNextItem(item, false))
+        item->SetSelected(false);
+    QCOMPARE(box().SelCount(), 0);
+    QCOMPARE(box().GetNextItem(nullptr, true), nullptr);
 }
 
 void TestFileBox::enterInTheLinkedEditAppliesTheMask()
@@ -725,6 +901,83 @@ void TestFileBox::doubleClickActsOnTheSelectedItem()
     QCOMPARE(namesAtDblClick.size(), 1);
 }
 
+void TestFileBox::onlyTheLeftAndRightButtonsAct()
+{
+    box().SetMultiSelect(true);
+    box().SetViewOptions({fbShowIcons});
+    box().SetFileMask(QStringLiteral("*.exe"));
+    box().SetDirectory(m_folder);
+    showBox();
+    int dblClicks = 0;
+    int changes = 0;
+    box().OnDblClick = [&](QObject *) { ++dblClicks; };
+    box().OnChange = [&](QObject *, TListItem *, TItemChange) { ++changes; };
+    TListItem *setup = itemByCaption(box(), QStringLiteral("setup.exe"));
+    TListItem *other = itemByCaption(box(), QStringLiteral("SETUP2.EXE"));
+    setup->SetSelected(true);
+    changes = 0;
+
+    // The middle button neither replaces the selection nor extracts.
+    QTest::mouseClick(box().viewport(), Qt::MiddleButton, {}, pointOf(other));
+    QTest::mouseDClick(box().viewport(), Qt::MiddleButton, {}, pointOf(other));
+    QCOMPARE(selectedCaptions(box()), QStringList{"setup.exe"});
+    QCOMPARE(changes, 0);
+    QCOMPARE(dblClicks, 0);
+
+    // A right double click selects, as a right click does, but opens nothing.
+    QTest::mouseDClick(box().viewport(), Qt::RightButton, {}, pointOf(other));
+    QCOMPARE(selectedCaptions(box()), QStringList{"SETUP2.EXE"});
+    QCOMPARE(dblClicks, 0);
+
+    // The left double click is the one that acts.
+    QTest::mouseDClick(box().viewport(), Qt::LeftButton, {}, pointOf(setup));
+    QCOMPARE(dblClicks, 1);
+    QCOMPARE(selectedCaptions(box()), QStringList{"setup.exe"});
+}
+
+void TestFileBox::aNameThatIsNotUtf8KeepsItsBytes()
+{
+    const QByteArray folder = EncodeFileName(m_folder);
+    const QByteArray odd = "caf\xe9.exe";
+    const QByteArray renamedOdd = "caf\xe9-2.exe";
+    // QTemporaryDir cannot remove such names: they go by their bytes.
+    const auto removeOdd = qScopeGuard([&] {
+        ::unlink((folder + '/' + odd).constData());
+        ::unlink((folder + '/' + renamedOdd).constData());
+    });
+    makeFile(folder + '/' + odd);
+    CountingIcons icons;
+    SystemIcons::setService(&icons);
+
+    box().SetFileMask(QStringLiteral("caf*.exe"));
+    box().SetDirectory(m_folder);
+    showBox();
+    QCOMPARE(box().ItemCount(), 3); // " ..", " sub" and the file
+    TListItem *item = box().Item(2);
+    QCOMPARE(EncodeFileName(item->Name()), odd);
+    // Shown readable; the bytes that are not UTF-8 as U+FFFD.
+    const QModelIndex index = box().model()->index(item->Index(), 0);
+    QCOMPARE(index.data(Qt::DisplayRole).toString(), QStringLiteral("caf\ufffd.exe"));
+
+    // Every path built from it names the file: its icon, FileName, opening.
+    QTRY_VERIFY(icons.asked.contains(m_folder + QLatin1Char('/') + item->Name()));
+    item->SetSelected(true);
+    QCOMPARE(EncodeFileName(box().FileName()), folder + '/' + odd);
+    doubleClick(item);
+    const QList<QUrl> &opened = FakeServices::current().desktop.requests;
+    QCOMPARE(opened.size(), 1);
+    QVERIFY2(opened[0].toEncoded().endsWith("/caf%E9.exe"), opened[0].toEncoded().constData());
+    QCOMPARE(opened[0].toEncoded(), QByteArray("file://") + folder.toPercentEncoding("/") + "/caf%E9.exe");
+
+    // Renaming in place keeps the bytes the edit did not touch.
+    item = box().Item(2);
+    const QString renamed = QString(item->Caption()).replace(QStringLiteral(".exe"), QStringLiteral("-2.exe"));
+    QCOMPARE(finishEdit(item, renamed), renamed);
+    QCOMPARE(::access((folder + '/' + renamedOdd).constData(), F_OK), 0);
+    QCOMPARE(::access((folder + '/' + odd).constData(), F_OK), -1);
+    SystemIcons::setService(nullptr);
+}
+
 void TestFileBox::renameInPlace()
 {
     box().SetFileMask(QStringLiteral("*.exe"));
@@ -818,22 +1071,6 @@ void TestFileBox::renameIsOffWhileReadOnlyAndForFolders()
     QVERIFY(!editable(QStringLiteral("setup.exe")));
     QCOMPARE(box().editTriggers(), QAbstractItemView::NoEditTriggers);
 }
-
-namespace {
-
-// Counts the icons asked for.
-class CountingIcons : public ISystemIconService {
-public:
-    QStringList asked;
-    QIcon Icon(const QString &path, SystemIconSize) override
-    {
-        asked.append(path);
-        return QIcon();
-    }
-    QString TypeName(const QString &path) override { return FallbackTypeName(path); }
-};
-
-} // namespace
 
 void TestFileBox::iconsAreAskedOnlyForDrawnRows()
 {

@@ -1,9 +1,9 @@
 #include "filebox/model/DirectoryListing.h"
 
 #include "filebox/model/FileMask.h"
+#include "platform/FileNames.h"
 #include "platform/Paths.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -93,7 +93,7 @@ bool isDotOrDotDot(const char *name)
 
 bool EnumerateDirectory(const QString &folder, const std::function<void(const DirEntry &entry)> &entry)
 {
-    const QByteArray encoded = QFile::encodeName(folder);
+    const QByteArray encoded = EncodeFileName(folder);
     DIR *dir = opendir(encoded.isEmpty() ? "." : encoded.constData());
     if (!dir)
         return false;
@@ -110,7 +110,9 @@ bool EnumerateDirectory(const QString &folder, const std::function<void(const Di
             continue; // gone since readdir saw it
 
         DirEntry item;
-        item.name = QFile::decodeName(found->d_name);
+        // The name as its bytes, so that a name that is not UTF-8 can still be
+        // opened, listed and renamed.
+        item.name = DecodeFileName(QByteArray(found->d_name));
         if (S_ISDIR(info.st_mode))
             item.attributes |= faDirectory;
         else if (S_ISREG(info.st_mode))

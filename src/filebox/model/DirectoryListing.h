@@ -66,7 +66,7 @@ enum TFileAttr { ftReadOnly, ftHidden, ftSystem, ftVolumeID, ftDirectory, ftArch
 using TFileType = TSet<TFileAttr>;
 
 struct DirEntry {
-    QString name;
+    QString name; // the bytes on disk, as DecodeFileName keeps them
     unsigned attributes = 0; // TFileAttrBit values
     qint64 size = 0;
     qint64 modifiedMs = 0; // milliseconds since the epoch; 0 or less when unknown
@@ -77,9 +77,10 @@ struct DirEntry {
 };
 
 // Reads every entry of `folder` ("." and ".." and hidden ones included), in
-// the order the file system gives them, calling `entry` for each. Returns
-// false, having called nothing, when the folder cannot be opened; entries that
-// vanish while being read are skipped.
+// the order the file system gives them, calling `entry` for each. `folder` and
+// the names are kept as DecodeFileName gives them. Returns false, having
+// called nothing, when the folder cannot be opened; entries that vanish while
+// being read are skipped.
 bool EnumerateDirectory(const QString &folder, const std::function<void(const DirEntry &entry)> &entry);
 
 // The program's default date-and-time text: the locale's short date, a blank

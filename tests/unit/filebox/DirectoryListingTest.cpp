@@ -1,4 +1,5 @@
 #include "filebox/model/DirectoryListing.h"
+#include "platform/FileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,9 +48,19 @@ TEST(EnumerateDirectory, GivesEveryEntryWithItsAttributes)
     ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(dir.filePath("sub"), dir.filePath("link-to-sub")));
     ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
-    // A name that is not valid UTF-8 still comes through, and can be found again.
+    // A name that is not valid UTF-8 comes through as its bytes.
     const QByteArray oddName("caf\xe9.exe");
-    writeFile(QFile::decodeName(QFile::encodeName(dir.path()) + '/' + oddName), 1);
+    const QString odd = DecodeFileName(oddName);
+    const QByteArray oddPath = EncodeFileName(dir.path()) + '/' + oddName;
+    // QTemporaryDir cannot remove it by itself.
+    const std::unique_ptr<const char, void (*)(const char *)> removeOdd(oddPath.constData(),
+                                                                         [](const char *path) { ::unlink(path); });
+    {
+        const int fd = ::open(oddPath.constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+    }
 
     const auto entries = enumerate(dir.path());
     const std::map<QString, unsigned> expected = {
@@ -61,7 +74,7 @@ TEST(EnumerateDirectory, GivesEveryEntryWithItsAttributes)
         {"pipe", faSysFile},
         {"link-to-sub", faDirectory},
         {"dangling", faSysFile},
-        {QFile::decodeName(oddName), faArchive},
+        {odd, faArchive},
     };
     ASSERT_EQ(entries.size(), expected.size());
     for (const auto &[name, attributes] : expected) {
@@ -72,7 +85,8 @@ TEST(EnumerateDirectory, GivesEveryEntryWithItsAttributes)
     EXPECT_EQ(entries.at("setup.exe").size, 5);
     EXPECT_EQ(entries.at("huge.img").size, 5'000'000'000LL);
     EXPECT_EQ(entries.at("sub").size, 0);
-    EXPECT_TRUE(QFile::exists(dir.path() + '/' + QFile::decodeName(oddName)));
+    EXPECT_EQ(entries.at(odd).size, 1);
+    EXPECT_EQ(EncodeFileName(odd), oddName);
 
     const QDateTime modified = entries.at("setup.exe").modified();
     EXPECT_EQ(modified.timeSpec(), Qt::LocalTime);
