@@ -3,13 +3,18 @@
 // file is selected through the file list's menu, and the selection is
 // extracted. Most files are empty programs (nothing to extract, but each is
 // opened and looked at); a few are icon files, so the command finds icons.
-// Prints, for each step, the best and median of the rounds, and the ratio of
-// select all + New collection to listing the folder, paired round by round.
+// Prints, for each step, the best and median of the rounds, and two ratios
+// paired round by round: select all + New collection to listing the folder,
+// and New collection to the least any extraction must do, opening each
+// selected file once (open, fstat, close), which on a virtual machine is most
+// of the time.
 //
 //   bench_select_all [files] [rounds]      (default 20000 files, 5 rounds)
 
 #include "app/MainWindow.h"
 #include "filebox/FileBox.h"
+#include "platform/FileNames.h"
+#include "platform/Paths.h"
 #include "platform/qt/Application.h"
 
 #include "BenchWindow.h"
@@ -26,6 +31,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +85,19 @@ double since(QElapsedTimer &timer)
     return ms;
 }
 
+// Opens each selected file once, as extraction must, and reads nothing.
+void openEachSelected(const TFileBox &box)
+{
+    const QString folder = AddBackslash(box.Directory());
+    for (TListItem *item = box.GetNextItem(nullptr, true); item; item = box.GetNextItem(item, true)) {
+        const int fd = ::open(EncodeFileName(folder + item->Name()).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        if (fd < 0 || ::fstat(fd, &status) != 0)
+            fail("cannot open", folder + item->Name());
+        ::close(fd);
+    }
+}
+
 void print(const char *what, const Figures &figures)
 {
     std::printf("%-40s best %8.1f ms, median %8.1f ms\n", what, figures.best(), figures.median());
@@ -100,7 +122,7 @@ int main(int argc, char **argv)
     form.FileBox1->SetDirectory(folder.path());
     std::printf("folder of %d files (%d icon files), default mask, %d rounds\n", files, kIconFiles, rounds);
 
-    Figures listing, selectAll, selectAllShown, newCollection, selectAndCollect, ratio;
+    Figures listing, selectAll, selectAllShown, newCollection, selectAndCollect, opening, ratio, overOpening;
     int selected = 0;
     int icons = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -120,12 +142,16 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         const double collected = since(timer);
         icons = form.ExtractedPanel.Model.IconCount();
+        openEachSelected(*form.FileBox1);
+        const double opened = since(timer);
 
         selectAll.add(handler);
         selectAllShown.add(handler + shown);
         newCollection.add(collected);
         selectAndCollect.add(handler + shown + collected);
+        opening.add(opened);
         ratio.add((handler + shown + collected) / listing.ms.back());
+        overOpening.add(collected / opened);
 
         form.Selectall1Click(form.MenuItem("Unselectall1"));
         QCoreApplication::processEvents();
@@ -140,8 +166,11 @@ int main(int argc, char **argv)
     print("select all, shown in the list:", selectAllShown);
     print("New collection over the selection:", newCollection);
     print("select all + New collection:", selectAndCollect);
+    print("opening each selected file once:", opening);
     std::printf("%-40s best %8.2f,    median %8.2f\n", "(select all + New collection) / listing:", ratio.best(),
                 ratio.median());
+    std::printf("%-40s best %8.2f,    median %8.2f\n", "New collection / opening each file:", overOpening.best(),
+                overOpening.median());
     std::printf("%d files selected, %d icons extracted; peak memory %ld MiB\n", selected, icons,
                 PeakKilobytes() / 1024);
     return 0;
