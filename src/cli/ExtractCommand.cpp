@@ -323,8 +323,7 @@ private:
 // the collection's records and the messages, and keeps the counts.
 class ExtractWriter {
 public:
-    ExtractWriter(const InputFiles &inputs, const ExtractSettings &settings, bool json)
-        : m_inputs(inputs), m_settings(settings), m_json(json)
+    ExtractWriter(const ExtractSettings &settings, bool json) : m_settings(settings), m_json(json)
     {
     }
 
@@ -405,9 +404,11 @@ private:
         // folders are made as they are first needed.
         const QString folder = piece.path.left(piece.path.lastIndexOf(QLatin1Char('/')));
         if (!folder.isEmpty() && !m_folders.count(folder)) {
+            if (belowFailedFolder(folder))
+                return false; // said once, for the folder that could not be made
             if (const auto why = MakeFolder(folder)) {
-                if (m_failedFolders.insert(folder).second)
-                    error(folder, QStringLiteral("cannot create the folder: %1").arg(*why));
+                m_failedFolders.insert(folder);
+                error(folder, QStringLiteral("cannot create the folder: %1").arg(*why));
                 return false;
             }
             m_folders.insert(folder);
@@ -421,7 +422,14 @@ private:
         }
     }
 
-    const InputFiles &m_inputs;
+    bool belowFailedFolder(const QString &folder) const
+    {
+        for (const QString &failed : m_failedFolders)
+            if (folder == failed || folder.startsWith(failed + QLatin1Char('/')))
+                return true;
+        return false;
+    }
+
     const ExtractSettings &m_settings;
     const bool m_json;
     SaveBatch m_pictures;
@@ -503,7 +511,7 @@ int Extract(const QStringList &arguments)
         }
     }
 
-    ExtractWriter writer(inputs, settings, common.json);
+    ExtractWriter writer(settings, common.json);
     if (inputs.failed)
         writer.status = kFailure;
     Progress progress(Messages(), inputs.files.size());

@@ -1,6 +1,7 @@
 // The command-line tool, run as a user runs it: its output, the files it
 // writes and its exit status.
 
+#include "CliSupport.h"
 #include "icons/Collection.h"
 #include "support/IconFixtures.h"
 #include "support/ResourceWriters.h"
@@ -9,69 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the tool; with `fileSizeLimit`, no file it writes may grow past that
-// many bytes, as on a full disk.
-CliRun cli(const QStringList &arguments, std::optional<rlim_t> fileSizeLimit = std::nullopt)
-{
-    QProcess process;
-    if (fileSizeLimit)
-        process.setChildProcessModifier([limit = *fileSizeLimit] {
-            const rlimit fileSize{limit, limit};
-            ::setrlimit(RLIMIT_FSIZE, &fileSize);
-        });
-    process.start(QStringLiteral(PICTARO_CLI), arguments);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray program(int icons)
-{
-    fixtures::IconResources resources;
-    for (std::uint16_t id = 1; id <= icons; ++id) {
-        resources.images.push_back({id, fixtures::SolidDib(32, 24, qRgb(40 * id, 0, 0))});
-        resources.groups.push_back({std::nullopt, id, {id}});
-    }
-    return fixtures::MakePe(resources);
-}
-
-class CommandLine : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-};
+using namespace clitest;
 
 TEST_F(CommandLine, CountsIconsPerFile)
 {
