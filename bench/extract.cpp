@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 int main(int argc, char **argv)
 {
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
     long long pixels = 0;
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t processorStart = std::clock();
     for (int round = 0; round < repeat; ++round) {
         IconExtractor extractor;
         for (const QString &file : files) {
@@ -63,11 +65,14 @@ int main(int argc, char **argv)
         }
     }
     const double seconds = std::max(timer.nsecsElapsed() / 1e9, 1e-9);
+    // Moves less than the wall time when others share the machine.
+    const double processorSeconds = double(std::clock() - processorStart) / CLOCKS_PER_SEC;
     const double fileCount = double(files.size()) * repeat;
     std::printf("engine: %lld files (%lld read) x %d, %lld icons in %.3f s: %.0f files/s, %.0f icons/s\n",
                 (long long)files.size(), readable / repeat, repeat, icons / repeat, seconds,
                 fileCount / seconds, double(icons) / seconds);
-    std::printf("engine: %.2f ms a round\n", seconds * 1000 / repeat);
+    std::printf("engine: %.2f ms a round (processor time %.2f ms)\n", seconds * 1000 / repeat,
+                processorSeconds * 1000 / repeat);
     std::printf("engine: peak resident memory %ld KB (%ld KB before extracting)\n", PeakKilobytes(),
                 before);
     return pixels >= 0 ? 0 : 1;

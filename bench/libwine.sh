@@ -66,38 +66,48 @@ for parent in empty full; do
 done
 (cd "$scratch/full" && seq -f 'entry-%05g' "$PARENT_ENTRIES" | xargs touch)
 
-# Runs a command, appends its wall time in seconds to the named list.
-timed() { # list-name command...
-    local -n times=$1
-    shift
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s.%N)
-    times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')")
+# Runs a command; appends its wall time and its processor time (user and
+# system, its child processes included) in seconds to the named lists. The
+# wall time is the target's measure; the processor time moves less when
+# others share the machine.
+timed() { # wall-list processor-list command...
+    local -n walls=$1 processor=$2
+    shift 2
+    /usr/bin/time -f '%e %U %S' -o "$scratch/time" "$@" >/dev/null 2>&1 || true
+    local wall user system
+    read -r wall user system < <(tail -1 "$scratch/time")
+    walls+=("$wall")
+    processor+=("$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')")
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
+# Prints one measured line: label, wall-list name, processor-list name.
+line() {
+    local -n walls=$2 processor=$3
+    printf '  %-36s %6.2f s   (processor %.2f s)\n' "$1" "$(median "${walls[@]}")" "$(median "${processor[@]}")"
+}
+# Prints the ratio of two measured pairs of lists: label, a-wall, a-cpu, b-wall, b-cpu, target.
+ratio_line() {
+    local -n a_wall=$2 a_cpu=$3 b_wall=$4 b_cpu=$5
+    printf '  %-36s %6s     (processor %s)   (target: %s)\n' "$1" \
+        "$(ratio "$(median "${a_wall[@]}")" "$(median "${b_wall[@]}")")" \
+        "$(ratio "$(median "${a_cpu[@]}")" "$(median "${b_cpu[@]}")")" "$6"
+}
 
 # 1. Count beside an empty and a crowded parent, rounds interleaved.
-empty_times=()
-full_times=()
+empty_wall=() empty_cpu=() full_wall=() full_cpu=()
 for ((round = 0; round < ROUNDS; round++)); do
-    timed empty_times "$cli" count "$scratch"/empty/sub/*
-    timed full_times "$cli" count "$scratch"/full/sub/*
+    timed empty_wall empty_cpu "$cli" count "$scratch"/empty/sub/*
+    timed full_wall full_cpu "$cli" count "$scratch"/full/sub/*
 done
 icons=$("$cli" count "$scratch"/empty/sub/* 2>/dev/null | awk -F '\t' '{ s += $1 } END { print s }')
-empty=$(median "${empty_times[@]}")
-full=$(median "${full_times[@]}")
 echo
-echo "count, ${#set_files[@]} files, $icons icons (median of $ROUNDS):"
-printf '  %-36s %s s\n' "beside an empty parent:" "$empty" \
-    "beside $PARENT_ENTRIES entries in the parent:" "$full"
-printf '  %-36s %s   (target: at most 1.2)\n' "ratio crowded / empty:" "$(ratio "$full" "$empty")"
+echo "count, ${#set_files[@]} files, $icons icons (medians of $ROUNDS):"
+line "beside an empty parent:" empty_wall empty_cpu
+line "beside $PARENT_ENTRIES entries in the parent:" full_wall full_cpu
+ratio_line "ratio crowded / empty:" full_wall full_cpu empty_wall empty_cpu "at most 1.2"
 
 # 2. Pictures onto the disk: our tool against wrestool + icotool.
-ours_times=()
-theirs_times=()
 extract_ours() {
     rm -rf "$scratch/ours" && mkdir "$scratch/ours"
     "$cli" extract --png "$scratch/ours/png" "$scratch"/empty/sub/*
@@ -109,19 +119,20 @@ extract_theirs() {
     done
     icotool -x -o "$scratch/theirs/png" "$scratch"/theirs/ico/*.ico 2>/dev/null
 }
+export scratch cli
+export -f extract_ours extract_theirs
+ours_wall=() ours_cpu=() theirs_wall=() theirs_cpu=()
 for ((round = 0; round < ROUNDS; round++)); do
-    timed ours_times extract_ours
-    timed theirs_times extract_theirs
+    timed ours_wall ours_cpu bash -c extract_ours
+    timed theirs_wall theirs_cpu bash -c extract_theirs
 done
-ours=$(median "${ours_times[@]}")
-theirs=$(median "${theirs_times[@]}")
 echo
-echo "pictures onto the disk (median of $ROUNDS):"
-printf '  %-36s %s s, %d PNG files (one 32 x 32 a group)\n' "pictaro-cli extract --png:" "$ours" \
-    "$(find "$scratch/ours/png" -name '*.png' | wc -l)"
-printf '  %-36s %s s, %d .ico files, %d PNG files (every image)\n' "wrestool -x -t14, then icotool -x:" \
-    "$theirs" "$(find "$scratch/theirs/ico" -name '*.ico' | wc -l)" "$(find "$scratch/theirs/png" -name '*.png' | wc -l)"
-printf '  %-36s %s   (target: at least 5)\n' "ratio theirs / ours:" "$(ratio "$theirs" "$ours")"
+echo "pictures onto the disk (medians of $ROUNDS):"
+line "pictaro-cli extract --png:" ours_wall ours_cpu
+echo "      $(find "$scratch/ours/png" -name '*.png' | wc -l) PNG files (one 32 x 32 a group)"
+line "wrestool -x -t14, then icotool -x:" theirs_wall theirs_cpu
+echo "      $(find "$scratch/theirs/ico" -name '*.ico' | wc -l) .ico files, $(find "$scratch/theirs/png" -name '*.png' | wc -l) PNG files (every image)"
+ratio_line "ratio theirs / ours:" theirs_wall theirs_cpu ours_wall ours_cpu "at least 5"
 rm -rf "$scratch/ours" "$scratch/theirs"
 
 # 3. shell32.dll in process.
