@@ -47,12 +47,22 @@ int Count(const QStringList &arguments)
         return *status;
     const InputFiles inputs = CollectInputFiles(names, common.recursive);
     const IconSelection selection(common.ids);
-    int status = inputs.failed ? kFailure : kSuccess;
+    int status = kSuccess;
     long long icons = 0;
-    std::size_t filesDone = 0;
-    Progress progress(Messages(), inputs.files.size(), !::isatty(STDOUT_FILENO));
+    std::size_t entries = 0; // in the JSON list of files
+    const auto jsonEntry = [&](const QString &path, const QByteArray &facts) {
+        PrintBytes(stdout, (entries++ == 0 ? "\n  {\"file\": " : ",\n  {\"file\": ") + JsonString(path) + facts + '}');
+    };
     if (common.json)
         std::fputs("{\"files\": [", stdout);
+    for (const auto &failure : inputs.failures) {
+        FileError(failure.path, failure.reason);
+        status = kFailure;
+        if (common.json)
+            jsonEntry(failure.path, ", \"error\": " + JsonString(failure.reason));
+    }
+    std::size_t filesDone = 0;
+    Progress progress(Messages(), inputs.files.size(), !::isatty(STDOUT_FILENO));
 
     RunInOrder<FileCount, IconExtractor>(
         inputs.files.size(), common.jobCount(inputs.files.size()),
@@ -74,13 +84,8 @@ int Count(const QStringList &arguments)
                 icons += count.icons;
             }
             if (common.json) {
-                QByteArray line = filesDone == 0 ? "\n  {\"file\": " : ",\n  {\"file\": ";
-                line += JsonString(path);
-                if (count.error.isEmpty())
-                    line += ", \"icons\": " + QByteArray::number(count.icons) + '}';
-                else
-                    line += ", \"error\": " + JsonString(count.error) + '}';
-                PrintBytes(stdout, line);
+                jsonEntry(path, count.error.isEmpty() ? ", \"icons\": " + QByteArray::number(count.icons)
+                                                      : ", \"error\": " + JsonString(count.error));
             } else if (count.error.isEmpty()) {
                 // The name exactly as given, so that a script can use the
                 // line even when the name is not UTF-8.
@@ -90,7 +95,7 @@ int Count(const QStringList &arguments)
         });
 
     if (common.json)
-        PrintBytes(stdout, (filesDone == 0 ? "]" : "\n]") + QByteArrayLiteral(", \"icons\": ") + QByteArray::number(icons)
+        PrintBytes(stdout, (entries == 0 ? "]" : "\n]") + QByteArrayLiteral(", \"icons\": ") + QByteArray::number(icons)
                                + ", \"skipped\": " + QByteArray::number(qulonglong(inputs.skipped)) + "}\n");
     return status;
 }

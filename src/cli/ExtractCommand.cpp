@@ -512,8 +512,8 @@ int Extract(const QStringList &arguments)
     }
 
     ExtractWriter writer(settings, common.json);
-    if (inputs.failed)
-        writer.status = kFailure;
+    for (const auto &failure : inputs.failures)
+        writer.error(failure.path, failure.reason);
     Progress progress(Messages(), inputs.files.size());
     writer.progress = &progress;
     const auto extractAll = [&] {

@@ -44,8 +44,7 @@ public:
                 if (errno == ELOOP || errno == ENOENT) {
                     ++m_inputs.skipped; // a link loop or a dangling link
                 } else {
-                    FileError(entry, QString::fromLocal8Bit(std::strerror(errno)));
-                    m_inputs.failed = true;
+                    m_inputs.failures.push_back({entry, QString::fromLocal8Bit(std::strerror(errno))});
                 }
             } else if (S_ISDIR(entryStatus.st_mode)) {
                 walk(entry, entryBelow, entryStatus);
@@ -64,8 +63,7 @@ private:
     {
         DIR *listing = ::opendir(EncodeFileName(folder).constData());
         if (!listing) {
-            FileError(folder, QStringLiteral("cannot read the folder: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-            m_inputs.failed = true;
+            fail(folder, errno);
             return false;
         }
         for (;;) {
@@ -78,12 +76,16 @@ private:
         }
         const int readError = errno;
         ::closedir(listing);
-        if (readError != 0) {
-            FileError(folder, QStringLiteral("cannot read the folder: %1").arg(QString::fromLocal8Bit(std::strerror(readError))));
-            m_inputs.failed = true;
-        }
+        if (readError != 0)
+            fail(folder, readError);
         std::sort(names.begin(), names.end());
         return true;
+    }
+
+    void fail(const QString &folder, int error)
+    {
+        m_inputs.failures.push_back(
+            {folder, QStringLiteral("cannot read the folder: %1").arg(QString::fromLocal8Bit(std::strerror(error)))});
     }
 
     InputFiles &m_inputs;

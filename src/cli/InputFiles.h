@@ -23,12 +23,16 @@ struct InputFiles {
     // (pipes, devices, sockets, dangling links) and links that lead back
     // into their own path: passed over quietly, and counted.
     std::size_t skipped = 0;
-    // A folder could not be read (it was named with the reason).
-    bool failed = false;
+    // Folders that could not be read, and why: the commands report them.
+    struct Failure {
+        QString path;
+        QString reason;
+    };
+    std::vector<Failure> failures;
 };
 
 // The files of `arguments`; with `recursive`, the folders among them are
-// walked. Folders that cannot be read are reported as file errors.
+// walked.
 InputFiles CollectInputFiles(const QStringList &arguments, bool recursive);
 
 // Two inputs whose output names are equal would write the same output files;

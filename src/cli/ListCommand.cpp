@@ -274,12 +274,19 @@ int List(const QStringList &arguments)
     const InputFiles inputs = CollectInputFiles(names, common.recursive);
     const IconSelection selection(common.ids);
     const bool withName = names.size() > 1 || common.recursive;
-    int status = inputs.failed ? kFailure : kSuccess;
+    int status = kSuccess;
     std::size_t filesShown = 0;
-    std::size_t filesDone = 0;
-    Progress progress(Messages(), inputs.files.size(), !::isatty(STDOUT_FILENO));
     if (common.json)
         std::fputs("{\"files\": [", stdout);
+    for (const auto &failure : inputs.failures) {
+        FileError(failure.path, failure.reason);
+        status = kFailure;
+        if (common.json)
+            PrintBytes(stdout, (filesShown++ == 0 ? "\n  {\"file\": " : ",\n  {\"file\": ") + JsonString(failure.path)
+                                   + ", \"error\": " + JsonString(failure.reason) + '}');
+    }
+    std::size_t filesDone = 0;
+    Progress progress(Messages(), inputs.files.size(), !::isatty(STDOUT_FILENO));
 
     RunInOrder<ListPiece, IconExtractor>(
         inputs.files.size(), common.jobCount(inputs.files.size()),
