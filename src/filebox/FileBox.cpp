@@ -83,10 +83,12 @@ public:
         m_box->showSelection();
         QItemSelectionModel::clear();
     }
+    // A reset of the model (new columns) drops the view's selection without
+    // a word; the list keeps its own, and shows it again.
     void reset() override
     {
-        m_box->showSelection();
         QItemSelectionModel::reset();
+        m_box->showSelectionLater();
     }
 
 private:
@@ -604,12 +606,17 @@ void TFileBox::setItemSelected(int row, bool selected)
     const std::vector<int> rows = m_list.setSelected(row, selected, m_multiSelect);
     if (rows.empty())
         return;
-    if (!m_selectionToShow) {
-        m_selectionToShow = true;
-        // Shown once for a whole run of changes, such as selecting all.
-        QMetaObject::invokeMethod(this, &TFileBox::showSelection, Qt::QueuedConnection);
-    }
+    showSelectionLater();
     changed(rows);
+}
+
+void TFileBox::showSelectionLater()
+{
+    if (m_selectionToShow || m_replacingItems)
+        return;
+    m_selectionToShow = true;
+    // Shown once for a whole run of changes, such as selecting all.
+    QMetaObject::invokeMethod(this, &TFileBox::showSelection, Qt::QueuedConnection);
 }
 
 void TFileBox::showSelection()

@@ -290,6 +290,9 @@ private:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     // Gives the view the selection the list holds, when it has changed since.
     void showSelection();
+    // Marks the view's selection as behind the list's; shown before the
+    // view next draws or takes input, or from the event loop.
+    void showSelectionLater();
     void applyEditTriggers();
 
     FileListModel *m_model = nullptr;

@@ -715,14 +715,16 @@ void TestFileBox::theViewShowsTheSelectionTheListHolds()
     box().SetViewOptions({fbShowIcons});
     box().SetFileMask(QStringLiteral("*"));
     box().SetDirectory(m_folder);
-    showBox();
     const auto viewRows = [&] { return viewSelectedRows(box()); };
     TListItem *lib = itemByCaption(box(), QStringLiteral("lib.dll"));
     TListItem *readme = itemByCaption(box(), QStringLiteral("readme"));
     TListItem *setup = itemByCaption(box(), QStringLiteral("setup.exe"));
 
-    // Items selected by the program show before the next paint.
+    // Items selected by the program show before the next paint, also when
+    // the first showing builds the columns anew.
     lib->SetSelected(true);
+    showBox();
+    QTRY_COMPARE(viewRows(), 1);
     readme->SetSelected(true);
     QTRY_COMPARE(viewRows(), 2);
     QVERIFY(box().selectionModel()->isSelected(box().model()->index(readme->Index(), 0)));
