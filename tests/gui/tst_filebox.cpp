@@ -950,6 +950,7 @@ void TestFileBox::aNameThatIsNotUtf8KeepsItsBytes()
     makeFile(folder + '/' + odd);
     CountingIcons icons;
     SystemIcons::setService(&icons);
+    const auto restoreIcons = qScopeGuard([] { SystemIcons::setService(nullptr); });
 
     box().SetFileMask(QStringLiteral("caf*.exe"));
     box().SetDirectory(m_folder);
@@ -977,7 +978,21 @@ void TestFileBox::aNameThatIsNotUtf8KeepsItsBytes()
     QCOMPARE(finishEdit(item, renamed), renamed);
     QCOMPARE(::access((folder + '/' + renamedOdd).constData(), F_OK), 0);
     QCOMPARE(::access((folder + '/' + odd).constData(), F_OK), -1);
-    SystemIcons::setService(nullptr);
+
+    // A folder whose name is not UTF-8 is listed like any other.
+    const QByteArray oddFolder = folder + "/d\xe9j\xe0";
+    const auto removeFolder = qScopeGuard([&] {
+        ::unlink((oddFolder + "/inside.exe").constData());
+        ::rmdir(oddFolder.constData());
+    });
+    QCOMPARE(::mkdir(oddFolder.constData(), 0755), 0);
+    makeFile(oddFolder + "/inside.exe");
+    box().SetFileMask(QStringLiteral("*.exe"));
+    box().SetDirectory(DecodeFileName(oddFolder));
+    QCOMPARE(EncodeFileName(box().Directory()), oddFolder);
+    QCOMPARE(captions(box()), (QStringList{" ..", "inside.exe"}));
+    box().Item(1)->SetSelected(true);
+    QCOMPARE(EncodeFileName(box().FileName()), oddFolder + "/inside.exe");
 }
 
 void TestFileBox::renameInPlace()
