@@ -123,7 +123,7 @@ int main(int argc, char *argv[])
 
         std::printf("open into the library panel:  %8.1f ms  (%.1f ms with the first paint)  peak %6ld KiB "
                     "(window alone %ld KiB)  %d icons\n",
-                    opened, shown, afterOpen, before, form.LibraryPanel.IconCount);
+                    opened, shown, afterOpen, before, form.LibraryPanel.Model.IconCount());
         std::printf("save back:                    %8.1f ms  peak %6ld KiB  identical: %s\n", savedIn,
                     PeakKilobytes(), QFile(saved).size() == QFile(source).size() ? "size" : "NO");
     });

@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     const double shown = timer.nsecsElapsed() / 1e6;
 
-    const int icons = form.ExtractedPanel.IconCount;
+    const int icons = form.ExtractedPanel.Model.IconCount();
     std::printf("listed %d files in %.1f ms\n", files, listed);
     std::printf("extracted %d icons from %d files in %.1f ms (%.1f ms with the first paint): "
                 "%.0f files/s, %.0f icons/s\n",

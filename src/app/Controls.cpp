@@ -172,6 +172,9 @@ TPanel::TPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel, 
 {
     setObjectName(name);
     setGeometry(bounds);
+    // A panel is opaque: the view panel lies over the file browser, which
+    // must not show through it.
+    setAutoFillBackground(true);
     if (bevel == Raised) {
         setFrameStyle(QFrame::Panel | QFrame::Raised);
         setLineWidth(1);

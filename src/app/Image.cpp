@@ -1,11 +1,8 @@
 #include "app/Image.h"
 
-#include "platform/qt/Application.h"
-
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 TImage::TImage(QWidget *parent, const QString &name) : QWidget(parent)
 {
@@ -60,13 +57,9 @@ void TImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (const auto *icon = std::get_if<TIcon>(&m_picture)) {
-        // A record that cannot be decoded draws as nothing; why is reported
-        // once, after painting, where a message box may open.
-        if (std::optional<EInvalidGraphic> failure = icon->TakeDecodeError())
-            QTimer::singleShot(0, this, [this, failure = *failure] {
-                if (TApplication *application = Application())
-                    application->HandleException(this, failure);
-            });
+        // A record that cannot be decoded draws as nothing. Painting reports
+        // nothing: the window counted the icon when it placed it and reports
+        // such icons together, once per command.
         if (Stretch && size() != QSize(icon->Width(), icon->Height())) {
             QImage drawn(icon->Width(), icon->Height(), QImage::Format_ARGB32_Premultiplied);
             drawn.fill(Qt::transparent);

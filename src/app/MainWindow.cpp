@@ -120,6 +120,9 @@ void TForm1::createBrowserColumn()
     ComboBox1->setGeometry(6, 183, 180, 21);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // What the user types is the mask: completing "*" to the first entry
+    // would apply that entry on Enter instead.
+    ComboBox1->setCompleter(nullptr);
     ComboBox1->addItems({DefaultMask, QStringLiteral("*.*")});
     ComboBox1->setCurrentIndex(0);
     // Only the user's own edits and picks change the mask; text the program

@@ -6,11 +6,13 @@
 
 #include "app/Controls.h"
 #include "app/Image.h"
-#include "app/model/PanelGrid.h"
+#include "app/model/PanelModel.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 
 class QAction;
@@ -27,11 +29,13 @@ class TOpenDialog;
 class TSaveDialog;
 class TColorDialog;
 
-// The layout state of one icon panel: its scroll box, its highlight frame and
-// its grid.
-struct TPanelState : PanelGrid {
+// One icon panel: the widgets that draw it (its scroll box and highlight
+// frame) and the model of what it holds (its icons, the grid, the caption).
+struct TPanelState {
+    explicit TPanelState(PanelKind kind) : Model(kind) {}
     TScrollBox *ScrollBox = nullptr;
     TBevel *Frame = nullptr;
+    PanelModel Model;
 };
 
 class TForm1 : public QWidget {
@@ -103,15 +107,20 @@ public:
     // A context menu item by its name.
     QAction *MenuItem(const char *name) const;
 
-    // A new icon image owned by the window, in creation order after the others.
+    // A new icon image owned by the window, numbered after the others.
     TImage *NewIconImage();
-    // Frees an icon image the window owns.
+    // Frees an icon image the window owns; the panel that held it forgets it.
     void FreeIconImage(TImage *Image);
     // The icon images the window owns, in creation order.
-    const QList<TImage *> &IconImages() const { return m_iconImages; }
+    QList<TImage *> IconImages() const;
+    // The number the panel models know an icon image by; NoIcon for any
+    // other control.
+    IconId IconIdOf(const QObject *image) const { return m_iconIds.value(image, NoIcon); }
+    // The icon image numbered `id`, or nullptr.
+    TImage *IconImageOf(IconId id) const;
 
-    TPanelState ExtractedPanel;
-    TPanelState LibraryPanel;
+    TPanelState ExtractedPanel{PanelKind::Extracted};
+    TPanelState LibraryPanel{PanelKind::Library};
     TPanelState *CurrentPanel = &ExtractedPanel;
     TImage *SelectedIcon = nullptr;
     bool PopupOnIcon = false;
@@ -132,6 +141,19 @@ private:
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &hint);
     bool isExtracted(const TPanelState *panel) const { return panel == &ExtractedPanel; }
     void switchCurrentPanel(TPanelState *panel);
+    QLabel *captionLabel(const TPanelState &panel) const { return isExtracted(&panel) ? Label1 : Label2; }
+    // Draws a panel's caption and scroll range as its model has them.
+    void showCaption(const TPanelState &panel);
+    // The end of a run of placements on the current panel, also when an error
+    // ends it early: the caption and range count every icon placed, with
+    // `last` the image placed last (nullptr: none), and icons that cannot be
+    // drawn are reported.
+    void endPlacements(TImage *last);
+    // Icons whose record loads but cannot be drawn are counted as they are
+    // placed and reported together: once at the end of the command that
+    // placed them, or once after the current event for any placed otherwise.
+    void noteUndrawableIcon(const TIcon &icon);
+    void reportUndrawableIcons();
 
     bool m_activateAttached = true;
     // Whether the mask box's change event reaches ComboBox1Change: not while
@@ -141,7 +163,12 @@ private:
     // mask box's keys. True when the key is swallowed.
     bool previewKey(QObject *receiver, QKeyEvent *event);
     bool maskBoxKey(QKeyEvent *event);
-    QList<TImage *> m_iconImages;
+    // The icon images by number, so in creation order, and the number of each.
+    std::map<IconId, TImage *> m_iconImages;
+    QHash<const QObject *, IconId> m_iconIds;
+    IconId m_lastIconId = NoIcon;
+    int m_undrawableIcons = 0;
+    QString m_firstUndrawableReason;
 
 public:
     // Controls of the layout, named as the layout names them.

@@ -44,8 +44,8 @@ bool TForm1::ExtractIcons()
         return false;
     TPanelState &panel = *CurrentPanel;
     panel.ScrollBox->SetVertPosition(0);
-    if (!panel.HasIcons)
-        static_cast<PanelGrid &>(panel).Reset();
+    if (!panel.Model.HasIcons())
+        panel.Model.ResetGrid();
 
     // Whatever ends the run, an error included, the cursor is the default
     // again; icons placed so far stay.
@@ -65,15 +65,21 @@ bool TForm1::ExtractIcons()
         });
     };
 
-    if (FileBox1->SelCount() == 1) {
-        process(*FileBox1->Selected());
-    } else {
-        for (TListItem *item = FileBox1->GetNextItem(nullptr, true); item; item = FileBox1->GetNextItem(item, true))
-            process(*item);
+    // A collection that cannot be opened or read ends the run with its error;
+    // the caption and the scroll range still count what was placed before
+    // it, so that every icon placed stays within reach.
+    try {
+        if (FileBox1->SelCount() == 1) {
+            process(*FileBox1->Selected());
+        } else {
+            for (TListItem *item = FileBox1->GetNextItem(nullptr, true); item; item = FileBox1->GetNextItem(item, true))
+                process(*item);
+        }
+    } catch (...) {
+        endPlacements(last);
+        throw;
     }
-
-    if (last)
-        UpdatePanelCaption(last, panel.IconCount);
+    endPlacements(last);
     panel.Frame->setVisible(last != nullptr);
     return last != nullptr;
 }

@@ -31,23 +31,32 @@ void TForm1::Openlibrary1Click(QObject *Sender)
     TPanelState &panel = *CurrentPanel;
     if (open) {
         ClearPanel();
-        static_cast<PanelGrid &>(panel).Reset();
+        panel.Model.ResetGrid();
     }
     panel.ScrollBox->SetVertPosition(0);
 
+    // A FIFO or a device named like a collection is not opened (it could
+    // wait for a writer for good) and gives nothing, like a file without
+    // the trailer.
+    if (IsSpecialFile(fileName))
+        return;
     const auto file = OpenCollectionFile(fileName);
     if (!HasCollectionTrailer(*file, ext))
         return;
     file->seek(0);
     SetScreenCursor(crHourGlass);
     TImage *last = nullptr;
-    ForEachCollectionIcon(*file, [&](const TIcon &icon) {
-        last = NewIconImage();
-        last->SetIcon(icon);
-        AppendIcon(last);
-    });
-    if (last)
-        UpdatePanelCaption(last, panel.IconCount);
+    try {
+        ForEachCollectionIcon(*file, [&](const TIcon &icon) {
+            last = NewIconImage();
+            last->SetIcon(icon);
+            AppendIcon(last);
+        });
+    } catch (...) {
+        endPlacements(last);
+        throw;
+    }
+    endPlacements(last);
     if (!open)
         panel.ScrollBox->SetVertPosition(panel.ScrollBox->VertRange());
     panel.Frame->setVisible(last != nullptr);
@@ -71,9 +80,8 @@ void TForm1::Savelibraryas1Click(QObject *)
     const DefaultCursorAtExit restoreCursor;
     SetScreenCursor(crHourGlass);
     std::vector<TIcon> icons;
-    for (TImage *image : m_iconImages)
-        if (image->Tag == IconTag && CurrentPanel->ScrollBox->IsParentOf(image) && !image->isHidden())
-            icons.push_back(image->PictureIcon());
+    for (IconId id : CurrentPanel->Model.VisibleIcons())
+        icons.push_back(IconImageOf(id)->PictureIcon());
     SaveCollectionFile(fileName, icons);
 }
 

@@ -22,10 +22,10 @@ constexpr int ViewSizes[] = {32, 24, 16, 64};
 void TForm1::Image1MouseDown(QObject *Sender, Qt::MouseButton Button, QPoint)
 {
     auto *image = qobject_cast<TImage *>(Sender);
-    if (!image || !CurrentPanel->ScrollBox || !CurrentPanel->ScrollBox->IsParentOf(image))
+    if (!image || !CurrentPanel->Model.Holds(IconIdOf(image)))
         return;
     SelectedIcon = image;
-    if (CurrentPanel->HasIcons && Button == Qt::RightButton) {
+    if (CurrentPanel->Model.HasIcons() && Button == Qt::RightButton) {
         if (image->HoldsIcon()) {
             const QPoint at = QCursor::pos();
             PopupOnIcon = true;
@@ -47,7 +47,7 @@ void TForm1::IconMenuPopup(QObject *)
 {
     auto item = [this](const char *name) { return MenuItem(name); };
     const bool onIcon = PopupOnIcon;
-    const bool hasIcons = CurrentPanel->HasIcons;
+    const bool hasIcons = CurrentPanel->Model.HasIcons();
     for (const char *name : {"View1", "Hide1", "Copytoclipboard1", "Saveas1", "SaveIconasBMP1", "N1"})
         item(name)->setVisible(onIcon);
     item("MoveIcontolibrary1")->setVisible(onIcon && isExtracted(CurrentPanel));
@@ -57,8 +57,12 @@ void TForm1::IconMenuPopup(QObject *)
 
 void TForm1::Hide1Click(QObject *)
 {
-    if (SelectedIcon)
-        SelectedIcon->hide();
+    if (!SelectedIcon)
+        return;
+    const IconId id = IconIdOf(SelectedIcon);
+    if (!ExtractedPanel.Model.Hide(id))
+        LibraryPanel.Model.Hide(id);
+    SelectedIcon->hide();
 }
 
 void TForm1::ScrollBox2DragOver(QObject *, QObject *Source, QPoint, bool &Accept)
@@ -79,7 +83,7 @@ void TForm1::ScrollBox2DragDrop(QObject *, QObject *, QPoint)
     LibraryPanel.ScrollBox->SetVertPosition(0);
     SelectedIcon->hide();
     PlaceIcon(SelectedIcon);
-    UpdatePanelCaption(SelectedIcon, LibraryPanel.IconCount);
+    UpdatePanelCaption(SelectedIcon, LibraryPanel.Model.IconCount());
     SelectedIcon->show();
 }
 

@@ -71,10 +71,10 @@ void TForm1::FormActivate(QObject *)
     application->HelpFile = FindHelpFile(application->ExeName());
     ExtractedPanel.ScrollBox = ScrollBox1;
     ExtractedPanel.Frame = Bevel1;
-    static_cast<PanelGrid &>(ExtractedPanel).Reset();
+    ExtractedPanel.Model.ResetGrid();
     LibraryPanel.ScrollBox = ScrollBox2;
     LibraryPanel.Frame = Bevel2;
-    static_cast<PanelGrid &>(LibraryPanel).Reset();
+    LibraryPanel.Model.ResetGrid();
     CurrentPanel = &ExtractedPanel;
 }
 
@@ -88,8 +88,8 @@ void TForm1::FormDestroy(QObject *)
         if (TApplication *application = Application())
             application->HandleException(this, error);
     }
-    while (!m_iconImages.isEmpty())
-        FreeIconImage(m_iconImages.last());
+    while (!m_iconImages.empty())
+        FreeIconImage(m_iconImages.rbegin()->second);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeBytes(const QString &path, const QByteArray &bytes)
@@ -242,7 +244,7 @@ private slots:
         openProgs();
         select({"two.dll", "three.exe"});
         form().FileBox1DblClick(form().MenuItem("Add1"));
-        QCOMPARE(form().ExtractedPanel.IconCount, 5);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 5);
         QCOMPARE(form().IconImages()[3]->PictureIcon().Handle().color().pixel(16, 16), qRgb(9, 9, 9));
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 5 Icons"));
     }
@@ -259,7 +261,7 @@ private slots:
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
         QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONINFORMATION | MB_OK));
-        QCOMPARE(form().ExtractedPanel.IconCount, 3);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
         QVERIFY(form().Bevel1->isHidden());
 
@@ -280,8 +282,8 @@ private slots:
         form().FileBox1DblClick(form().MenuItem("Add1"));
         QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
         QCOMPARE(form().IconImages()[7]->pos(), QPoint(88, 48));
-        QCOMPARE(form().ExtractedPanel.IconCount, 9);
-        QCOMPARE(form().LibraryPanel.IconCount, 0);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 9);
+        QCOMPARE(form().LibraryPanel.Model.IconCount(), 0);
     }
 
     void collectionFilesGiveTheirRecords()
@@ -294,7 +296,7 @@ private slots:
         openProgs();
         select({"four.ics", "UPPER.ICS"});
         form().FileBox1DblClick(form().FileBox1);
-        QCOMPARE(form().ExtractedPanel.IconCount, 4);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 4);
         QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}, {128, 8}}));
     }
 
@@ -309,9 +311,110 @@ private slots:
         form().MenuItem("New1")->trigger();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("Stream read error"));
-        QCOMPARE(form().ExtractedPanel.IconCount, 3);
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted :"));
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
         QCOMPARE(ScreenCursor(), crDefault);
+    }
+
+    void aCollectionFailingAtTheEndLeavesEveryPlacedIconInReach_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("goneBeforeTheRun");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("short") << QByteArray("12345") << false << QStringLiteral("Stream read error");
+        QTest::newRow("gone") << CollectionFile({SolidRecord(qRgb(1, 1, 1))}) << true
+                              << QStringLiteral("Cannot open file %1/zz.ics");
+    }
+
+    void aCollectionFailingAtTheEndLeavesEveryPlacedIconInReach()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, goneBeforeTheRun);
+        QFETCH(QString, error);
+        writeBytes(progs() + "/seven.exe", programWithIcons(QList<QRgb>(7, qRgb(7, 7, 7))));
+        writeBytes(progs() + "/zz.ics", bytes);
+        openProgs();
+        select({"seven.exe", "zz.ics"});
+        if (goneBeforeTheRun)
+            QVERIFY(QFile::remove(progs() + "/zz.ics"));
+        form().MenuItem("Add1")->trigger();
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(boxes().requests[0].text, error.contains("%1") ? error.arg(progs()) : error);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 7);
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 7 Icons"));
+        QCOMPARE(form().ScrollBox1->VertRange(), 88);
+        QCOMPARE(ScreenCursor(), crDefault);
+    }
+
+    void aFifoNamedLikeACollectionGivesNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("double click") << QString();
+        QTest::newRow("New collection") << QStringLiteral("New1");
+        QTest::newRow("Add icons") << QStringLiteral("Add1");
+    }
+
+    void aFifoNamedLikeACollectionGivesNothing()
+    {
+        // Opened for reading, a FIFO would wait for a writer for good.
+        QFETCH(QString, command);
+        QCOMPARE(::mkfifo(QFile::encodeName(progs() + "/pipe.ics").constData(), 0600), 0);
+        openProgs();
+        QCOMPARE(captions(form().FileBox1), QStringList({"pipe.ics", "three.exe", "two.dll"}));
+        const auto run = [&] {
+            if (command.isEmpty())
+                form().FileBox1DblClick(form().FileBox1);
+            else
+                form().MenuItem(command.toLatin1().constData())->trigger();
+        };
+        select({"pipe.ics", "three.exe"});
+        run();
+        QCOMPARE(boxes().requests.size(), 0);
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
+
+        // Alone, it finds nothing, which is no error.
+        select({"pipe.ics"});
+        run();
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
+        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONINFORMATION | MB_OK));
+    }
+
+    void iconsThatCannotBeDrawnAreReportedOncePerRun()
+    {
+        QByteArray broken = SolidRecord(qRgb(1, 1, 1));
+        broken[18] = char(0xF0); // the image lies far past the record
+        writeBytes(progs() + "/broken.ics", CollectionFile(QList<QByteArray>(40, broken)));
+        openProgs();
+        select({"broken.ics", "three.exe"});
+        form().FileBox1DblClick(form().FileBox1);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 43);
+        QCOMPARE(boxes().requests.size(), 1);
+        QVERIFY2(boxes().requests[0].text.startsWith(
+                     QStringLiteral("Icon image is not valid: 40 icons cannot be drawn; the first: ")),
+                 qPrintable(boxes().requests[0].text));
+        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONSTOP | MB_OK));
+
+        // Painting them, now or later, reports nothing more.
+        for (TImage *image : form().IconImages())
+            image->repaint();
+        QTest::qWait(20);
+        QCOMPARE(boxes().requests.size(), 1);
+    }
+
+    void maskBoxTakesWhatIsTypedAsItIs()
+    {
+        // The first entry begins with "*"; completing to it would apply the
+        // default mask instead of the one typed.
+        openProgs();
+        form().ComboBox1->lineEdit()->selectAll();
+        QTest::keyClicks(form().ComboBox1, QStringLiteral("*"));
+        QCOMPARE(form().ComboBox1->currentText(), QStringLiteral("*"));
+        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
+        QCOMPARE(form().FileBox1->FileMask(), QStringLiteral("*"));
+        QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt", "three.exe", "two.dll"}));
+        QCOMPARE(form().ComboBox1->count(), 3);
+        QCOMPARE(form().ComboBox1->itemText(2), QStringLiteral("*"));
     }
 };
 

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString Title = QStringLiteral("Pictaro 1.0");
@@ -69,7 +71,7 @@ private:
         TImage *image = form().NewIconImage();
         image->PictureIcon().LoadFromBytes(recordOf(colour));
         form().AppendIcon(image);
-        form().UpdatePanelCaption(image, form().CurrentPanel->IconCount);
+        form().UpdatePanelCaption(image, form().CurrentPanel->Model.IconCount());
         return image;
     }
 
@@ -182,8 +184,8 @@ private slots:
         }
         QCOMPARE(form().Label2->text(), QStringLiteral("Library : 6 Icons"));
         QCOMPARE(form().Label1->text(), extractedCaption);
-        QCOMPARE(form().ExtractedPanel.IconCount, 6);
-        QCOMPARE(form().ExtractedPanel.Column, 1);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 6);
+        QCOMPARE(form().ExtractedPanel.Model.Grid().Column, 1);
         QCOMPARE(form().ScrollBox2->VertRange(), 88);
 
         // The next extracted icon still goes after the empty cells.
@@ -194,7 +196,7 @@ private slots:
     {
         append();
         form().MoveIcontolibrary1Click(nullptr);
-        QCOMPARE(form().LibraryPanel.IconCount, 0);
+        QCOMPARE(form().LibraryPanel.Model.IconCount(), 0);
         QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
     }
 
@@ -251,7 +253,7 @@ private slots:
         form().SelectedIcon = removed;
         form().Hide1Click(nullptr);
         QVERIFY(removed->isHidden());
-        QCOMPARE(form().ExtractedPanel.IconCount, 3);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
         QCOMPARE(append()->pos(), QPoint(128, 8));
 
@@ -292,7 +294,7 @@ private slots:
         QCOMPARE(ReadFile(path("empty.ics")), QByteArray("Icons.ics    "));
 
         openCollection(path("empty.ics"));
-        QVERIFY(!form().ExtractedPanel.HasIcons);
+        QVERIFY(!form().ExtractedPanel.Model.HasIcons());
         QVERIFY(form().IconImages().isEmpty());
         QVERIFY(form().Bevel1->isHidden());
     }
@@ -334,7 +336,7 @@ private slots:
                                                   recordOf(qRgb(7, 8, 9))}));
         useLibrary();
         openCollection(path("set.ics"));
-        QCOMPARE(form().LibraryPanel.IconCount, 3);
+        QCOMPARE(form().LibraryPanel.Model.IconCount(), 3);
         QCOMPARE(form().Label2->text(), QStringLiteral("Library : 3 Icons"));
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
         QVERIFY(!form().Bevel2->isHidden());
@@ -349,7 +351,7 @@ private slots:
         useExtracted();
         openCollection(path("set.ics"));
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
-        QCOMPARE(form().ExtractedPanel.IconCount, 3);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
     }
 
     void collectionFilesThatLoadNothing_data()
@@ -377,7 +379,7 @@ private slots:
         bytes.replace(bytes.size() - 4, 4, QByteArray("\0xyz", 4));
         writeBytes(path("ICONS.ICS"), bytes);
         openCollection(path("ICONS.ICS"));
-        QCOMPARE(form().ExtractedPanel.IconCount, 1);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 1);
     }
 
     void damagedRecordsAreSkippedWithoutAGap()
@@ -387,7 +389,7 @@ private slots:
         writeBytes(path("four.ics"), CollectionFile({recordOf(qRgb(1, 1, 1)), damaged, recordOf(qRgb(2, 2, 2)),
                                                    recordOf(qRgb(3, 3, 3))}));
         openCollection(path("four.ics"));
-        QCOMPARE(form().ExtractedPanel.IconCount, 3);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
         QCOMPARE(form().IconImages()[1]->pos(), QPoint(48, 8));
         QCOMPARE(boxes().requests.size(), 0);
     }
@@ -411,13 +413,13 @@ private slots:
         writeBytes(path("big.ics"), CollectionFile(records));
         append();
         openCollection(path("big.ics"), "Addcollection1");
-        QCOMPARE(form().ExtractedPanel.IconCount, 71);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 71);
         QCOMPARE(form().ScrollBox1->VertRange(), 15 * 40 + 8);
         QVERIFY(form().ScrollBox1->VertPosition() > 0);
         QCOMPARE(form().ScrollBox1->VertPosition(), form().ScrollBox1->verticalScrollBar()->maximum());
 
         openCollection(path("big.ics"));
-        QCOMPARE(form().ExtractedPanel.IconCount, 70);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 70);
         QCOMPARE(form().ScrollBox1->VertPosition(), 0);
         QCOMPARE(form().IconImages().first()->pos(), QPoint(8, 8));
     }
@@ -512,26 +514,104 @@ private slots:
         QCOMPARE(form().ScrollBox1->Color(), 0x0000FF);
     }
 
-    void anUndecodableRecordIsReportedOnce()
+    void iconsThatCannotBeDrawnAreReportedOncePerCommand_data()
     {
-        QByteArray broken = recordOf(qRgb(1, 1, 1));
-        broken[18] = char(0xF0); // image offset far past the record
-        writeBytes(path("broken.ics"), CollectionFile({broken}));
-        openCollection(path("broken.ics"));
-        QCOMPARE(form().ExtractedPanel.IconCount, 1);
-        TImage *icon = form().IconImages().first();
-        icon->repaint();
-        icon->repaint();
-        QTRY_COMPARE(boxes().requests.size(), 1);
-        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONSTOP | MB_OK));
+        QTest::addColumn<int>("broken");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << 1 << QStringLiteral("Icon image is not valid: ");
+        QTest::newRow("dozens") << 36 << QStringLiteral("Icon image is not valid: 36 icons cannot be drawn; the first: ");
+    }
+
+    void iconsThatCannotBeDrawnAreReportedOncePerCommand()
+    {
+        QFETCH(int, broken);
+        QFETCH(QString, text);
+        QByteArray bad = recordOf(qRgb(1, 1, 1));
+        bad[18] = char(0xF0); // the image lies far past the record
+        QList<QByteArray> records(broken, bad);
+        records.prepend(recordOf(qRgb(2, 2, 2)));
+        writeBytes(path("broken.ics"), CollectionFile(records));
+        for (const char *command : {"Openlibrary1", "Addcollection1"}) {
+            boxes().requests.clear();
+            openCollection(path("broken.ics"), command);
+            QCOMPARE(boxes().requests.size(), 1);
+            QVERIFY2(boxes().requests[0].text.startsWith(text), qPrintable(boxes().requests[0].text));
+            QVERIFY(boxes().requests[0].text.contains(QStringLiteral("offset")));
+            QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONSTOP | MB_OK));
+        }
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2 * (broken + 1));
+
+        // Drawing them, at once or later, reports nothing more.
+        for (TImage *icon : form().IconImages())
+            icon->repaint();
         QTest::qWait(20);
-        icon->repaint();
         QCOMPARE(boxes().requests.size(), 1);
 
-        form().SelectedIcon = icon;
+        // The record is kept as read and saves back unchanged.
+        form().SelectedIcon = form().IconImages().last();
         files().answers = {path("broken.ico")};
         form().Saveas1Click(nullptr);
-        QCOMPARE(ReadFile(path("broken.ico")), broken);
+        QCOMPARE(ReadFile(path("broken.ico")), bad);
+    }
+
+    void iconsPlacedOutsideACommandAreReportedTogether()
+    {
+        QByteArray bad = recordOf(qRgb(1, 1, 1));
+        bad[18] = char(0xF0);
+        for (int i = 0; i < 3; ++i) {
+            TImage *image = form().NewIconImage();
+            image->PictureIcon().LoadFromBytes(bad);
+            form().AppendIcon(image);
+        }
+        QCOMPARE(boxes().requests.size(), 0);
+        QTRY_COMPARE(boxes().requests.size(), 1);
+        QVERIFY(boxes().requests[0].text.startsWith(QStringLiteral("Icon image is not valid: 3 icons")));
+    }
+
+    void aFifoNamedLikeACollectionOpensNothing()
+    {
+        // Opened for reading, a FIFO would wait for a writer for good.
+        QCOMPARE(::mkfifo(QFile::encodeName(path("pipe.ics")).constData(), 0600), 0);
+        append();
+        openCollection(path("pipe.ics"), "Addcollection1");
+        QCOMPARE(boxes().requests.size(), 0);
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 1);
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 1 Icons"));
+
+        // Open clears the panel first, as for a file without the trailer.
+        openCollection(path("pipe.ics"));
+        QCOMPARE(boxes().requests.size(), 0);
+        QVERIFY(form().IconImages().isEmpty());
+        QCOMPARE(ScreenCursor(), crDefault);
+    }
+
+    void theViewPanelHidesWhatLiesBelowIt()
+    {
+        // The tree, the mask box and the file list below the panel are
+        // painted in a colour the panel never uses: none of it may show
+        // through the panel or its size group.
+        const QColor below(255, 0, 255);
+        for (QWidget *control : form().Panel1->findChildren<QWidget *>()) {
+            if (control == form().Panel5 || form().Panel5->isAncestorOf(control))
+                continue;
+            QPalette palette = control->palette();
+            palette.setColor(QPalette::Base, below);
+            palette.setColor(QPalette::Window, below);
+            control->setPalette(palette);
+        }
+        form().SelectedIcon = append();
+        form().View1Click(nullptr);
+        const QImage window = form().grab().toImage();
+        const QRect panel(form().Panel5->mapTo(&form(), QPoint(0, 0)), form().Panel5->size());
+        int seeThrough = 0;
+        for (int y = panel.top(); y <= panel.bottom(); ++y)
+            for (int x = panel.left(); x <= panel.right(); ++x)
+                seeThrough += window.pixelColor(x, y) == below;
+        QCOMPARE(seeThrough, 0);
+
+        // Closed, the browser shows again where it was.
+        form().SpeedButton4Click(nullptr);
+        QCOMPARE(form().grab().toImage().pixelColor(panel.center()), below);
     }
 };
 

@@ -55,7 +55,10 @@ private:
     std::unique_ptr<TForm1> m_form;
 
     QString exePath() const { return m_dir->filePath(QStringLiteral("pictaro")); }
+    // A settings file beside the executable is used when it is there; a first
+    // run from outside the build folder writes into the configuration folder.
     QString settingsPath() const { return m_dir->filePath(QStringLiteral("pictaro.INI")); }
+    QString configSettingsPath() const { return m_dir->filePath(QStringLiteral("config/pictaro/pictaro.INI")); }
     FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
 
     // A window after its first activation, with a settings file so that no
@@ -74,9 +77,9 @@ private:
         file.write(text);
     }
 
-    QByteArray readSettings()
+    QByteArray readSettings(const QString &path)
     {
-        QFile file(settingsPath());
+        QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -85,6 +88,7 @@ private slots:
     {
         FakeServices::current().reset();
         m_dir = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
         Application()->SetExeName(exePath());
         Application()->Title = Title;
         Application()->HelpFile.clear();
@@ -190,7 +194,7 @@ private slots:
         m_form->activateWindow();
         QApplication::sendEvent(m_form.get(), new QEvent(QEvent::WindowActivate));
         QCOMPARE(boxes().requests.size(), 1);
-        QCOMPARE(m_form->ExtractedPanel.IconCount, 1);
+        QCOMPARE(m_form->ExtractedPanel.Model.IconCount(), 1);
     }
 
     void realActivationStartsUp()
@@ -274,7 +278,7 @@ private slots:
     {
         m_form->FormActivate(m_form.get());
         m_form.reset();
-        const QByteArray text = readSettings();
+        const QByteArray text = readSettings(configSettingsPath());
         QVERIFY2(text.contains("[Options]"), text.constData());
         QVERIFY(text.contains("Bgc1=-2147483647"));
         QVERIFY(text.contains("Bgc2=-2147483647"));
@@ -311,7 +315,7 @@ private slots:
         writeSettings("; mine\n[Other]\nKey=1\n[Options]\nBgc1=255\nExtra=x\n");
         m_form->FormActivate(m_form.get());
         m_form.reset();
-        QCOMPARE(readSettings(), QByteArray("; mine\n[Other]\nKey=1\n[Options]\nBgc1=255\nExtra=x\n"
+        QCOMPARE(readSettings(settingsPath()), QByteArray("; mine\n[Other]\nKey=1\n[Options]\nBgc1=255\nExtra=x\n"
                                             "Bgc2=-2147483647\n"));
     }
 
@@ -325,13 +329,14 @@ private slots:
         m_form.reset();
         Volumes::setService(nullptr);
         QVERIFY(!QFile::exists(settingsPath()));
+        QVERIFY(!QFile::exists(configSettingsPath()));
     }
 
     void unwritableSettingsAreReportedAndIconsStillFreed()
     {
         // A folder where the settings file should be: no file can replace it,
         // whoever runs the test.
-        QVERIFY(QDir().mkdir(settingsPath()));
+        QVERIFY(QDir().mkpath(configSettingsPath()));
         TForm1 &form = *m_form;
         form.FormActivate(&form);
         QPointer<TImage> icon = newIcon(form);
@@ -339,7 +344,7 @@ private slots:
         m_form.reset();
         QVERIFY(icon.isNull());
         QCOMPARE(boxes().requests.size(), 2); // the greeting, then the failure
-        QCOMPARE(boxes().requests[1].text, QStringLiteral("Unable to write to %1").arg(settingsPath()));
+        QCOMPARE(boxes().requests[1].text, QStringLiteral("Unable to write to %1").arg(configSettingsPath()));
         QCOMPARE(boxes().requests[1].style, unsigned(MB_ICONSTOP | MB_OK));
         QCOMPARE(boxes().requests[1].caption, Title);
     }
@@ -395,7 +400,7 @@ private slots:
             icons << newIcon(form);
             form.AppendIcon(icons.last());
         }
-        form.UpdatePanelCaption(icons.last(), form.CurrentPanel->IconCount);
+        form.UpdatePanelCaption(icons.last(), form.CurrentPanel->Model.IconCount());
         QCOMPARE(icons[0]->pos(), QPoint(8, 8));
         QCOMPARE(icons[4]->pos(), QPoint(168, 8));
         QCOMPARE(icons[5]->pos(), QPoint(8, 48));
@@ -431,12 +436,12 @@ private slots:
         QCOMPARE(form.windowTitle(), Title + QStringLiteral(" - icons.ics"));
         QVERIFY(form.Bevel1->isHidden());
         QCOMPARE(form.Bevel1->pos(), QPoint(5, 5));
-        QVERIFY(!form.ExtractedPanel.HasIcons);
+        QVERIFY(!form.ExtractedPanel.Model.HasIcons());
 
         TImage *next = newIcon(form);
         form.AppendIcon(next);
         QCOMPARE(next->pos(), QPoint(8, 8));
-        QCOMPARE(form.ExtractedPanel.IconCount, 1);
+        QCOMPARE(form.ExtractedPanel.Model.IconCount(), 1);
 
         form.CurrentPanel = &form.LibraryPanel;
         form.ClearPanel();
@@ -483,11 +488,11 @@ private slots:
             last = newIcon(form);
             form.AppendIcon(last);
         }
-        form.UpdatePanelCaption(last, form.ExtractedPanel.IconCount);
+        form.UpdatePanelCaption(last, form.ExtractedPanel.Model.IconCount());
         QCOMPARE(form.ScrollBox1->VertRange(), 408);
         last = newIcon(form);
         form.AppendIcon(last);
-        form.UpdatePanelCaption(last, form.ExtractedPanel.IconCount);
+        form.UpdatePanelCaption(last, form.ExtractedPanel.Model.IconCount());
         QCOMPARE(form.ScrollBox1->VertRange(), 448);
         QCOMPARE(form.Label1->text(), QStringLiteral("Extracted : 51 Icons"));
     }
