@@ -113,10 +113,13 @@ void SortByCaption(std::vector<FileItem> &items, const QLocale &locale)
             return byKey < 0;
         if (const int byCase = CompareLetterCase(items[a].caption, items[b].caption))
             return byCase < 0;
-        // The same caption (CharCase made two names alike), or text the
-        // collation does not tell apart: a fixed order all the same.
+        // Text the collation does not tell apart: a fixed order all the same.
         if (items[a].caption != items[b].caption)
             return items[a].caption < items[b].caption;
+        // The same caption (CharCase made two names alike): the names decide,
+        // the same way.
+        if (const int byCase = CompareLetterCase(items[a].name, items[b].name))
+            return byCase < 0;
         return items[a].name < items[b].name;
     });
     std::vector<FileItem> sorted;

@@ -176,12 +176,16 @@ TEST(SortByCaption, ParentThenFoldersThenFiles)
     }
     EXPECT_EQ(captionsSorted(items, QLocale::c()), (QStringList{" ..", " alpha", " Zeta", "A.exe", "b.exe"}));
 
-    // CharCase can make two captions alike: the names keep them in order.
-    std::vector<FileItem> alike = itemsNamed({"SETUP.EXE", "SETUP.EXE"});
-    alike[0].name = QStringLiteral("setup.exe");
-    alike[1].name = QStringLiteral("SETUP.EXE");
+    // CharCase can make captions alike: the names order them, lower case
+    // first too.
+    std::vector<FileItem> alike = itemsNamed({"SETUP.EXE", "SETUP.EXE", "SETUP.EXE"});
+    alike[0].name = QStringLiteral("SETUP.EXE");
+    alike[1].name = QStringLiteral("setup.exe");
+    alike[2].name = QStringLiteral("Setup.exe");
     SortByCaption(alike, QLocale::c());
-    EXPECT_EQ(alike[0].name, QStringLiteral("SETUP.EXE"));
+    EXPECT_EQ(alike[0].name, QStringLiteral("setup.exe"));
+    EXPECT_EQ(alike[1].name, QStringLiteral("Setup.exe"));
+    EXPECT_EQ(alike[2].name, QStringLiteral("SETUP.EXE"));
 }
 
 TEST(LetterCase, OneHelperForCaptionsAndOrder)
