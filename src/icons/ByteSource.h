@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // Bytes read from a source; owns them.
 class Block {
@@ -56,10 +57,18 @@ public:
     // only when `offset` lies at or past the end or the input comes up short.
     Result<Block> readUpTo(std::uint64_t offset, std::uint64_t count) const;
 
-    // Counts of reads and bytes, for tests and benchmarks that check how
-    // much of a file the engine touches.
+    // Counts of reads from the input and of their bytes, for tests and
+    // benchmarks that check how much of a file the engine touches.
     std::uint64_t readsDone() const { return m_reads; }
     std::uint64_t bytesRead() const { return m_bytesRead; }
+
+    // Reads of at most kSmallRead bytes (headers, directory entries) are
+    // served from blocks of kBlockSize read whole and kept, kBlocksKept at a
+    // time: a resource directory is thousands of small records side by
+    // side, and one system call each would cost more than the parse.
+    static constexpr std::uint64_t kSmallRead = 512;
+    static constexpr std::uint64_t kBlockSize = 4096;
+    static constexpr std::size_t kBlocksKept = 64;
 
 protected:
     // Reads up to `count` bytes at `offset` (inside size()); how many were
@@ -67,8 +76,17 @@ protected:
     virtual std::int64_t readInto(std::uint64_t offset, char *into, std::uint64_t count) const = 0;
 
 private:
+    struct CachedBlock {
+        std::uint64_t index = 0;
+        QByteArray bytes; // fewer than kBlockSize at the end of the input, or when it came up short
+    };
+    // Reads `count` bytes at `offset` from the input: how many it gave, or -1.
+    std::int64_t readCounted(std::uint64_t offset, char *into, std::uint64_t count) const;
+    const CachedBlock *block(std::uint64_t index) const;
+
     mutable std::uint64_t m_reads = 0;
     mutable std::uint64_t m_bytesRead = 0;
+    mutable std::vector<CachedBlock> m_blocks; // most recently used last
 };
 
 // Bytes held in memory (tests, fuzzers, an icon record's image).

@@ -32,6 +32,17 @@ QString NameOf(const QString &absolutePath)
     return absolutePath.mid(absolutePath.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// Windows compares names without regard to the case of A-Z; a listing is
+// compared by bytes, without decoding thousands of names.
+std::string AsciiLowered(std::string_view bytes)
+{
+    std::string lowered(bytes);
+    for (char &c : lowered)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return lowered;
+}
+
 QString Join(const QString &folder, const QString &name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
@@ -96,16 +107,18 @@ QString IconExtractor::childPath(const QString &folder, const QString &name)
         ++m_foldersListed;
         if (DIR *listing = ::opendir(EncodeFileName(folder).constData())) {
             while (const dirent *entry = ::readdir(listing)) {
-                const QString entryName = DecodeFileName(QByteArray(entry->d_name));
-                if (entryName != QLatin1String(".") && entryName != QLatin1String(".."))
-                    names.byLowerCase.emplace(entryName.toLower(), entryName);
+                const std::string_view entryName(entry->d_name);
+                if (entryName != "." && entryName != "..")
+                    names.byLowerCase.emplace(AsciiLowered(entryName), entryName);
             }
             ::closedir(listing);
         }
         known = m_folders.insert_or_assign(folder, std::move(names)).first;
     }
-    const auto found = known->second.byLowerCase.find(name.toLower());
-    return found == known->second.byLowerCase.end() ? QString() : Join(folder, found->second);
+    const auto found = known->second.byLowerCase.find(AsciiLowered(EncodeFileName(name).toStdString()));
+    return found == known->second.byLowerCase.end()
+        ? QString()
+        : Join(folder, DecodeFileName(QByteArray::fromStdString(found->second)));
 }
 
 // <folder>/../SystemResources/<file name>.mun, when it exists.

@@ -50,6 +50,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 // Reads the icons of a file (PE, NE or icon file). Fails when the bytes are
 // none of these.
@@ -124,7 +126,8 @@ private:
     struct LoadedFile;
     struct FolderNames {
         std::int64_t modifiedNs = 0;
-        std::map<QString, QString> byLowerCase; // lower-cased name -> name on disk
+        // The bytes of each name, A-Z lowered -> the name on disk.
+        std::unordered_map<std::string, std::string> byLowerCase;
     };
     std::shared_ptr<LoadedFile> load(const QString &path);
     std::shared_ptr<LoadedFile> parse(const QString &path, bool allowStandIn);

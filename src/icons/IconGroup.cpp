@@ -313,13 +313,33 @@ std::vector<FileIcon> ResolveGroups(const ByteSource &source, const std::vector<
 {
     std::vector<FileIcon> icons;
     // Many groups may share one group resource and name the same images:
-    // each is read once.
+    // each is read once, and a group resource resolved once gives its
+    // images to every group that shares it.
     std::map<Extent, Result<std::vector<GroupEntry>>> directories;
     std::map<Extent, Result<ImageInfo>> infos;
+    std::map<Extent, std::size_t> resolved; // group resource -> an icon made of it
     std::size_t candidates = 0;
+    // Whether the images of the next icon still fit the file's budget.
+    const auto fits = [&](const FileIcon &icon, const QString &name) {
+        candidates += icon.candidates.size();
+        if (candidates <= kMaxCandidatesPerFile)
+            return true;
+        NoteSkipped(skipped, [&] {
+            return Fail(QStringLiteral("the icons from %1 on are left out: the file offers more than %2 images")
+                            .arg(name)
+                            .arg(kMaxCandidatesPerFile));
+        });
+        return false;
+    };
     for (const GroupResource &group : groups) {
         if (icons.size() >= std::size_t(kMaxIconsPerFile))
             break;
+        if (const auto same = resolved.find(group.data); same != resolved.end()) {
+            if (!fits(icons[same->second], group.name))
+                break;
+            icons.push_back({group.name, icons[same->second].candidates});
+            continue;
+        }
         auto known = directories.find(group.data);
         if (known == directories.end()) {
             const auto bytes = source.read(group.data.offset, std::min(group.data.size, kMaxGroupResourceBytes));
@@ -369,15 +389,9 @@ std::vector<FileIcon> ResolveGroups(const ByteSource &source, const std::vector<
             NoteSkipped(skipped, [&] { return Fail(QStringLiteral("icon %1 has no readable image").arg(group.name)); });
             continue;
         }
-        candidates += icon.candidates.size();
-        if (candidates > kMaxCandidatesPerFile) {
-            NoteSkipped(skipped, [&] {
-                return Fail(QStringLiteral("the icons from %1 on are left out: the file offers more than %2 images")
-                                .arg(group.name)
-                                .arg(kMaxCandidatesPerFile));
-            });
+        if (!fits(icon, group.name))
             break;
-        }
+        resolved.emplace(group.data, icons.size());
         icons.push_back(std::move(icon));
     }
     return icons;

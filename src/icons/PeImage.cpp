@@ -237,7 +237,16 @@ private:
         return entries;
     }
 
+    // Many entries may share one data entry; each is read and judged once.
     std::optional<Extent> dataEntry(std::uint32_t offset)
+    {
+        const auto known = m_dataEntries.find(offset);
+        if (known != m_dataEntries.end())
+            return known->second;
+        return m_dataEntries.emplace(offset, readDataEntry(offset)).first->second;
+    }
+
+    std::optional<Extent> readDataEntry(std::uint32_t offset)
     {
         const auto bytes = readInDirectory(offset, ResourceDataEntry::kSize);
         if (!bytes) {
@@ -262,6 +271,7 @@ private:
     std::uint64_t m_base = 0;
     std::uint64_t m_end = 0;
     std::map<std::uint32_t, std::vector<DirectoryEntry>> m_directories;
+    std::map<std::uint32_t, std::optional<Extent>> m_dataEntries;
     std::size_t m_entriesWalked = 0;
     bool m_budgetNoted = false;
 };
