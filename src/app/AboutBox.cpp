@@ -75,7 +75,8 @@ TAboutBox::TAboutBox(QWidget *owner)
 
     RightsLabel = newLabel(Panel1, QStringLiteral("RightsLabel"), QRect(66, 62, 150, 13),
                            QStringLiteral("Free software for everyone"));
-    RightsLabel->setAlignment(Qt::AlignCenter);
+    // Only the title and the line below the rights line are centred; the
+    // rights line starts at its left edge.
     Comments = newLabel(Panel1, QStringLiteral("Comments"), QRect(99, 80, 83, 13),
                         QStringLiteral("Version " PICTARO_VERSION));
     Comments->setAlignment(Qt::AlignCenter);
@@ -131,27 +132,47 @@ void TAboutBox::Image2Click(QObject *)
 
 bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (watched == Image2 || watched == Label1)
-            Image2Click(watched);
-        else if (watched != Label2)
-            FormClick(watched);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!widget || mouse->button() != Qt::LeftButton)
+            break;
+        // A click is a press and a release on the same part of the box, as
+        // buttons work: pressing and then moving off it cancels, and the
+        // second press of a double click is no new click. Every part takes its
+        // own presses, so a press on the maker's name does not reach the panel.
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressed = widget;
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_pressed = nullptr;
+            return true;
+        }
+        const bool clicked = m_pressed == widget && widget->rect().contains(mouse->position().toPoint());
+        m_pressed = nullptr;
+        if (clicked) {
+            if (watched == Image2 || watched == Label1)
+                Image2Click(watched);
+            else if (watched != Label2)
+                FormClick(watched);
+        }
         return true;
     }
-    if (event->type() == QEvent::KeyPress) {
+    case QEvent::KeyPress: {
         QChar key = KeyCharOf(static_cast<QKeyEvent *>(event));
         if (!key.isNull()) {
             FormKeyPress(watched, key);
             return true;
         }
         // Arrow and function keys produce no character and leave the box open.
+        break;
+    }
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TAboutBox::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        FormClick(this);
 }

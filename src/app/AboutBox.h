@@ -1,9 +1,11 @@
 #pragma once
 // The about box: the program's title, its notice and a link to its web page.
 // A click almost anywhere or any character key closes it; the link picture and
-// the link text open the page and leave the box open.
+// the link text open the page and leave the box open. A click is a press and a
+// release on the same part of the box.
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class TImage;
@@ -33,5 +35,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    // The part of the box the left button went down on, until it comes up.
+    QPointer<QWidget> m_pressed;
 };

@@ -1,7 +1,7 @@
 #include "dirbox/BrowserIcons.h"
 
 #include "platform/Volumes.h"
-#include "platform/qt/SystemIcons.h"
+#include "browser/SystemIcons.h"
 
 #include <QFileIconProvider>
 

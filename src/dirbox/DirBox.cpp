@@ -3,11 +3,12 @@
 #include "dirbox/BrowserIcons.h"
 #include "dirbox/DriveComboBox.h"
 #include "platform/Cursor.h"
+#include "platform/FileNames.h"
 #include "platform/Paths.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
-#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -15,11 +16,15 @@
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
 
 // A node keeps the real name of its folder (or the root of its volume) beside
-// its text: with an upper- or lower-case display the text is not a name the
-// file system knows, and paths are built from the real names.
+// its text: with an upper- or lower-case display, or a name that is not UTF-8,
+// the text is not a name the file system knows, and paths are built from the
+// real names (kept as FileNames.h describes).
 constexpr int NameRole = Qt::UserRole;
 
 // Children stand in the order of their names after ASCII upper-casing, byte by
@@ -29,7 +34,36 @@ using SortKey = std::pair<QByteArray, QByteArray>;
 
 SortKey sortKeyOf(const QString &name)
 {
-    return {QFile::encodeName(AsciiUpper(name)), QFile::encodeName(name)};
+    return {EncodeFileName(AsciiUpper(name)), EncodeFileName(name)};
+}
+
+// The names of the folders in `path`, links to folders included, except those
+// beginning with "." (hidden on this system). A folder that cannot be read
+// gives none. Names are read as bytes, so one that is not UTF-8 still leads
+// back to its folder.
+QStringList subfolderNames(const QString &path)
+{
+    QStringList names;
+    const QByteArray folder = EncodeFileName(path);
+    DIR *listing = ::opendir(folder.constData());
+    if (!listing)
+        return names;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            // stat() follows a link; it never opens what it looks at, so a
+            // FIFO here is harmless.
+            struct stat status {};
+            const QByteArray full = (folder.endsWith('/') ? folder : folder + '/') + entry->d_name;
+            isFolder = ::stat(full.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+        }
+        if (isFolder)
+            names << DecodeFileName(QByteArray(entry->d_name));
+    }
+    ::closedir(listing);
+    return names;
 }
 
 QString nameOf(const QTreeWidgetItem *node)
@@ -60,7 +94,7 @@ class TDirectoryBox::FolderNode : public QTreeWidgetItem {
 public:
     FolderNode(const QString &text, const QString &name)
     {
-        setText(0, text);
+        setText(0, DisplayFileName(text));
         setData(0, NameRole, name);
     }
 
@@ -88,9 +122,18 @@ TDirectoryBox::TDirectoryBox(QWidget *parent)
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Long names are shown whole and the tree scrolls sideways to them: the
+    // one column is as wide as the widest name shown, never cut to the view.
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     resize(200, 200);
     connect(this, &QTreeWidget::itemExpanded, this,
             Guarded(this, [this](QTreeWidgetItem *node) { expanding(node); }));
+    connect(this, &QTreeWidget::itemCollapsed, this,
+            Guarded(this, [this](QTreeWidgetItem *node) { collapsed(node); }));
 }
 
 TDirectoryBox::~TDirectoryBox()
@@ -171,7 +214,7 @@ void TDirectoryBox::RebuildTree()
         if (kind <= VolumeKind::NoRoot || m_driveNodes.contains(volume.root))
             continue;
         auto *node = new QTreeWidgetItem;
-        node->setText(0, volume.root);
+        node->setText(0, DisplayFileName(volume.root));
         node->setData(0, NameRole, volume.root);
         node->setIcon(0, DriveIcon(volume.root, kind));
         addTopLevelItem(node);
@@ -205,17 +248,12 @@ void TDirectoryBox::ScanSubfolders(QTreeWidgetItem *node)
     if (!node)
         return;
     const QString path = NodePath(node);
-    // Without QDir::Hidden the names beginning with "." stay out; a folder that
-    // cannot be read gives no entries.
-    const QStringList entries =
-        QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QStringList entries = subfolderNames(path);
 
     std::vector<std::pair<SortKey, QString>> found;
     found.reserve(entries.size());
-    for (const QString &name : entries) {
-        if (!name.startsWith(QLatin1Char('.')))
-            found.emplace_back(sortKeyOf(name), name);
-    }
+    for (const QString &name : entries)
+        found.emplace_back(sortKeyOf(name), name);
     if (found.empty())
         return;
     std::sort(found.begin(), found.end());
@@ -262,6 +300,21 @@ void TDirectoryBox::expanding(QTreeWidgetItem *node)
     HourGlass hourGlass;
     for (int i = 0; i < node->childCount(); ++i)
         ScanSubfolders(node->child(i));
+}
+
+void TDirectoryBox::collapsed(QTreeWidgetItem *node)
+{
+    // The selection must not stay on a node the user can no longer see: as on
+    // the program's home system, it moves to the node that was collapsed,
+    // which is announced, so the file list follows.
+    if (m_quiet || !m_currentNode || m_currentNode == node)
+        return;
+    for (const QTreeWidgetItem *up = m_currentNode->parent(); up; up = up->parent()) {
+        if (up == node) {
+            setCurrentItem(node);
+            return;
+        }
+    }
 }
 
 void TDirectoryBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -316,7 +369,7 @@ void TDirectoryBox::announce(QTreeWidgetItem *node)
             return;
     }
     if (m_dirLabel)
-        m_dirLabel->setText(m_directory);
+        m_dirLabel->setText(DisplayFileName(m_directory));
     if (OnChangeDir)
         OnChangeDir(this);
     if (!stillHere())
@@ -349,11 +402,34 @@ void TDirectoryBox::setDrive(const QString &root)
     announce(m_currentNode);
 }
 
+// Only the left button selects: a right click leaves the selection where it
+// is (the tree does not select on a right click), and so does the middle one.
+void TDirectoryBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void TDirectoryBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseDoubleClickEvent(event);
+}
+
 void TDirectoryBox::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QTreeWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
-        Guarded(this, [this] { Click(); })();
+    Guarded(this, [this] { Click(); })();
 }
 
 void TDirectoryBox::Click()

@@ -2,7 +2,8 @@
 // The directory tree of the file browser: one root node per volume, folders
 // below them read lazily, one level ahead of what is shown. Selecting a node
 // makes its path the tree's Directory and announces it; a linked drive box and
-// label follow.
+// label follow. Collapsing a node that holds the selection selects the node.
+// Names are shown whole, and the tree scrolls sideways to long ones.
 //
 //     auto *tree = new TDirectoryBox(parent);
 //     tree->setDriveComboBox(driveBox);
@@ -45,7 +46,9 @@ public:
     void setCharCase(TDirCharCase charCase);
 
     // Full path of the current node: the root for a volume ("/", "/media/usb"),
-    // otherwise without a trailing "/".
+    // otherwise without a trailing "/". Folder names that are not UTF-8 are
+    // kept as FileNames.h describes; nodes and DirLabel show them through
+    // DisplayFileName.
     const QString &Directory() const { return m_directory; }
     // Accepted and ignored: the tree moves only by selection and by Drive.
     void setDirectory(const QString &) {}
@@ -72,6 +75,7 @@ public:
     // Fired last for every announcement, with the node.
     TTVChangedEvent OnChange;
     // After every left click in the tree, once a second click has been handled.
+    // Only the left button selects; a right click leaves the selection alone.
     TNotifyEvent OnClick;
 
     // Lists the volumes again, reads the first level of every fixed volume and
@@ -105,6 +109,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     // A left click ended: a second click on the current node announces it again.
     virtual void Click();
@@ -118,6 +124,8 @@ private:
     // The announcement of `node`, in the order the main window relies on.
     void announce(QTreeWidgetItem *node);
     void expanding(QTreeWidgetItem *node);
+    // `node` was collapsed: a selection inside it moves to it.
+    void collapsed(QTreeWidgetItem *node);
     void forgetLastClicked();
 
     TDirCharCase m_charCase = dbNormal;

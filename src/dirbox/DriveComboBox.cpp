@@ -1,6 +1,7 @@
 #include "dirbox/DriveComboBox.h"
 
 #include "dirbox/BrowserIcons.h"
+#include "platform/FileNames.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ void TDriveComboBox::BuildList()
         const int kind = volumes.DriveType(volume.root);
         if (kind <= VolumeKind::NoRoot || findData(volume.root) >= 0)
             continue;
-        addItem(DriveIcon(volume.root, kind), volume.root, volume.root);
+        addItem(DriveIcon(volume.root, kind), DisplayFileName(volume.root), volume.root);
     }
     int index = findData(wanted);
     if (index < 0 && count() > 0)

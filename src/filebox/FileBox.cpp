@@ -8,7 +8,7 @@
 #include "platform/Volumes.h"
 #include "platform/qt/Keys.h"
 #include "platform/qt/Services.h"
-#include "platform/qt/SystemIcons.h"
+#include "browser/SystemIcons.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

@@ -1,15 +1,23 @@
 // The directory tree and the drive box over volumes made of temporary folders:
 // the volumes and their first level, lazy reading, order and letter case of
-// folders, the announcements and their counts, clicks, and the drive box.
+// folders, names that are not UTF-8, the announcements and their counts,
+// clicks of either button, collapsing around the selection, sideways
+// scrolling, and the drive box.
 
 #include "dirbox/DirBox.h"
 #include "dirbox/DriveComboBox.h"
 #include "platform/Cursor.h"
+#include "platform/FileNames.h"
 #include "support/FakeVolumes.h"
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -34,6 +42,10 @@ private slots:
     void charCaseChangeBuildsTheTreeAgain();
     void expansionReadsOneLevelAheadAndKeepsWhatIsListed();
     void secondClickAnnouncesAgain();
+    void otherButtonsLeaveTheSelection();
+    void collapsingAroundTheSelectionSelectsTheCollapsedNode();
+    void foldersThatAreNotUtf8KeepTheirBytes();
+    void longNamesScrollSideways();
     void otherVolumesAreReadWhenSelectedWithData();
     void driveBoxListsVolumesAndFiresOnChange();
     void handlerErrorsReachTheHook();
@@ -48,7 +60,7 @@ private:
     // The node at `relPath` ("c", "c/Windows/System"), found by real names.
     QTreeWidgetItem *node(const QString &relPath) const;
     static QStringList childTexts(const QTreeWidgetItem *node);
-    void click(QTreeWidgetItem *item);
+    void click(QTreeWidgetItem *item, Qt::MouseButton button = Qt::LeftButton);
 
     std::unique_ptr<FakeVolumes> m_volumes;
     std::unique_ptr<TDirectoryBox> m_tree;
@@ -141,12 +153,11 @@ QStringList TestDirBox::childTexts(const QTreeWidgetItem *item)
     return texts;
 }
 
-void TestDirBox::click(QTreeWidgetItem *item)
+void TestDirBox::click(QTreeWidgetItem *item, Qt::MouseButton button)
 {
     QVERIFY(item);
     m_tree->scrollToItem(item);
-    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, {},
-                      m_tree->visualItemRect(item).center());
+    QTest::mouseClick(m_tree->viewport(), button, {}, m_tree->visualItemRect(item).center());
 }
 
 void TestDirBox::volumesStandInOrderWithTheirFirstLevelRead()
@@ -419,6 +430,147 @@ void TestDirBox::secondClickAnnouncesAgain()
     // The shared node never outlives the tree it was in.
     tree.RebuildTree();
     QCOMPARE(TDirectoryBox::LastClickedNode(), nullptr);
+}
+
+void TestDirBox::otherButtonsLeaveTheSelection()
+{
+    int clicks = 0;
+    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.OnClick = [&](QObject *) { ++clicks; }; });
+    node("c")->setExpanded(true);
+    click(node("c/Work"));
+    m_log.clear();
+    clicks = 0;
+
+    // Neither a click nor a double click of the right or middle button
+    // selects, announces or counts as a click, on another node or this one.
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        click(node("c/Windows"), button);
+        click(node("c/Work"), button);
+        const QPoint at = tree.visualItemRect(node("c/Windows")).center();
+        QTest::mousePress(tree.viewport(), button, {}, at);
+        QTest::mouseDClick(tree.viewport(), button, {}, at);
+        QTest::mouseRelease(tree.viewport(), button, {}, at);
+    }
+    QVERIFY(m_log.isEmpty());
+    QCOMPARE(clicks, 0);
+    QCOMPARE(tree.currentItem(), node("c/Work"));
+    QCOMPARE(tree.Directory(), at("c/Work"));
+    QVERIFY(node("c/Windows")->isSelected() == false);
+    QVERIFY(!node("c/Windows")->isExpanded());
+
+    // The next left click on the selected node is still its second one.
+    click(node("c/Work"));
+    QCOMPARE(m_log, QStringList({"dir c/Work", "change c/Work"}));
+}
+
+void TestDirBox::collapsingAroundTheSelectionSelectsTheCollapsedNode()
+{
+    int clicks = 0;
+    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.OnClick = [&](QObject *) { ++clicks; }; });
+    node("c")->setExpanded(true);
+    node("c/Windows")->setExpanded(true);
+    tree.setCurrentItem(node("c/Windows/System"));
+    m_log.clear();
+
+    // Collapsing a branch the selection is not in changes nothing.
+    node("c/Work")->setExpanded(true);
+    node("c/Work")->setExpanded(false);
+    QVERIFY(m_log.isEmpty());
+
+    // Collapsing a parent of the selected node two levels up: the selection
+    // moves to it and is announced, so the file list follows.
+    node("c")->setExpanded(false);
+    QCOMPARE(m_log, QStringList({"dir c", "change c"}));
+    QCOMPARE(tree.currentItem(), node("c"));
+    QVERIFY(node("c")->isSelected());
+    QCOMPARE(tree.Directory(), at("c"));
+
+    // Collapsing the selected node itself announces nothing.
+    node("c")->setExpanded(true);
+    m_log.clear();
+    node("c")->setExpanded(false);
+    QVERIFY(m_log.isEmpty());
+
+    // The same with the mouse, on the expand button of the parent.
+    node("c")->setExpanded(true);
+    tree.setCurrentItem(node("c/Work"));
+    m_log.clear();
+    const QRect row = tree.visualItemRect(node("c"));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                      QPoint(row.left() - tree.indentation() / 2, row.center().y()));
+    QVERIFY(!node("c")->isExpanded());
+    QCOMPARE(m_log, QStringList({"dir c", "change c"}));
+    QCOMPARE(tree.currentItem(), node("c"));
+}
+
+void TestDirBox::foldersThatAreNotUtf8KeepTheirBytes()
+{
+    // "Données" and "été" written in Latin-1, which is not UTF-8, the first
+    // with a folder inside that only its bytes lead to.
+    const QString root = m_volumes->add(QStringLiteral("f"), VolumeKind::Fixed);
+    const QByteArray base = EncodeFileName(root);
+    for (const QByteArray &folder : {base + "/Donn\xE9" "es", base + "/Donn\xE9" "es/inner",
+                                     base + "/\xE9t\xE9", base + "/plain"})
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    // QTemporaryDir removes by Qt's names, which cannot reach these.
+    const auto removeByBytes = qScopeGuard([&] {
+        ::rmdir((base + "/Donn\xE9" "es/inner").constData());
+        ::rmdir((base + "/Donn\xE9" "es").constData());
+        ::rmdir((base + "/\xE9t\xE9").constData());
+    });
+    m_label = std::make_unique<QLabel>();
+
+    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) {
+        t.setDirLabel(m_label.get());
+        t.setCharCase(dbUpperCase);
+    });
+    QTreeWidgetItem *volume = node("f");
+    QVERIFY(volume);
+    // Shown with the bytes that are not UTF-8 as replacement characters, in
+    // byte order after upper-casing: "DONN\xE9ES" < "PLAIN" < "\xE9T\xE9".
+    QCOMPARE(childTexts(volume), QStringList({QStringLiteral("DONN\uFFFDES"), QStringLiteral("PLAIN"),
+                                              QStringLiteral("\uFFFDT\uFFFD")}));
+
+    QTreeWidgetItem *donnees = volume->child(0);
+    const QString path = tree.NodePath(donnees);
+    QCOMPARE(EncodeFileName(path), base + "/Donn\xE9" "es");
+    struct stat status {};
+    QCOMPARE(::stat(EncodeFileName(path).constData(), &status), 0);
+
+    // Expanding reads the folder by its bytes and finds what is inside.
+    volume->setExpanded(true);
+    QCOMPARE(childTexts(donnees), QStringList({"INNER"}));
+
+    m_log.clear();
+    tree.setCurrentItem(donnees->child(0));
+    QCOMPARE(tree.Directory(), DecodeFileName(base + "/Donn\xE9" "es/inner"));
+    QCOMPARE(m_label->text(), DisplayFileName(tree.Directory()));
+    QVERIFY(m_label->text().endsWith(QStringLiteral("/Donn\uFFFDes/inner")));
+    QCOMPARE(m_log.size(), 3); // drv, dir, change
+}
+
+void TestDirBox::longNamesScrollSideways()
+{
+    const QString longName = QString(QLatin1Char('L')).repeated(120) + QStringLiteral("_end");
+    QVERIFY(QDir().mkpath(at("c/Work/") + longName));
+    TDirectoryBox &tree = showTree();
+    QCOMPARE(tree.textElideMode(), Qt::ElideNone);
+    QCOMPARE(tree.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QTRY_COMPARE(tree.horizontalScrollBar()->maximum(), 0); // nothing long is shown yet
+
+    node("c")->setExpanded(true);
+    node("c/Work")->setExpanded(true);
+    QTreeWidgetItem *item = node("c/Work/" + longName);
+    QVERIFY(item);
+    QCOMPARE(item->text(0), longName);
+    // The column is as wide as the long name: it is drawn whole, and the
+    // view scrolls sideways to its end.
+    const int textWidth = tree.fontMetrics().horizontalAdvance(longName);
+    QTRY_VERIFY(tree.header()->sectionSize(0) > textWidth);
+    QTRY_VERIFY(tree.horizontalScrollBar()->maximum() > 0);
+    QTRY_VERIFY(tree.horizontalScrollBar()->isVisible());
+    tree.horizontalScrollBar()->setValue(tree.horizontalScrollBar()->maximum());
+    QVERIFY(tree.visualItemRect(item).right() <= tree.viewport()->width() + 1);
 }
 
 void TestDirBox::otherVolumesAreReadWhenSelectedWithData()

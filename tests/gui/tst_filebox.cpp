@@ -8,7 +8,7 @@
 #include "platform/Cursor.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
-#include "platform/qt/SystemIcons.h"
+#include "browser/SystemIcons.h"
 #include "support/FakeVolumes.h"
 #include "support/TestMain.h"
 

@@ -1,17 +1,27 @@
 // The desktop icon service: a file's own first icon, the folder and drive
-// icons, reading a file once until it changes, and type names with their
-// fallback.
+// icons, reading a file once until it changes, type names with their
+// fallback, FIFOs that must never be opened, and names that are not UTF-8.
 
 #include "icons/Collection.h"
-#include "platform/qt/SystemIcons.h"
+#include "browser/SystemIcons.h"
 #include "support/FakeVolumes.h"
 #include "support/ResourceWriters.h"
+#include "platform/FileNames.h"
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +48,53 @@ QImage picture(const QIcon &icon)
     return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+// Frees whoever blocks opening `fifos` for reading: when the work it guards
+// has not finished after a while, it opens each FIFO's writing end (which
+// lets a blocked reader's open return) and closes it again (so its reads see
+// the end). A service that opens a FIFO then fails the test instead of
+// hanging it.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(QList<QByteArray> fifos) : m_fifos(std::move(fifos))
+    {
+        m_thread = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            while (!m_done) {
+                if (m_wake.wait_for(lock, std::chrono::seconds(5), [this] { return m_done; }))
+                    break;
+                m_fired = true;
+                for (const QByteArray &fifo : m_fifos) {
+                    const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+            }
+        });
+    }
+    ~FifoWatchdog() { finish(); }
+
+    // Ends the watch; whether it had to free a blocked reader.
+    bool finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_fired;
+    }
+
+private:
+    QList<QByteArray> m_fifos;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    bool m_fired = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 class TestSystemIcons : public QObject {
@@ -51,6 +108,8 @@ private slots:
     void anIconIsReadOnceUntilTheFileChanges();
     void foldersAndVolumeRootsGetTheirIcons();
     void otherFilesGetAGenericIcon();
+    void fifosAreNeverOpened();
+    void namesThatAreNotUtf8AreReadByTheirBytes();
 
     void typeNames_data();
     void typeNames();
@@ -160,6 +219,72 @@ void TestSystemIcons::otherFilesGetAGenericIcon()
         QVERIFY2(!icon.isNull(), qPrintable(path));
         QCOMPARE(icon.pixmap(16, 16).size(), QSize(16, 16));
     }
+}
+
+void TestSystemIcons::fifosAreNeverOpened()
+{
+    // Named like each kind of file the service would read: a collection, a
+    // program, an icon file, a file typed by its name, and one without an
+    // extension, whose type only its contents could tell.
+    QList<QByteArray> fifos;
+    QStringList paths;
+    for (const char *name : {"pipe.ics", "pipe.exe", "pipe.ico", "pipe.txt", "pipe"}) {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        QCOMPARE(::mkfifo(EncodeFileName(path).constData(), 0600), 0);
+        fifos << EncodeFileName(path);
+        paths << path;
+    }
+
+    QFileIconProvider provider;
+    const QImage generic = picture(provider.icon(QAbstractFileIconProvider::File));
+    DesktopSystemIcons icons;
+    QList<QImage> drawn;
+    QStringList types;
+    FifoWatchdog watchdog(fifos);
+    for (const QString &path : paths) {
+        drawn << picture(icons.Icon(path, SystemIconSize::Large));
+        icons.Icon(path, SystemIconSize::Small);
+        types << icons.TypeName(path);
+    }
+    QVERIFY2(!watchdog.finish(), "the icon service blocked opening a FIFO");
+
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        QVERIFY2(drawn[i] == generic, qPrintable(paths[i]));
+    QCOMPARE(icons.filesRead(), 0);
+    // Its type still comes from its name.
+    QCOMPARE(types[1].isEmpty(), false);
+    QCOMPARE(types[4], QString());
+}
+
+void TestSystemIcons::namesThatAreNotUtf8AreReadByTheirBytes()
+{
+    // "café" in Latin-1: the byte 0xE9 is not UTF-8.
+    const QString icon = DecodeFileName(QFile::encodeName(m_dir.path()) + "/caf\xE9.ico");
+    const QString folder = DecodeFileName(QFile::encodeName(m_dir.path()) + "/dossier-\xE9t\xE9");
+    QVERIFY(HasUndecodableBytes(icon));
+    {
+        // Made by its bytes: a QFile would make "caf\uFFFD.ico" instead.
+        const QByteArray bytes = solidIco(0xFFFF0000);
+        const int fd = ::open(EncodeFileName(icon).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    QCOMPARE(::mkdir(EncodeFileName(folder).constData(), 0700), 0);
+    // QTemporaryDir removes by Qt's names, which cannot reach these.
+    const auto removeByBytes = qScopeGuard([&] {
+        ::unlink(EncodeFileName(icon).constData());
+        ::rmdir(EncodeFileName(folder).constData());
+    });
+
+    DesktopSystemIcons icons;
+    QCOMPARE(qRed(centre(icons.Icon(icon, SystemIconSize::Large), 32)), 255);
+    QCOMPARE(icons.filesRead(), 1);
+    QVERIFY(!icons.TypeName(icon).endsWith(QLatin1String(" File")));
+
+    QFileIconProvider provider;
+    QCOMPARE(picture(icons.Icon(folder, SystemIconSize::Large)), picture(provider.icon(QAbstractFileIconProvider::Folder)));
+    QCOMPARE(icons.TypeName(folder), icons.TypeName(m_dir.path()));
 }
 
 void TestSystemIcons::typeNames_data()

@@ -6,7 +6,14 @@
 //  - a file the extraction engine reads (executables, libraries, icon files,
 //    icon libraries) and a collection file: the file's own first icon, as
 //    users know it from the program's home system;
-//  - any other file: the desktop theme's icon for its type, or a generic one.
+//  - any other file: the desktop theme's icon for its type, or a generic one;
+//  - anything that is not a regular file or a folder (a FIFO, a device, a
+//    socket): the generic icon. Only regular files are ever opened, and only
+//    through RegularFile, since opening a FIFO named like an icon file would
+//    stop the program for good.
+//
+// Paths are kept as FileNames.h describes, so a name that is not UTF-8 is
+// looked at by its bytes on disk.
 //
 // An icon is worked out the first time it is asked for and kept, keyed by path,
 // modification time and size, so a file that changes on disk is read again.
@@ -30,7 +37,8 @@ public:
     virtual ~ISystemIconService() = default;
     // The icon of `path` at `size`; never null for a path that exists.
     virtual QIcon Icon(const QString &path, SystemIconSize size) = 0;
-    // The desktop's description of the file's type ("Windows executable"), or,
+    // The desktop's description of the file's type ("Windows executable"),
+    // worked out from the name alone (nothing is opened), or,
     // when it has none, the name's extension lower-cased followed by " File"
     // (".dat File"); empty when the name has no extension or ends in ".".
     virtual QString TypeName(const QString &path) = 0;
@@ -51,8 +59,8 @@ public:
 // in ".".
 QString FallbackTypeName(const QString &path);
 
-// The desktop's service: QFileIconProvider, the extraction engine, the
-// collection reader and QMimeDatabase.
+// The desktop's service: the extraction engine, the collection reader, the
+// desktop's type database and icon theme.
 class DesktopSystemIcons : public ISystemIconService {
 public:
     DesktopSystemIcons();

@@ -1,17 +1,17 @@
-#include "platform/qt/SystemIcons.h"
+#include "browser/SystemIcons.h"
 
 #include "icons/Collection.h"
 #include "icons/IconExtractor.h"
 #include "platform/Exceptions.h"
+#include "platform/FileNames.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/Volumes.h"
 
 #include <QCache>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QFileIconProvider>
-#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPixmap>
 
@@ -88,8 +88,7 @@ QString FallbackTypeName(const QString &path)
 
 struct DesktopSystemIcons::Private {
     struct Entry {
-        QDateTime modified;
-        qint64 size = -1;
+        FileStatus status;
         QIcon small;
         QIcon large;
     };
@@ -99,6 +98,12 @@ struct DesktopSystemIcons::Private {
     IconExtractor extractor;
     QCache<QString, Entry> cache{kCachedIcons};
     int filesRead = 0;
+
+    static bool sameFile(const FileStatus &a, const FileStatus &b)
+    {
+        return a.exists == b.exists && a.regular == b.regular && a.directory == b.directory
+            && a.size == b.size && a.modifiedNs == b.modifiedNs;
+    }
 
     static QIcon atSize(const QIcon &icon, int pixels)
     {
@@ -114,7 +119,9 @@ struct DesktopSystemIcons::Private {
         return icon;
     }
 
-    // The file's own first icon, null when it has none.
+    // The file's own first icon, null when it has none. The engine and the
+    // collection reader open through RegularFile, so a file swapped for a FIFO
+    // since it was looked at is refused there too.
     IconImage ownIcon(const QString &path, const QString &ext)
     {
         if (ext == QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size()))) {
@@ -128,13 +135,38 @@ struct DesktopSystemIcons::Private {
         return result.hasIcon() ? result.icon : IconImage();
     }
 
-    Entry make(const QString &path, const QFileInfo &info)
+    // The desktop's type of the regular file at `path`: by its name when that
+    // names one type, otherwise by its first bytes, read only from a regular
+    // file opened without blocking.
+    QMimeType regularFileType(const QString &path)
+    {
+        const QString name = DisplayFileName(ExtractFileName(path));
+        const QList<QMimeType> byName = mimeTypes.mimeTypesForFileName(name);
+        if (byName.size() == 1)
+            return byName.first();
+        RegularFile opened(path);
+        QFile file;
+        if (!opened.isOpen() || !opened.moveInto(file))
+            return byName.isEmpty() ? QMimeType() : byName.first();
+        return mimeTypes.mimeTypeForFileNameAndData(name, &file);
+    }
+
+    QIcon themeIcon(const QMimeType &type) const
+    {
+        if (!type.isValid() || type.isDefault())
+            return {};
+        QIcon icon = QIcon::fromTheme(type.iconName());
+        if (icon.isNull())
+            icon = QIcon::fromTheme(type.genericIconName());
+        return icon;
+    }
+
+    Entry make(const QString &path, const FileStatus &status)
     {
         Entry entry;
-        entry.modified = info.lastModified();
-        entry.size = info.size();
+        entry.status = status;
         QIcon icon;
-        if (info.isDir()) {
+        if (status.directory) {
             const int kind = Volumes::service().DriveType(path);
             if (kind == VolumeKind::NoRoot || kind == VolumeKind::Unknown)
                 icon = provider.icon(QAbstractFileIconProvider::Folder);
@@ -142,15 +174,17 @@ struct DesktopSystemIcons::Private {
                 icon = provider.icon(QAbstractFileIconProvider::Network);
             else
                 icon = provider.icon(QAbstractFileIconProvider::Drive);
-        } else if (info.exists()) {
-            const IconImage own = ownIcon(path, LowerCaseExtension(info.fileName()));
+        } else if (status.regular) {
+            const IconImage own = ownIcon(path, LowerCaseExtension(ExtractFileName(path)));
             if (!own.isNull()) {
                 entry.small = fromImage(own, 16);
                 entry.large = fromImage(own, 32);
                 return entry;
             }
-            icon = provider.icon(info);
+            icon = themeIcon(regularFileType(path));
         }
+        // A FIFO, a device or a socket is never opened, not even to learn its
+        // type: it gets the generic icon, as does a path that is gone.
         if (icon.isNull())
             icon = provider.icon(QAbstractFileIconProvider::File);
         entry.small = atSize(icon, 16);
@@ -173,14 +207,12 @@ int DesktopSystemIcons::filesRead() const
 
 QIcon DesktopSystemIcons::Icon(const QString &path, SystemIconSize size)
 {
-    const QFileInfo info(path);
-    const QDateTime modified = info.lastModified();
-    const qint64 bytes = info.size();
+    const FileStatus status = StatFile(path);
     const Private::Entry *entry = d->cache.object(path);
-    if (!entry || entry->modified != modified || entry->size != bytes) {
-        entry = new Private::Entry(d->make(path, info));
-        QIcon result = size == SystemIconSize::Small ? entry->small : entry->large;
-        d->cache.insert(path, const_cast<Private::Entry *>(entry));
+    if (!entry || !Private::sameFile(entry->status, status)) {
+        auto *made = new Private::Entry(d->make(path, status));
+        QIcon result = size == SystemIconSize::Small ? made->small : made->large;
+        d->cache.insert(path, made);
         return result;
     }
     return size == SystemIconSize::Small ? entry->small : entry->large;
@@ -188,12 +220,11 @@ QIcon DesktopSystemIcons::Icon(const QString &path, SystemIconSize size)
 
 QString DesktopSystemIcons::TypeName(const QString &path)
 {
-    const QFileInfo info(path);
-    const QMimeType type = info.isDir()
+    // By name only, as the desktop's file managers do for a listing: sniffing
+    // the contents would open every file of the folder.
+    const QMimeType type = StatFile(path).directory
         ? d->mimeTypes.mimeTypeForName(QStringLiteral("inode/directory"))
-        // By name only, as the desktop's file managers do for a listing:
-        // sniffing the contents would open every file of the folder.
-        : d->mimeTypes.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        : d->mimeTypes.mimeTypeForFile(DisplayFileName(ExtractFileName(path)), QMimeDatabase::MatchExtension);
     if (type.isValid() && !type.isDefault() && !type.comment().isEmpty())
         return type.comment();
     return FallbackTypeName(path);

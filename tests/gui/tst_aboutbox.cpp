@@ -1,0 +1,115 @@
+// The about box's mouse: a click is a press and a release on the same part of
+// the box; the link parts open the page, the maker's name does nothing, every
+// other part closes the box. Also which lines are centred.
+
+#include "app/AboutBox.h"
+#include "support/TestMain.h"
+
+#include <QLabel>
+
+class TestAboutBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void onlyTitleAndCommentsAreCentred();
+    void aClickIsAPressAndAReleaseOnTheSamePart_data();
+    void aClickIsAPressAndAReleaseOnTheSamePart();
+    void aDoubleClickOnTheLinkOpensThePageOnce();
+
+private:
+    int opened() const { return int(FakeServices::current().desktop.requests.size()); }
+};
+
+void TestAboutBox::init()
+{
+    FakeServices::current().reset();
+}
+
+void TestAboutBox::onlyTitleAndCommentsAreCentred()
+{
+    TAboutBox box(nullptr);
+    QVERIFY(box.Title->alignment() & Qt::AlignHCenter);
+    QVERIFY(box.Comments->alignment() & Qt::AlignHCenter);
+    QVERIFY(box.RightsLabel->alignment() & Qt::AlignLeft);
+    QVERIFY(box.Label2->alignment() & Qt::AlignLeft);
+    QVERIFY(box.Label1->alignment() & Qt::AlignLeft);
+}
+
+void TestAboutBox::aClickIsAPressAndAReleaseOnTheSamePart_data()
+{
+    QTest::addColumn<QString>("part");     // object name; "AboutBox" is the box itself
+    QTest::addColumn<QPoint>("at");        // where on it; (0, 0) for its centre
+    QTest::addColumn<QString>("outcome");  // "closes", "opens" or "nothing"
+
+    QTest::newRow("box border") << "AboutBox" << QPoint(2, 2) << "closes";
+    QTest::newRow("panel") << "Panel1" << QPoint(5, 5) << "closes";
+    QTest::newRow("program picture") << "Image1" << QPoint() << "closes";
+    QTest::newRow("title") << "Title" << QPoint() << "closes";
+    QTest::newRow("rights line") << "RightsLabel" << QPoint() << "closes";
+    QTest::newRow("second line") << "Comments" << QPoint() << "closes";
+    QTest::newRow("link picture") << "Image2" << QPoint() << "opens";
+    QTest::newRow("link text") << "Label1" << QPoint() << "opens";
+    QTest::newRow("maker's name") << "Label2" << QPoint() << "nothing";
+}
+
+void TestAboutBox::aClickIsAPressAndAReleaseOnTheSamePart()
+{
+    QFETCH(QString, part);
+    QFETCH(QPoint, at);
+    QFETCH(QString, outcome);
+    TAboutBox box(nullptr);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QWidget *widget = part == box.objectName() ? &box : box.findChild<QWidget *>(part);
+    QVERIFY(widget);
+    if (at.isNull())
+        at = widget->rect().center();
+
+    // Pressing alone does nothing, and neither does letting go off the part:
+    // the user changed their mind.
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QVERIFY(box.isVisible());
+    QCOMPARE(opened(), 0);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(-4, -4));
+    QVERIFY(box.isVisible());
+    QCOMPARE(opened(), 0);
+
+    // A release without a press on the part is no click either (the maker's
+    // name, pressed here, does nothing on a click of its own).
+    QTest::mousePress(box.Label2, Qt::LeftButton);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    QVERIFY(box.isVisible());
+    QCOMPARE(opened(), 0);
+
+    // Other buttons do nothing.
+    QTest::mouseClick(widget, Qt::RightButton, {}, at);
+    QTest::mouseClick(widget, Qt::MiddleButton, {}, at);
+    QVERIFY(box.isVisible());
+
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QCOMPARE(box.isVisible(), outcome != QLatin1String("closes"));
+    QCOMPARE(opened(), outcome == QLatin1String("opens") ? 1 : 0);
+    if (outcome == QLatin1String("opens"))
+        QCOMPARE(FakeServices::current().desktop.requests[0], QUrl(QString::fromUtf8(HomePageAddress)));
+}
+
+void TestAboutBox::aDoubleClickOnTheLinkOpensThePageOnce()
+{
+    TAboutBox box(nullptr);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    // What the window system sends for a double click: the second press is
+    // followed by the double click, and the second release ends it.
+    QTest::mouseClick(box.Label1, Qt::LeftButton);
+    QTest::mousePress(box.Label1, Qt::LeftButton);
+    QTest::mouseDClick(box.Label1, Qt::LeftButton);
+    QTest::mouseRelease(box.Label1, Qt::LeftButton);
+    QCOMPARE(opened(), 1);
+    QVERIFY(box.isVisible());
+}
+
+PICTARO_GUI_TEST_MAIN(TestAboutBox)
+#include "tst_aboutbox.moc"
