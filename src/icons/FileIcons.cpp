@@ -32,16 +32,14 @@ void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
     // A file the engine does not read answers -1; the program counts that as
     // no icons, like a file without any. An icon that does not draw (a
     // damaged group) is passed over: the icons after it are still taken.
-    const int count = qMax(0, extractor.Count(path));
-    for (int index = 0; index < count; ++index) {
-        const ExtractResult result = extractor.Extract(path, index);
+    extractor.DrawEach(path, kExtractedIconSize, [&](int, const ExtractResult &result) {
         if (!result.hasIcon())
-            continue;
+            return;
         TIcon icon;
         icon.SetHandle(result.icon);
         if (!icon.Empty())
             take(icon);
-    }
+    });
 }
 
 QImage DrawingOverWhite(const TIcon &icon)

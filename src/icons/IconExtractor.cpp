@@ -231,14 +231,30 @@ Result<QByteArray> IconExtractor::ReadImage(const QString &path, const IconCandi
 
 ExtractResult IconExtractor::Draw(const QString &path, int index, int size)
 {
+    std::optional<FileSource> file;
+    return draw(*load(path), index, size, file);
+}
+
+int IconExtractor::DrawEach(const QString &path, int size,
+                            const std::function<void(int index, const ExtractResult &result)> &take)
+{
     const auto loaded = load(path);
+    const int count = loaded->count();
+    std::optional<FileSource> file; // opened once for all the icons that need it
+    for (int index = 0; index < count; ++index)
+        take(index, draw(*loaded, index, size, file));
+    return count;
+}
+
+ExtractResult IconExtractor::draw(const LoadedFile &loaded, int index, int size, std::optional<FileSource> &file)
+{
     ExtractResult result;
-    if (!loaded->set) {
+    if (!loaded.set) {
         result.status = ExtractStatus::NotReadable;
-        result.reason = loaded->reason;
+        result.reason = loaded.reason;
         return result;
     }
-    const LoadedFile &source = loaded->source();
+    const LoadedFile &source = loaded.source();
     const IconSet &set = *source.set;
     result.status = ExtractStatus::NoSuchIcon;
     if (index < 0 || std::size_t(index) >= set.icons.size()) {
@@ -248,9 +264,9 @@ ExtractResult IconExtractor::Draw(const QString &path, int index, int size)
     // The file is opened again for the image, unless a drawing of it is
     // kept: a file shortened since the parse only makes that read come up
     // short, and the next image is tried.
-    std::optional<FileSource> file;
     const auto open = [&]() -> const ByteSource * {
-        file.emplace(source.path);
+        if (!file)
+            file.emplace(source.path);
         if (file->isOpen())
             return &*file;
         result.reason = file->error();

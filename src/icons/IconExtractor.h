@@ -47,9 +47,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -99,6 +101,11 @@ public:
     // with kLargestImage, its largest image at its own size.
     ExtractResult Draw(const QString &path, int index, int size);
     FileIconsReport Inspect(const QString &path);
+    // Every icon of `path` in order at `size` x `size`, as Count and then
+    // Draw for each index would give them, with the file looked at once:
+    // `take` gets each index and its result, icons that do not draw included.
+    // Returns the count (-1: not a file this service reads).
+    int DrawEach(const QString &path, int size, const std::function<void(int index, const ExtractResult &result)> &take);
 
     // The icons of a file with the images each offers (those of its stand-in
     // when it has one), for tools that write whole groups; null when the
@@ -131,6 +138,7 @@ private:
     };
     std::shared_ptr<LoadedFile> load(const QString &path);
     std::shared_ptr<LoadedFile> parse(const QString &path, bool allowStandIn);
+    ExtractResult draw(const LoadedFile &loaded, int index, int size, std::optional<FileSource> &file);
     QString standInPath(const QString &path);
     QString childPath(const QString &folder, const QString &name);
 
