@@ -12,6 +12,7 @@
 //     // current folder's volume is announced.
 //     tree->setDrive(QStringLiteral("/media/usb"));  // moves to that volume's root
 
+#include "dirbox/DriveComboBox.h"
 #include "platform/qt/Application.h"
 
 #include <QIcon>
@@ -24,7 +25,6 @@
 #include <functional>
 
 class QLabel;
-class TDriveComboBox;
 
 // Letter case of folder names in the tree; volume nodes keep their root path.
 enum TDirCharCase { dbNormal, dbUpperCase, dbLowerCase };
