@@ -66,17 +66,18 @@ int Count(const QStringList &arguments)
 
     RunInOrder<FileCount, IconExtractor>(
         inputs.files.size(), common.jobCount(inputs.files.size()),
-        [&](IconExtractor &extractor, std::size_t file, Sink<FileCount> &sink) {
+        [&](IconExtractor &extractor, const WorkUnit &unit, Sink<FileCount> &sink) {
             FileCount count;
             try {
-                ForEachTakenIcon(extractor, inputs.files[file].path, selection, [&](const TakenIcon &) { ++count.icons; });
+                ForEachTakenIcon(extractor, inputs.files[unit.file].path, selection,
+                                 [&](const TakenIcon &) { ++count.icons; });
             } catch (const std::exception &error) {
                 count.error = Describe(error);
             }
             sink.put(std::move(count));
         },
-        [&](std::size_t file, FileCount &&count) {
-            const QString &path = inputs.files[file].path;
+        [&](const WorkUnit &unit, FileCount &&count) {
+            const QString &path = inputs.files[unit.file].path;
             if (!count.error.isEmpty()) {
                 FileError(path, count.error);
                 status = kFailure;

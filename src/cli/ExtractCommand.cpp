@@ -59,12 +59,18 @@ const std::string kExtractHelp = std::string(
       "2 on a usage or file error (a file that cannot be read or written is\n"
       "named, and the other files are still done).\n";
 
-// Reasons given for one file's images that cannot be written as pictures;
-// past this the rest are only counted, so that a damaged file does not
-// flood the terminal.
+// Reasons given for the images of a part of a file that cannot be written
+// as pictures; past this the rest are only counted, so that a damaged file
+// does not flood the terminal.
 constexpr int kImageErrorsShown = 16;
-// Pictures of images kept per file: icons of one file often share images.
+// Pictures of images kept per part of a file: icons of one file often
+// share images.
 constexpr std::size_t kRecentPictures = 8;
+// Icons of a file done as one part of the work, and the most parts a file
+// is split into (so that what is said once per part of a damaged file stays
+// bounded).
+constexpr int kIconsPerPart = 8;
+constexpr int kMaxPartsPerFile = 64;
 
 struct ExtractSettings {
     QString collection; // -o, or empty
@@ -81,8 +87,9 @@ struct ExtractPiece {
     QString path;     // the file to write, or the file a message is about
     QByteArray bytes; // the record or the file's content
     QString message;  // for Error
-    int icons = 0;    // for Done
-    bool read = false;
+    int icons = 0;    // for Done: the icons of the part,
+    bool read = false;     // whether it could be read,
+    bool lastPart = false; // whether it was the file's last part
 };
 
 // Makes `path` and its missing parents. Returns why it could not, or nothing.
@@ -104,20 +111,35 @@ public:
     {
     }
 
-    void run()
+    // Takes the icons of `unit`. The first part of a file with many icons
+    // splits it, so that its parts run on several threads; how depends
+    // only on the number of icons, so every run splits a file alike.
+    void run(const WorkUnit &unit)
     {
         int icons = 0;
         bool read = true;
+        int parts = unit.parts;
         try {
-            ForEachTakenIcon(m_extractor, m_input.path, m_settings.selection, [&](const TakenIcon &taken) {
-                ++icons;
-                if (!m_settings.collection.isEmpty())
-                    record(taken);
-                if (!m_settings.pngFolder.isEmpty())
-                    m_settings.allSizes ? everyImage(taken) : picture(taken);
-                if (!m_settings.icoFolder.isEmpty())
-                    iconFile(taken);
-            });
+            const int places = IconPlaces(m_extractor, m_input.path);
+            if (unit.part == 0) {
+                parts = PartsFor(places);
+                if (parts > 1)
+                    m_sink.split(parts);
+            }
+            const auto first = int(std::int64_t(places) * unit.part / parts);
+            const auto end = int(std::int64_t(places) * (unit.part + 1) / parts);
+            ForEachTakenIcon(
+                m_extractor, m_input.path, m_settings.selection,
+                [&](const TakenIcon &taken) {
+                    ++icons;
+                    if (!m_settings.collection.isEmpty())
+                        record(taken);
+                    if (!m_settings.pngFolder.isEmpty())
+                        m_settings.allSizes ? everyImage(taken) : picture(taken);
+                    if (!m_settings.icoFolder.isEmpty())
+                        iconFile(taken);
+                },
+                first, end);
         } catch (const std::exception &error) {
             fail(m_input.path, Describe(error));
             read = false;
@@ -128,7 +150,18 @@ public:
         ExtractPiece done;
         done.icons = icons;
         done.read = read;
+        done.lastPart = unit.part + 1 >= parts;
         m_sink.put(std::move(done));
+    }
+
+    // Parts of a file: one for up to kIconsPerPart icons, then one more for
+    // each kIconsPerPart, up to kMaxPartsPerFile. Only runs that write
+    // something split: counting alone is quicker than a second parse.
+    int PartsFor(int places) const
+    {
+        if (m_settings.collection.isEmpty() && m_settings.pngFolder.isEmpty() && m_settings.icoFolder.isEmpty())
+            return 1;
+        return std::clamp((places + kIconsPerPart - 1) / kIconsPerPart, 1, kMaxPartsPerFile);
     }
 
 private:
@@ -341,7 +374,7 @@ public:
 
     Progress *progress = nullptr;
 
-    void take(std::size_t, ExtractPiece &&piece)
+    void take(ExtractPiece &&piece)
     {
         switch (piece.kind) {
         case ExtractPiece::Kind::Record:
@@ -364,10 +397,15 @@ public:
             error(piece.path, piece.message);
             break;
         case ExtractPiece::Kind::Done:
+            // The parts of a file come one after another.
             iconsFound += piece.icons;
-            filesRead += piece.read ? 1 : 0;
-            if (progress)
-                progress->update(++filesDone, iconsFound);
+            m_fileFailed = m_fileFailed || !piece.read;
+            if (piece.lastPart) {
+                filesRead += m_fileFailed ? 0 : 1;
+                m_fileFailed = false;
+                if (progress)
+                    progress->update(++filesDone, iconsFound);
+            }
             break;
         }
     }
@@ -436,6 +474,7 @@ private:
     SaveBatch m_iconFiles;
     std::set<QString> m_folders;
     std::set<QString> m_failedFolders;
+    bool m_fileFailed = false;
 };
 
 std::optional<QString> TakeFolder(QString &into, const QString &option, const QString &value)
@@ -519,10 +558,10 @@ int Extract(const QStringList &arguments)
     const auto extractAll = [&] {
         RunInOrder<ExtractPiece, IconExtractor>(
             inputs.files.size(), common.jobCount(inputs.files.size()),
-            [&](IconExtractor &extractor, std::size_t file, Sink<ExtractPiece> &sink) {
-                FileExtraction(extractor, inputs.files[file], settings, sink).run();
+            [&](IconExtractor &extractor, const WorkUnit &unit, Sink<ExtractPiece> &sink) {
+                FileExtraction(extractor, inputs.files[unit.file], settings, sink).run(unit);
             },
-            [&](std::size_t file, ExtractPiece &&piece) { writer.take(file, std::move(piece)); });
+            [&](const WorkUnit &, ExtractPiece &&piece) { writer.take(std::move(piece)); });
     };
 
     bool collectionWritten = false;

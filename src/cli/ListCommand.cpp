@@ -290,10 +290,10 @@ int List(const QStringList &arguments)
 
     RunInOrder<ListPiece, IconExtractor>(
         inputs.files.size(), common.jobCount(inputs.files.size()),
-        [&](IconExtractor &extractor, std::size_t file, Sink<ListPiece> &sink) {
-            FileListing(sink, inputs.files[file], common.json, withName).run(extractor, selection);
+        [&](IconExtractor &extractor, const WorkUnit &unit, Sink<ListPiece> &sink) {
+            FileListing(sink, inputs.files[unit.file], common.json, withName).run(extractor, selection);
         },
-        [&](std::size_t file, ListPiece &&piece) {
+        [&](const WorkUnit &unit, ListPiece &&piece) {
             if (piece.endsFile)
                 progress.update(++filesDone, -1);
             if (!piece.output.isEmpty()) {
@@ -302,7 +302,7 @@ int List(const QStringList &arguments)
                 PrintBytes(stdout, piece.output);
             }
             if (!piece.error.isEmpty()) {
-                FileError(inputs.files[file].path, piece.error);
+                FileError(inputs.files[unit.file].path, piece.error);
                 status = kFailure;
             }
         });

@@ -3,9 +3,12 @@
 #include "cli/Cli.h"
 #include "icons/Collection.h"
 #include "icons/IconExtractor.h"
+#include "icons/IconRecord.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace cli {
 
@@ -32,21 +35,61 @@ bool IsCollectionFile(const QString &path)
     return HasCollectionTrailer(*file, extension);
 }
 
-void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconSelection &selection,
-                      const std::function<void(const TakenIcon &icon)> &take)
+namespace {
+
+void CheckOpens(const QString &path)
 {
-    {
-        const RegularFile file(path);
-        if (!file.isOpen())
-            throw CannotOpen(path, file.error());
+    const RegularFile file(path);
+    if (!file.isOpen())
+        throw CannotOpen(path, file.error());
+}
+
+// Calls `record` with each record of a collection from `first` up to `end`,
+// as ReadCollectionRecords reads them: every full run of IconRecordSize
+// bytes, what is left at the end being the trailer.
+void ReadRecords(QIODevice &file, int first, int end, const std::function<void(int index, const QByteArray &)> &record)
+{
+    if (!file.seek(qint64(first) * IconRecordSize))
+        return; // past the end: no records there
+    QByteArray buffer(IconRecordSize, Qt::Uninitialized);
+    for (int index = first; index < end; ++index) {
+        qint64 got = 0;
+        while (got < IconRecordSize) {
+            const qint64 n = file.read(buffer.data() + got, IconRecordSize - got);
+            if (n < 0)
+                throw EReadError();
+            if (n == 0)
+                break;
+            got += n;
+        }
+        if (got < IconRecordSize)
+            return;
+        record(index, buffer);
     }
+}
+
+} // namespace
+
+int IconPlaces(IconExtractor &extractor, const QString &path)
+{
+    CheckOpens(path);
+    if (IsCollectionFile(path)) {
+        const auto file = OpenCollectionFile(path);
+        return int(std::min<qint64>(file->size() / IconRecordSize, std::numeric_limits<int>::max()));
+    }
+    const auto icons = extractor.Icons(path);
+    return icons ? int(icons->icons.size()) : 0;
+}
+
+void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconSelection &selection,
+                      const std::function<void(const TakenIcon &icon)> &take, int first, int end)
+{
+    CheckOpens(path);
     if (IsCollectionFile(path)) {
         if (!selection.everything())
             return;
         const auto file = OpenCollectionFile(path);
-        int next = 0;
-        ReadCollectionRecords(*file, [&](const QByteArray &record) {
-            const int index = next++;
+        ReadRecords(*file, first, end, [&](int index, const QByteArray &record) {
             TIcon icon;
             try {
                 icon.LoadFromBytes(record);
@@ -68,15 +111,16 @@ void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconS
         return; // not a file the engine reads: no icons
     if (icons->format == IconFileFormat::Ico && !selection.everything())
         return; // an icon file's one icon has no resource id or name
-    for (std::size_t i = 0; i < icons->icons.size(); ++i) {
-        const FileIcon &group = icons->icons[i];
+    const int count = int(icons->icons.size());
+    for (int i = std::max(first, 0); i < std::min(end, count); ++i) {
+        const FileIcon &group = icons->icons[std::size_t(i)];
         if (!selection.takes(group.name))
             continue;
-        const ExtractResult drawn = extractor.Extract(path, int(i));
+        const ExtractResult drawn = extractor.Extract(path, i);
         if (!drawn.hasIcon())
             continue;
         TakenIcon taken;
-        taken.index = int(i);
+        taken.index = i;
         taken.icon.SetHandle(drawn.icon);
         if (taken.icon.Empty())
             continue;

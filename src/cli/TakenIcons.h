@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 
 class IconExtractor;
 
@@ -53,12 +54,19 @@ struct TakenIcon {
 // trailer, as the program's extraction does.
 bool IsCollectionFile(const QString &path);
 
+// How many places for icons `path` has: the icons the engine lists, or a
+// collection's records; 0 for a file the engine does not read. Throws as
+// ForEachTakenIcon does.
+int IconPlaces(IconExtractor &extractor, const QString &path);
+
 // Hands each icon of `path` that `selection` takes to `take`, in the file's
-// order. Throws "Cannot open file X: reason" for a file that cannot be
-// opened (a folder, a pipe or a device among them: they would block); a
+// order; with `first` and `end`, only those whose index lies in
+// [first, end). Throws "Cannot open file X: reason" for a file that cannot
+// be opened (a folder, a pipe or a device among them: they would block); a
 // file the engine does not read simply has no icons.
 void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconSelection &selection,
-                      const std::function<void(const TakenIcon &icon)> &take);
+                      const std::function<void(const TakenIcon &icon)> &take, int first = 0,
+                      int end = std::numeric_limits<int>::max());
 
 // The formats by name, as list shows them.
 QString FormatName(IconFileFormat format);

@@ -97,8 +97,14 @@ TEST_F(CommandLine, ParallelRunsGiveWhatOneJobGives)
         const QString name = QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
         switch (i % 6) {
         case 0: files << write(name + ".exe", program(1 + i % 5 * 3)); break;
-        case 1: files << write(name + ".ics", fixtures::CollectionFile({fixtures::SolidRecord(qRgb(i, 0, 0)),
-                                                                         fixtures::SolidRecord(qRgb(0, i, 0))})); break;
+        case 1: {
+            // The first collection is large enough to be split, with a record that is not an icon.
+            QList<QByteArray> records;
+            for (int r = 0; r < (i == 1 ? 20 : 2); ++r)
+                records << (i == 1 && r == 9 ? QByteArray(766, '\x7f') : fixtures::SolidRecord(qRgb(i, r, 0)));
+            files << write(name + ".ics", fixtures::CollectionFile(records));
+            break;
+        }
         case 2: files << dir.filePath(name + ".missing"); break;
         case 3: files << write(name + ".txt", "not an icon"); break;
         case 4: files << write(name + ".ico", fixtures::MakeIcoFile({{1, fixtures::SolidDib(48, 32, qRgb(0, 0, i))},
@@ -139,7 +145,7 @@ TEST_F(CommandLine, ParallelRunsGiveWhatOneJobGives)
         }
     }
     // The collection holds every file's records in the order of the files.
-    EXPECT_EQ(read(dir.filePath("out1/all.ics")).size(), (1 + 4 + 7 + 10 + 4 * 2 + 4 * 1 + 4 * 20) * 766 + 13);
+    EXPECT_EQ(read(dir.filePath("out1/all.ics")).size(), (1 + 4 + 7 + 10 + 19 + 3 * 2 + 4 * 1 + 4 * 20) * 766 + 13);
 }
 
 TEST_F(CommandLine, JsonAnswersCarryTheSameFacts)
