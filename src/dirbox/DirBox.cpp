@@ -413,6 +413,18 @@ void TDirectoryBox::mousePressEvent(QMouseEvent *event)
     QTreeWidget::mousePressEvent(event);
 }
 
+// Moving with a button held selects nothing either: the tree starts no drags
+// of its own, and listing every folder the mouse passes over would refill
+// the file list for each.
+void TDirectoryBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseMoveEvent(event);
+}
+
 void TDirectoryBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {

@@ -42,7 +42,7 @@ private slots:
     void charCaseChangeBuildsTheTreeAgain();
     void expansionReadsOneLevelAheadAndKeepsWhatIsListed();
     void secondClickAnnouncesAgain();
-    void otherButtonsLeaveTheSelection();
+    void onlyALeftClickSelects();
     void collapsingAroundTheSelectionSelectsTheCollapsedNode();
     void foldersThatAreNotUtf8KeepTheirBytes();
     void longNamesScrollSideways();
@@ -432,7 +432,7 @@ void TestDirBox::secondClickAnnouncesAgain()
     QCOMPARE(TDirectoryBox::LastClickedNode(), nullptr);
 }
 
-void TestDirBox::otherButtonsLeaveTheSelection()
+void TestDirBox::onlyALeftClickSelects()
 {
     int clicks = 0;
     TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.OnClick = [&](QObject *) { ++clicks; }; });
@@ -461,6 +461,15 @@ void TestDirBox::otherButtonsLeaveTheSelection()
     // The next left click on the selected node is still its second one.
     click(node("c/Work"));
     QCOMPARE(m_log, QStringList({"dir c/Work", "change c/Work"}));
+
+    // Pressing on one node and letting go on another selects only the first:
+    // the nodes the mouse passes over with the button held are not listed.
+    m_log.clear();
+    QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node("c/Windows")).center());
+    QTest::mouseMove(tree.viewport(), tree.visualItemRect(node("c/Work")).center());
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node("c/Work")).center());
+    QCOMPARE(m_log, QStringList({"dir c/Windows", "change c/Windows"}));
+    QCOMPARE(tree.currentItem(), node("c/Windows"));
 }
 
 void TestDirBox::collapsingAroundTheSelectionSelectsTheCollapsedNode()
