@@ -177,10 +177,12 @@ std::shared_ptr<IconExtractor::LoadedFile> IconExtractor::parse(const QString &p
 std::shared_ptr<IconExtractor::LoadedFile> IconExtractor::load(const QString &path)
 {
     const QString absolute = AbsolutePath(path);
-    const FileStatus status = StatFile(absolute);
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
         if ((*it)->path != absolute)
             continue;
+        // Parsed before: still the same file? (A file seen for the first time
+        // is simply opened; the open checks what it is.)
+        const FileStatus status = StatFile(absolute);
         auto found = *it;
         m_cache.erase(it);
         if (status.regular && found->size == status.size && found->modifiedNs == status.modifiedNs) {

@@ -43,9 +43,8 @@ RegularFile::RegularFile(const QString &path)
         ::close(fd);
         return;
     }
-    // Reads of a regular file never block in the FIFO sense; clearing the
-    // flag keeps the descriptor ordinary for a QFile that takes it over.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Reads of a regular file never block in the FIFO sense, so the flag may
+    // stay for positioned reads; moveInto clears it for a QFile.
     m_fd = fd;
     m_size = std::uint64_t(status.st_size);
     m_modifiedNs = ModifiedNs(status);
@@ -101,6 +100,7 @@ bool RegularFile::moveInto(QFile &file)
 {
     if (m_fd < 0)
         return false;
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(m_fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return false;
     m_fd = -1;
