@@ -146,12 +146,12 @@ private:
     void showCaption(const TPanelState &panel);
     // The end of a run of placements on the current panel, also when an error
     // ends it early: the caption and range count every icon placed, with
-    // `last` the image placed last (nullptr: none), and icons that cannot be
-    // drawn are reported.
+    // `last` the image placed last (nullptr: none).
     void endPlacements(TImage *last);
     // Icons whose record loads but cannot be drawn are counted as they are
     // placed and reported together: once at the end of the command that
-    // placed them, or once after the current event for any placed otherwise.
+    // placed them (before its error, if one ends it), or once after the
+    // current event for any placed otherwise.
     void noteUndrawableIcon(const TIcon &icon);
     void reportUndrawableIcons();
 

@@ -36,6 +36,8 @@ void TForm1::FileBox1DblClick(QObject *Sender)
         Msg1->ShowMsg(mbInformation, QStringLiteral("No icons found !"));
     else if (!startAfresh)
         CurrentPanel->ScrollBox->SetVertPosition(CurrentPanel->ScrollBox->VertRange());
+    // Told once the new icons are in view.
+    reportUndrawableIcons();
 }
 
 bool TForm1::ExtractIcons()
@@ -77,6 +79,7 @@ bool TForm1::ExtractIcons()
         }
     } catch (...) {
         endPlacements(last);
+        reportUndrawableIcons();
         throw;
     }
     endPlacements(last);

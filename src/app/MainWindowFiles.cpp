@@ -54,6 +54,7 @@ void TForm1::Openlibrary1Click(QObject *Sender)
         });
     } catch (...) {
         endPlacements(last);
+        reportUndrawableIcons();
         throw;
     }
     endPlacements(last);
@@ -62,6 +63,7 @@ void TForm1::Openlibrary1Click(QObject *Sender)
     panel.Frame->setVisible(last != nullptr);
     if (&panel == &LibraryPanel)
         setWindowTitle(Application()->Title + QStringLiteral(" - ") + ExtractFileName(fileName));
+    reportUndrawableIcons();
 }
 
 void TForm1::Savelibraryas1Click(QObject *)

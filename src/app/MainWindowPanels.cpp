@@ -90,7 +90,6 @@ void TForm1::endPlacements(TImage *last)
 {
     if (last)
         UpdatePanelCaption(last, CurrentPanel->Model.IconCount());
-    reportUndrawableIcons();
 }
 
 void TForm1::noteUndrawableIcon(const TIcon &icon)
