@@ -1,7 +1,12 @@
 # Shared compile settings: one target for warnings, one for sanitizers.
 add_library(pictaro_warnings INTERFACE)
 target_compile_options(pictaro_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+  -Wall -Wextra -Wpedantic -Wno-unused-parameter
+  # A local variable hiding another one. GCC's -Wshadow would also flag
+  # parameters named like members, a habit of the class library's style;
+  # clang has no "=local" form, and its -Wshadow is close to it.
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+  $<$<CXX_COMPILER_ID:Clang>:-Wshadow>)
 
 add_library(pictaro_sanitizers INTERFACE)
 if(PICTARO_SANITIZE)
