@@ -51,8 +51,10 @@ void ReadRecords(QIODevice &file, int first, int end, const std::function<void(i
 {
     if (!file.seek(qint64(first) * IconRecordSize))
         return; // past the end: no records there
-    QByteArray buffer(IconRecordSize, Qt::Uninitialized);
     for (int index = first; index < end; ++index) {
+        // A buffer of its own for each record: the record travels on to
+        // another thread, and is never written while it is read there.
+        QByteArray buffer(IconRecordSize, Qt::Uninitialized);
         qint64 got = 0;
         while (got < IconRecordSize) {
             const qint64 n = file.read(buffer.data() + got, IconRecordSize - got);
