@@ -93,32 +93,34 @@ QString IconExtractor::childPath(const QString &folder, const QString &name)
     if (StatFile(exact).exists)
         return exact;
     // A Windows disk mounted under Linux may spell its folders otherwise than
-    // the system does. The folder is listed once and its names kept while it
-    // is unchanged, so many files beside a large folder cost one listing.
+    // the system does. The folder is read through once for a name, comparing
+    // bytes without decoding or keeping thousands of names, and the answer
+    // is kept while the folder is unchanged: many files beside a large
+    // folder cost one pass.
     const FileStatus status = StatFile(folder);
     if (!status.directory)
         return {};
-    auto known = m_folders.find(folder);
-    if (known == m_folders.end() || known->second.modifiedNs != status.modifiedNs) {
-        if (m_folders.size() >= kCachedFolders)
-            m_folders.clear();
-        FolderNames names;
-        names.modifiedNs = status.modifiedNs;
-        ++m_foldersListed;
-        if (DIR *listing = ::opendir(EncodeFileName(folder).constData())) {
-            while (const dirent *entry = ::readdir(listing)) {
-                const std::string_view entryName(entry->d_name);
-                if (entryName != "." && entryName != "..")
-                    names.byLowerCase.emplace(AsciiLowered(entryName), entryName);
+    const std::string wanted = AsciiLowered(EncodeFileName(name).toStdString());
+    const QString key = folder + QLatin1Char('/') + QString::fromStdString(wanted);
+    const auto known = m_lookups.find(key);
+    if (known != m_lookups.end() && known->second.modifiedNs == status.modifiedNs)
+        return known->second.found;
+    if (m_lookups.size() >= kCachedLookups)
+        m_lookups.clear();
+    ++m_foldersListed;
+    QString found;
+    if (DIR *listing = ::opendir(EncodeFileName(folder).constData())) {
+        while (const dirent *entry = ::readdir(listing)) {
+            const std::string_view entryName(entry->d_name);
+            if (entryName.size() == wanted.size() && AsciiLowered(entryName) == wanted) {
+                found = Join(folder, DecodeFileName(QByteArray(entry->d_name)));
+                break;
             }
-            ::closedir(listing);
         }
-        known = m_folders.insert_or_assign(folder, std::move(names)).first;
+        ::closedir(listing);
     }
-    const auto found = known->second.byLowerCase.find(AsciiLowered(EncodeFileName(name).toStdString()));
-    return found == known->second.byLowerCase.end()
-        ? QString()
-        : Join(folder, DecodeFileName(QByteArray::fromStdString(found->second)));
+    m_lookups.insert_or_assign(key, Lookup{status.modifiedNs, found});
+    return found;
 }
 
 // <folder>/../SystemResources/<file name>.mun, when it exists.

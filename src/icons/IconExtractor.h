@@ -120,21 +120,21 @@ public:
     // indexes reads a file once.
     int filesParsed() const { return m_filesParsed; }
 
-    // How many folders were listed while looking for stand-ins.
+    // How many times a folder was read through while looking for stand-ins.
     int foldersListed() const { return m_foldersListed; }
 
     // Files kept parsed at once: a run of extraction asks for one file at a
     // time, so a few are plenty.
     static constexpr std::size_t kCachedFiles = 4;
-    // Folder listings kept for stand-in lookups.
-    static constexpr std::size_t kCachedFolders = 64;
+    // Answers kept for stand-in lookups.
+    static constexpr std::size_t kCachedLookups = 4096;
 
 private:
     struct LoadedFile;
-    struct FolderNames {
-        std::int64_t modifiedNs = 0;
-        // The bytes of each name, A-Z lowered -> the name on disk.
-        std::unordered_map<std::string, std::string> byLowerCase;
+    // A name looked for in a folder in any case, and what was found.
+    struct Lookup {
+        std::int64_t modifiedNs = 0; // of the folder when it was read
+        QString found;               // the path as spelt on disk; empty: none
     };
     std::shared_ptr<LoadedFile> load(const QString &path);
     std::shared_ptr<LoadedFile> parse(const QString &path, bool allowStandIn);
@@ -143,7 +143,7 @@ private:
     QString childPath(const QString &folder, const QString &name);
 
     std::list<std::shared_ptr<LoadedFile>> m_cache; // most recently used first
-    std::map<QString, FolderNames> m_folders;
+    std::unordered_map<QString, Lookup> m_lookups; // folder + "/" + lowered name -> answer
     int m_filesParsed = 0;
     int m_foldersListed = 0;
 };

@@ -73,7 +73,8 @@ TEST(Thumbnail, NoneForFilesWithoutIcons)
     for (const QString &file : cases) {
         const auto thumbnail = MakeThumbnail(file);
         EXPECT_FALSE(thumbnail) << file.toStdString();
-        if (!thumbnail)
+        if (!thumbnail) {
             EXPECT_FALSE(thumbnail.error().what.isEmpty()) << file.toStdString();
+        }
     }
 }
