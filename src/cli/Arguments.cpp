@@ -35,7 +35,7 @@ int ProcessorsAvailable()
 const char *const kFileOptionsHelp =
     "  -r, --recursive        walk the folders given and the folders inside them\n"
     "                         (output names keep the path below the folder given)\n"
-    "  -j, --jobs N           read N files at once (default: one per processor);\n"
+    "  -j, --jobs N           work on N files at once (default: one per processor);\n"
     "                         the output is the same for every N\n"
     "      --id ID            only the icons whose resource id (a number) or\n"
     "                         name is ID; may be given more than once\n"

@@ -122,7 +122,7 @@ public:
         try {
             const int places = IconPlaces(m_extractor, m_input.path);
             if (unit.part == 0) {
-                parts = PartsFor(places);
+                parts = partsFor(places);
                 if (parts > 1)
                     m_sink.split(parts);
             }
@@ -157,7 +157,7 @@ public:
     // Parts of a file: one for up to kIconsPerPart icons, then one more for
     // each kIconsPerPart, up to kMaxPartsPerFile. Only runs that write
     // something split: counting alone is quicker than a second parse.
-    int PartsFor(int places) const
+    int partsFor(int places) const
     {
         if (m_settings.collection.isEmpty() && m_settings.pngFolder.isEmpty() && m_settings.icoFolder.isEmpty())
             return 1;
@@ -250,12 +250,13 @@ private:
         if (!taken.group) {
             const auto stored = RecordImage(taken.record, taken.icon);
             if (!stored) {
-                fail(m_input.path, QStringLiteral("record %1: %2").arg(taken.index).arg(stored.error().what));
+                fail(m_input.path, QStringLiteral("record %1: %2").arg(QString::number(taken.index), stored.error().what));
                 return;
             }
             const auto decoded = DecodeIconImage(AsBytes(stored->bytes));
             if (!decoded) {
-                fail(m_input.path, QStringLiteral("record %1: %2").arg(taken.index).arg(decoded.error().describe()));
+                fail(m_input.path,
+                     QStringLiteral("record %1: %2").arg(QString::number(taken.index), decoded.error().describe()));
                 return;
             }
             writeImage(pathOf(stored->info), stored->info, stored->bytes, *decoded);
@@ -268,7 +269,7 @@ private:
                 continue;
             }
             if (m_decoded.failedBefore(image.extent) || m_passedOver.count(image.extent))
-                continue; // said once for the file
+                continue; // said once already
             const auto pixels = std::uint64_t(image.info.width) * std::uint64_t(image.info.height);
             if (m_decoded.budgetSpent() && pixels > kCheapImagePixels) {
                 m_passedOver.insert(image.extent);
