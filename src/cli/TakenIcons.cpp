@@ -44,32 +44,6 @@ void CheckOpens(const QString &path)
         throw CannotOpen(path, file.error());
 }
 
-// Calls `record` with each record of a collection from `first` up to `end`,
-// as ReadCollectionRecords reads them: every full run of IconRecordSize
-// bytes, what is left at the end being the trailer.
-void ReadRecords(QIODevice &file, int first, int end, const std::function<void(int index, const QByteArray &)> &record)
-{
-    if (!file.seek(qint64(first) * IconRecordSize))
-        return; // past the end: no records there
-    for (int index = first; index < end; ++index) {
-        // A buffer of its own for each record: the record travels on to
-        // another thread, and is never written while it is read there.
-        QByteArray buffer(IconRecordSize, Qt::Uninitialized);
-        qint64 got = 0;
-        while (got < IconRecordSize) {
-            const qint64 n = file.read(buffer.data() + got, IconRecordSize - got);
-            if (n < 0)
-                throw EReadError();
-            if (n == 0)
-                break;
-            got += n;
-        }
-        if (got < IconRecordSize)
-            return;
-        record(index, buffer);
-    }
-}
-
 } // namespace
 
 int IconPlaces(IconExtractor &extractor, const QString &path)
@@ -91,7 +65,7 @@ void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconS
         if (!selection.everything())
             return;
         const auto file = OpenCollectionFile(path);
-        ReadRecords(*file, first, end, [&](int index, const QByteArray &record) {
+        ReadCollectionRecords(*file, first, end, [&](int index, const QByteArray &record) {
             TIcon icon;
             try {
                 icon.LoadFromBytes(record);

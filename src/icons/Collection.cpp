@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 QString LowerCaseExtension(const QString &fileName)
 {
     const QString name = QFileInfo(fileName).fileName();
@@ -43,11 +45,23 @@ bool HasCollectionTrailer(QIODevice &file, const QString &ext)
 
 int ReadCollectionRecords(QIODevice &file, const std::function<void(const QByteArray &record)> &record)
 {
-    if (!file.seek(0))
-        throw EReadError();
+    return ReadCollectionRecords(file, 0, std::numeric_limits<int>::max(),
+                                 [&](int, const QByteArray &bytes) { record(bytes); });
+}
+
+int ReadCollectionRecords(QIODevice &file, int first, int end,
+                          const std::function<void(int index, const QByteArray &record)> &record)
+{
+    if (!file.seek(qint64(first) * IconRecordSize)) {
+        if (first == 0)
+            throw EReadError();
+        return 0; // past the end: no records there
+    }
     int count = 0;
-    QByteArray buffer(IconRecordSize, Qt::Uninitialized);
-    for (;;) {
+    for (int index = first; index < end; ++index) {
+        // A buffer of its own for each record, so that a record handed on
+        // (to another thread, say) is never written while it is read.
+        QByteArray buffer(IconRecordSize, Qt::Uninitialized);
         qint64 got = 0;
         while (got < IconRecordSize) {
             const qint64 n = file.read(buffer.data() + got, IconRecordSize - got);
@@ -60,8 +74,9 @@ int ReadCollectionRecords(QIODevice &file, const std::function<void(const QByteA
         if (got < IconRecordSize)
             return count; // what is left is the trailer
         ++count;
-        record(buffer);
+        record(index, buffer);
     }
+    return count;
 }
 
 int ForEachCollectionIcon(QIODevice &file, const std::function<void(const TIcon &icon)> &icon)

@@ -51,6 +51,10 @@ bool HasCollectionTrailer(QIODevice &file, const QString &ext);
 // 766 bytes until fewer than 766 are left (the trailer). Returns how many
 // records it read. Throws EReadError when the device reports a read failure.
 int ReadCollectionRecords(QIODevice &file, const std::function<void(const QByteArray &record)> &record);
+// The same walk over the records from index `first` up to `end` only, each
+// with its index (an empty walk when `first` lies past the end).
+int ReadCollectionRecords(QIODevice &file, int first, int end,
+                          const std::function<void(int index, const QByteArray &record)> &record);
 
 // The same walk, handing out each record as an icon graphic. A record that
 // does not load (a type other than 0 or 1) or that holds an empty icon is
