@@ -1,8 +1,28 @@
 // Pictaro: finds the icons inside files and gathers them into collections.
+//
+//     pictaro [FILE]...   collections are added to the library, the icons of
+//                         every other file are extracted (a file manager's
+//                         "Open with" hands its files over this way)
 
 #include "app/Artwork.h"
 #include "app/MainWindow.h"
+#include "platform/FileNames.h"
 #include "platform/qt/Application.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char *const kUsage = "Usage: pictaro [FILE]...\n"
+                           "Show the icons inside Windows programs, libraries and icon files, and gather\n"
+                           "them into icon collections (.ics). Collections named are added to the\n"
+                           "library; the icons of every other file are extracted.\n";
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -11,7 +31,27 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(Artwork::ProgramIcon());
     QApplication::setDesktopFileName(QStringLiteral("pictaro"));
 
+    // Qt has taken its own options out of argv. What is left names files, as
+    // bytes: a name that is not UTF-8 is kept as FileNames.h describes.
+    QStringList files;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const char *argument = argv[i];
+        if (options && std::strcmp(argument, "--") == 0) {
+            options = false;
+        } else if (options && (std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help") == 0)) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (options && argument[0] == '-' && argument[1] != '\0') {
+            std::fprintf(stderr, "pictaro: unknown option '%s'\n%s", argument, kUsage);
+            return 2;
+        } else {
+            files << DecodeFileName(QByteArray(argument));
+        }
+    }
+
     auto *form = new TForm1;
+    form->OpenFiles(files);
     form->show();
     const int result = QApplication::exec();
     // Destroying the window saves the settings and frees the icons.

@@ -1,5 +1,7 @@
 #include "app/Controls.h"
 
+#include "platform/FileNames.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -9,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
 
 void SetHint(QWidget *control, const QString &hint)
 {
@@ -57,12 +61,43 @@ DragState &dragState()
     return state;
 }
 
+// The local files a drag from another program carries, named as the
+// program keeps names.
+QStringList droppedFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl &url : data->urls())
+        if (std::optional<QString> name = FileNameOfUrl(url))
+            files << *name;
+    return files;
+}
+
+const QString DropTargetName = QStringLiteral("pictaroDropTarget");
+
+// The drop handling of one target: the program's own control drags, files
+// from outside, or both.
 class DropTargetFilter : public QObject {
 public:
-    DropTargetFilter(QWidget *target, TDragOverEvent over, TDragDropEvent drop)
-        : QObject(target), m_over(std::move(over)), m_drop(std::move(drop))
+    explicit DropTargetFilter(QWidget *target) : QObject(target) { setObjectName(DropTargetName); }
+
+    static DropTargetFilter &of(QWidget *target)
     {
+        auto *filter = static_cast<DropTargetFilter *>(
+            target->findChild<QObject *>(DropTargetName, Qt::FindDirectChildrenOnly));
+        if (!filter) {
+            filter = new DropTargetFilter(target);
+            target->setAcceptDrops(true);
+            target->installEventFilter(filter);
+        }
+        return *filter;
     }
+
+    TDragOverEvent over;
+    TDragDropEvent drop;
+    ControlDrag::TFilesWantedEvent filesWanted;
+    ControlDrag::TFilesDropEvent takeFiles;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -71,31 +106,42 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDragMoveEvent *>(event);
-            bool accept = false;
-            const QPoint at = drag->position().toPoint();
-            if (QObject *source = ControlDrag::Source();
-                source && m_over && !overRefusingControl(static_cast<QWidget *>(watched), at))
-                m_over(watched, source, at, accept);
-            if (accept)
+            if (!ControlDrag::Source()) {
+                if (wantsFiles(watched, drag)) {
+                    drag->setDropAction(Qt::CopyAction);
+                    drag->accept();
+                } else {
+                    drag->ignore();
+                }
+                return true;
+            }
+            if (acceptsControl(watched, drag))
                 drag->acceptProposedAction();
             else
                 drag->ignore();
             return true;
         }
         case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            QObject *source = ControlDrag::Source();
-            bool accept = false;
-            const QPoint at = drop->position().toPoint();
-            if (source && m_over && !overRefusingControl(static_cast<QWidget *>(watched), at))
-                m_over(watched, source, at, accept);
-            if (!accept) {
-                drop->ignore();
+            auto *dropped = static_cast<QDropEvent *>(event);
+            if (!ControlDrag::Source()) {
+                if (!wantsFiles(watched, dropped)) {
+                    dropped->ignore();
+                    return true;
+                }
+                dropped->setDropAction(Qt::CopyAction);
+                dropped->accept();
+                QTimer::singleShot(0, watched, [take = takeFiles, watched, files = droppedFiles(dropped->mimeData())] {
+                    take(watched, files);
+                });
                 return true;
             }
-            drop->acceptProposedAction();
-            if (m_drop)
-                m_drop(watched, source, drop->position().toPoint());
+            if (!acceptsControl(watched, dropped)) {
+                dropped->ignore();
+                return true;
+            }
+            dropped->acceptProposedAction();
+            if (drop)
+                drop(watched, ControlDrag::Source(), dropped->position().toPoint());
             return true;
         }
         default:
@@ -104,8 +150,22 @@ protected:
     }
 
 private:
-    TDragOverEvent m_over;
-    TDragDropEvent m_drop;
+    bool acceptsControl(QObject *watched, const QDropEvent *event) const
+    {
+        bool accept = false;
+        const QPoint at = event->position().toPoint();
+        if (over && !overRefusingControl(static_cast<QWidget *>(watched), at))
+            over(watched, ControlDrag::Source(), at, accept);
+        return accept;
+    }
+
+    bool wantsFiles(QObject *watched, const QDropEvent *event) const
+    {
+        if (!filesWanted || !takeFiles)
+            return false;
+        const QStringList files = droppedFiles(event->mimeData());
+        return !files.isEmpty() && filesWanted(watched, files);
+    }
 };
 
 } // namespace
@@ -154,8 +214,16 @@ void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons)
 
 void MakeTarget(QWidget *target, TDragOverEvent over, TDragDropEvent drop)
 {
-    target->setAcceptDrops(true);
-    target->installEventFilter(new DropTargetFilter(target, std::move(over), std::move(drop)));
+    DropTargetFilter &filter = DropTargetFilter::of(target);
+    filter.over = std::move(over);
+    filter.drop = std::move(drop);
+}
+
+void TakeFiles(QWidget *target, TFilesWantedEvent wanted, TFilesDropEvent take)
+{
+    DropTargetFilter &filter = DropTargetFilter::of(target);
+    filter.filesWanted = std::move(wanted);
+    filter.takeFiles = std::move(take);
 }
 
 void MakeRefusing(QWidget *control)

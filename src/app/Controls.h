@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStringList>
 #include <QToolButton>
 
 #include <functional>
@@ -47,6 +48,16 @@ void MakeTarget(QWidget *target, TDragOverEvent over, TDragDropEvent drop);
 // Makes `control` refuse every drop held over it, even where its parent is a
 // target (icons and the frame inside the library panel).
 void MakeRefusing(QWidget *control);
+
+// Files dragged in from another program, a file manager most of all: while
+// the drag is held over `target`, `wanted` tells from the names of its local
+// files whether it would take them; after a drop, `take` gets those names.
+// Such a drop is always a copy, so the program the files came from keeps
+// them, and `take` runs after the drop has been answered, so that program
+// is not held up by the work.
+using TFilesWantedEvent = std::function<bool(QObject *Sender, const QStringList &Files)>;
+using TFilesDropEvent = std::function<void(QObject *Sender, const QStringList &Files)>;
+void TakeFiles(QWidget *target, TFilesWantedEvent wanted, TFilesDropEvent take);
 } // namespace ControlDrag
 
 class TPanel : public QFrame {

@@ -213,6 +213,7 @@ void TForm1::createPanelColumns()
     ControlDrag::MakeTarget(ScrollBox2, over, drop);
     ControlDrag::MakeTarget(ScrollBox2->viewport(), over, drop);
     ControlDrag::MakeTarget(ScrollBox2->Content(), over, drop);
+    createFileDropTargets();
 }
 
 void TForm1::createHintBar()

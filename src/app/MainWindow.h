@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <map>
@@ -104,6 +105,17 @@ public:
     void Add1Click(QObject *Sender);
     bool ExtractIcons();
 
+    // Files handed over from outside, as the commands take them: named on
+    // the command line (a file manager's "Open with"), each collection is
+    // added to the library and every other file extracted afresh, and the
+    // browser shows the folder of the first; dropped on the extracted panel,
+    // files are extracted and added; dropped on the library, collections are
+    // added. Names given before the window has started are opened once it
+    // has.
+    void OpenFiles(const QStringList &FileNames);
+    void ExtractedPanelDropFiles(const QStringList &FileNames);
+    void LibraryPanelDropFiles(const QStringList &FileNames);
+
     // A context menu item by its name.
     QAction *MenuItem(const char *name) const;
 
@@ -138,6 +150,7 @@ private:
     void createHintBar();
     void createMenus();
     void createDialogs();
+    void createFileDropTargets();
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &hint);
     bool isExtracted(const TPanelState *panel) const { return panel == &ExtractedPanel; }
     void switchCurrentPanel(TPanelState *panel);
@@ -154,6 +167,18 @@ private:
     // current event for any placed otherwise.
     void noteUndrawableIcon(const TIcon &icon);
     void reportUndrawableIcons();
+
+    // The commands' work on files named by the caller. Opens (or adds) the
+    // collection `fileName` on the current panel.
+    void loadCollection(const QString &fileName, bool open);
+    // Extraction into the extracted panel, afresh or added after what it
+    // holds, with the commands' answer when nothing was found.
+    void extractInto(const QStringList &paths, bool startAfresh);
+    // Places the icons of `paths` on the current panel; whether any came.
+    bool extractFiles(const QStringList &paths);
+    QStringList selectedPaths() const;
+    void showFolderOf(const QString &fileName);
+    QStringList m_filesToOpen;
 
     bool m_activateAttached = true;
     // Whether the mask box's change event reaches ComboBox1Change: not while

@@ -25,14 +25,18 @@ void TForm1::FileBox1DblClick(QObject *Sender)
 {
     if (FileBox1->SelCount() == 0)
         return;
+    extractInto(selectedPaths(), Sender && Sender == MenuItem("New1"));
+}
+
+void TForm1::extractInto(const QStringList &paths, bool startAfresh)
+{
     if (CurrentPanel != &ExtractedPanel)
         CurrentPanel = &ExtractedPanel;
-    const bool startAfresh = Sender && Sender == MenuItem("New1");
     if (startAfresh)
         ClearPanel();
     else
         CurrentPanel->ScrollBox->SetVertPosition(0);
-    if (!ExtractIcons())
+    if (!extractFiles(paths))
         Msg1->ShowMsg(mbInformation, QStringLiteral("No icons found !"));
     else if (!startAfresh)
         CurrentPanel->ScrollBox->SetVertPosition(CurrentPanel->ScrollBox->VertRange());
@@ -40,9 +44,28 @@ void TForm1::FileBox1DblClick(QObject *Sender)
     reportUndrawableIcons();
 }
 
+QStringList TForm1::selectedPaths() const
+{
+    QStringList paths;
+    const QString folder = AddBackslash(FileBox1->Directory());
+    if (FileBox1->SelCount() == 1) {
+        paths << folder + FileBox1->Selected()->Name();
+        return paths;
+    }
+    paths.reserve(FileBox1->SelCount());
+    for (TListItem *item = FileBox1->GetNextItem(nullptr, true); item; item = FileBox1->GetNextItem(item, true))
+        paths << folder + item->Name();
+    return paths;
+}
+
 bool TForm1::ExtractIcons()
 {
-    if (FileBox1->SelCount() == 0)
+    return FileBox1->SelCount() != 0 && extractFiles(selectedPaths());
+}
+
+bool TForm1::extractFiles(const QStringList &paths)
+{
+    if (paths.isEmpty())
         return false;
     TPanelState &panel = *CurrentPanel;
     panel.ScrollBox->SetVertPosition(0);
@@ -58,24 +81,18 @@ bool TForm1::ExtractIcons()
     // One engine for the whole run: a file is parsed once however many of its
     // icons are asked for.
     IconExtractor extractor;
-    const auto process = [&](const TListItem &item) {
-        ForEachIconOfFile(extractor, AddBackslash(FileBox1->Directory()) + item.Name(), [&](const TIcon &icon) {
-            TImage *image = NewIconImage();
-            image->SetIcon(icon);
-            AppendIcon(image);
-            last = image;
-        });
-    };
 
     // A collection that cannot be opened or read ends the run with its error;
     // the caption and the scroll range still count what was placed before
     // it, so that every icon placed stays within reach.
     try {
-        if (FileBox1->SelCount() == 1) {
-            process(*FileBox1->Selected());
-        } else {
-            for (TListItem *item = FileBox1->GetNextItem(nullptr, true); item; item = FileBox1->GetNextItem(item, true))
-                process(*item);
+        for (const QString &path : paths) {
+            ForEachIconOfFile(extractor, path, [&](const TIcon &icon) {
+                TImage *image = NewIconImage();
+                image->SetIcon(icon);
+                AppendIcon(image);
+                last = image;
+            });
         }
     } catch (...) {
         endPlacements(last);

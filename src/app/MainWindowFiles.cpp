@@ -8,6 +8,7 @@
 #include "msg32/Msg.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cursor.h"
+#include "platform/FileNames.h"
 #include "platform/Paths.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Dialogs.h"
@@ -26,7 +27,12 @@ void TForm1::Openlibrary1Click(QObject *Sender)
     const QString ext = LowerCaseExtension(fileName);
     if (ext != QLatin1String(CollectionExtension.data(), CollectionExtension.size()))
         return;
-    const bool open = Sender == MenuItem("Openlibrary1");
+    loadCollection(fileName, Sender == MenuItem("Openlibrary1"));
+}
+
+void TForm1::loadCollection(const QString &fileName, bool open)
+{
+    const QString ext = LowerCaseExtension(fileName);
     const DefaultCursorAtExit restoreCursor;
     TPanelState &panel = *CurrentPanel;
     if (open) {
@@ -62,7 +68,7 @@ void TForm1::Openlibrary1Click(QObject *Sender)
         panel.ScrollBox->SetVertPosition(panel.ScrollBox->VertRange());
     panel.Frame->setVisible(last != nullptr);
     if (&panel == &LibraryPanel)
-        setWindowTitle(Application()->Title + QStringLiteral(" - ") + ExtractFileName(fileName));
+        setWindowTitle(Application()->Title + QStringLiteral(" - ") + DisplayFileName(ExtractFileName(fileName)));
     reportUndrawableIcons();
 }
 

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace {
 
 
@@ -76,6 +78,10 @@ void TForm1::FormActivate(QObject *)
     LibraryPanel.Frame = Bevel2;
     LibraryPanel.Model.ResetGrid();
     CurrentPanel = &ExtractedPanel;
+    // Files named when the program was started are opened once the window
+    // and its browser are drawn.
+    if (!m_filesToOpen.isEmpty())
+        QTimer::singleShot(0, this, Guarded(this, [this] { OpenFiles(std::exchange(m_filesToOpen, {})); }));
 }
 
 void TForm1::FormDestroy(QObject *)

@@ -15,6 +15,8 @@ namespace cli {
 constexpr int kSuccess = 0;
 constexpr int kNoIcons = 1;
 constexpr int kFailure = 2;
+// thumbnail: no picture within the time a file manager waits.
+constexpr int kTimedOut = 3;
 
 // The tool's own messages go to the real standard error, past the filter
 // that keeps libpng's lines out of it (see StandardErrorFilter.h).

@@ -10,5 +10,6 @@ int Count(const QStringList &arguments);
 int List(const QStringList &arguments);
 int Extract(const QStringList &arguments);
 int Export(const QStringList &arguments);
+int Thumbnail(const QStringList &arguments);
 
 } // namespace cli

@@ -49,7 +49,7 @@ void CheckOpens(const QString &path)
 int IconPlaces(IconExtractor &extractor, const QString &path)
 {
     CheckOpens(path);
-    if (IsCollectionFile(path)) {
+    if (cli::IsCollectionFile(path)) {
         const auto file = OpenCollectionFile(path);
         return int(std::min<qint64>(file->size() / IconRecordSize, std::numeric_limits<int>::max()));
     }
@@ -61,7 +61,7 @@ void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconS
                       const std::function<void(const TakenIcon &icon)> &take, int first, int end)
 {
     CheckOpens(path);
-    if (IsCollectionFile(path)) {
+    if (cli::IsCollectionFile(path)) {
         if (!selection.everything())
             return;
         const auto file = OpenCollectionFile(path);

@@ -2,7 +2,8 @@
 // batch work, over the same engine and the same collection code as the
 // program itself.
 //
-// Exit codes: 0 success, 1 no icons found (extract), 2 usage or file error.
+// Exit codes: 0 success, 1 no icons found (extract, thumbnail), 2 usage or
+// file error, 3 no thumbnail in time.
 
 #include "cli/Cli.h"
 #include "cli/Commands.h"
@@ -27,12 +28,14 @@ const char *const kMainHelp =
     "                                     collection, PNG pictures or icon files\n"
     "  list [OPTION]... FILE...           describe the icons and images of files\n"
     "  export FILE.ics INDEX OUT          write one record as .ico, .bmp or .png\n"
+    "  thumbnail [-s SIZE] FILE OUT       write the picture a file manager shows\n"
+    "                                     for FILE as the PNG file OUT\n"
     "\n"
     "  -h, --help                         show this help and exit\n"
     "\n"
     "Run 'pictaro-cli COMMAND --help' for the options of a command.\n"
-    "Exit status: 0 on success, 1 when extract finds no icons, 2 on a usage or\n"
-    "file error.\n";
+    "Exit status: 0 on success, 1 when extract or thumbnail finds no icon, 2 on\n"
+    "a usage or file error, 3 when thumbnail takes too long.\n";
 
 // Qt's PNG reader may also pass libpng's warnings on through Qt's messages
 // (with image logging turned on): they go the way of libpng's own lines.
@@ -66,6 +69,8 @@ int Run(const QStringList &arguments)
         return cli::List(rest);
     if (command == QLatin1String("export"))
         return cli::Export(rest);
+    if (command == QLatin1String("thumbnail"))
+        return cli::Thumbnail(rest);
     return cli::UsageError(QStringLiteral("unknown command '%1'").arg(command));
 }
 

@@ -243,6 +243,43 @@ void TDirectoryBox::RebuildTree()
         setCurrentItem(m_currentNode);
 }
 
+bool TDirectoryBox::ShowFolder(const QString &path)
+{
+    // The volume whose root is the longest start of the path holds it.
+    QTreeWidgetItem *node = nullptr;
+    QString root;
+    for (auto volume = m_driveNodes.cbegin(); volume != m_driveNodes.cend(); ++volume) {
+        const QString &candidate = volume.key();
+        const bool holds = path == candidate || path.startsWith(AddBackslash(candidate));
+        if (holds && candidate.size() > root.size())
+            root = candidate, node = volume.value();
+    }
+    if (!node)
+        return false;
+
+    bool complete = true;
+    const QStringList names = path.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &name : names) {
+        ScanSubfolders(node);
+        QTreeWidgetItem *child = nullptr;
+        for (int i = 0; i < node->childCount() && !child; ++i)
+            if (nameOf(node->child(i)) == name)
+                child = node->child(i);
+        if (!child) {
+            complete = false;
+            break;
+        }
+        node->setExpanded(true);
+        node = child;
+    }
+    if (node == m_currentNode)
+        announce(node);
+    else
+        setCurrentItem(node);
+    scrollToItem(node);
+    return complete;
+}
+
 void TDirectoryBox::ScanSubfolders(QTreeWidgetItem *node)
 {
     if (!node)

@@ -78,6 +78,13 @@ public:
     // Only the left button selects; a right click leaves the selection alone.
     TNotifyEvent OnClick;
 
+    // Selects the node of folder `path` (absolute and clean), reading and
+    // opening the folders on the way as a user would, and announces it.
+    // Returns false when the way leads through a folder the tree does not
+    // show (a hidden one, one gone, a path on no listed volume, a tree not
+    // built yet); the deepest node found on the way is selected then.
+    bool ShowFolder(const QString &path);
+
     // Lists the volumes again, reads the first level of every fixed volume and
     // selects the root of Drive (or of the current folder's volume, or the
     // first volume), which is announced. Runs when the tree is first shown.

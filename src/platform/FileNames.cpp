@@ -1,5 +1,7 @@
 #include "platform/FileNames.h"
 
+#include <QUrl>
+
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00; // U+DC80..U+DCFF stand for bytes 0x80..0xFF
@@ -123,4 +125,16 @@ bool HasUndecodableBytes(const QString &name)
         if (IsEscape(c.unicode()))
             return true;
     return false;
+}
+
+std::optional<QString> FileNameOfUrl(const QUrl &url)
+{
+    // QUrl::toLocalFile() decodes the path as UTF-8 and would turn a name
+    // that is not into another one; the percent-encoded bytes are the name.
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (path.isEmpty())
+        return std::nullopt;
+    return DecodeFileName(path);
 }

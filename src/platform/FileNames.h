@@ -14,6 +14,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
+class QUrl;
+
 // The bytes of `name` as they are on disk.
 QByteArray EncodeFileName(const QString &name);
 // `bytes` from the disk as the program keeps them; lossless for any bytes.
@@ -23,3 +27,6 @@ QString DisplayFileName(const QString &name);
 // Whether `name` holds a byte that is not UTF-8 (and so needs the calls here
 // rather than Qt's file classes).
 bool HasUndecodableBytes(const QString &name);
+// The local file a "file:" URL names (as file managers hand them over in a
+// drop, with the name's bytes percent-encoded), or nothing for any other URL.
+std::optional<QString> FileNameOfUrl(const QUrl &url);

@@ -1,7 +1,11 @@
 #include "platform/Paths.h"
 
+#include "platform/FileNames.h"
+
 #include <QDir>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 QString AddBackslash(const QString &path)
 {
@@ -57,6 +61,12 @@ bool FileExists(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
+}
+
+bool DirectoryExists(const QString &path)
+{
+    struct stat status {};
+    return ::stat(EncodeFileName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 template <char From, char To>

@@ -19,6 +19,9 @@ QString ChangeFileExt(const QString &path, const QString &ext);
 QString ExpandFileName(const QString &path);
 // A regular file (or a link to one) exists at `path`.
 bool FileExists(const QString &path);
+// A folder (or a link to one) exists at `path`, which may hold a name that is
+// not UTF-8 (platform/FileNames.h).
+bool DirectoryExists(const QString &path);
 // ASCII-only case mapping: the program compares and shows names by bytes, so
 // letters beyond A-Z are left as they are.
 QString AsciiLower(const QString &text);

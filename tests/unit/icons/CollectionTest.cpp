@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 namespace {
@@ -135,6 +136,30 @@ TEST_F(Collection, ShortOrMissingFilesFailLikeTheClassLibrary)
     } catch (const EFOpenError &error) {
         EXPECT_EQ(error.Message(), "Cannot open file " + missing);
     }
+}
+
+// Which files a caller that is handed names (the window's file arguments,
+// drops) takes for collections: the trailer decides, never the extension
+// alone, and nothing unreadable is one.
+TEST_F(Collection, WhichFilesAreCollections)
+{
+    ASSERT_EQ(SaveCollectionFile(path("icons.ics"), std::vector<TIcon>{extracted(1)}), 1);
+    ASSERT_EQ(SaveCollectionFile(path("EMPTY.ICS"), std::vector<TIcon>{}), 0);
+    writeFile(path("calendar.ics"), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
+    writeFile(path("short.ics"), "Icons");
+    writeFile(path("records.ico"), extracted(1).SaveToBytes() + trailer());
+    ASSERT_TRUE(QDir(path("folder.ics")).mkpath("."));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.ics")).constData(), 0600), 0);
+
+    const struct {
+        const char *name;
+        bool collection;
+    } cases[] = {
+        {"icons.ics", true},     {"EMPTY.ICS", true},  {"calendar.ics", false}, {"short.ics", false},
+        {"records.ico", false},  {"folder.ics", false}, {"pipe.ics", false},    {"missing.ics", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsCollectionFile(path(c.name)), c.collection) << c.name;
 }
 
 TEST_F(Collection, WrongTrailerLoadsNothing)

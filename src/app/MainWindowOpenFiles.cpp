@@ -1,0 +1,93 @@
+// Files handed over from outside the window: named on the command line, as a
+// file manager's "Open with" does, or dropped from a file manager onto a
+// panel. Each goes through the command a user would have chosen for it.
+
+#include "app/MainWindow.h"
+
+#include "dirbox/DirBox.h"
+#include "filebox/FileBox.h"
+#include "icons/Collection.h"
+#include "platform/Paths.h"
+#include "platform/qt/Application.h"
+
+#include <QTimer>
+
+#include <utility>
+
+void TForm1::OpenFiles(const QStringList &FileNames)
+{
+    // Until the first activation the panels are not bound and the settings
+    // not read; the names wait for it.
+    if (m_activateAttached) {
+        m_filesToOpen += FileNames;
+        return;
+    }
+    if (FileNames.isEmpty())
+        return;
+    QStringList collections, others;
+    for (const QString &name : FileNames) {
+        const QString path = ExpandFileName(name);
+        (IsCollectionFile(path) ? collections : others) << path;
+    }
+    // Each collection is a command of its own, as if added one after the
+    // other: one that fails says so and the rest still come.
+    Guarded(this, [&] { showFolderOf(ExpandFileName(FileNames.first())); })();
+    for (const QString &collection : collections)
+        Guarded(this, [&] {
+            switchCurrentPanel(&LibraryPanel);
+            loadCollection(collection, false);
+        })();
+    if (!others.isEmpty())
+        Guarded(this, [&] { extractInto(others, true); })();
+}
+
+void TForm1::showFolderOf(const QString &fileName)
+{
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash <= 0 ? QStringLiteral("/") : fileName.left(slash);
+    if (!DirectoryExists(folder))
+        return;
+    // The tree follows where it shows the way (hidden folders it does not);
+    // the file list shows the folder in any case.
+    if (!DirectoryBox1->ShowFolder(folder))
+        FileBox1->SetDirectory(folder);
+}
+
+void TForm1::ExtractedPanelDropFiles(const QStringList &FileNames)
+{
+    extractInto(FileNames, false);
+}
+
+void TForm1::LibraryPanelDropFiles(const QStringList &FileNames)
+{
+    for (const QString &name : FileNames)
+        if (IsCollectionFile(name))
+            Guarded(this, [&] {
+                switchCurrentPanel(&LibraryPanel);
+                loadCollection(name, false);
+            })();
+}
+
+void TForm1::createFileDropTargets()
+{
+    // The extracted column takes any files, as "Add collection" on the file
+    // list would; the library only collections, told apart by their
+    // extension while the drag is held and by their trailer when dropped.
+    const auto anyFiles = [](QObject *, const QStringList &) { return true; };
+    const auto extract = Guarded(this, [this](QObject *, const QStringList &files) { ExtractedPanelDropFiles(files); });
+    for (QWidget *target : {static_cast<QWidget *>(Panel2), static_cast<QWidget *>(Label1),
+                            static_cast<QWidget *>(ScrollBox1), ScrollBox1->viewport(), ScrollBox1->Content()})
+        ControlDrag::TakeFiles(target, anyFiles, extract);
+
+    const auto collections = [](QObject *, const QStringList &files) {
+        const QLatin1String extension(CollectionExtension.data(), qsizetype(CollectionExtension.size()));
+        for (const QString &file : files)
+            if (LowerCaseExtension(file) == extension)
+                return true;
+        return false;
+    };
+    const auto add = Guarded(this, [this](QObject *, const QStringList &files) { LibraryPanelDropFiles(files); });
+    for (QWidget *target : {static_cast<QWidget *>(Panel3), static_cast<QWidget *>(Label2),
+                            static_cast<QWidget *>(ScrollBox2), ScrollBox2->viewport(), ScrollBox2->Content()})
+        ControlDrag::TakeFiles(target, collections, add);
+}

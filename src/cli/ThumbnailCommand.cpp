@@ -1,0 +1,162 @@
+// pictaro-cli thumbnail: the picture a file manager shows for a file, as a
+// PNG file. File managers run it over every file of a folder, hostile ones
+// included, and wait for each: whatever the file, the command ends within a
+// second, with a picture or with a non-zero status and no file written.
+
+#include "cli/Arguments.h"
+#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "cli/Records.h"
+#include "cli/Watchdog.h"
+#include "icons/Limits.h"
+#include "icons/Thumbnail.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileNames.h"
+#include "platform/RegularFile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <system_error>
+#include <sys/stat.h>
+
+namespace cli {
+
+namespace {
+
+// The time a run may take before it gives up, counted from the moment the
+// command starts: a little under the second a file manager is promised, so
+// that starting the tool and writing the picture fit in too.
+constexpr std::chrono::milliseconds kThumbnailDeadline{900};
+
+const char *const kThumbnailHelp =
+    "Usage: pictaro-cli thumbnail [-s SIZE] FILE OUT\n"
+    "Write the picture a file manager shows for FILE as the PNG file OUT: for\n"
+    "a program, library, icon library or icon file its first icon that draws,\n"
+    "at SIZE x SIZE when it has an image that large, else at its largest\n"
+    "image's own size but never below 32 x 32; for a collection (.ics) a sheet\n"
+    "of its first icons, up to 3 x 3 at 32 x 32 each, made smaller to fit\n"
+    "SIZE.\n"
+    "\n"
+    "  -s, --size SIZE        the longest side in pixels, 1 to 1024 (default 128)\n"
+    "  -h, --help             show this help and exit\n"
+    "\n"
+    "Only regular files are read. The picture is made within 0.9 seconds or\n"
+    "not at all. OUT is written atomically and only when there is a picture:\n"
+    "on any failure no file is made, and an earlier OUT stays as it was.\n"
+    "\n"
+    "Exit status: 0 when OUT was written, 1 when FILE holds no icon that draws,\n"
+    "2 on a usage or file error, 3 when the picture took too long.\n";
+
+// What the run made before writing anything: the picture's bytes, or the
+// status and the message to end with.
+struct Outcome {
+    int status = kSuccess;
+    QString file; // the file the message is about
+    QString message;
+    QByteArray png;
+};
+
+Outcome Failed(int status, const QString &file, const QString &message)
+{
+    return Outcome{status, file, message, {}};
+}
+
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Whether `path` may be read: a regular file we may open. Its status comes
+// first, so that a device or a FIFO is refused without being opened (opening
+// some devices already does something).
+std::optional<QString> CannotRead(const QString &path, struct stat &status)
+{
+    if (::stat(EncodeFileName(path).constData(), &status) != 0)
+        return SystemError(errno);
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("is a folder");
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("not a regular file");
+    const RegularFile opened(path);
+    if (!opened.isOpen())
+        return opened.error();
+    return std::nullopt;
+}
+
+// Everything short of writing: done while the watchdog is armed.
+Outcome MakePicture(const QString &input, const QString &output, int size)
+{
+    try {
+        struct stat in {};
+        if (const auto why = CannotRead(input, in))
+            return Failed(kFailure, input, CannotOpen(input, *why).Message());
+        // Written over its own input, the file would be lost for a picture of it.
+        struct stat out {};
+        if (::stat(EncodeFileName(output).constData(), &out) == 0 && out.st_dev == in.st_dev
+            && out.st_ino == in.st_ino)
+            return Failed(kFailure, output, QStringLiteral("is the file the picture is made of"));
+        const Result<QImage> picture = MakeThumbnail(input, size);
+        if (!picture)
+            return Failed(kNoIcons, input, QStringLiteral("no picture: %1").arg(picture.error().what));
+        // Encoded here, so that the part the deadline cannot cut only writes
+        // bytes already made.
+        return Outcome{kSuccess, {}, {}, EncodePng(*picture)};
+    } catch (const std::exception &error) {
+        return Failed(kFailure, input, Describe(error));
+    }
+}
+
+} // namespace
+
+int Thumbnail(const QStringList &arguments)
+{
+    int size = kDefaultThumbnailSize;
+    const std::vector<Option> options = {
+        {"-s", "--size", true, [&](const QString &value) -> std::optional<QString> {
+             bool number = false;
+             const int n = value.toInt(&number);
+             if (!number || n < 1 || n > kMaxIconSide)
+                 return QStringLiteral("--size takes a number from 1 to %1, not '%2'").arg(kMaxIconSide).arg(value);
+             size = n;
+             return std::nullopt;
+         }},
+    };
+    QStringList files;
+    if (const auto status = ReadArguments(QStringLiteral("thumbnail"), arguments, options, kThumbnailHelp, files))
+        return *status;
+    if (files.size() != 2)
+        return UsageError(QStringLiteral("thumbnail: give a file and an output file"));
+    const QString &input = files[0];
+    const QString &output = files[1];
+
+    const QByteArray late = QStringLiteral("pictaro-cli: %1: no picture within %2 seconds\n")
+                                .arg(DisplayFileName(input))
+                                .arg(double(kThumbnailDeadline.count()) / 1000.0)
+                                .toLocal8Bit();
+    Outcome outcome;
+    try {
+        Watchdog watchdog(kThumbnailDeadline, ::fileno(Messages()), late, kTimedOut);
+        outcome = MakePicture(input, output, size);
+        if (!watchdog.disarm())
+            return kTimedOut; // the watchdog is ending the process, with its own message
+    } catch (const std::system_error &error) {
+        // No thread for the watchdog: without it there is no promise to keep.
+        FileError(input, Describe(error));
+        return kFailure;
+    }
+    if (outcome.status != kSuccess) {
+        FileError(outcome.file, outcome.message);
+        return outcome.status;
+    }
+    try {
+        SaveBytesAtomically(output, outcome.png);
+    } catch (const std::exception &error) {
+        FileError(output, Describe(error));
+        return kFailure;
+    }
+    return kSuccess;
+}
+
+} // namespace cli
