@@ -161,7 +161,9 @@ private:
 
     bool wantsFiles(QObject *watched, const QDropEvent *event) const
     {
-        if (!filesWanted || !takeFiles)
+        // A drag that could only move the files would have them deleted
+        // where they came from once taken: such a drag is refused.
+        if (!filesWanted || !takeFiles || !(event->possibleActions() & Qt::CopyAction))
             return false;
         const QStringList files = droppedFiles(event->mimeData());
         return !files.isEmpty() && filesWanted(watched, files);

@@ -25,9 +25,10 @@ namespace cli {
 
 namespace {
 
-// The time a run may take before it gives up, counted from the moment the
-// command starts: a little under the second a file manager is promised, so
-// that starting the tool and writing the picture fit in too.
+// The time a run may take before it gives up, counted from the start of the
+// process (loading the program takes a good part of it on a busy machine): a
+// little under the second a file manager is promised, so that writing the
+// picture fits in too.
 constexpr std::chrono::milliseconds kThumbnailDeadline{900};
 
 const char *const kThumbnailHelp =
@@ -42,9 +43,10 @@ const char *const kThumbnailHelp =
     "  -s, --size SIZE        the longest side in pixels, 1 to 1024 (default 128)\n"
     "  -h, --help             show this help and exit\n"
     "\n"
-    "Only regular files are read. The picture is made within 0.9 seconds or\n"
-    "not at all. OUT is written atomically and only when there is a picture:\n"
-    "on any failure no file is made, and an earlier OUT stays as it was.\n"
+    "Only regular files are read. The picture is made within %1 of the\n"
+    "tool's start or not at all. OUT is written atomically and only when there\n"
+    "is a picture: on any failure no file is made, and an earlier OUT stays as\n"
+    "it was.\n"
     "\n"
     "Exit status: 0 when OUT was written, 1 when FILE holds no icon that draws,\n"
     "2 on a usage or file error, 3 when the picture took too long.\n";
@@ -61,6 +63,12 @@ struct Outcome {
 Outcome Failed(int status, const QString &file, const QString &message)
 {
     return Outcome{status, file, message, {}};
+}
+
+// "0.9 seconds", for the help and the message of a run that took too long.
+QString DeadlineText()
+{
+    return QStringLiteral("%1 seconds").arg(double(kThumbnailDeadline.count()) / 1000.0);
 }
 
 QString SystemError(int error)
@@ -124,20 +132,19 @@ int Thumbnail(const QStringList &arguments)
          }},
     };
     QStringList files;
-    if (const auto status = ReadArguments(QStringLiteral("thumbnail"), arguments, options, kThumbnailHelp, files))
+    const QByteArray help = QString::fromUtf8(kThumbnailHelp).arg(DeadlineText()).toUtf8();
+    if (const auto status = ReadArguments(QStringLiteral("thumbnail"), arguments, options, help.constData(), files))
         return *status;
     if (files.size() != 2)
         return UsageError(QStringLiteral("thumbnail: give a file and an output file"));
     const QString &input = files[0];
     const QString &output = files[1];
 
-    const QByteArray late = QStringLiteral("pictaro-cli: %1: no picture within %2 seconds\n")
-                                .arg(DisplayFileName(input))
-                                .arg(double(kThumbnailDeadline.count()) / 1000.0)
-                                .toLocal8Bit();
+    const QByteArray late =
+        QStringLiteral("pictaro-cli: %1: no picture within %2\n").arg(DisplayFileName(input), DeadlineText()).toLocal8Bit();
     Outcome outcome;
     try {
-        Watchdog watchdog(kThumbnailDeadline, ::fileno(Messages()), late, kTimedOut);
+        Watchdog watchdog(kThumbnailDeadline - Watchdog::SinceProcessStart(), ::fileno(Messages()), late, kTimedOut);
         outcome = MakePicture(input, output, size);
         if (!watchdog.disarm())
             return kTimedOut; // the watchdog is ending the process, with its own message

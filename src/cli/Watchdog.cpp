@@ -1,9 +1,12 @@
 #include "cli/Watchdog.h"
 
+#include <QFile>
+
 #include <cerrno>
+#include <ctime>
 #include <unistd.h>
 
-Watchdog::Watchdog(std::chrono::milliseconds deadline, int messages, QByteArray message, int status)
+Watchdog::Watchdog(std::chrono::nanoseconds deadline, int messages, QByteArray message, int status)
     : m_messages(messages), m_message(std::move(message)), m_status(status)
 {
     // A steady clock: a change of the system's time must not end a run early
@@ -64,4 +67,27 @@ void Watchdog::stopThread()
     m_wake.notify_one();
     if (m_thread.joinable())
         m_thread.join();
+}
+
+std::chrono::nanoseconds Watchdog::SinceProcessStart()
+{
+    // The start time is field 22 of /proc/self/stat, in clock ticks since
+    // boot; the fields are counted after the command name in parentheses,
+    // which may itself hold spaces and parentheses.
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+    constexpr qsizetype kStartTime = 22 - 3; // the first field after the name is field 3
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    bool number = false;
+    const qulonglong ticks = fields.size() > kStartTime ? fields[kStartTime].toULongLong(&number) : 0;
+    timespec now {};
+    if (!number || ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return {};
+    const auto started = std::chrono::nanoseconds(std::chrono::seconds(ticks / qulonglong(ticksPerSecond)))
+        + std::chrono::nanoseconds(std::int64_t(ticks % qulonglong(ticksPerSecond)) * 1000000000 / ticksPerSecond);
+    const auto elapsed = std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec) - started;
+    return elapsed > std::chrono::nanoseconds::zero() ? elapsed : std::chrono::nanoseconds::zero();
 }

@@ -21,9 +21,10 @@
 
 class Watchdog {
 public:
-    // Arms the watchdog: at `deadline` from now, `message` goes to the
-    // descriptor `messages` and the process ends with `status`.
-    Watchdog(std::chrono::milliseconds deadline, int messages, QByteArray message, int status);
+    // Arms the watchdog: `deadline` from now (at once when it is not
+    // positive), `message` goes to the descriptor `messages` and the process
+    // ends with `status`.
+    Watchdog(std::chrono::nanoseconds deadline, int messages, QByteArray message, int status);
     // Disarms it if the run has not, and waits for its thread; if the
     // deadline has just passed, the process ends meanwhile.
     ~Watchdog();
@@ -40,6 +41,11 @@ public:
     // disarmed the watchdog before. Called by the watchdog's thread, and by
     // tests to show both outcomes without waiting for a clock.
     void expire();
+
+    // How long ago this process started (forked, before the program was even
+    // loaded), which is when whoever started it began to wait; zero when the
+    // system does not say.
+    static std::chrono::nanoseconds SinceProcessStart();
 
 private:
     enum class State { Armed, Disarmed, Expired };
