@@ -35,6 +35,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PICTARO_HOME_PAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Wayland platform plugin lets the program run natively in a Wayland
 # session (it falls back to X11 without it); xdg-open shows the help page.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils, shared-mime-info")
 
 include(CPack)
