@@ -36,9 +36,9 @@ const char *const kThumbnailHelp =
     "Write the picture a file manager shows for FILE as the PNG file OUT: for\n"
     "a program, library, icon library or icon file its first icon that draws,\n"
     "at SIZE x SIZE when it has an image that large, else at its largest\n"
-    "image's own size but never below 32 x 32; for a collection (.ics) a sheet\n"
-    "of its first icons, up to 3 x 3 at 32 x 32 each, made smaller to fit\n"
-    "SIZE.\n"
+    "image's own size but at least 32 x 32 (or SIZE x SIZE when smaller); for\n"
+    "a collection (.ics) a sheet of its first icons, up to 3 x 3 at 32 x 32\n"
+    "each, made smaller to fit SIZE.\n"
     "\n"
     "  -s, --size SIZE        the longest side in pixels, 1 to 1024 (default 128)\n"
     "  -h, --help             show this help and exit\n"
@@ -140,8 +140,9 @@ int Thumbnail(const QStringList &arguments)
     const QString &input = files[0];
     const QString &output = files[1];
 
-    const QByteArray late =
-        QStringLiteral("pictaro-cli: %1: no picture within %2\n").arg(DisplayFileName(input), DeadlineText()).toLocal8Bit();
+    const QByteArray late = QStringLiteral("pictaro-cli: %1: no picture within %2\n")
+                                .arg(DisplayFileName(input), DeadlineText())
+                                .toLocal8Bit();
     Outcome outcome;
     try {
         Watchdog watchdog(kThumbnailDeadline - Watchdog::SinceProcessStart(), ::fileno(Messages()), late, kTimedOut);
@@ -149,7 +150,8 @@ int Thumbnail(const QStringList &arguments)
         if (!watchdog.disarm())
             return kTimedOut; // the watchdog is ending the process, with its own message
     } catch (const std::system_error &error) {
-        // No thread for the watchdog: without it there is no promise to keep.
+        // No thread for the watchdog: without it the run could not promise to
+        // end in time, so it does not start.
         FileError(input, Describe(error));
         return kFailure;
     }

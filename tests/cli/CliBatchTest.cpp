@@ -226,6 +226,7 @@ TEST_F(CommandLine, OptionsAreCheckedBeforeAnythingIsDone)
 {
     const QString exe = write("one.exe", program(1));
     const QString png = dir.filePath("png");
+    const QString thumb = dir.filePath("thumb.png");
     const struct {
         QStringList arguments;
         QString message;
@@ -242,6 +243,14 @@ TEST_F(CommandLine, OptionsAreCheckedBeforeAnythingIsDone)
         {{"list", "--frobnicate", exe}, "list: unknown option --frobnicate"},
         {{"list"}, "list: no file given"},
         {{"count", "--json=yes", exe}, "count: unknown option --json=yes"},
+        {{"thumbnail", "-s", "0", exe, thumb}, "thumbnail: --size takes a number from 1 to 1024, not '0'"},
+        {{"thumbnail", "-s", "-5", exe, thumb}, "thumbnail: --size takes a number from 1 to 1024, not '-5'"},
+        {{"thumbnail", "--size=1025", exe, thumb},
+         "thumbnail: --size takes a number from 1 to 1024, not '1025'"},
+        {{"thumbnail", "-sbig", exe, thumb}, "thumbnail: --size takes a number from 1 to 1024, not 'big'"},
+        {{"thumbnail", exe, thumb, "-s"}, "thumbnail: -s needs a value"},
+        {{"thumbnail", exe}, "thumbnail: give a file and an output file"},
+        {{"thumbnail", exe, thumb, thumb}, "thumbnail: give a file and an output file"},
     };
     for (const auto &c : cases) {
         const CliRun run = cli(c.arguments);
@@ -255,6 +264,7 @@ TEST_F(CommandLine, OptionsAreCheckedBeforeAnythingIsDone)
         EXPECT_EQ(run.out.toStdString(), "") << what;
     }
     EXPECT_FALSE(QFile::exists(png));
+    EXPECT_FALSE(QFile::exists(thumb));
     // After "--", a name that starts with a dash is a file.
     const QString dashed = write("-r", program(1));
     QDir::setCurrent(dir.path());

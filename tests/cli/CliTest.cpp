@@ -222,6 +222,20 @@ TEST_F(CommandLine, ADamagedPngImageLeavesNoLibraryLinesOnStandardError)
     const CliRun extract = cli({"extract", "--png", dir.filePath("png"), ico});
     EXPECT_EQ(extract.status, 1);
     EXPECT_EQ(extract.err.toStdString(), "0 icons from 1 files\nNo icons found !\n");
+
+    // A collection record may hold a small PNG image too; the record reader
+    // decodes it through the image library, whose complaint must not show.
+    QByteArray record = fixtures::MakeIconFile(png);
+    ASSERT_LE(record.size(), 766);
+    record.resize(766, '\0');
+    const QString ics =
+        write("damaged.ics", fixtures::CollectionFile({record, fixtures::SolidRecord(qRgb(0, 0, 255))}));
+    const CliRun list = cli({"list", ics});
+    EXPECT_TRUE(list.out.startsWith("0\tdamaged: PNG image")) << list.out.toStdString();
+    EXPECT_EQ(list.err.toStdString(), "");
+    const CliRun thumbnail = cli({"thumbnail", ics, dir.filePath("sheet.png")});
+    EXPECT_EQ(thumbnail.status, 0);
+    EXPECT_EQ(thumbnail.err.toStdString(), "");
 }
 
 } // namespace
