@@ -1,5 +1,6 @@
 #include "platform/Volumes.h"
 
+#include "platform/FileNames.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -111,7 +112,9 @@ QString decodeMountField(const QByteArray &field)
         }
         out += field[i];
     }
-    return QFile::decodeName(out);
+    // A mount point is a path like any other: bytes that are not UTF-8 are
+    // kept, so that the volume can be listed and its files opened.
+    return DecodeFileName(out);
 }
 
 struct MountEntry {
@@ -246,7 +249,7 @@ IVolumeService *installedService = nullptr;
 
 MountProbe MountProbe::system()
 {
-    return {systemDiskIsRemovable, [](const QString &path) { return QFileInfo(path).isDir(); }};
+    return {systemDiskIsRemovable, [](const QString &path) { return DirectoryExists(path); }};
 }
 
 QString WholeDiskName(const QString &blockDevice)
@@ -343,7 +346,7 @@ bool SystemVolumeService::HasData(const QString &root) const
     if (root.isEmpty())
         return false;
     struct statvfs info {};
-    if (::statvfs(QFile::encodeName(root).constData(), &info) != 0)
+    if (::statvfs(EncodeFileName(root).constData(), &info) != 0)
         return false;
     return info.f_blocks > info.f_bfree;
 }

@@ -1,5 +1,6 @@
 #include "support/FakeVolumes.h"
 #include "platform/Volumes.h"
+#include "platform/FileNames.h"
 
 #include <QFile>
 #include <QSet>
@@ -111,6 +112,17 @@ TEST(MountInfo, WhichMountsAreVolumesAndOfWhatKind)
         EXPECT_EQ(found->fsType, c.fsType);
         EXPECT_EQ(found->device, c.source);
     }
+}
+
+// The table holds a mount point's bytes as they are (only blanks, tabs, line
+// breaks and backslashes are escaped); a name that is not UTF-8 must still
+// lead to its folder.
+TEST(MountInfo, MountPointsThatAreNotUtf8KeepTheirBytes)
+{
+    const QList<Volume> volumes =
+        ParseMountInfo(mountLine("/", "/media/zoe/caf\xe9\\040x", "vfat", "/dev/sdb1"), fakeProbe());
+    ASSERT_EQ(volumes.size(), 2);
+    EXPECT_EQ(EncodeFileName(volumes.last().root), QByteArray("/media/zoe/caf\xe9 x"));
 }
 
 TEST(MountInfo, PartitionsAreAskedAboutByTheirWholeDisk)
