@@ -6,19 +6,13 @@ namespace cli {
 
 namespace {
 
-std::FILE *messages = stderr;
 StatusLine *statusLine = nullptr;
 
 } // namespace
 
-void SetMessages(std::FILE *stream)
-{
-    messages = stream;
-}
-
 std::FILE *Messages()
 {
-    return messages;
+    return stderr;
 }
 
 void Print(std::FILE *stream, const QString &text)
@@ -43,7 +37,7 @@ void Message(const QString &text)
     std::fflush(stdout);
     if (statusLine)
         statusLine->wipe();
-    Print(messages, text + QLatin1Char('\n'));
+    Print(Messages(), text + QLatin1Char('\n'));
 }
 
 int UsageError(const QString &message)

@@ -18,9 +18,7 @@ constexpr int kFailure = 2;
 // thumbnail: no picture within the time a file manager waits.
 constexpr int kTimedOut = 3;
 
-// The tool's own messages go to the real standard error, past the filter
-// that keeps libpng's lines out of it (see StandardErrorFilter.h).
-void SetMessages(std::FILE *stream);
+// Where the tool's own messages go: standard error.
 std::FILE *Messages();
 
 void Print(std::FILE *stream, const QString &text);

@@ -7,7 +7,6 @@
 
 #include "cli/Cli.h"
 #include "cli/Commands.h"
-#include "cli/StandardErrorFilter.h"
 #include "platform/FileNames.h"
 
 #include <QCoreApplication>
@@ -37,20 +36,6 @@ const char *const kMainHelp =
     "Exit status: 0 on success, 1 when extract or thumbnail finds no icon, 2 on\n"
     "a usage or file error, 3 when thumbnail takes too long.\n";
 
-// Qt's PNG reader may also pass libpng's warnings on through Qt's messages
-// (with image logging turned on): they go the way of libpng's own lines.
-QtMessageHandler qtMessages = nullptr;
-
-void DropImageLibraryWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("libpng")))
-        return;
-    if (qtMessages)
-        qtMessages(type, context, message);
-    else
-        cli::Print(cli::Messages(), qFormatLogMessage(type, context, message) + QLatin1Char('\n'));
-}
-
 int Run(const QStringList &arguments)
 {
     if (arguments.isEmpty())
@@ -78,12 +63,9 @@ int Run(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
-    const StandardErrorFilter filter;
-    cli::SetMessages(filter.messages());
     // Past a file size limit a write fails (and is reported) instead of
     // ending the tool with a signal.
     std::signal(SIGXFSZ, SIG_IGN);
-    qtMessages = qInstallMessageHandler(DropImageLibraryWarnings);
     QCoreApplication application(argc, argv);
     // File names are bytes: a name that is not UTF-8 is kept as FileNames.h
     // describes, so that the file it names can be opened.

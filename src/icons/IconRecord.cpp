@@ -1,6 +1,7 @@
 #include "icons/IconRecord.h"
 
 #include "icons/Dib.h"
+#include "icons/Png.h"
 #include "icons/Quantize.h"
 
 #include <QImage>
@@ -57,10 +58,11 @@ Result<IconImage> decodePng(Bytes png)
     if (width == 0 || height == 0 || width > std::uint32_t(kMaxDibDimension)
         || height > std::uint32_t(kMaxDibDimension))
         return Fail(QStringLiteral("PNG image: %1 x %2 pixels").arg(width).arg(height), 16);
-    const QImage image = QImage::fromData(png.data(), int(png.size()), "PNG");
-    if (image.isNull())
+    // The engine's reader, which keeps a damaged image's complaints to itself.
+    const Result<QImage> image = DecodePng(png);
+    if (!image)
         return Fail(QStringLiteral("PNG image: cannot be decoded"), 0);
-    return IconImage(image.convertToFormat(QImage::Format_ARGB32));
+    return IconImage(*image);
 }
 
 // Both bitmaps are stretched as they are, pixel for pixel, so that a 16 x 16
