@@ -32,7 +32,7 @@ namespace {
 constexpr std::chrono::milliseconds kThumbnailDeadline{900};
 
 const char *const kThumbnailHelp =
-    "Usage: pictaro-cli thumbnail [-s SIZE] FILE OUT\n"
+    "Usage: pictaro-cli thumbnail [-s SIZE] [-t MS] FILE OUT\n"
     "Write the picture a file manager shows for FILE as the PNG file OUT: for\n"
     "a program, library, icon library or icon file its first icon that draws,\n"
     "at SIZE x SIZE when it has an image that large, else at its largest\n"
@@ -41,12 +41,14 @@ const char *const kThumbnailHelp =
     "each, made smaller to fit SIZE.\n"
     "\n"
     "  -s, --size SIZE        the longest side in pixels, 1 to 1024 (default 128)\n"
+    "  -t, --time-limit MS    give up MS milliseconds after the tool's start\n"
+    "                         (default %2; 0: no limit)\n"
     "  -h, --help             show this help and exit\n"
     "\n"
     "Only regular files are read. The picture is made within %1 of the\n"
-    "tool's start or not at all. OUT is written atomically and only when there\n"
-    "is a picture: on any failure no file is made, and an earlier OUT stays as\n"
-    "it was.\n"
+    "tool's start (or the time limit given) or not at all. OUT is written\n"
+    "atomically and only when there is a picture: on any failure no file is\n"
+    "made, and an earlier OUT stays as it was.\n"
     "\n"
     "Exit status: 0 when OUT was written, 1 when FILE holds no icon that draws,\n"
     "2 on a usage or file error, 3 when the picture took too long.\n";
@@ -65,7 +67,7 @@ Outcome Failed(int status, const QString &file, const QString &message)
     return Outcome{status, file, message, {}};
 }
 
-// "0.9 seconds", for the help and the message of a run that took too long.
+// "0.9 seconds", for the help.
 QString DeadlineText()
 {
     return QStringLiteral("%1 seconds").arg(double(kThumbnailDeadline.count()) / 1000.0);
@@ -121,7 +123,7 @@ Outcome MakePicture(const QString &input, const QString &output, int size)
 int Thumbnail(const QStringList &arguments)
 {
     int size = kDefaultThumbnailSize;
-    const std::vector<Option> options = {
+    std::vector<Option> options = {
         {"-s", "--size", true, [&](const QString &value) -> std::optional<QString> {
              bool number = false;
              const int n = value.toInt(&number);
@@ -131,8 +133,19 @@ int Thumbnail(const QStringList &arguments)
              return std::nullopt;
          }},
     };
+    std::chrono::milliseconds deadline = kThumbnailDeadline;
+    options.push_back({"-t", "--time-limit", true, [&](const QString &value) -> std::optional<QString> {
+                           bool number = false;
+                           const int n = value.toInt(&number);
+                           if (!number || n < 0)
+                               return QStringLiteral("--time-limit takes a number of milliseconds, not '%1'")
+                                   .arg(value);
+                           deadline = std::chrono::milliseconds(n);
+                           return std::nullopt;
+                       }});
     QStringList files;
-    const QByteArray help = QString::fromUtf8(kThumbnailHelp).arg(DeadlineText()).toUtf8();
+    const QByteArray help =
+        QString::fromUtf8(kThumbnailHelp).arg(DeadlineText()).arg(kThumbnailDeadline.count()).toUtf8();
     if (const auto status = ReadArguments(QStringLiteral("thumbnail"), arguments, options, help.constData(), files))
         return *status;
     if (files.size() != 2)
@@ -140,14 +153,17 @@ int Thumbnail(const QStringList &arguments)
     const QString &input = files[0];
     const QString &output = files[1];
 
-    const QByteArray late = QStringLiteral("pictaro-cli: %1: no picture within %2\n")
-                                .arg(DisplayFileName(input), DeadlineText())
+    const QByteArray late = QStringLiteral("pictaro-cli: %1: no picture within %2 ms\n")
+                                .arg(DisplayFileName(input))
+                                .arg(deadline.count())
                                 .toLocal8Bit();
     Outcome outcome;
     try {
-        Watchdog watchdog(kThumbnailDeadline - Watchdog::SinceProcessStart(), ::fileno(Messages()), late, kTimedOut);
+        std::optional<Watchdog> watchdog;
+        if (deadline.count() > 0)
+            watchdog.emplace(deadline - Watchdog::SinceProcessStart(), ::fileno(Messages()), late, kTimedOut);
         outcome = MakePicture(input, output, size);
-        if (!watchdog.disarm())
+        if (watchdog && !watchdog->disarm())
             return kTimedOut; // the watchdog is ending the process, with its own message
     } catch (const std::system_error &error) {
         // No thread for the watchdog: without it the run could not promise to

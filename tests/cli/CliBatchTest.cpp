@@ -249,6 +249,7 @@ TEST_F(CommandLine, OptionsAreCheckedBeforeAnythingIsDone)
          "thumbnail: --size takes a number from 1 to 1024, not '1025'"},
         {{"thumbnail", "-sbig", exe, thumb}, "thumbnail: --size takes a number from 1 to 1024, not 'big'"},
         {{"thumbnail", exe, thumb, "-s"}, "thumbnail: -s needs a value"},
+        {{"thumbnail", "-t", "-1", exe, thumb}, "thumbnail: --time-limit takes a number of milliseconds, not '-1'"},
         {{"thumbnail", exe}, "thumbnail: give a file and an output file"},
         {{"thumbnail", exe, thumb, thumb}, "thumbnail: give a file and an output file"},
     };

@@ -233,7 +233,7 @@ TEST_F(CommandLine, ADamagedPngImageLeavesNoLibraryLinesOnStandardError)
     const CliRun list = cli({"list", ics});
     EXPECT_TRUE(list.out.startsWith("0\tdamaged: PNG image")) << list.out.toStdString();
     EXPECT_EQ(list.err.toStdString(), "");
-    const CliRun thumbnail = cli({"thumbnail", ics, dir.filePath("sheet.png")});
+    const CliRun thumbnail = cli({"thumbnail", "--time-limit", "0", ics, dir.filePath("sheet.png")});
     EXPECT_EQ(thumbnail.status, 0);
     EXPECT_EQ(thumbnail.err.toStdString(), "");
 }

@@ -1,5 +1,7 @@
 // The thumbnail command as a file manager runs it: a PNG picture of the size
 // asked, or a non-zero status, one line on standard error and no file.
+// The runs here lift the time limit: a slow, sanitized build on a busy
+// machine must not turn into a failure; the limit itself is tested on its own.
 
 #include "CliSupport.h"
 #include "support/HostileFiles.h"
@@ -60,7 +62,7 @@ TEST_F(CommandLine, ThumbnailIsAPngOfTheSizeAsked)
     int n = 0;
     for (const auto &c : cases) {
         const QString out = dir.filePath(QStringLiteral("out-%1.png").arg(n++));
-        const QStringList arguments = QStringList{"thumbnail"} + c.options + QStringList{c.file, out};
+        const QStringList arguments = QStringList{"thumbnail", "--time-limit", "0"} + c.options + QStringList{c.file, out};
         const std::string what = arguments.join(' ').toStdString();
         const CliRun run = cli(arguments);
         EXPECT_EQ(run.status, 0) << what << ": " << run.err.toStdString();
@@ -106,7 +108,7 @@ TEST_F(CommandLine, ThumbnailOfWhatHoldsNoPictureIsAnErrorAndNoFile)
     const QStringList before = tree(dir.path());
     const QString out = dir.filePath("out.png");
     for (const auto &c : cases) {
-        const CliRun run = cli({"thumbnail", c.file, out});
+        const CliRun run = cli({"thumbnail", "--time-limit", "0", c.file, out});
         const std::string what = c.file.toStdString() + ": " + run.err.toStdString();
         EXPECT_EQ(run.status, c.status) << what;
         // One line of the tool's own, no library's complaint about the damaged PNG.
@@ -118,7 +120,7 @@ TEST_F(CommandLine, ThumbnailOfWhatHoldsNoPictureIsAnErrorAndNoFile)
     }
     // An earlier file of the output's name stays as it was.
     const QString earlier = write("earlier.png", "earlier");
-    EXPECT_EQ(cli({"thumbnail", dir.filePath("empty.exe"), earlier}).status, 1);
+    EXPECT_EQ(cli({"thumbnail", "--time-limit", "0", dir.filePath("empty.exe"), earlier}).status, 1);
     EXPECT_EQ(read(earlier), "earlier");
 }
 
@@ -138,7 +140,7 @@ TEST_F(CommandLine, ThumbnailThatCannotBeWrittenLeavesNothingBehind)
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
     const QStringList before = tree(dir.path());
     for (const auto &c : cases) {
-        const CliRun run = cli({"thumbnail", exe, c.out}, c.fileSizeLimit);
+        const CliRun run = cli({"thumbnail", "--time-limit", "0", exe, c.out}, c.fileSizeLimit);
         const std::string what = c.out.toStdString() + ": " + run.err.toStdString();
         EXPECT_EQ(run.status, 2) << what;
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("pictaro-cli: %1: %2").arg(c.out, c.message))) << what;
