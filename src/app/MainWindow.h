@@ -108,7 +108,8 @@ public:
     // Files handed over from outside, as the commands take them: named on
     // the command line (a file manager's "Open with"), each collection is
     // added to the library and every other file extracted afresh, and the
-    // browser shows the folder of the first; dropped on the extracted panel,
+    // browser shows the folder of the first (a folder named is shown, not
+    // extracted); dropped on the extracted panel,
     // files are extracted and added; dropped on the library, collections are
     // added. Names given before the window has started are opened once it
     // has.

@@ -24,10 +24,12 @@ void TForm1::OpenFiles(const QStringList &FileNames)
     }
     if (FileNames.isEmpty())
         return;
+    // A folder named is only shown: its files are the user's to choose.
     QStringList collections, others;
     for (const QString &name : FileNames) {
         const QString path = ExpandFileName(name);
-        (IsCollectionFile(path) ? collections : others) << path;
+        if (!DirectoryExists(path))
+            (IsCollectionFile(path) ? collections : others) << path;
     }
     // Each collection is a command of its own, as if added one after the
     // other: one that fails says so and the rest still come.
@@ -44,7 +46,9 @@ void TForm1::OpenFiles(const QStringList &FileNames)
 void TForm1::showFolderOf(const QString &fileName)
 {
     const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash <= 0 ? QStringLiteral("/") : fileName.left(slash);
+    const QString folder = DirectoryExists(fileName) ? fileName
+                           : slash <= 0              ? QStringLiteral("/")
+                                                     : fileName.left(slash);
     if (!DirectoryExists(folder))
         return;
     // The tree follows where it shows the way (hidden folders it does not);

@@ -226,6 +226,16 @@ private slots:
         QCOMPARE(ScreenCursor(), crDefault);
     }
 
+    // A folder named is shown in the browser and nothing is extracted.
+    void aFolderNamedIsShown()
+    {
+        start({progs(), prog("second.ics")});
+        QCOMPARE(form().DirectoryBox1->Directory(), progs());
+        QCOMPARE(form().FileBox1->Directory(), progs());
+        QCOMPARE(form().LibraryPanel.Model.IconCount(), 1);
+        QCOMPARE(boxes().requests.size(), 0);
+    }
+
     // A folder the tree does not show (hidden) is still listed.
     void aHiddenFolderIsListed()
     {
