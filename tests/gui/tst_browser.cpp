@@ -27,22 +27,11 @@
 
 namespace {
 
+using fixtures::ProgramWithSolidIcons;
+
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
     QVERIFY(fixtures::WriteFile(path, bytes));
-}
-
-// A program whose icon groups each hold one 32 x 32 image of its own colour.
-QByteArray programWithIcons(const QList<QRgb> &colours)
-{
-    fixtures::IconResources resources;
-    std::uint16_t id = 1;
-    for (QRgb colour : colours) {
-        resources.images.push_back({id, fixtures::SolidDib(32, 24, colour)});
-        resources.groups.push_back({std::nullopt, id, {id}});
-        ++id;
-    }
-    return fixtures::MakePe(resources);
 }
 
 using fixtures::CollectionFile;
@@ -110,8 +99,8 @@ private slots:
         m_stick = m_volumes->add(QStringLiteral("stick"), 2);
         Volumes::setService(m_volumes.get());
         QDir().mkpath(progs());
-        writeBytes(progs() + "/three.exe", programWithIcons({qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)}));
-        writeBytes(progs() + "/two.dll", programWithIcons({qRgb(9, 9, 9), qRgb(99, 99, 99)}));
+        writeBytes(progs() + "/three.exe", ProgramWithSolidIcons({qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)}));
+        writeBytes(progs() + "/two.dll", ProgramWithSolidIcons({qRgb(9, 9, 9), qRgb(99, 99, 99)}));
         writeBytes(progs() + "/readme.txt", "Nothing to see here.\n");
         writeBytes(m_stick + "/stick.ico", fixtures::MakeIcoFile({{1, fixtures::SolidDib(32, 8, qRgb(1, 2, 3))}}));
 
@@ -219,7 +208,7 @@ private slots:
         form().Selectall1Click(form().MenuItem("Unselectall1"));
         QCOMPARE(form().FileBox1->SelCount(), 0);
 
-        writeBytes(progs() + "/added.exe", programWithIcons({qRgb(5, 5, 5)}));
+        writeBytes(progs() + "/added.exe", ProgramWithSolidIcons({qRgb(5, 5, 5)}));
         form().Refresh1Click(nullptr);
         QCOMPARE(captions(form().FileBox1), QStringList({"added.exe", "three.exe", "two.dll"}));
         form().Selectall1Click(form().MenuItem("Selectall1"));
@@ -273,7 +262,7 @@ private slots:
 
     void addingContinuesTheGridAndTheLibraryGivesWay()
     {
-        writeBytes(progs() + "/seven.exe", programWithIcons(QList<QRgb>(7, qRgb(7, 7, 7))));
+        writeBytes(progs() + "/seven.exe", ProgramWithSolidIcons(std::vector<QRgb>(7, qRgb(7, 7, 7))));
         openProgs();
         select({"seven.exe"});
         form().FileBox1DblClick(form().FileBox1);
@@ -331,7 +320,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, goneBeforeTheRun);
         QFETCH(QString, error);
-        writeBytes(progs() + "/seven.exe", programWithIcons(QList<QRgb>(7, qRgb(7, 7, 7))));
+        writeBytes(progs() + "/seven.exe", ProgramWithSolidIcons(std::vector<QRgb>(7, qRgb(7, 7, 7))));
         writeBytes(progs() + "/zz.ics", bytes);
         openProgs();
         select({"seven.exe", "zz.ics"});

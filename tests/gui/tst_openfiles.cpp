@@ -30,24 +30,13 @@
 
 namespace {
 
+using fixtures::ProgramWithSolidIcons;
+
 const QString Title = QStringLiteral("Pictaro 1.0");
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
     QVERIFY(fixtures::WriteFile(path, bytes));
-}
-
-// A program whose icon groups each hold one 32 x 32 image of its own colour.
-QByteArray programWithIcons(const QList<QRgb> &colours)
-{
-    fixtures::IconResources resources;
-    std::uint16_t id = 1;
-    for (QRgb colour : colours) {
-        resources.images.push_back({id, fixtures::SolidDib(32, 24, colour)});
-        resources.groups.push_back({std::nullopt, id, {id}});
-        ++id;
-    }
-    return fixtures::MakePe(resources);
 }
 
 QByteArray collectionOf(const QList<QRgb> &colours)
@@ -148,8 +137,8 @@ private slots:
         m_disk = m_volumes->add(QStringLiteral("disk"), 3);
         Volumes::setService(m_volumes.get());
         QDir().mkpath(progs());
-        writeBytes(prog("three.exe"), programWithIcons({qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)}));
-        writeBytes(prog("two.dll"), programWithIcons({qRgb(9, 9, 9), qRgb(99, 99, 99)}));
+        writeBytes(prog("three.exe"), ProgramWithSolidIcons({qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)}));
+        writeBytes(prog("two.dll"), ProgramWithSolidIcons({qRgb(9, 9, 9), qRgb(99, 99, 99)}));
         writeBytes(prog("readme.txt"), "Nothing to see here.\n");
         writeBytes(prog("first.ics"), collectionOf({qRgb(1, 1, 1), qRgb(2, 2, 2)}));
         writeBytes(prog("second.ics"), collectionOf({qRgb(3, 3, 3)}));
@@ -240,7 +229,7 @@ private slots:
     void aHiddenFolderIsListed()
     {
         QDir().mkpath(m_disk + QStringLiteral("/.hidden"));
-        writeBytes(m_disk + QStringLiteral("/.hidden/two.dll"), programWithIcons({qRgb(9, 9, 9)}));
+        writeBytes(m_disk + QStringLiteral("/.hidden/two.dll"), ProgramWithSolidIcons({qRgb(9, 9, 9)}));
         start({m_disk + QStringLiteral("/.hidden/two.dll")});
         QCOMPARE(form().FileBox1->Directory(), m_disk + QStringLiteral("/.hidden"));
         QCOMPARE(form().DirectoryBox1->Directory(), m_disk);
@@ -306,7 +295,7 @@ private slots:
         for (const char *name : {"/caf\xe9.exe", "/\xff.ics"}) {
             const QByteArray path = folder + name;
             const QByteArray bytes = QByteArray(name).endsWith(".ics") ? collectionOf({qRgb(4, 4, 4)})
-                                                                       : programWithIcons({qRgb(5, 5, 5)});
+                                                                       : ProgramWithSolidIcons({qRgb(5, 5, 5)});
             m_byteNames << path;
             const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             QVERIFY(fd >= 0);

@@ -444,4 +444,16 @@ QImage SolidImage(int side, QRgb colour)
     return image;
 }
 
+QByteArray ProgramWithSolidIcons(const std::vector<QRgb> &colours)
+{
+    IconResources resources;
+    std::uint16_t id = 1;
+    for (QRgb colour : colours) {
+        resources.images.push_back({id, SolidDib(32, 24, colour)});
+        resources.groups.push_back({std::nullopt, id, {id}});
+        ++id;
+    }
+    return MakePe(resources);
+}
+
 } // namespace fixtures

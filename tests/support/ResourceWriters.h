@@ -92,4 +92,8 @@ QByteArray SolidDib(int side, int bitCount, QRgb colour);
 // A square ARGB image of `side` pixels filled with `colour`.
 QImage SolidImage(int side, QRgb colour);
 
+// A program whose icon groups each hold one 32 x 32 image of their own
+// colour, in the order given.
+QByteArray ProgramWithSolidIcons(const std::vector<QRgb> &colours);
+
 } // namespace fixtures
