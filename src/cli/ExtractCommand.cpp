@@ -191,7 +191,7 @@ private:
 
     void record(const TakenIcon &taken)
     {
-        QByteArray bytes = CollectionRecord(taken.icon);
+        QByteArray bytes = CollectionRecordOf(taken.icon);
         if (!bytes.isEmpty())
             put(ExtractPiece::Kind::Record, {}, std::move(bytes));
     }

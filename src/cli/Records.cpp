@@ -28,19 +28,6 @@ void OpenCollection(const QString &path, QFile &file)
         throw Exception(QStringLiteral("not a collection file (.ics ending with the collection trailer)"));
 }
 
-QByteArray CollectionRecord(const TIcon &icon)
-{
-    QByteArray record;
-    try {
-        record = icon.SaveToBytes();
-    } catch (const EInvalidGraphic &) {
-        return {};
-    }
-    if (record.size() != IconRecordSize)
-        record = BuildIconRecord(icon.Handle());
-    return record.size() == IconRecordSize ? record : QByteArray();
-}
-
 QImage ImageWithAlpha(const TIcon &icon)
 {
     if (auto why = icon.TakeDecodeError())

@@ -22,11 +22,6 @@ Bytes AsBytes(const QByteArray &bytes);
 // lower-cased extension and the trailer. Throws why it cannot.
 void OpenCollection(const QString &path, QFile &file);
 
-// The 766 bytes a collection holds for `icon`, made as WriteCollection makes
-// them: the stored record, or the record of the picture when there is none
-// of that size. Empty for an icon without a record, which is left out.
-QByteArray CollectionRecord(const TIcon &icon);
-
 // The 32 x 32 picture of `icon` with alpha. Throws the reason when the icon
 // (a damaged collection record) cannot be drawn, rather than giving an
 // empty picture.

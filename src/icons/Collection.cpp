@@ -110,22 +110,28 @@ int ForEachCollectionIcon(QIODevice &file, const std::function<void(const TIcon 
     return given;
 }
 
+QByteArray CollectionRecordOf(const TIcon &icon)
+{
+    QByteArray record;
+    try {
+        record = icon.SaveToBytes();
+    } catch (const EInvalidGraphic &) {
+        return {}; // an icon without a record is left out
+    }
+    // Every record of a collection is exactly 766 bytes; anything else
+    // would shift every record after it. A graphic loaded from a larger
+    // icon file is written as the record of its picture instead.
+    if (record.size() != IconRecordSize)
+        record = BuildIconRecord(icon.Handle());
+    return record.size() == IconRecordSize ? record : QByteArray();
+}
+
 int WriteCollection(QIODevice &device, std::span<const TIcon> icons)
 {
     int written = 0;
     for (const TIcon &icon : icons) {
-        QByteArray record;
-        try {
-            record = icon.SaveToBytes();
-        } catch (const EInvalidGraphic &) {
-            continue; // an icon without a record is left out
-        }
-        // Every record of a collection is exactly 766 bytes; anything else
-        // would shift every record after it. A graphic loaded from a larger
-        // icon file is written as the record of its picture instead.
-        if (record.size() != IconRecordSize)
-            record = BuildIconRecord(icon.Handle());
-        if (record.size() != IconRecordSize)
+        const QByteArray record = CollectionRecordOf(icon);
+        if (record.isEmpty())
             continue;
         if (device.write(record) != record.size())
             throw EWriteError();

@@ -66,10 +66,15 @@ int ReadCollectionRecords(QIODevice &file, int first, int end,
 // skipped, and reading goes on with the next. Returns how many icons it gave.
 int ForEachCollectionIcon(QIODevice &file, const std::function<void(const TIcon &icon)> &icon);
 
-// Writes the records of `icons` and the trailer. An icon whose record cannot
-// be made (an empty graphic) is left out; one whose stored record is not 766
-// bytes (a whole icon file loaded) is written as the record of its picture. Returns how many records it wrote.
-// Throws EWriteError "Stream write error" when the device does not take a write.
+// The 766 bytes a collection holds for `icon`: its stored record, or, when
+// that is not 766 bytes (a whole icon file loaded), the record of its
+// picture. Empty for an icon whose record cannot be made (an empty graphic).
+QByteArray CollectionRecordOf(const TIcon &icon);
+
+// Writes the record of each of `icons`, as CollectionRecordOf makes it (an
+// icon without one is left out), and the trailer. Returns how many records
+// it wrote. Throws EWriteError "Stream write error" when the device does not
+// take a write.
 int WriteCollection(QIODevice &device, std::span<const TIcon> icons);
 
 // Writes a collection file, replacing `fileName` atomically: until the new
