@@ -6,6 +6,7 @@
 #include "icons/FileIcons.h"
 #include "platform/Exceptions.h"
 #include "platform/FileNames.h"
+#include "support/ChangingSource.h"
 #include "support/HostileFiles.h"
 #include "support/IconFixtures.h"
 #include "support/ResourceWriters.h"
@@ -21,32 +22,6 @@
 using namespace fixtures;
 
 namespace {
-
-// Bytes that are cut short after the reader has made `readsBeforeCut` reads,
-// as a file that another program truncates while it is parsed.
-class ShrinkingSource final : public ByteSource {
-public:
-    ShrinkingSource(const QByteArray &bytes, int readsBeforeCut, std::uint64_t cutTo)
-        : m_bytes(bytes), m_readsBeforeCut(readsBeforeCut), m_cutTo(cutTo) {}
-    std::uint64_t size() const override { return std::uint64_t(m_bytes.size()); }
-
-protected:
-    std::int64_t readInto(std::uint64_t offset, char *into, std::uint64_t count) const override
-    {
-        const std::uint64_t end = m_reads++ < m_readsBeforeCut ? size() : std::min(size(), m_cutTo);
-        if (offset >= end)
-            return 0;
-        const std::uint64_t n = std::min(count, end - offset);
-        std::memcpy(into, m_bytes.constData() + offset, std::size_t(n));
-        return std::int64_t(n);
-    }
-
-private:
-    QByteArray m_bytes;
-    mutable int m_reads = 0;
-    int m_readsBeforeCut;
-    std::uint64_t m_cutTo;
-};
 
 IconResources ThreeGroups()
 {
@@ -91,6 +66,7 @@ TEST(EngineShrinking, CutBetweenAnyTwoReadsGivesFewerIconsOrAReason)
     };
     for (const auto &file : files) {
         SCOPED_TRACE(file.name);
+        const Bytes bytes(reinterpret_cast<const std::uint8_t *>(file.bytes.constData()), std::size_t(file.bytes.size()));
         const MemorySource whole(file.bytes);
         const auto full = ReadIconSet(whole);
         ASSERT_TRUE(full);
@@ -98,7 +74,7 @@ TEST(EngineShrinking, CutBetweenAnyTwoReadsGivesFewerIconsOrAReason)
         for (const std::uint64_t cutTo : {std::uint64_t(0), std::uint64_t(file.bytes.size() / 2),
                                           std::uint64_t(file.bytes.size() - 1)}) {
             for (int reads = 0; reads <= int(readsOfWholeRun); ++reads) {
-                const ShrinkingSource shrinking(file.bytes, reads, cutTo);
+                const ChangingSource shrinking(bytes, reads, cutTo);
                 const auto set = ReadIconSet(shrinking);
                 if (!set)
                     continue; // not recognised any more: a reason, no icons
