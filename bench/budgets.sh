@@ -26,20 +26,12 @@ ADDRESS_SPACE_KB=$((4 * 1024 * 1024))
 
 ./dev.sh install time cmake g++ qt6-base-dev libgl-dev libbenchmark-dev
 
-build=${BENCH_BUILD:-}
-if [ -z "$build" ]; then
-    build=build-bench
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPICTARO_BUILD_BENCHMARKS=ON \
-        -DPICTARO_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$build" -j "$(nproc)" --target pictaro-cli bench_inputs >/dev/null
-fi
+. bench/common.sh
+bench_build pictaro-cli bench_inputs
 cli=$(realpath "$build/src/pictaro-cli")
 inputs=$(realpath "$build/bench/bench_inputs")
 
-# On the disk the build is on, not in a memory file system.
-mkdir -p build-bench
-scratch=$(mktemp -d -p build-bench)
-trap 'rm -rf "$scratch"' EXIT
+bench_scratch
 "$inputs" "$scratch/in" >"$scratch/sizes"
 
 # Runs a command under the limits; prints seconds, peak MB, the icons it

@@ -23,21 +23,12 @@ COLLECTION_ICONS=100000
 
 ./dev.sh install time icoutils cmake g++ qt6-base-dev libgl-dev libbenchmark-dev
 
-build=${BENCH_BUILD:-}
-if [ -z "$build" ]; then
-    build=build-bench
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPICTARO_BUILD_BENCHMARKS=ON \
-        -DPICTARO_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$build" -j "$(nproc)" --target pictaro-cli bench_inputs >/dev/null
-fi
+. bench/common.sh
+bench_build pictaro-cli bench_inputs
 cli=$(realpath "$build/src/pictaro-cli")
 inputs=$(realpath "$build/bench/bench_inputs")
 
-# Scratch space on the disk the build is on (not a memory file system), so
-# that writing files costs what it costs a user.
-mkdir -p build-bench
-scratch=$(mktemp -d -p build-bench)
-trap 'rm -rf "$scratch"' EXIT
+bench_scratch
 
 # Runs a command, appends its wall time in seconds to the named list.
 timed() { # list-name command...
@@ -49,8 +40,6 @@ timed() { # list-name command...
     end=$(date +%s.%N)
     times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')")
 }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
 files_in() { find "$1" -type f | wc -l; }
 
 # Every run writes into a fresh folder, emptied before the clock starts.
@@ -64,17 +53,8 @@ theirs_png() {
     mkdir "$scratch/out/png" && icotool -x -o "$scratch/out/png" "$scratch"/out/ico/*.ico
 }
 
-if ./dev.sh install libwine >/dev/null 2>&1 && dpkg -L libwine >/dev/null 2>&1; then
-    # Every file of the package that starts with "MZ", linked (copied where
-    # links are refused) into one folder under its own name.
-    mkdir "$scratch/set"
-    while read -r file; do
-        [ -f "$file" ] || continue
-        [ "$(head -c 2 "$file" | tr -d '\000')" = "MZ" ] || continue
-        target="$scratch/set/$(basename "$file")"
-        [ -e "$target" ] && target="$target-$(stat -c %i "$file")" # same name in two folders
-        ln "$file" "$target" 2>/dev/null || cp "$file" "$target"
-    done < <(dpkg -L libwine)
+if have_libwine; then
+    libwine_pe_files | link_into "$scratch/set"
     cat "$scratch"/set/* >/dev/null # the same warm file cache for every run
     groups=$("$cli" count "$scratch"/set/* 2>/dev/null | awk -F '\t' '{ s += $1 } END { print s }')
     images=$("$cli" list --json "$scratch"/set/* 2>/dev/null | grep -o '"width"' | wc -l)

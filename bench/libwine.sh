@@ -22,47 +22,25 @@ ROUNDS=${1:-3}
 PARENT_ENTRIES=20000
 
 ./dev.sh install time icoutils cmake g++ qt6-base-dev libgl-dev libbenchmark-dev
-if ! ./dev.sh install libwine >/dev/null 2>&1 || ! dpkg -L libwine >/dev/null 2>&1; then
+. bench/common.sh
+if ! have_libwine; then
     echo "libwine cannot be installed here: nothing measured"
     exit 0
 fi
 
-build=${BENCH_BUILD:-}
-if [ -z "$build" ]; then
-    build=build-bench
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPICTARO_BUILD_BENCHMARKS=ON \
-        -DPICTARO_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$build" -j "$(nproc)" --target pictaro-cli bench_extract >/dev/null
-fi
+bench_build pictaro-cli bench_extract
 cli=$(realpath "$build/src/pictaro-cli")
-mkdir -p build-bench
+bench_scratch
 
-# Scratch space on the disk the build is on (not a memory file system), so
-# that writing pictures costs what it costs a user.
-scratch=$(mktemp -d -p build-bench)
-trap 'rm -rf "$scratch"' EXIT
-
-# Every file of the package that starts with "MZ", under its own name.
-set_files=()
-while read -r file; do
-    [ -f "$file" ] || continue
-    [ "$(head -c 2 "$file" | tr -d '\000')" = "MZ" ] || continue
-    set_files+=("$file")
-done < <(dpkg -L libwine)
+mapfile -t set_files < <(libwine_pe_files)
 shell32=$(printf '%s\n' "${set_files[@]}" | grep -m1 '/shell32\.dll$' || true)
 echo "libwine: ${#set_files[@]} PE files, $(( $(du -cbL "${set_files[@]}" | tail -1 | cut -f1) / 1024 / 1024 )) MB"
 cat "${set_files[@]}" >/dev/null # the same warm file cache for every run
 
 # Two parents: one holding only the set's folder, one also holding many empty
-# files. The set is hard-linked (copied where links are refused), so that the
-# folder is really where the engine finds it, whatever it does with links.
+# files.
 for parent in empty full; do
-    mkdir -p "$scratch/$parent/sub"
-    for file in "${set_files[@]}"; do
-        target="$scratch/$parent/sub/$(basename "$file")"
-        [ -e "$target" ] && target="$target-$(stat -c %i "$file")" # same name in two folders
-        ln "$file" "$target" 2>/dev/null || cp "$file" "$target"
-    done
+    printf '%s\n' "${set_files[@]}" | link_into "$scratch/$parent/sub"
 done
 (cd "$scratch/full" && seq -f 'entry-%05g' "$PARENT_ENTRIES" | xargs touch)
 
@@ -79,8 +57,6 @@ timed() { # wall-list processor-list command...
     walls+=("$wall")
     processor+=("$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')")
 }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
 # Prints one measured line: label, wall-list name, processor-list name.
 line() {
     local -n walls=$2 processor=$3
