@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 void SetHint(QWidget *control, const QString &hint)
 {
     control->setToolTip(StripAccelChars(hint));
@@ -107,7 +109,11 @@ protected:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDragMoveEvent *>(event);
             if (!ControlDrag::Source()) {
-                if (wantsFiles(watched, drag)) {
+                // The answer holds for the whole drag, wherever it is held:
+                // the names are read once, not on every move of the mouse.
+                if (event->type() == QEvent::DragEnter)
+                    m_filesAnswer = answerFiles(watched, drag);
+                if (m_filesAnswer.wanted) {
                     drag->setDropAction(Qt::CopyAction);
                     drag->accept();
                 } else {
@@ -121,16 +127,20 @@ protected:
                 drag->ignore();
             return true;
         }
+        case QEvent::DragLeave:
+            m_filesAnswer = {};
+            return false;
         case QEvent::Drop: {
             auto *dropped = static_cast<QDropEvent *>(event);
             if (!ControlDrag::Source()) {
-                if (!wantsFiles(watched, dropped)) {
+                const FilesAnswer answer = std::exchange(m_filesAnswer, {});
+                if (!answer.wanted) {
                     dropped->ignore();
                     return true;
                 }
                 dropped->setDropAction(Qt::CopyAction);
                 dropped->accept();
-                QTimer::singleShot(0, watched, [take = takeFiles, watched, files = droppedFiles(dropped->mimeData())] {
+                QTimer::singleShot(0, watched, [take = takeFiles, watched, files = answer.files] {
                     take(watched, files);
                 });
                 return true;
@@ -159,15 +169,26 @@ private:
         return accept;
     }
 
-    bool wantsFiles(QObject *watched, const QDropEvent *event) const
+    struct FilesAnswer {
+        bool wanted = false;
+        QStringList files;
+    };
+
+    FilesAnswer answerFiles(QObject *watched, const QDropEvent *event) const
     {
         // A drag that could only move the files would have them deleted
         // where they came from once taken: such a drag is refused.
         if (!filesWanted || !takeFiles || !(event->possibleActions() & Qt::CopyAction))
-            return false;
-        const QStringList files = droppedFiles(event->mimeData());
-        return !files.isEmpty() && filesWanted(watched, files);
+            return {};
+        FilesAnswer answer;
+        answer.files = droppedFiles(event->mimeData());
+        answer.wanted = !answer.files.isEmpty() && filesWanted(watched, answer.files);
+        return answer;
     }
+
+    // What the drag of files now held over the target carries, and whether
+    // the target takes it; from its entering to its leaving or drop.
+    FilesAnswer m_filesAnswer;
 };
 
 } // namespace
