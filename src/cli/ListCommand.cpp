@@ -107,7 +107,7 @@ public:
                 if (!file.isOpen())
                     throw CannotOpen(m_input.path, file.error());
             }
-            if (cli::IsCollectionFile(m_input.path))
+            if (ReadsAsCollection(m_input.path))
                 listCollection(selection);
             else
                 listIcons(extractor, selection);

@@ -26,7 +26,7 @@ bool IconSelection::takes(const QString &name) const
     return false;
 }
 
-bool IsCollectionFile(const QString &path)
+bool ReadsAsCollection(const QString &path)
 {
     const QString extension = LowerCaseExtension(path);
     if (extension != QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size())))
@@ -49,7 +49,7 @@ void CheckOpens(const QString &path)
 int IconPlaces(IconExtractor &extractor, const QString &path)
 {
     CheckOpens(path);
-    if (cli::IsCollectionFile(path)) {
+    if (ReadsAsCollection(path)) {
         const auto file = OpenCollectionFile(path);
         return int(std::min<qint64>(file->size() / IconRecordSize, std::numeric_limits<int>::max()));
     }
@@ -61,7 +61,7 @@ void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconS
                       const std::function<void(const TakenIcon &icon)> &take, int first, int end)
 {
     CheckOpens(path);
-    if (cli::IsCollectionFile(path)) {
+    if (ReadsAsCollection(path)) {
         if (!selection.everything())
             return;
         const auto file = OpenCollectionFile(path);

@@ -52,7 +52,7 @@ struct TakenIcon {
 // Whether the program reads `path` as a collection. Throws EFOpenError for a
 // .ics file that cannot be opened, EReadError for one shorter than the
 // trailer, as the program's extraction does.
-bool IsCollectionFile(const QString &path);
+bool ReadsAsCollection(const QString &path);
 
 // How many places for icons `path` has: the icons the engine lists, or a
 // collection's records; 0 for a file the engine does not read. Throws as

@@ -16,19 +16,6 @@ constexpr int kSheetIcons = kThumbnailSheetColumns * kThumbnailSheetColumns;
 // Ends the walk over a collection's records once the sheet is full.
 struct SheetFull {};
 
-bool IsCollection(const QString &path)
-{
-    const QString extension = LowerCaseExtension(path);
-    if (extension != QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size())))
-        return false;
-    try {
-        const auto file = OpenCollectionFile(path);
-        return HasCollectionTrailer(*file, extension);
-    } catch (const Exception &) {
-        return false; // not readable as a collection: the engine says why
-    }
-}
-
 Result<QImage> CollectionSheet(const QString &path, int size)
 {
     std::vector<QImage> pictures;
@@ -95,5 +82,5 @@ Result<QImage> MakeThumbnail(const QString &path, int size)
 {
     if (size < 1)
         return Fail(QStringLiteral("a thumbnail of %1 pixels").arg(size));
-    return IsCollection(path) ? CollectionSheet(path, size) : FirstIcon(path, size);
+    return IsCollectionFile(path) ? CollectionSheet(path, size) : FirstIcon(path, size);
 }
