@@ -74,13 +74,20 @@ TEST_F(CommandLine, FoldersAreWalkedAndOutputNamesKeepThePathBelowThem)
 
 TEST_F(CommandLine, AFolderThatCannotBeReadIsNamedAndTheWalkGoesOn)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not hold for root";
     write("root/a.exe", program(1));
     write("root/shut/b.exe", program(1));
     const QString shut = dir.filePath("root/shut");
     ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0), 0);
-    const CliRun run = cli({"count", "-r", dir.filePath("root")});
+    // Permissions do not hold for root: run as root, the tool runs as a user
+    // they hold for, let into the test's folder.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        if (!cliAsNobody({"--help"}).out.startsWith("Usage: pictaro-cli"))
+            GTEST_SKIP() << "the tool cannot be run as nobody from where it was built";
+    }
+    const QStringList arguments = {"count", "-r", dir.filePath("root")};
+    const CliRun run = asRoot ? cliAsNobody(arguments) : cli(arguments);
     ::chmod(QFile::encodeName(shut).constData(), 0700);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.toStdString(),

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -15,14 +17,13 @@
 
 namespace clitest {
 
-CliRun cli(const QStringList &arguments, std::optional<rlim_t> fileSizeLimit)
+namespace {
+
+CliRun runCli(const QStringList &arguments, const std::function<void()> &inChild)
 {
     QProcess process;
-    if (fileSizeLimit)
-        process.setChildProcessModifier([limit = *fileSizeLimit] {
-            const rlimit fileSize{limit, limit};
-            ::setrlimit(RLIMIT_FSIZE, &fileSize);
-        });
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.start(QStringLiteral(PICTARO_CLI), arguments);
     process.waitForFinished(60000);
     CliRun run;
@@ -31,6 +32,28 @@ CliRun cli(const QStringList &arguments, std::optional<rlim_t> fileSizeLimit)
     run.out = QString::fromUtf8(run.rawOut);
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+} // namespace
+
+CliRun cli(const QStringList &arguments, std::optional<rlim_t> fileSizeLimit)
+{
+    if (!fileSizeLimit)
+        return runCli(arguments, nullptr);
+    return runCli(arguments, [limit = *fileSizeLimit] {
+        const rlimit fileSize{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    });
+}
+
+CliRun cliAsNobody(const QStringList &arguments)
+{
+    return runCli(arguments, [] {
+        // The user and group "nobody" of Debian's base system.
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(126);
+    });
 }
 
 QByteArray cliOnTerminal(const QStringList &arguments, const QStringList &environment)

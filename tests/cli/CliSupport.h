@@ -28,6 +28,10 @@ struct CliRun {
 // many bytes, as on a full disk.
 CliRun cli(const QStringList &arguments, std::optional<rlim_t> fileSizeLimit = std::nullopt);
 
+// Runs the tool as the unprivileged user "nobody", for what permissions
+// decide when the tests run as root (the test's folder must let that user in).
+CliRun cliAsNobody(const QStringList &arguments);
+
 // Runs the tool with its standard error on a terminal of its own; returns
 // what the terminal received.
 QByteArray cliOnTerminal(const QStringList &arguments, const QStringList &environment);
