@@ -12,7 +12,9 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -95,15 +97,37 @@ TEST(EnumerateDirectory, GivesEveryEntryWithItsAttributes)
 
 TEST(EnumerateDirectory, MarksWhatTheUserMayNotWriteReadOnly)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write every file";
     QTemporaryDir dir;
     writeFile(dir.filePath("locked"), 1);
     writeFile(dir.filePath("open"), 1);
     ASSERT_TRUE(QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner));
-    const auto entries = enumerate(dir.path());
-    EXPECT_TRUE(entries.at("locked").attributes & faReadOnly);
-    EXPECT_FALSE(entries.at("open").attributes & faReadOnly);
+    if (geteuid() != 0) {
+        const auto entries = enumerate(dir.path());
+        EXPECT_TRUE(entries.at("locked").attributes & faReadOnly);
+        EXPECT_FALSE(entries.at("open").attributes & faReadOnly);
+        return;
+    }
+    // The superuser may write every file: the listing is made by a child
+    // that has become the files' owner, the user "nobody".
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    for (const char *name : {"locked", "open"})
+        ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(name)).constData(), kNobody, kNobody), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(1);
+        const auto entries = enumerate(dir.path());
+        const bool right = entries.count("locked") && entries.count("open")
+                           && (entries.at("locked").attributes & faReadOnly)
+                           && !(entries.at("open").attributes & faReadOnly);
+        ::_exit(right ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: could not become nobody; 2: wrong attributes";
 }
 
 TEST(EnumerateDirectory, AMissingFolderGivesNothing)
