@@ -26,6 +26,14 @@ const char *const kUsage = "Usage: pictaro [FILE]...\n"
 
 int main(int argc, char *argv[])
 {
+    // Asked for help, the program answers without needing a display.
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+
     PictaroApplication application(argc, argv);
     Application()->Title = QStringLiteral("Pictaro 1.0");
     QApplication::setWindowIcon(Artwork::ProgramIcon());
@@ -39,9 +47,6 @@ int main(int argc, char *argv[])
         const char *argument = argv[i];
         if (options && std::strcmp(argument, "--") == 0) {
             options = false;
-        } else if (options && (std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help") == 0)) {
-            std::fputs(kUsage, stdout);
-            return 0;
         } else if (options && argument[0] == '-' && argument[1] != '\0') {
             std::fprintf(stderr, "pictaro: unknown option '%s'\n%s", argument, kUsage);
             return 2;
