@@ -47,20 +47,9 @@ int Count(const QStringList &arguments)
         return *status;
     const InputFiles inputs = CollectInputFiles(names, common.recursive);
     const IconSelection selection(common.ids);
-    int status = kSuccess;
     long long icons = 0;
-    std::size_t entries = 0; // in the JSON list of files
-    const auto jsonEntry = [&](const QString &path, const QByteArray &facts) {
-        PrintBytes(stdout, (entries++ == 0 ? "\n  {\"file\": " : ",\n  {\"file\": ") + JsonString(path) + facts + '}');
-    };
-    if (common.json)
-        std::fputs("{\"files\": [", stdout);
-    for (const auto &failure : inputs.failures) {
-        FileError(failure.path, failure.reason);
-        status = kFailure;
-        if (common.json)
-            jsonEntry(failure.path, ", \"error\": " + JsonString(failure.reason));
-    }
+    JsonFileList json(common.json);
+    int status = ReportInputFailures(inputs, json);
     std::size_t filesDone = 0;
     Progress progress(Messages(), inputs.files.size(), !::isatty(STDOUT_FILENO));
 
@@ -84,9 +73,9 @@ int Count(const QStringList &arguments)
             } else {
                 icons += count.icons;
             }
-            if (common.json) {
-                jsonEntry(path, count.error.isEmpty() ? ", \"icons\": " + QByteArray::number(count.icons)
-                                                      : ", \"error\": " + JsonString(count.error));
+            if (json.on()) {
+                json.entry(path, count.error.isEmpty() ? ", \"icons\": " + QByteArray::number(count.icons)
+                                                       : ", \"error\": " + JsonString(count.error));
             } else if (count.error.isEmpty()) {
                 // The name exactly as given, so that a script can use the
                 // line even when the name is not UTF-8.
@@ -95,9 +84,8 @@ int Count(const QStringList &arguments)
             progress.update(++filesDone, icons);
         });
 
-    if (common.json)
-        PrintBytes(stdout, (entries == 0 ? "]" : "\n]") + QByteArrayLiteral(", \"icons\": ") + QByteArray::number(icons)
-                               + ", \"skipped\": " + QByteArray::number(qulonglong(inputs.skipped)) + "}\n");
+    json.close(", \"icons\": " + QByteArray::number(icons) + ", \"skipped\": "
+               + QByteArray::number(qulonglong(inputs.skipped)));
     return status;
 }
 

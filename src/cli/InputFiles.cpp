@@ -1,6 +1,7 @@
 #include "cli/InputFiles.h"
 
 #include "cli/Cli.h"
+#include "cli/Json.h"
 #include "platform/FileNames.h"
 
 #include <QFileInfo>
@@ -117,6 +118,15 @@ QString SharedOutputName(const std::vector<InputFile> &files)
         if (!names.insert(file.outputName).second)
             return file.outputName;
     return {};
+}
+
+int ReportInputFailures(const InputFiles &inputs, JsonFileList &files)
+{
+    for (const auto &failure : inputs.failures) {
+        FileError(failure.path, failure.reason);
+        files.entry(failure.path, ", \"error\": " + JsonString(failure.reason));
+    }
+    return inputs.failures.empty() ? kSuccess : kFailure;
 }
 
 } // namespace cli

@@ -35,6 +35,12 @@ struct InputFiles {
 // walked.
 InputFiles CollectInputFiles(const QStringList &arguments, bool recursive);
 
+class JsonFileList;
+
+// Names each folder that could not be read on standard error, and in
+// `files` when the answer is JSON. Returns the exit status they give.
+int ReportInputFailures(const InputFiles &inputs, JsonFileList &files);
+
 // Two inputs whose output names are equal would write the same output files;
 // returns the first such name, or an empty string.
 QString SharedOutputName(const std::vector<InputFile> &files);

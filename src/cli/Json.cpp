@@ -1,5 +1,9 @@
 #include "cli/Json.h"
 
+#include "cli/Cli.h"
+
+#include <cstdio>
+
 namespace cli {
 
 namespace {
@@ -43,6 +47,32 @@ QByteArray JsonString(const QString &text)
     }
     out += '"';
     return out;
+}
+
+JsonFileList::JsonFileList(bool on) : m_on(on)
+{
+    if (m_on)
+        std::fputs("{\"files\": [", stdout);
+}
+
+void JsonFileList::next()
+{
+    if (m_on && m_entries++ > 0)
+        std::fputc(',', stdout);
+}
+
+void JsonFileList::entry(const QString &path, const QByteArray &facts)
+{
+    if (!m_on)
+        return;
+    next();
+    PrintBytes(stdout, "\n  {\"file\": " + JsonString(path) + facts + '}');
+}
+
+void JsonFileList::close(const QByteArray &facts)
+{
+    if (m_on)
+        PrintBytes(stdout, (m_entries == 0 ? "]" : "\n]") + facts + "}\n");
 }
 
 } // namespace cli

@@ -274,17 +274,8 @@ int List(const QStringList &arguments)
     const InputFiles inputs = CollectInputFiles(names, common.recursive);
     const IconSelection selection(common.ids);
     const bool withName = names.size() > 1 || common.recursive;
-    int status = kSuccess;
-    std::size_t filesShown = 0;
-    if (common.json)
-        std::fputs("{\"files\": [", stdout);
-    for (const auto &failure : inputs.failures) {
-        FileError(failure.path, failure.reason);
-        status = kFailure;
-        if (common.json)
-            PrintBytes(stdout, (filesShown++ == 0 ? "\n  {\"file\": " : ",\n  {\"file\": ") + JsonString(failure.path)
-                                   + ", \"error\": " + JsonString(failure.reason) + '}');
-    }
+    JsonFileList json(common.json);
+    int status = ReportInputFailures(inputs, json);
     std::size_t filesDone = 0;
     Progress progress(Messages(), inputs.files.size(), !::isatty(STDOUT_FILENO));
 
@@ -297,8 +288,8 @@ int List(const QStringList &arguments)
             if (piece.endsFile)
                 progress.update(++filesDone, -1);
             if (!piece.output.isEmpty()) {
-                if (common.json && piece.startsFile && filesShown++ > 0)
-                    std::fputc(',', stdout);
+                if (piece.startsFile)
+                    json.next();
                 PrintBytes(stdout, piece.output);
             }
             if (!piece.error.isEmpty()) {
@@ -307,9 +298,7 @@ int List(const QStringList &arguments)
             }
         });
 
-    if (common.json)
-        PrintBytes(stdout, (filesShown == 0 ? "]" : "\n]") + QByteArrayLiteral(", \"skipped\": ")
-                               + QByteArray::number(qulonglong(inputs.skipped)) + "}\n");
+    json.close(", \"skipped\": " + QByteArray::number(qulonglong(inputs.skipped)));
     return status;
 }
 
