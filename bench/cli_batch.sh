@@ -74,27 +74,32 @@ if have_libwine; then
         fresh && timed two_jobs_times ours_png 2
     done
 
-    ours=$(median "${ours_ico_times[@]}")
-    theirs=$(median "${theirs_ico_times[@]}")
-    echo
-    echo "icon files, every image as stored (median of $ROUNDS):"
-    printf '  %-40s %s s, %d files\n' "pictaro-cli extract --ico:" "$ours" "$ours_ico_files" \
-        "wrestool -x -t14:" "$theirs" "$theirs_ico_files"
-    printf '  %-40s %s   (target: at least 5)\n' "ratio theirs / ours:" "$(ratio "$theirs" "$ours")"
+    # Prints a pair's medians, files written and ratio: title, target, then
+    # label, list of times and files for ours and for theirs.
+    pair() {
+        local title=$1 target=$2 ours_label=$3 theirs_label=$6
+        local -n ours_times=$4 theirs_times=$7
+        local ours theirs
+        ours=$(median "${ours_times[@]}")
+        theirs=$(median "${theirs_times[@]}")
+        echo
+        echo "$title (median of $ROUNDS):"
+        printf '  %-40s %s s, %d files\n' "$ours_label" "$ours" "$5" "$theirs_label" "$theirs" "$8"
+        printf '  %-40s %s%s\n' "ratio theirs / ours:" "$(ratio "$theirs" "$ours")" "$target"
+    }
+    pair "icon files, every image as stored" "   (target: at least 5)" \
+        "pictaro-cli extract --ico:" ours_ico_times "$ours_ico_files" \
+        "wrestool -x -t14:" theirs_ico_times "$theirs_ico_files"
+    pair "a PNG picture of every image" "" \
+        "pictaro-cli extract --png --all-sizes:" ours_png_times "$ours_png_files" \
+        "wrestool -x -t14, then icotool -x:" theirs_png_times "$theirs_png_files"
 
-    ours=$(median "${ours_png_times[@]}")
-    theirs=$(median "${theirs_png_times[@]}")
-    echo
-    echo "a PNG picture of every image (median of $ROUNDS):"
-    printf '  %-40s %s s, %d files\n' "pictaro-cli extract --png --all-sizes:" "$ours" "$ours_png_files" \
-        "wrestool -x -t14, then icotool -x:" "$theirs" "$theirs_png_files"
-    printf '  %-40s %s\n' "ratio theirs / ours:" "$(ratio "$theirs" "$ours")"
-
+    one=$(median "${ours_png_times[@]}")
     two=$(median "${two_jobs_times[@]}")
     echo
     echo "the same pictures on one and on two jobs (median of $ROUNDS):"
-    printf '  %-40s %s s\n' "-j 1:" "$ours" "-j 2:" "$two"
-    printf '  %-40s %s   (target: at least 1.6 on 2 cores)\n' "ratio -j 1 / -j 2:" "$(ratio "$ours" "$two")"
+    printf '  %-40s %s s\n' "-j 1:" "$one" "-j 2:" "$two"
+    printf '  %-40s %s   (target: at least 1.6 on 2 cores)\n' "ratio -j 1 / -j 2:" "$(ratio "$one" "$two")"
     rm -rf "$scratch/set" "$scratch/out"
 else
     echo "libwine cannot be installed here: the libwine figures are not measured"
