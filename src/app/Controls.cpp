@@ -3,14 +3,12 @@
 #include "platform/FileNames.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -41,19 +39,10 @@ namespace {
 const QString ControlMimeType = QStringLiteral("application/x-pictaro-control");
 const char *const RefusesDrops = "pictaroRefusesDrops";
 
-// A drag held over a refusing control reaches the target behind it; the
-// target turns it down when such a control lies under the point.
-bool overRefusingControl(QWidget *target, QPoint at)
-{
-    for (QWidget *under = target->childAt(at); under && under != target; under = under->parentWidget())
-        if (under->property(RefusesDrops).toBool())
-            return true;
-    return false;
-}
-
 struct DragState {
     QPointer<QWidget> armed;
     QPoint pressedAt;
+    QPixmap picture;
     QPointer<QObject> source;
 };
 
@@ -78,6 +67,9 @@ QStringList droppedFiles(const QMimeData *data)
 
 const QString DropTargetName = QStringLiteral("pictaroDropTarget");
 
+// Whether the drop target filter of `widget` refuses drops at `at`.
+bool refusedByFilter(QWidget *widget, QPoint at);
+
 // The drop handling of one target: the program's own control drags, files
 // from outside, or both.
 class DropTargetFilter : public QObject {
@@ -98,7 +90,20 @@ public:
 
     TDragOverEvent over;
     TDragDropEvent drop;
+    std::function<bool(QPoint at)> refusesAt;
     ControlDrag::TFilesWantedEvent filesWanted;
+
+    // A drag held over a refusing control, or over a refusing place drawn
+    // inside one, reaches the targets behind it too; each turns it down
+    // when such a control or place lies under the point.
+    static bool refusedAt(QWidget *target, QPoint at)
+    {
+        QWidget *under = target->childAt(at);
+        for (; under && under != target; under = under->parentWidget())
+            if (under->property(RefusesDrops).toBool() || refusedByFilter(under, under->mapFrom(target, at)))
+                return true;
+        return refusedByFilter(target, at);
+    }
     ControlDrag::TFilesDropEvent takeFiles;
 
 protected:
@@ -164,7 +169,7 @@ private:
     {
         bool accept = false;
         const QPoint at = event->position().toPoint();
-        if (over && !overRefusingControl(static_cast<QWidget *>(watched), at))
+        if (over && !refusedAt(static_cast<QWidget *>(watched), at))
             over(watched, ControlDrag::Source(), at, accept);
         return accept;
     }
@@ -191,16 +196,24 @@ private:
     FilesAnswer m_filesAnswer;
 };
 
+bool refusedByFilter(QWidget *widget, QPoint at)
+{
+    const auto *filter = static_cast<const DropTargetFilter *>(
+        widget->findChild<QObject *>(DropTargetName, Qt::FindDirectChildrenOnly));
+    return filter && filter->refusesAt && filter->refusesAt(at);
+}
+
 } // namespace
 
 namespace ControlDrag {
 
 QObject *Source() { return dragState().source; }
 
-void Arm(QWidget *source, QPoint pressedAt)
+void Arm(QWidget *source, QPoint pressedAt, const QPixmap &picture)
 {
     dragState().armed = source;
     dragState().pressedAt = pressedAt;
+    dragState().picture = picture;
 }
 
 void Disarm() { dragState().armed = nullptr; }
@@ -228,9 +241,10 @@ void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons)
     auto *data = new QMimeData;
     data->setData(ControlMimeType, QByteArray());
     drag->setMimeData(data);
-    const QPixmap picture = source->grab();
+    const QPixmap picture = state.picture.isNull() ? source->grab() : state.picture;
     drag->setPixmap(picture);
-    drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+    const QSizeF shown = picture.deviceIndependentSize();
+    drag->setHotSpot(QPoint(int(shown.width() / 2), int(shown.height() / 2)));
     drag->exec(Qt::MoveAction);
     End();
 }
@@ -254,6 +268,11 @@ void MakeRefusing(QWidget *control)
     control->setProperty(RefusesDrops, true);
 }
 
+void RefuseDropsWhere(QWidget *target, std::function<bool(QPoint at)> refuses)
+{
+    DropTargetFilter::of(target).refusesAt = std::move(refuses);
+}
+
 } // namespace ControlDrag
 
 // ---------------------------------------------------------------- panels
@@ -274,113 +293,6 @@ TPanel::TPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel, 
         setLineWidth(1);
         setContentsMargins(borderWidth, borderWidth, borderWidth, borderWidth);
     }
-}
-
-TBevel::TBevel(QWidget *parent, const QString &name, QRect bounds) : QWidget(parent)
-{
-    ControlDrag::MakeRefusing(this);
-    setObjectName(name);
-    setGeometry(bounds);
-}
-
-void TBevel::paintEvent(QPaintEvent *)
-{
-    // A raised frame: light outer edge over a dark inner one, two lines wide.
-    QPainter painter(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
-    const QColor light(255, 255, 255), dark(128, 128, 128);
-    painter.setPen(light);
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(dark);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
-    const QRect inner = r.adjusted(1, 1, -1, -1);
-    painter.setPen(dark);
-    painter.drawLine(inner.topLeft(), inner.topRight());
-    painter.drawLine(inner.topLeft(), inner.bottomLeft());
-    painter.setPen(light);
-    painter.drawLine(inner.bottomLeft(), inner.bottomRight());
-    painter.drawLine(inner.topRight(), inner.bottomRight());
-}
-
-// ---------------------------------------------------------------- scroll box
-
-TScrollBox::TScrollBox(QWidget *parent, const QString &name, QRect bounds)
-    : QScrollArea(parent), m_content(new QWidget)
-{
-    setObjectName(name);
-    setGeometry(bounds);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setWidgetResizable(false);
-    m_content->setObjectName(name + QStringLiteral("Content"));
-    m_content->setAutoFillBackground(true);
-    m_content->setMouseTracking(true);
-    m_content->installEventFilter(this);
-    setWidget(m_content);
-    SetColor(m_color);
-    updateContentSize();
-}
-
-void TScrollBox::SetColor(TColor color)
-{
-    m_color = color;
-    QPalette palette = m_content->palette();
-    palette.setColor(QPalette::Window, ColorToQColor(color));
-    m_content->setPalette(palette);
-    viewport()->setPalette(palette);
-    viewport()->setAutoFillBackground(true);
-}
-
-void TScrollBox::SetVertRange(int range)
-{
-    m_range = qMax(0, range);
-    updateContentSize();
-}
-
-int TScrollBox::VertPosition() const { return verticalScrollBar()->value(); }
-
-void TScrollBox::SetVertPosition(int position)
-{
-    verticalScrollBar()->setValue(position);
-}
-
-void TScrollBox::PlaceChild(QWidget *child, int left, int top)
-{
-    if (child->parentWidget() != m_content)
-        child->setParent(m_content);
-    child->move(left, top + VertPosition());
-}
-
-void TScrollBox::resizeEvent(QResizeEvent *event)
-{
-    QScrollArea::resizeEvent(event);
-    updateContentSize();
-}
-
-void TScrollBox::updateContentSize()
-{
-    // The content is as tall as the range the program set, but never shorter
-    // than the visible area, so the background colour fills the box.
-    const QSize visible = maximumViewportSize();
-    if (m_range > visible.height())
-        m_content->resize(visible.width() - verticalScrollBar()->sizeHint().width(), m_range);
-    else
-        m_content->resize(visible);
-}
-
-bool TScrollBox::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_content) {
-        if (event->type() == QEvent::MouseMove && OnMouseMove)
-            OnMouseMove(this, static_cast<QMouseEvent *>(event)->position().toPoint());
-        if (event->type() == QEvent::ContextMenu && PopupMenu) {
-            PopupMenu->exec(static_cast<QContextMenuEvent *>(event)->globalPos());
-            return true;
-        }
-    }
-    return QScrollArea::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- speed button

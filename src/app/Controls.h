@@ -1,14 +1,13 @@
 #pragma once
 // The small controls the main window is made of, with the behaviour the
-// program relies on: panels with bevels, the raised highlight frame, scroll
-// boxes that scroll only where the program tells them, flat speed buttons and
-// the intra-program drag and drop of controls.
+// program relies on: panels with bevels, flat speed buttons and the
+// intra-program drag and drop of icons.
 
 #include "platform/Colors.h"
 
 #include <QFrame>
+#include <QPixmap>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStringList>
 #include <QToolButton>
 
@@ -33,8 +32,9 @@ namespace ControlDrag {
 // The control being dragged, or nullptr.
 QObject *Source();
 // Arms a drag of `source` that starts once the mouse has moved the desktop's
-// drag distance from `pressedAt` (global) with the button held.
-void Arm(QWidget *source, QPoint pressedAt);
+// drag distance from `pressedAt` (global) with the button held; `picture`
+// follows the mouse (the source's own look when null).
+void Arm(QWidget *source, QPoint pressedAt, const QPixmap &picture = QPixmap());
 // Called from the source's mouse-move: starts the armed drag when far enough.
 void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons);
 void Disarm();
@@ -46,8 +46,11 @@ void End();
 // Lets `target` take part as a drop target with the given handlers.
 void MakeTarget(QWidget *target, TDragOverEvent over, TDragDropEvent drop);
 // Makes `control` refuse every drop held over it, even where its parent is a
-// target (icons and the frame inside the library panel).
+// target.
 void MakeRefusing(QWidget *control);
+// Makes the target `target` refuse drops held over the points where
+// `refuses` says so (the icons and the frame drawn inside the library panel).
+void RefuseDropsWhere(QWidget *target, std::function<bool(QPoint at)> refuses);
 
 // Files dragged in from another program, a file manager most of all: while
 // the drag is held over `target`, `wanted` tells from the names of its local
@@ -65,52 +68,6 @@ class TPanel : public QFrame {
 public:
     enum Bevel { Raised, LoweredInner };
     TPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel = Raised, int borderWidth = 0);
-};
-
-// A raised frame drawn around a grid cell.
-class TBevel : public QWidget {
-    Q_OBJECT
-public:
-    TBevel(QWidget *parent, const QString &name, QRect bounds);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
-class TScrollBox : public QScrollArea {
-    Q_OBJECT
-public:
-    TScrollBox(QWidget *parent, const QString &name, QRect bounds);
-
-    // The widget the icons stand on; children of a scroll box are children of it.
-    QWidget *Content() const { return m_content; }
-    bool IsParentOf(const QWidget *child) const { return child && child->parentWidget() == m_content; }
-
-    TColor Color() const { return m_color; }
-    void SetColor(TColor color);
-
-    int VertRange() const { return m_range; }
-    void SetVertRange(int range);
-    int VertPosition() const;
-    // Clamped to the largest position the range allows.
-    void SetVertPosition(int position);
-
-    // Places `child` at `left`, `top` relative to the visible area.
-    void PlaceChild(QWidget *child, int left, int top);
-
-    TMouseMoveEvent OnMouseMove;
-    QMenu *PopupMenu = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void updateContentSize();
-
-    QWidget *m_content;
-    TColor m_color = clBackground;
-    int m_range = 0;
 };
 
 class TSpeedButton : public QToolButton {

@@ -4,9 +4,11 @@
 #include "app/MainWindow.h"
 
 #include "msg32/Msg.h"
+#include "platform/Machine.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Dialogs.h"
 #include "app/Artwork.h"
+#include "app/IconPanelView.h"
 #include "dirbox/DirBox.h"
 #include "dirbox/DriveComboBox.h"
 #include "filebox/FileBox.h"
@@ -55,6 +57,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window)
     setFont(windowFont);
 
     Msg1 = new TMsg(this);
+    Limits = IconLimits::ForMachine(PhysicalMemoryBytes());
     createControls();
     createMenus();
     createDialogs();
@@ -85,9 +88,14 @@ TForm1::~TForm1()
     FileBox1->OnDblClick = nullptr;
     DirectoryBox1->OnChangeDir = nullptr;
     DriveComboBox1->OnChange = nullptr;
-    ScrollBox1->OnMouseMove = nullptr;
-    ScrollBox2->OnMouseMove = nullptr;
-    Image1->OnMouseDown = nullptr;
+    for (IconPanelView *view : {ExtractedView, LibraryView}) {
+        view->OnBackgroundMouseMove = nullptr;
+        view->OnIconMouseMove = nullptr;
+        view->OnIconMouseDown = nullptr;
+        view->OnKeyboardMenu = nullptr;
+        view->OnKey = nullptr;
+        view->OnFocusIn = nullptr;
+    }
     if (TApplication *application = Application())
         application->OnHint = nullptr;
 }
@@ -180,28 +188,16 @@ void TForm1::createPanelColumns()
 {
     Panel2 = new TPanel(this, QStringLiteral("Panel2"), QRect(193, 0, 240, 450));
     Label1 = newLabel(Panel2, QStringLiteral("Label1"), QPoint(6, 9), EmptyPanelCaption(true), true);
-    Image1 = new TImage(Panel2, QStringLiteral("Image1"));
-    Image1->setGeometry(18, 102, 32, 32);
-    Image1->AutoSize = true;
-    Image1->hide();
-    ScrollBox1 = new TScrollBox(Panel2, QStringLiteral("ScrollBox1"), QRect(6, 30, 229, 412));
-    Bevel1 = new TBevel(ScrollBox1->Content(), QStringLiteral("Bevel1"), QRect(5, 5, 39, 39));
-    Bevel1->hide();
+    ExtractedView = createPanelView(ExtractedPanel, Panel2, QStringLiteral("ExtractedView"));
+    ExtractedPanel.Caption = Label1;
 
     Panel3 = new TPanel(this, QStringLiteral("Panel3"), QRect(433, 0, 240, 450));
     Label2 = newLabel(Panel3, QStringLiteral("Label2"), QPoint(6, 9), EmptyPanelCaption(false), true);
-    ScrollBox2 = new TScrollBox(Panel3, QStringLiteral("ScrollBox2"), QRect(6, 30, 229, 412));
-    Bevel2 = new TBevel(ScrollBox2->Content(), QStringLiteral("Bevel2"), QRect(5, 5, 39, 39));
-    Bevel2->hide();
-
-    ScrollBox1->OnMouseMove = [this](QObject *sender, QPoint at) { ScrollBox1MouseMove(sender, at); };
-    ScrollBox2->OnMouseMove = [this](QObject *sender, QPoint at) { ScrollBox2MouseMove(sender, at); };
-    Image1->OnMouseDown = [this](QObject *sender, Qt::MouseButton button, QPoint at) {
-        Image1MouseDown(sender, button, at);
-    };
+    LibraryView = createPanelView(LibraryPanel, Panel3, QStringLiteral("LibraryView"));
+    LibraryPanel.Caption = Label2;
 
     // The library column takes dropped icons on its panel, its label and its
-    // scroll box; the frame and the icons inside refuse them.
+    // icon area; the frame and the icons inside refuse them.
     const auto over = [this](QObject *sender, QObject *source, QPoint at, bool &accept) {
         ScrollBox2DragOver(sender, source, at, accept);
     };
@@ -210,10 +206,36 @@ void TForm1::createPanelColumns()
     });
     ControlDrag::MakeTarget(Panel3, over, drop);
     ControlDrag::MakeTarget(Label2, over, drop);
-    ControlDrag::MakeTarget(ScrollBox2, over, drop);
-    ControlDrag::MakeTarget(ScrollBox2->viewport(), over, drop);
-    ControlDrag::MakeTarget(ScrollBox2->Content(), over, drop);
+    ControlDrag::MakeTarget(LibraryView, over, drop);
+    ControlDrag::MakeTarget(LibraryView->viewport(), over, drop);
+    ControlDrag::RefuseDropsWhere(LibraryView->viewport(),
+                                  [this](QPoint at) { return LibraryView->RefusesDropAt(at); });
     createFileDropTargets();
+}
+
+IconPanelView *TForm1::createPanelView(TPanelState &panel, QWidget *column, const QString &name)
+{
+    auto *view = new IconPanelView(column, name, QRect(6, 30, 229, 412), panel.Model, Drawings);
+    panel.View = view;
+    TPanelState *state = &panel;
+    view->OnBackgroundMouseMove = Guarded(this, [this, state](QPoint at) {
+        if (state == &ExtractedPanel)
+            ScrollBox1MouseMove(state->View, at);
+        else
+            ScrollBox2MouseMove(state->View, at);
+    });
+    view->OnIconMouseMove = Guarded(this, [this, view](IconId icon) { Image1MouseMove(view, icon); });
+    view->OnIconMouseDown = Guarded(this, [this, view](IconId icon, Qt::MouseButton button) {
+        Image1MouseDown(view, icon, button);
+    });
+    view->OnKeyboardMenu = Guarded(this, [this, state] { openMenuAtCursor(*state); });
+    view->OnKey = [this, state](QKeyEvent *event) {
+        bool taken = false;
+        Guarded(this, [&] { taken = panelKey(*state, event); })();
+        return taken;
+    };
+    view->OnFocusIn = Guarded(this, [this, state] { switchCurrentPanel(state); });
+    return view;
 }
 
 void TForm1::createHintBar()
@@ -222,6 +244,15 @@ void TForm1::createHintBar()
     HintText = newLabel(Panel4, QStringLiteral("HintText"), QPoint(6, 9),
                         QStringLiteral("Use right mouse button to reach program functions !"), true);
     HintText->setFixedSize(568, 13);
+    // While a run reads icons, its progress takes the hint line's place, with
+    // a button that stops it.
+    ProgressText = newLabel(Panel4, QStringLiteral("ProgressText"), QPoint(6, 9), QString(), false);
+    ProgressText->setFixedSize(540, 13);
+    ProgressText->hide();
+    StopButton = new TSpeedButton(Panel4, QStringLiteral("StopButton"), QRect(555, 3, 25, 25),
+                                  Artwork::CloseGlyph(), QStringLiteral("Stop reading icons (Esc)"));
+    StopButton->hide();
+    connect(StopButton, &QToolButton::clicked, this, Guarded(this, [this] { StopRuns(); }));
     SpeedButton1 = new TSpeedButton(Panel4, QStringLiteral("SpeedButton1"), QRect(585, 3, 25, 25),
                                     Artwork::HelpGlyph(), QStringLiteral("Help ..."));
     SpeedButton3 = new TSpeedButton(Panel4, QStringLiteral("SpeedButton3"), QRect(615, 3, 25, 25),
@@ -301,13 +332,13 @@ void TForm1::createMenus()
     for (const Item &item : iconItems)
         addMenuItem(IconMenu, QString::fromLatin1(item.name), QString::fromLatin1(item.caption),
                     QString::fromLatin1(item.hint));
-    ScrollBox1->PopupMenu = IconMenu;
-    ScrollBox2->PopupMenu = IconMenu;
+    ExtractedView->PopupMenu = IconMenu;
+    LibraryView->PopupMenu = IconMenu;
 
     onClick("New1", &TForm1::New1Click);
     onClick("Add1", &TForm1::Add1Click);
     onClick("Selectall1", &TForm1::Selectall1Click);
-    onClick("Unselectall1", &TForm1::Selectall1Click);
+    onClick("Unselectall1", &TForm1::Unselectall1Click);
     onClick("Refresh1", &TForm1::Refresh1Click);
     onClick("Help1", &TForm1::HelpBtnClick);
     onClick("Close1", &TForm1::Close1Click);
@@ -319,11 +350,11 @@ void TForm1::createMenus()
     onClick("Setbackgroundcolor1", &TForm1::Setbackgroundcolor1Click);
     onClick("Setdefaultcolor", &TForm1::SetdefaultcolorClick);
     onClick("Openlibrary1", &TForm1::Openlibrary1Click);
-    onClick("Addcollection1", &TForm1::Openlibrary1Click);
+    onClick("Addcollection1", &TForm1::Addcollection1Click);
     onClick("Savelibraryas1", &TForm1::Savelibraryas1Click);
     onClick("Saveas1", &TForm1::Saveas1Click);
     onClick("SaveIconasBMP1", &TForm1::SaveIconasBMP1Click);
-    onClick("Copytoclipboard1", &TForm1::SaveIconasBMP1Click);
+    onClick("Copytoclipboard1", &TForm1::Copytoclipboard1Click);
     connect(IconMenu, &QMenu::aboutToShow, this, Guarded(this, [this] { IconMenuPopup(IconMenu); }));
 }
 

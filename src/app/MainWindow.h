@@ -5,15 +5,18 @@
 // by; each reads like its algorithm and calls into the core.
 
 #include "app/Controls.h"
+#include "app/IconDrawings.h"
 #include "app/Image.h"
+#include "app/model/IconRun.h"
+#include "app/model/IconStore.h"
 #include "app/model/PanelModel.h"
 
-#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 
-#include <map>
+#include <deque>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -21,6 +24,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class IconPanelView;
 class TDirectoryBox;
 class TDriveComboBox;
 class TFileBox;
@@ -30,13 +34,29 @@ class TOpenDialog;
 class TSaveDialog;
 class TColorDialog;
 
-// One icon panel: the widgets that draw it (its scroll box and highlight
-// frame) and the model of what it holds (its icons, the grid, the caption).
+// A run adding icons to a panel: the reading on its own thread, what the
+// command does when it ends, and what it has placed so far.
+struct PanelRun {
+    std::unique_ptr<IconRun> reading;
+    std::function<void(const IconRun::Taken &end, int placed)> finish;
+    int placed = 0;
+    // The panels reached the icons the machine allows: the rest is dropped.
+    bool limitReached = false;
+    RunProgress progress;
+};
+
+// One icon panel: the view that draws it, its caption, the model of what it
+// holds (its icons, the grid, the caption text), and the run adding icons to
+// it, if one goes on.
 struct TPanelState {
     explicit TPanelState(PanelKind kind) : Model(kind) {}
-    TScrollBox *ScrollBox = nullptr;
-    TBevel *Frame = nullptr;
+    IconPanelView *View = nullptr;
+    QLabel *Caption = nullptr;
     PanelModel Model;
+    std::unique_ptr<PanelRun> Running;
+    // Commands that came from outside (files named or dropped) while a run
+    // went on; they run in order once it has ended.
+    std::deque<std::function<void()>> Waiting;
 };
 
 class TForm1 : public QWidget {
@@ -58,19 +78,21 @@ public:
     void LoadSettings();
     void SaveSettings();
 
-    // Icon panels.
-    void PlaceIcon(TImage *Image);
-    void AppendIcon(TImage *Image);
-    void UpdatePanelCaption(TImage *Image, int Count);
+    // Icon panels. Icons are known by their number in the icon store.
+    // PlaceIcon moves an icon the window holds to the current panel's next
+    // cell; AppendIcon puts a new icon there.
+    void PlaceIcon(IconId Icon);
+    IconId AppendIcon(const TIcon &Icon, const IconSource &Source = IconSource());
+    void UpdatePanelCaption(int Count);
     void ClearPanel();
     void ResetFrame();
     void ScrollBox1MouseMove(QObject *Sender, QPoint At);
     void ScrollBox2MouseMove(QObject *Sender, QPoint At);
-    void Image1MouseMove(QObject *Sender, QPoint At);
+    void Image1MouseMove(IconPanelView *View, IconId Icon);
     void Clearlibrary1Click(QObject *Sender);
 
     // Icon commands.
-    void Image1MouseDown(QObject *Sender, Qt::MouseButton Button, QPoint At);
+    void Image1MouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button);
     void IconMenuPopup(QObject *Sender);
     void Hide1Click(QObject *Sender);
     void ScrollBox2DragOver(QObject *Sender, QObject *Source, QPoint At, bool &Accept);
@@ -84,9 +106,11 @@ public:
 
     // Collections and export.
     void Openlibrary1Click(QObject *Sender);
+    void Addcollection1Click(QObject *Sender);
     void Savelibraryas1Click(QObject *Sender);
     void Saveas1Click(QObject *Sender);
     void SaveIconasBMP1Click(QObject *Sender);
+    void Copytoclipboard1Click(QObject *Sender);
 
     // Browser wiring.
     void DriveComboBox1Change(QObject *Sender);
@@ -97,89 +121,109 @@ public:
     void ComboBox1Change(QObject *Sender);
     void FileBox1Change(QObject *Sender);
     void Selectall1Click(QObject *Sender);
+    void Unselectall1Click(QObject *Sender);
     void Refresh1Click(QObject *Sender);
 
-    // Extraction from the selected files.
+    // Extraction from the selected files: a double click and "Add icons" add
+    // to what the extracted panel holds, "New collection" starts afresh.
     void FileBox1DblClick(QObject *Sender);
     void New1Click(QObject *Sender);
     void Add1Click(QObject *Sender);
-    bool ExtractIcons();
 
     // Files handed over from outside, as the commands take them: named on
     // the command line (a file manager's "Open with"), each collection is
     // added to the library and every other file extracted afresh, and the
     // browser shows the folder of the first (a folder named is shown, not
-    // extracted); dropped on the extracted panel,
-    // files are extracted and added; dropped on the library, collections are
-    // added. Names given before the window has started are opened once it
-    // has.
+    // extracted); dropped on the extracted panel, files are extracted and
+    // added; dropped on the library, collections are added. Names given
+    // before the window has started are opened once it has.
     void OpenFiles(const QStringList &FileNames);
     void ExtractedPanelDropFiles(const QStringList &FileNames);
     void LibraryPanelDropFiles(const QStringList &FileNames);
 
+    // Runs of reading icons, which go on while the window answers. Whether
+    // one goes on, on either panel; stopping keeps what was found.
+    bool Running() const;
+    void StopRuns();
+    // Waits, answering events, until no run goes on: for tests, benchmarks
+    // and the end of the program.
+    void WaitForRuns();
+
     // A context menu item by its name.
     QAction *MenuItem(const char *name) const;
-
-    // A new icon image owned by the window, numbered after the others.
-    TImage *NewIconImage();
-    // Frees an icon image the window owns; the panel that held it forgets it.
-    void FreeIconImage(TImage *Image);
-    // The icon images the window owns, in creation order.
-    QList<TImage *> IconImages() const;
-    // The number the panel models know an icon image by; NoIcon for any
-    // other control.
-    IconId IconIdOf(const QObject *image) const { return m_iconIds.value(image, NoIcon); }
-    // The icon image numbered `id`, or nullptr.
-    TImage *IconImageOf(IconId id) const;
 
     TPanelState ExtractedPanel{PanelKind::Extracted};
     TPanelState LibraryPanel{PanelKind::Library};
     TPanelState *CurrentPanel = &ExtractedPanel;
-    TImage *SelectedIcon = nullptr;
+    IconId SelectedIcon = NoIcon;
     bool PopupOnIcon = false;
+
+    // Every icon on either panel, and the drawings of those in view.
+    IconStore Icons;
+    IconDrawings Drawings{Icons};
+    // How many icons the panels may hold together on this machine.
+    IconLimits Limits;
 
     TMsg *Msg1 = nullptr;
 
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
     void createBrowserColumn();
     void createPanelColumns();
+    IconPanelView *createPanelView(TPanelState &panel, QWidget *column, const QString &name);
     void createHintBar();
     void createMenus();
     void createDialogs();
     void createFileDropTargets();
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &hint);
     bool isExtracted(const TPanelState *panel) const { return panel == &ExtractedPanel; }
+    TPanelState &panelOf(const IconPanelView *view) { return view == LibraryView ? LibraryPanel : ExtractedPanel; }
     void switchCurrentPanel(TPanelState *panel);
-    QLabel *captionLabel(const TPanelState &panel) const { return isExtracted(&panel) ? Label1 : Label2; }
     // Draws a panel's caption and scroll range as its model has them.
     void showCaption(const TPanelState &panel);
-    // The end of a run of placements on the current panel, also when an error
-    // ends it early: the caption and range count every icon placed, with
-    // `last` the image placed last (nullptr: none).
-    void endPlacements(TImage *last);
-    // Icons whose record loads but cannot be drawn are counted as they are
-    // placed and reported together: once at the end of the command that
-    // placed them (before its error, if one ends it), or once after the
-    // current event for any placed otherwise.
-    void noteUndrawableIcon(const TIcon &icon);
+    // Lets the icons of a panel's model go from the store and the drawings.
+    void forgetIcons(const std::vector<IconId> &icons);
+
+    // Keys of a panel that has the focus: the cursor, and the commands on
+    // the icon under it. True when the key was taken.
+    bool panelKey(TPanelState &panel, QKeyEvent *event);
+    void moveCursor(TPanelState &panel, IconId icon);
+    void openMenuAtCursor(TPanelState &panel);
+
+    // Icons whose record loads but cannot be drawn are counted as they come
+    // and reported together, once at the end of the command that brought
+    // them (before its error, if one ends it).
+    void noteUndrawableIcon(const QString &reason);
     void reportUndrawableIcons();
 
     // The commands' work on files named by the caller. Opens (or adds) the
-    // collection `fileName` on the current panel.
-    void loadCollection(const QString &fileName, bool open);
+    // collection `fileName` on `panel`.
+    void loadCollection(TPanelState &panel, const QString &fileName, bool open);
     // Extraction into the extracted panel, afresh or added after what it
     // holds, with the commands' answer when nothing was found.
     void extractInto(const QStringList &paths, bool startAfresh);
-    // Places the icons of `paths` on the current panel; whether any came.
-    bool extractFiles(const QStringList &paths);
+    void extractSelected(bool startAfresh);
+    void openCollectionCommand(bool open);
     QStringList selectedPaths() const;
     void showFolderOf(const QString &fileName);
     QStringList m_filesToOpen;
+
+    // Runs: one at most on each panel. A command the user gives on a panel
+    // that is busy says why it cannot run; one from outside waits.
+    bool refuseWhileRunning(TPanelState &panel);
+    void whenIdle(TPanelState &panel, std::function<void()> command);
+    // Starts a run on `panel`; `finish` is called on the window's thread
+    // with the end of the run, once its last icon is placed.
+    void startRun(TPanelState &panel, RunKind kind, const QStringList &paths,
+                  std::function<void(const IconRun::Taken &end, int placed)> finish);
+    // Places what the run of `panel` has brought since the last call.
+    void takeFromRun(TPanelState &panel);
+    void showProgress();
 
     bool m_activateAttached = true;
     // Whether the mask box's change event reaches ComboBox1Change: not while
@@ -189,10 +233,6 @@ private:
     // mask box's keys. True when the key is swallowed.
     bool previewKey(QObject *receiver, QKeyEvent *event);
     bool maskBoxKey(QKeyEvent *event);
-    // The icon images by number, so in creation order, and the number of each.
-    std::map<IconId, TImage *> m_iconImages;
-    QHash<const QObject *, IconId> m_iconIds;
-    IconId m_lastIconId = NoIcon;
     int m_undrawableIcons = 0;
     QString m_firstUndrawableReason;
 
@@ -208,9 +248,10 @@ public:
     TSpeedButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
                  *SpeedButton4 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *HintText = nullptr;
-    TImage *Image1 = nullptr;
-    TScrollBox *ScrollBox1 = nullptr, *ScrollBox2 = nullptr;
-    TBevel *Bevel1 = nullptr, *Bevel2 = nullptr;
+    // The progress of a run, over the hint line, and its stop button.
+    QLabel *ProgressText = nullptr;
+    TSpeedButton *StopButton = nullptr;
+    IconPanelView *ExtractedView = nullptr, *LibraryView = nullptr;
     QMenu *PopupMenu1 = nullptr, *IconMenu = nullptr;
     std::unique_ptr<TColorDialog> ColorDialog1;
     std::unique_ptr<TSaveDialog> SaveDialog1, SaveDialog2;

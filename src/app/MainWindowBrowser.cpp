@@ -57,11 +57,24 @@ void TForm1::FileBox1Change(QObject *)
         ComboBox1->setEditText(FileBox1->FileMask());
 }
 
-void TForm1::Selectall1Click(QObject *Sender)
+namespace {
+
+void selectEveryFile(TFileBox *fileBox, bool select)
 {
-    const bool select = Sender == MenuItem("Selectall1");
-    for (TListItem *item = FileBox1->GetNextItem(nullptr, false); item; item = FileBox1->GetNextItem(item, false))
+    for (TListItem *item = fileBox->GetNextItem(nullptr, false); item; item = fileBox->GetNextItem(item, false))
         item->SetSelected(select);
+}
+
+} // namespace
+
+void TForm1::Selectall1Click(QObject *)
+{
+    selectEveryFile(FileBox1, true);
+}
+
+void TForm1::Unselectall1Click(QObject *)
+{
+    selectEveryFile(FileBox1, false);
 }
 
 void TForm1::Refresh1Click(QObject *)

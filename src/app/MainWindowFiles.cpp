@@ -3,6 +3,8 @@
 
 #include "app/MainWindow.h"
 
+#include "app/IconPanelView.h"
+
 #include "icons/Collection.h"
 #include "icons/FileIcons.h"
 #include "msg32/Msg.h"
@@ -17,59 +19,58 @@
 #include <QFile>
 #include <QImageWriter>
 
+#include <utility>
 #include <vector>
 
-void TForm1::Openlibrary1Click(QObject *Sender)
+void TForm1::Openlibrary1Click(QObject *)
 {
-    if (!OpenDialog1->Execute(this))
+    openCollectionCommand(true);
+}
+
+void TForm1::Addcollection1Click(QObject *)
+{
+    openCollectionCommand(false);
+}
+
+void TForm1::openCollectionCommand(bool open)
+{
+    if (refuseWhileRunning(*CurrentPanel) || !OpenDialog1->Execute(this))
         return;
     const QString fileName = OpenDialog1->FileName;
     const QString ext = LowerCaseExtension(fileName);
     if (ext != QLatin1String(CollectionExtension.data(), CollectionExtension.size()))
         return;
-    loadCollection(fileName, Sender == MenuItem("Openlibrary1"));
+    loadCollection(*CurrentPanel, fileName, open);
 }
 
-void TForm1::loadCollection(const QString &fileName, bool open)
+void TForm1::loadCollection(TPanelState &panel, const QString &fileName, bool open)
 {
-    const QString ext = LowerCaseExtension(fileName);
-    const DefaultCursorAtExit restoreCursor;
-    TPanelState &panel = *CurrentPanel;
     if (open) {
+        // Clearing acts on the current panel; a collection opened from
+        // outside must not take over which panel the user works on.
+        TPanelState *current = std::exchange(CurrentPanel, &panel);
         ClearPanel();
+        CurrentPanel = current;
         panel.Model.ResetGrid();
     }
-    panel.ScrollBox->SetVertPosition(0);
-
-    // A FIFO or a device named like a collection is not opened (it could
-    // wait for a writer for good) and gives nothing, like a file without
-    // the trailer.
-    if (IsSpecialFile(fileName))
-        return;
-    const auto file = OpenCollectionFile(fileName);
-    if (!HasCollectionTrailer(*file, ext))
-        return;
-    file->seek(0);
-    SetScreenCursor(crHourGlass);
-    TImage *last = nullptr;
-    try {
-        ForEachCollectionIcon(*file, [&](const TIcon &icon) {
-            last = NewIconImage();
-            last->SetIcon(icon);
-            AppendIcon(last);
-        });
-    } catch (...) {
-        endPlacements(last);
-        reportUndrawableIcons();
-        throw;
-    }
-    endPlacements(last);
-    if (!open)
-        panel.ScrollBox->SetVertPosition(panel.ScrollBox->VertRange());
-    panel.Frame->setVisible(last != nullptr);
-    if (&panel == &LibraryPanel)
-        setWindowTitle(Application()->Title + QStringLiteral(" - ") + DisplayFileName(ExtractFileName(fileName)));
-    reportUndrawableIcons();
+    panel.View->SetVertPosition(0);
+    startRun(panel, RunKind::Collection, {fileName},
+             [this, &panel, fileName, open](const IconRun::Taken &end, int placed) {
+                 if (end.error) {
+                     reportUndrawableIcons();
+                     std::rethrow_exception(end.error);
+                 }
+                 // A file that is no collection after all gives nothing.
+                 if (!end.collectionFound)
+                     return;
+                 if (!open)
+                     panel.View->SetVertPosition(panel.View->VertRange());
+                 panel.View->ShowFrame(placed > 0);
+                 if (&panel == &LibraryPanel)
+                     setWindowTitle(Application()->Title + QStringLiteral(" - ")
+                                    + DisplayFileName(ExtractFileName(fileName)));
+                 reportUndrawableIcons();
+             });
 }
 
 void TForm1::Savelibraryas1Click(QObject *)
@@ -88,8 +89,10 @@ void TForm1::Savelibraryas1Click(QObject *)
     const DefaultCursorAtExit restoreCursor;
     SetScreenCursor(crHourGlass);
     std::vector<TIcon> icons;
-    for (IconId id : CurrentPanel->Model.VisibleIcons())
-        icons.push_back(IconImageOf(id)->PictureIcon());
+    const std::vector<IconId> visible = CurrentPanel->Model.VisibleIcons();
+    icons.reserve(visible.size());
+    for (IconId id : visible)
+        icons.push_back(Icons.Icon(id));
     SaveCollectionFile(fileName, icons);
 }
 
@@ -97,35 +100,32 @@ void TForm1::Saveas1Click(QObject *)
 {
     SaveDialog2->DefaultExt = QStringLiteral("ico");
     SaveDialog2->Filter = QStringLiteral("Icon (*.ico)|*.ico");
-    if (!SaveDialog2->Execute(this) || !SelectedIcon)
+    if (!SaveDialog2->Execute(this) || !Icons.Holds(SelectedIcon))
         return;
-    const QByteArray record = SelectedIcon->PictureIcon().SaveToBytes();
+    const QByteArray record = Icons.Icon(SelectedIcon).SaveToBytes();
     SaveFileAtomically(SaveDialog2->FileName, [&](QIODevice &device) {
         if (device.write(record) != record.size())
             throw EWriteError();
     });
 }
 
-void TForm1::SaveIconasBMP1Click(QObject *Sender)
+void TForm1::Copytoclipboard1Click(QObject *)
 {
-    if (!SelectedIcon)
+    if (!Icons.Holds(SelectedIcon))
         return;
-    // The drawing stays on the hidden Image1 whatever follows.
-    QImage &canvas = Image1->Canvas();
-    const TIcon icon = SelectedIcon->PictureIcon();
-    Image1->resize(icon.Width(), icon.Height());
-    canvas = DrawingOverWhite(icon);
-    Image1->CanvasChanged();
+    Services::clipboard().setImage(DrawingOverWhite(Icons.Icon(SelectedIcon)));
+}
 
-    if (Sender != MenuItem("SaveIconasBMP1")) {
-        Services::clipboard().setImage(canvas);
+void TForm1::SaveIconasBMP1Click(QObject *)
+{
+    if (!Icons.Holds(SelectedIcon))
         return;
-    }
+    // The drawing is made before the dialog, as the icon is when chosen.
+    const QImage drawing = DrawingOverWhite(Icons.Icon(SelectedIcon));
     SaveDialog2->DefaultExt = QStringLiteral("bmp");
     SaveDialog2->Filter = QStringLiteral("Bitmap (*.bmp)|*.bmp");
     if (!SaveDialog2->Execute(this))
         return;
-    const QImage drawing = canvas;
     SaveFileAtomically(SaveDialog2->FileName, [&](QIODevice &device) {
         QImageWriter writer(&device, "bmp");
         if (!writer.write(drawing))

@@ -4,10 +4,13 @@
 
 #include "app/MainWindow.h"
 
+#include "app/IconPanelView.h"
+
 #include "platform/qt/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -19,28 +22,27 @@ constexpr int ViewSizes[] = {32, 24, 16, 64};
 
 } // namespace
 
-void TForm1::Image1MouseDown(QObject *Sender, Qt::MouseButton Button, QPoint)
+void TForm1::Image1MouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button)
 {
-    auto *image = qobject_cast<TImage *>(Sender);
-    if (!image || !CurrentPanel->Model.Holds(IconIdOf(image)))
+    if (View != CurrentPanel->View || !CurrentPanel->Model.Holds(Icon))
         return;
-    SelectedIcon = image;
+    SelectedIcon = Icon;
+    View->SetCursor(Icon);
     if (CurrentPanel->Model.HasIcons() && Button == Qt::RightButton) {
-        if (image->HoldsIcon()) {
-            const QPoint at = QCursor::pos();
-            PopupOnIcon = true;
-            struct ClearFlag {
-                bool &flag;
-                ~ClearFlag() { flag = false; }
-            } clear{PopupOnIcon};
-            IconMenu->exec(at);
-        }
+        const QPoint at = QCursor::pos();
+        PopupOnIcon = true;
+        struct ClearFlag {
+            bool &flag;
+            ~ClearFlag() { flag = false; }
+        } clear{PopupOnIcon};
+        IconMenu->exec(at);
         return;
     }
     // Only icons of the extracted panel are dragged, and only once the mouse
-    // has moved the desktop's drag distance with the button held.
+    // has moved the desktop's drag distance with the button held; the icon's
+    // picture follows the mouse.
     if (isExtracted(CurrentPanel))
-        ControlDrag::Arm(image, QCursor::pos());
+        ControlDrag::Arm(View, QCursor::pos(), Drawings.Drawing(Icon, View->devicePixelRatioF()));
 }
 
 void TForm1::IconMenuPopup(QObject *)
@@ -57,22 +59,23 @@ void TForm1::IconMenuPopup(QObject *)
 
 void TForm1::Hide1Click(QObject *)
 {
-    if (!SelectedIcon)
+    if (!Icons.Holds(SelectedIcon))
         return;
-    const IconId id = IconIdOf(SelectedIcon);
-    if (!ExtractedPanel.Model.Hide(id))
-        LibraryPanel.Model.Hide(id);
-    SelectedIcon->hide();
+    for (TPanelState *panel : {&ExtractedPanel, &LibraryPanel})
+        if (panel->Model.Hide(SelectedIcon))
+            panel->View->IconsChanged();
 }
 
 void TForm1::ScrollBox2DragOver(QObject *, QObject *Source, QPoint, bool &Accept)
 {
-    Accept = qobject_cast<TImage *>(Source) != nullptr;
+    // Only icons are dragged inside the program, and only from the
+    // extracted panel.
+    Accept = qobject_cast<IconPanelView *>(Source) != nullptr;
 }
 
 void TForm1::ScrollBox2DragDrop(QObject *, QObject *, QPoint)
 {
-    if (!SelectedIcon)
+    if (!Icons.Holds(SelectedIcon) || refuseWhileRunning(LibraryPanel))
         return;
     CurrentPanel = &LibraryPanel;
     // Whatever fails below, commands go back to acting on the extracted panel.
@@ -80,26 +83,23 @@ void TForm1::ScrollBox2DragDrop(QObject *, QObject *, QPoint)
         TForm1 *form;
         ~BackToExtracted() { form->CurrentPanel = &form->ExtractedPanel; }
     } restore{this};
-    LibraryPanel.ScrollBox->SetVertPosition(0);
-    SelectedIcon->hide();
+    LibraryPanel.View->SetVertPosition(0);
     PlaceIcon(SelectedIcon);
-    UpdatePanelCaption(SelectedIcon, LibraryPanel.Model.IconCount());
-    SelectedIcon->show();
+    UpdatePanelCaption(LibraryPanel.Model.IconCount());
 }
 
 void TForm1::MoveIcontolibrary1Click(QObject *Sender)
 {
-    ScrollBox2DragDrop(Sender, SelectedIcon, QPoint(0, 0));
+    ScrollBox2DragDrop(Sender, ExtractedView, QPoint(0, 0));
 }
 
 void TForm1::View1Click(QObject *)
 {
     QImage &canvas = ViewImage->Canvas();
     canvas.fill(Qt::white);
-    if (SelectedIcon) {
-        const TIcon icon = SelectedIcon->PictureIcon();
+    if (Icons.Holds(SelectedIcon)) {
         QPainter painter(&canvas);
-        icon.Draw(painter, QPoint(0, 0));
+        Icons.Icon(SelectedIcon).Drawing().draw(painter, QPoint(0, 0));
     }
     ViewImage->CanvasChanged();
     Panel5->show();
@@ -120,12 +120,95 @@ void TForm1::SpeedButton4Click(QObject *)
 
 void TForm1::Setbackgroundcolor1Click(QObject *)
 {
-    ColorDialog1->Color = CurrentPanel->ScrollBox->Color();
+    ColorDialog1->Color = CurrentPanel->View->Color();
     if (ColorDialog1->Execute(this))
-        CurrentPanel->ScrollBox->SetColor(ColorDialog1->Color);
+        CurrentPanel->View->SetColor(ColorDialog1->Color);
 }
 
 void TForm1::SetdefaultcolorClick(QObject *)
 {
-    CurrentPanel->ScrollBox->SetColor(clBackground);
+    CurrentPanel->View->SetColor(clBackground);
+}
+
+// ---------------------------------------------------------------- keyboard
+
+bool TForm1::panelKey(TPanelState &panel, QKeyEvent *event)
+{
+    // Keys act on the panel that has the focus, whichever the mouse last
+    // passed over.
+    switchCurrentPanel(&panel);
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    IconId cursor = panel.View->Cursor();
+    if (!panel.Model.Holds(cursor) || panel.Model.IsHidden(cursor))
+        cursor = panel.Model.Holds(SelectedIcon) && !panel.Model.IsHidden(SelectedIcon) ? SelectedIcon : NoIcon;
+
+    static const std::pair<int, CursorMove> moves[] = {
+        {Qt::Key_Left, CursorMove::Left},         {Qt::Key_Right, CursorMove::Right},
+        {Qt::Key_Up, CursorMove::Up},             {Qt::Key_Down, CursorMove::Down},
+        {Qt::Key_PageUp, CursorMove::PageUp},     {Qt::Key_PageDown, CursorMove::PageDown},
+        {Qt::Key_Home, CursorMove::First},        {Qt::Key_End, CursorMove::Last},
+    };
+    if (modifiers == Qt::NoModifier)
+        for (const auto &[key, move] : moves)
+            if (event->key() == key) {
+                moveCursor(panel, panel.Model.Step(cursor, move, panel.View->VisibleRows()));
+                return true;
+            }
+
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        openMenuAtCursor(panel);
+        return true;
+    }
+    if (cursor == NoIcon)
+        return false;
+    SelectedIcon = cursor;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        View1Click(MenuItem("View1"));
+        return true;
+    }
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        // The cursor goes on to the next icon, as a list's does.
+        IconId next = panel.Model.Step(cursor, CursorMove::Right, 1);
+        if (next == cursor)
+            next = panel.Model.Step(cursor, CursorMove::Left, 1);
+        Hide1Click(MenuItem("Hide1"));
+        moveCursor(panel, next == cursor ? NoIcon : next);
+        return true;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        Copytoclipboard1Click(MenuItem("Copytoclipboard1"));
+        return true;
+    }
+    return false;
+}
+
+void TForm1::moveCursor(TPanelState &panel, IconId icon)
+{
+    panel.View->SetCursor(icon);
+    if (icon == NoIcon)
+        return;
+    SelectedIcon = icon;
+    panel.View->ScrollTo(icon);
+    // The frame follows the cursor as it follows the mouse.
+    Image1MouseMove(panel.View, icon);
+    panel.View->ShowFrame(true);
+}
+
+void TForm1::openMenuAtCursor(TPanelState &panel)
+{
+    switchCurrentPanel(&panel);
+    const IconId cursor = panel.View->Cursor();
+    QWidget *area = panel.View->viewport();
+    if (!panel.Model.Holds(cursor) || panel.Model.IsHidden(cursor)) {
+        IconMenu->exec(area->mapToGlobal(QPoint(GridGap, GridGap)));
+        return;
+    }
+    SelectedIcon = cursor;
+    PopupOnIcon = true;
+    struct ClearFlag {
+        bool &flag;
+        ~ClearFlag() { flag = false; }
+    } clear{PopupOnIcon};
+    IconMenu->exec(area->mapToGlobal(panel.View->IconRect(cursor).center()));
 }

@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 
+#include "app/IconPanelView.h"
 #include "dirbox/DirBox.h"
 #include "filebox/FileBox.h"
 #include "icons/Collection.h"
@@ -32,15 +33,13 @@ void TForm1::OpenFiles(const QStringList &FileNames)
             (IsCollectionFile(path) ? collections : others) << path;
     }
     // Each collection is a command of its own, as if added one after the
-    // other: one that fails says so and the rest still come.
+    // other: one that fails says so and the rest still come. A panel that
+    // is still busy takes them once it is done.
     Guarded(this, [&] { showFolderOf(ExpandFileName(FileNames.first())); })();
     for (const QString &collection : collections)
-        Guarded(this, [&] {
-            switchCurrentPanel(&LibraryPanel);
-            loadCollection(collection, false);
-        })();
+        whenIdle(LibraryPanel, [this, collection] { loadCollection(LibraryPanel, collection, false); });
     if (!others.isEmpty())
-        Guarded(this, [&] { extractInto(others, true); })();
+        whenIdle(ExtractedPanel, [this, others] { extractInto(others, true); });
 }
 
 void TForm1::showFolderOf(const QString &fileName)
@@ -59,17 +58,14 @@ void TForm1::showFolderOf(const QString &fileName)
 
 void TForm1::ExtractedPanelDropFiles(const QStringList &FileNames)
 {
-    extractInto(FileNames, false);
+    whenIdle(ExtractedPanel, [this, FileNames] { extractInto(FileNames, false); });
 }
 
 void TForm1::LibraryPanelDropFiles(const QStringList &FileNames)
 {
     for (const QString &name : FileNames)
         if (IsCollectionFile(name))
-            Guarded(this, [&] {
-                switchCurrentPanel(&LibraryPanel);
-                loadCollection(name, false);
-            })();
+            whenIdle(LibraryPanel, [this, name] { loadCollection(LibraryPanel, name, false); });
 }
 
 void TForm1::createFileDropTargets()
@@ -80,7 +76,7 @@ void TForm1::createFileDropTargets()
     const auto anyFiles = [](QObject *, const QStringList &) { return true; };
     const auto extract = Guarded(this, [this](QObject *, const QStringList &files) { ExtractedPanelDropFiles(files); });
     for (QWidget *target : {static_cast<QWidget *>(Panel2), static_cast<QWidget *>(Label1),
-                            static_cast<QWidget *>(ScrollBox1), ScrollBox1->viewport(), ScrollBox1->Content()})
+                            static_cast<QWidget *>(ExtractedView), ExtractedView->viewport()})
         ControlDrag::TakeFiles(target, anyFiles, extract);
 
     const auto collections = [](QObject *, const QStringList &files) {
@@ -92,6 +88,6 @@ void TForm1::createFileDropTargets()
     };
     const auto add = Guarded(this, [this](QObject *, const QStringList &files) { LibraryPanelDropFiles(files); });
     for (QWidget *target : {static_cast<QWidget *>(Panel3), static_cast<QWidget *>(Label2),
-                            static_cast<QWidget *>(ScrollBox2), ScrollBox2->viewport(), ScrollBox2->Content()})
+                            static_cast<QWidget *>(LibraryView), LibraryView->viewport()})
         ControlDrag::TakeFiles(target, collections, add);
 }

@@ -1,107 +1,48 @@
-// The icon panels: placing icon images on the grid, captions and scroll
-// ranges, clearing, the current panel and its highlight frame.
+// The icon panels: placing icons on the grid, captions and scroll ranges,
+// clearing, the current panel and its highlight frame.
 
 #include "app/MainWindow.h"
 
+#include "app/IconPanelView.h"
 #include "platform/qt/Application.h"
 
 #include <QLabel>
-#include <QTimer>
 
-TImage *TForm1::NewIconImage()
-{
-    auto *image = new TImage(this);
-    image->hide();
-    const IconId id = ++m_lastIconId;
-    m_iconImages.emplace(id, image);
-    m_iconIds.insert(image, id);
-    return image;
-}
-
-void TForm1::FreeIconImage(TImage *Image)
-{
-    const IconId id = IconIdOf(Image);
-    ExtractedPanel.Model.Release(id);
-    LibraryPanel.Model.Release(id);
-    m_iconImages.erase(id);
-    m_iconIds.remove(Image);
-    if (SelectedIcon == Image)
-        SelectedIcon = nullptr;
-    delete Image;
-}
-
-QList<TImage *> TForm1::IconImages() const
-{
-    QList<TImage *> images;
-    images.reserve(qsizetype(m_iconImages.size()));
-    for (const auto &[id, image] : m_iconImages)
-        images.append(image);
-    return images;
-}
-
-TImage *TForm1::IconImageOf(IconId id) const
-{
-    const auto found = m_iconImages.find(id);
-    return found == m_iconImages.end() ? nullptr : found->second;
-}
-
-void TForm1::PlaceIcon(TImage *Image)
+void TForm1::PlaceIcon(IconId Icon)
 {
     TPanelState &panel = *CurrentPanel;
-    const IconId id = IconIdOf(Image);
     // An icon belongs to one panel: the one it came from lets it go.
-    (isExtracted(&panel) ? LibraryPanel : ExtractedPanel).Model.Release(id);
-    const QPoint cell = panel.Model.Place(id, Image->size());
-    panel.ScrollBox->PlaceChild(Image, cell.x(), cell.y());
+    (isExtracted(&panel) ? LibraryPanel : ExtractedPanel).Model.Release(Icon);
+    panel.Model.Place(Icon, QSize(StandardIconSize, StandardIconSize));
+    ExtractedPanel.View->IconsChanged();
+    LibraryPanel.View->IconsChanged();
 }
 
-void TForm1::AppendIcon(TImage *Image)
+IconId TForm1::AppendIcon(const TIcon &Icon, const IconSource &Source)
 {
-    TPanelState &panel = *CurrentPanel;
-    Image->setParent(panel.ScrollBox->Content());
-    Image->AutoSize = true;
-    Image->AdjustToPicture();
-    Image->Tag = IconTag;
-    Image->OnMouseMove = [this](QObject *sender, QPoint at) { Image1MouseMove(sender, at); };
-    Image->OnMouseDown = [this](QObject *sender, Qt::MouseButton button, QPoint at) {
-        Image1MouseDown(sender, button, at);
-    };
-    const QPoint cell = panel.Model.Place(IconIdOf(Image), Image->size());
-    panel.ScrollBox->PlaceChild(Image, cell.x(), cell.y());
-    Image->show();
-    noteUndrawableIcon(Image->PictureIcon());
+    const IconId id = Icons.Add(Icon, Source);
+    CurrentPanel->Model.Place(id, QSize(Icon.Width(), Icon.Height()));
+    CurrentPanel->View->IconsChanged();
+    return id;
 }
 
-void TForm1::UpdatePanelCaption(TImage *Image, int Count)
+void TForm1::UpdatePanelCaption(int Count)
 {
-    CurrentPanel->Model.UpdateCaption(Count, Image->height());
+    CurrentPanel->Model.UpdateCaption(Count, StandardIconSize);
     showCaption(*CurrentPanel);
 }
 
 void TForm1::showCaption(const TPanelState &panel)
 {
-    QLabel *label = captionLabel(panel);
-    label->setText(panel.Model.Caption());
-    label->adjustSize();
-    panel.ScrollBox->SetVertRange(panel.Model.ScrollRange());
+    panel.Caption->setText(panel.Model.Caption());
+    panel.Caption->adjustSize();
+    panel.View->SetVertRange(panel.Model.ScrollRange());
 }
 
-void TForm1::endPlacements(TImage *last)
+void TForm1::noteUndrawableIcon(const QString &reason)
 {
-    if (last)
-        UpdatePanelCaption(last, CurrentPanel->Model.IconCount());
-}
-
-void TForm1::noteUndrawableIcon(const TIcon &icon)
-{
-    // Taking the error decodes the record now and marks it reported, so
-    // painting the icon later has nothing left to say.
-    if (!icon.TakeDecodeError())
-        return;
-    if (m_undrawableIcons++ == 0) {
-        m_firstUndrawableReason = icon.DecodeError().value_or(QString());
-        QTimer::singleShot(0, this, Guarded(this, [this] { reportUndrawableIcons(); }));
-    }
+    if (m_undrawableIcons++ == 0)
+        m_firstUndrawableReason = reason;
 }
 
 void TForm1::reportUndrawableIcons()
@@ -119,37 +60,46 @@ void TForm1::reportUndrawableIcons()
         application->HandleException(this, EInvalidGraphic(text));
 }
 
+void TForm1::forgetIcons(const std::vector<IconId> &icons)
+{
+    for (IconId id : icons) {
+        Icons.Remove(id);
+        Drawings.Forget(id);
+        if (SelectedIcon == id)
+            SelectedIcon = NoIcon;
+    }
+}
+
 void TForm1::ClearPanel()
 {
     TPanelState &panel = *CurrentPanel;
     if (panel.Model.HasIcons()) {
         // Hidden icons go too; icons moved to the other panel are no longer
         // this panel's and stay.
-        const std::vector<IconId> held = panel.Model.Clear();
-        for (auto id = held.rbegin(); id != held.rend(); ++id)
-            FreeIconImage(IconImageOf(*id));
-        panel.ScrollBox->SetVertPosition(0);
+        forgetIcons(panel.Model.Clear());
+        panel.View->SetCursor(NoIcon);
+        panel.View->SetVertPosition(0);
         showCaption(panel);
-        panel.Frame->hide();
+        panel.View->ShowFrame(false);
         if (!isExtracted(&panel))
             setWindowTitle(Application()->Title);
+        panel.View->IconsChanged();
     }
     ResetFrame();
 }
 
 void TForm1::ResetFrame()
 {
-    CurrentPanel->ScrollBox->PlaceChild(CurrentPanel->Frame, FrameHome, FrameHome);
-    CurrentPanel->Frame->lower();
+    CurrentPanel->View->MoveFrame(QPoint(FrameHome, FrameHome));
 }
 
 void TForm1::switchCurrentPanel(TPanelState *panel)
 {
     // Until the first activation binds the panels there is nothing to switch.
-    if (CurrentPanel == panel || !panel->ScrollBox)
+    if (CurrentPanel == panel || m_activateAttached)
         return;
     CurrentPanel = panel;
-    panel->Frame->setVisible(panel->Model.HasIcons());
+    panel->View->ShowFrame(panel->Model.HasIcons());
 }
 
 void TForm1::ScrollBox1MouseMove(QObject *, QPoint)
@@ -162,15 +112,17 @@ void TForm1::ScrollBox2MouseMove(QObject *, QPoint)
     switchCurrentPanel(&LibraryPanel);
 }
 
-void TForm1::Image1MouseMove(QObject *Sender, QPoint)
+void TForm1::Image1MouseMove(IconPanelView *View, IconId Icon)
 {
-    auto *image = qobject_cast<TImage *>(Sender);
-    if (!image || !CurrentPanel->Model.Holds(IconIdOf(image)))
+    if (View != CurrentPanel->View || !CurrentPanel->Model.Holds(Icon))
         return;
-    CurrentPanel->Frame->move(image->x() - FrameMargin, image->y() - FrameMargin);
+    const QPoint cell = *CurrentPanel->Model.CellOf(Icon);
+    View->MoveFrame(cell - QPoint(FrameMargin, FrameMargin));
 }
 
 void TForm1::Clearlibrary1Click(QObject *)
 {
+    if (refuseWhileRunning(*CurrentPanel))
+        return;
     ClearPanel();
 }

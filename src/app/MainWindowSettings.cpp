@@ -2,6 +2,8 @@
 
 #include "app/MainWindow.h"
 
+#include "app/IconPanelView.h"
+
 #include "msg32/Msg.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
@@ -31,8 +33,8 @@ void TForm1::LoadSettings()
         return;
     }
     const TIniFile settings(path);
-    ScrollBox1->SetColor(settings.ReadInteger(Section, Bgc1, clBackground));
-    ScrollBox2->SetColor(settings.ReadInteger(Section, Bgc2, clBackground));
+    ExtractedView->SetColor(settings.ReadInteger(Section, Bgc1, clBackground));
+    LibraryView->SetColor(settings.ReadInteger(Section, Bgc2, clBackground));
 }
 
 void TForm1::SaveSettings()
@@ -43,6 +45,6 @@ void TForm1::SaveSettings()
     const QString path = SettingsFileName(exeName, SettingsEnvironment::current());
     MakeSettingsFolder(path);
     TIniFile settings(path);
-    settings.WriteInteger(Section, Bgc1, ScrollBox1->Color());
-    settings.WriteInteger(Section, Bgc2, ScrollBox2->Color());
+    settings.WriteInteger(Section, Bgc1, ExtractedView->Color());
+    settings.WriteInteger(Section, Bgc2, LibraryView->Color());
 }

@@ -4,6 +4,7 @@
 
 #include "BuildConfig.h"
 #include "app/AboutBox.h"
+#include "app/IconPanelView.h"
 #include "msg32/Msg.h"
 #include "filebox/FileBox.h"
 #include "platform/Paths.h"
@@ -11,12 +12,14 @@
 #include "platform/qt/Keys.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <utility>
 
@@ -71,11 +74,7 @@ void TForm1::FormActivate(QObject *)
     FileBox1->resize(180, FileBox1->height());
     setWindowTitle(application->Title);
     application->HelpFile = FindHelpFile(application->ExeName());
-    ExtractedPanel.ScrollBox = ScrollBox1;
-    ExtractedPanel.Frame = Bevel1;
     ExtractedPanel.Model.ResetGrid();
-    LibraryPanel.ScrollBox = ScrollBox2;
-    LibraryPanel.Frame = Bevel2;
     LibraryPanel.Model.ResetGrid();
     CurrentPanel = &ExtractedPanel;
     // Files named when the program was started are opened once the window
@@ -94,8 +93,19 @@ void TForm1::FormDestroy(QObject *)
         if (TApplication *application = Application())
             application->HandleException(this, error);
     }
-    while (!m_iconImages.empty())
-        FreeIconImage(m_iconImages.rbegin()->second);
+    // Runs end first: their threads stop between two icons and are waited
+    // for, and no command waiting for them runs any more.
+    for (TPanelState *panel : {&ExtractedPanel, &LibraryPanel}) {
+        panel->Waiting.clear();
+        panel->Running.reset();
+    }
+    showProgress();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    StopRuns();
+    QWidget::closeEvent(event);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -125,6 +135,26 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 bool TForm1::previewKey(QObject *receiver, QKeyEvent *event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && Running()) {
+        StopRuns();
+        return true;
+    }
+    // The file list: Enter extracts as a double click does, and the menu key
+    // or Shift+F10 opens its menu at the current file.
+    if (receiver == FileBox1 && modifiers == Qt::NoModifier
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && FileBox1->SelCount() > 0) {
+        FileBox1DblClick(FileBox1);
+        return true;
+    }
+    if (receiver == FileBox1
+        && ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+            || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier))) {
+        const QRect current = FileBox1->visualRect(FileBox1->currentIndex());
+        const QPoint at = current.isValid() ? current.center() : QPoint(0, 0);
+        PopupMenu1->exec(FileBox1->viewport()->mapToGlobal(at));
+        return true;
+    }
     int key = VirtualKeyOf(event);
     if (key == 0)
         return false;

@@ -16,6 +16,12 @@ bool IsSpecialFile(const QString &path)
 void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
                        const std::function<void(const TIcon &icon)> &take)
 {
+    ForEachIconOfFileAt(extractor, path, [&](const TIcon &icon, int) { take(icon); });
+}
+
+void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
+                         const std::function<void(const TIcon &icon, int index)> &take)
+{
     // A missing file goes on to be opened, so that a collection that vanished
     // is still reported as one that cannot be opened.
     if (IsSpecialFile(path))
@@ -25,21 +31,36 @@ void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
         const auto file = OpenCollectionFile(path);
         if (HasCollectionTrailer(*file, ext)) {
             file->seek(0);
-            ForEachCollectionIcon(*file, take);
+            ForEachCollectionIcon(*file, [&](const TIcon &icon) { take(icon, -1); });
             return;
         }
     }
     // A file the engine does not read answers -1; the program counts that as
     // no icons, like a file without any. An icon that does not draw (a
     // damaged group) is passed over: the icons after it are still taken.
-    extractor.DrawEach(path, kExtractedIconSize, [&](int, const ExtractResult &result) {
+    extractor.DrawEach(path, kExtractedIconSize, [&](int index, const ExtractResult &result) {
         if (!result.hasIcon())
             return;
         TIcon icon;
         icon.SetHandle(result.icon);
         if (!icon.Empty())
-            take(icon);
+            take(icon, index);
     });
+}
+
+bool ForEachIconOfCollectionFile(const QString &fileName, const std::function<void(const TIcon &icon)> &take)
+{
+    // A FIFO or a device named like a collection is not opened (it could
+    // wait for a writer for good) and gives nothing, like a file without
+    // the trailer.
+    if (IsSpecialFile(fileName))
+        return false;
+    const auto file = OpenCollectionFile(fileName);
+    if (!HasCollectionTrailer(*file, LowerCaseExtension(fileName)))
+        return false;
+    file->seek(0);
+    ForEachCollectionIcon(*file, take);
+    return true;
 }
 
 QImage DrawingOverWhite(const TIcon &icon)

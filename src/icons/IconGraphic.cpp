@@ -142,3 +142,34 @@ std::optional<QString> TIcon::DecodeError() const
     Handle();
     return m_state ? m_state->decodeError : std::nullopt;
 }
+
+IconImage TIcon::Drawing() const
+{
+    if (!m_state)
+        return {};
+    if (m_state->imageMade)
+        return m_state->image;
+    auto decoded = DecodeIconRecord(bytesOf(m_state->record));
+    return decoded ? *decoded : IconImage();
+}
+
+std::optional<QString> TIcon::DrawingError() const
+{
+    if (!m_state)
+        return std::nullopt;
+    if (m_state->imageMade)
+        return m_state->decodeError;
+    auto decoded = DecodeIconRecord(bytesOf(m_state->record));
+    if (decoded)
+        return std::nullopt;
+    return decoded.error().describe();
+}
+
+std::size_t TIcon::HeldBytes() const
+{
+    if (!m_state)
+        return 0;
+    const IconImage &image = m_state->image;
+    return sizeof(State) + std::size_t(m_state->record.size())
+           + (image.isNull() ? 0 : std::size_t(image.color().sizeInBytes() + image.mask().sizeInBytes()));
+}

@@ -79,6 +79,18 @@ public:
     // The same reason without using it up (nothing for a decodable graphic).
     std::optional<QString> DecodeError() const;
 
+    // The drawable icon, as Handle() gives it, but a drawing decoded from a
+    // stored record is not kept: for a view that draws many icons and keeps
+    // the drawings of a few. Null for an empty or undecodable graphic.
+    IconImage Drawing() const;
+    // Why the stored record cannot be drawn, worked out without keeping the
+    // drawing; nothing for a drawable graphic.
+    std::optional<QString> DrawingError() const;
+
+    // Roughly the bytes this graphic holds (its record and its drawing), for
+    // a holder of many that watches what they cost.
+    std::size_t HeldBytes() const;
+
 private:
     struct State;
     std::shared_ptr<State> m_state;

@@ -3,6 +3,7 @@
 
 #include "support/TestMain.h"
 
+#include "app/IconPanelView.h"
 #include "app/MainWindow.h"
 #include "dirbox/DirBox.h"
 #include "dirbox/DriveComboBox.h"
@@ -82,11 +83,18 @@ private:
         }
     }
 
+    // The centre pixel of the extracted panel's icon `index`.
+    QRgb colourAt(std::size_t index) const
+    {
+        const IconId icon = m_form->ExtractedPanel.Model.Icons().at(index);
+        return m_form->Icons.Icon(icon).Handle().color().pixel(16, 16);
+    }
+
     QList<QPoint> iconPlaces() const
     {
         QList<QPoint> places;
-        for (TImage *image : m_form->IconImages())
-            places << image->pos();
+        for (IconId icon : m_form->ExtractedPanel.Model.Icons())
+            places << *m_form->ExtractedPanel.Model.CellOf(icon);
         return places;
     }
 
@@ -203,15 +211,15 @@ private slots:
     void selectAllUnselectAllAndRefresh()
     {
         openProgs();
-        form().Selectall1Click(form().MenuItem("Selectall1"));
+        form().Selectall1Click(nullptr);
         QCOMPARE(form().FileBox1->SelCount(), 2);
-        form().Selectall1Click(form().MenuItem("Unselectall1"));
+        form().Unselectall1Click(nullptr);
         QCOMPARE(form().FileBox1->SelCount(), 0);
 
         writeBytes(progs() + "/added.exe", ProgramWithSolidIcons({qRgb(5, 5, 5)}));
         form().Refresh1Click(nullptr);
         QCOMPARE(captions(form().FileBox1), QStringList({"added.exe", "three.exe", "two.dll"}));
-        form().Selectall1Click(form().MenuItem("Selectall1"));
+        form().Selectall1Click(nullptr);
         QCOMPARE(form().FileBox1->SelCount(), 3);
     }
 
@@ -220,21 +228,23 @@ private slots:
         openProgs();
         select({"three.exe"});
         form().FileBox1DblClick(form().FileBox1);
+        form().WaitForRuns();
         QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}}));
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
-        QVERIFY(form().Bevel1->isVisible());
-        QCOMPARE(form().ScrollBox1->VertPosition(), 0);
+        QVERIFY(form().ExtractedView->FrameShown());
+        QCOMPARE(form().ExtractedView->VertPosition(), 0);
         QCOMPARE(boxes().requests.size(), 0);
-        QCOMPARE(form().IconImages()[1]->PictureIcon().Handle().color().pixel(16, 16), qRgb(0, 255, 0));
+        QCOMPARE(colourAt(1), qRgb(0, 255, 0));
     }
 
     void severalFilesFollowEachOtherInListOrder()
     {
         openProgs();
         select({"two.dll", "three.exe"});
-        form().FileBox1DblClick(form().MenuItem("Add1"));
+        form().Add1Click(nullptr);
+        form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 5);
-        QCOMPARE(form().IconImages()[3]->PictureIcon().Handle().color().pixel(16, 16), qRgb(9, 9, 9));
+        QCOMPARE(colourAt(3), qRgb(9, 9, 9));
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 5 Icons"));
     }
 
@@ -243,19 +253,22 @@ private slots:
         openProgs();
         select({"three.exe"});
         form().FileBox1DblClick(form().FileBox1);
+        form().WaitForRuns();
         form().ComboBox1->setEditText(QStringLiteral("*.*"));
         form().ComboBox1Change(form().ComboBox1);
         select({"readme.txt"});
         form().FileBox1DblClick(form().FileBox1);
+        form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
         QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONINFORMATION | MB_OK));
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
-        QVERIFY(form().Bevel1->isHidden());
+        QVERIFY(!form().ExtractedView->FrameShown());
 
-        form().FileBox1DblClick(form().MenuItem("New1"));
-        QVERIFY(form().IconImages().isEmpty());
+        form().New1Click(nullptr);
+        form().WaitForRuns();
+        QCOMPARE(form().Icons.Count(), std::size_t(0));
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted :"));
         QCOMPARE(boxes().requests.size(), 2);
     }
@@ -266,11 +279,13 @@ private slots:
         openProgs();
         select({"seven.exe"});
         form().FileBox1DblClick(form().FileBox1);
-        form().ScrollBox2MouseMove(form().ScrollBox2, QPoint(1, 1));
+        form().WaitForRuns();
+        form().ScrollBox2MouseMove(form().LibraryView, QPoint(1, 1));
         select({"two.dll"});
-        form().FileBox1DblClick(form().MenuItem("Add1"));
+        form().Add1Click(nullptr);
+        form().WaitForRuns();
         QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
-        QCOMPARE(form().IconImages()[7]->pos(), QPoint(88, 48));
+        QCOMPARE(iconPlaces()[7], QPoint(88, 48));
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 9);
         QCOMPARE(form().LibraryPanel.Model.IconCount(), 0);
     }
@@ -285,6 +300,7 @@ private slots:
         openProgs();
         select({"four.ics", "UPPER.ICS"});
         form().FileBox1DblClick(form().FileBox1);
+        form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 4);
         QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}, {128, 8}}));
     }
@@ -298,6 +314,7 @@ private slots:
         QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt", "three.exe", "tiny.ics", "two.dll"}));
         select({"three.exe", "tiny.ics", "two.dll"});
         form().MenuItem("New1")->trigger();
+        form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("Stream read error"));
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
@@ -327,11 +344,12 @@ private slots:
         if (goneBeforeTheRun)
             QVERIFY(QFile::remove(progs() + "/zz.ics"));
         form().MenuItem("Add1")->trigger();
+        form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, error.contains("%1") ? error.arg(progs()) : error);
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 7);
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 7 Icons"));
-        QCOMPARE(form().ScrollBox1->VertRange(), 88);
+        QCOMPARE(form().ExtractedView->VertRange(), 88);
         QCOMPARE(ScreenCursor(), crDefault);
     }
 
@@ -355,6 +373,7 @@ private slots:
                 form().FileBox1DblClick(form().FileBox1);
             else
                 form().MenuItem(command.toLatin1().constData())->trigger();
+            form().WaitForRuns();
         };
         select({"pipe.ics", "three.exe"});
         run();
@@ -377,6 +396,7 @@ private slots:
         openProgs();
         select({"broken.ics", "three.exe"});
         form().FileBox1DblClick(form().FileBox1);
+        form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 43);
         QCOMPARE(boxes().requests.size(), 1);
         QVERIFY2(boxes().requests[0].text.startsWith(
@@ -385,8 +405,7 @@ private slots:
         QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONSTOP | MB_OK));
 
         // Painting them, now or later, reports nothing more.
-        for (TImage *image : form().IconImages())
-            image->repaint();
+        form().ExtractedView->viewport()->repaint();
         QTest::qWait(20);
         QCOMPARE(boxes().requests.size(), 1);
     }

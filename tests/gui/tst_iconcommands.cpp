@@ -4,6 +4,7 @@
 
 #include "support/TestMain.h"
 
+#include "app/IconPanelView.h"
 #include "app/MainWindow.h"
 #include "icons/Collection.h"
 #include "msg32/Msg.h"
@@ -66,22 +67,32 @@ private:
 
     // An icon appended to the current panel from its record, as a collection
     // or extraction places it.
-    TImage *append(QRgb colour = qRgb(200, 30, 30))
+    IconId append(QRgb colour = qRgb(200, 30, 30))
     {
-        TImage *image = form().NewIconImage();
-        image->PictureIcon().LoadFromBytes(recordOf(colour));
-        form().AppendIcon(image);
-        form().UpdatePanelCaption(image, form().CurrentPanel->Model.IconCount());
-        return image;
+        TIcon icon;
+        icon.LoadFromBytes(recordOf(colour));
+        const IconId id = form().AppendIcon(icon);
+        form().UpdatePanelCaption(form().CurrentPanel->Model.IconCount());
+        return id;
     }
 
-    void useLibrary() { form().ScrollBox2MouseMove(form().ScrollBox2, QPoint(200, 300)); }
-    void useExtracted() { form().ScrollBox1MouseMove(form().ScrollBox1, QPoint(200, 300)); }
+    // Where an icon stands on the panel that holds it, in content coordinates.
+    QPoint cellOf(IconId icon)
+    {
+        for (const TPanelState *panel : {&form().ExtractedPanel, &form().LibraryPanel})
+            if (auto cell = panel->Model.CellOf(icon))
+                return *cell;
+        return QPoint(-1, -1);
+    }
+
+    void useLibrary() { form().ScrollBox2MouseMove(form().LibraryView, QPoint(200, 300)); }
+    void useExtracted() { form().ScrollBox1MouseMove(form().ExtractedView, QPoint(200, 300)); }
 
     void openCollection(const QString &fileName, const char *item = "Openlibrary1")
     {
         files().answers = {fileName};
-        form().Openlibrary1Click(form().MenuItem(item));
+        form().MenuItem(item)->trigger();
+        form().WaitForRuns();
     }
 
 private slots:
@@ -129,7 +140,7 @@ private slots:
 
     void rightPressOnAnIconOpensTheMenuOnIt()
     {
-        TImage *icon = append();
+        const IconId icon = append();
         bool wasOnIcon = false;
         QStringList shown;
         connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
@@ -139,7 +150,7 @@ private slots:
                 form().IconMenu->close();
             });
         });
-        form().Image1MouseDown(icon, Qt::RightButton, QPoint(3, 3));
+        form().Image1MouseDown(form().ExtractedView, icon, Qt::RightButton);
         QVERIFY(wasOnIcon);
         QVERIFY(!form().PopupOnIcon);
         QVERIFY(shown.contains("View1") && shown.contains("MoveIcontolibrary1"));
@@ -148,48 +159,49 @@ private slots:
 
     void pressesSelectAndArmDragsOnTheExtractedPanelOnly()
     {
-        TImage *extracted = append();
-        form().Image1MouseDown(extracted, Qt::LeftButton, QPoint(1, 1));
+        const IconId extracted = append();
+        form().Image1MouseDown(form().ExtractedView, extracted, Qt::LeftButton);
         QCOMPARE(form().SelectedIcon, extracted);
-        QCOMPARE(ControlDrag::Armed(), extracted);
+        QCOMPARE(ControlDrag::Armed(), form().ExtractedView);
         ControlDrag::Disarm();
 
         useLibrary();
-        TImage *library = append();
-        form().Image1MouseDown(library, Qt::LeftButton, QPoint(1, 1));
+        const IconId library = append();
+        form().Image1MouseDown(form().LibraryView, library, Qt::LeftButton);
         QCOMPARE(form().SelectedIcon, library);
         QVERIFY(!ControlDrag::Armed());
 
         // An icon of the panel that is not current is not selected.
-        form().Image1MouseDown(extracted, Qt::LeftButton, QPoint(1, 1));
+        form().Image1MouseDown(form().ExtractedView, extracted, Qt::LeftButton);
         QCOMPARE(form().SelectedIcon, library);
     }
 
     void movingIconsFillsTheLibraryGrid()
     {
-        QList<TImage *> icons;
+        QList<IconId> icons;
         for (int i = 0; i < 6; ++i)
             icons << append();
         const QString extractedCaption = form().Label1->text();
-        for (TImage *icon : icons) {
+        for (IconId icon : icons) {
             form().SelectedIcon = icon;
             form().MoveIcontolibrary1Click(form().MenuItem("MoveIcontolibrary1"));
             QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
         }
         const QList<QPoint> expected = {{8, 8}, {48, 8}, {88, 8}, {128, 8}, {168, 8}, {8, 48}};
         for (int i = 0; i < 6; ++i) {
-            QCOMPARE(icons[i]->pos(), expected[i]);
-            QVERIFY(form().ScrollBox2->IsParentOf(icons[i]));
-            QVERIFY(icons[i]->isVisible());
+            QCOMPARE(cellOf(icons[i]), expected[i]);
+            QVERIFY(form().LibraryPanel.Model.Holds(icons[i]));
+            QVERIFY(!form().ExtractedPanel.Model.Holds(icons[i]));
+            QVERIFY(!form().LibraryPanel.Model.IsHidden(icons[i]));
         }
         QCOMPARE(form().Label2->text(), QStringLiteral("Library : 6 Icons"));
         QCOMPARE(form().Label1->text(), extractedCaption);
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 6);
         QCOMPARE(form().ExtractedPanel.Model.Grid().Column, 1);
-        QCOMPARE(form().ScrollBox2->VertRange(), 88);
+        QCOMPARE(form().LibraryView->VertRange(), 88);
 
         // The next extracted icon still goes after the empty cells.
-        QCOMPARE(append()->pos(), QPoint(48, 48));
+        QCOMPARE(cellOf(append()), QPoint(48, 48));
     }
 
     void movingWithoutASelectionDoesNothing()
@@ -202,36 +214,38 @@ private slots:
 
     void dropsAreTakenByTheLibraryColumnOnly()
     {
-        TImage *dragged = append();
+        const IconId dragged = append();
         form().SelectedIcon = dragged;
         useLibrary();
-        TImage *inLibrary = append();
+        const IconId inLibrary = append();
         useExtracted();
 
         bool accept = false;
-        form().ScrollBox2DragOver(form().Label2, dragged, QPoint(), accept);
+        form().ScrollBox2DragOver(form().Label2, form().ExtractedView, QPoint(), accept);
         QVERIFY(accept);
         form().ScrollBox2DragOver(form().Label2, form().Label1, QPoint(), accept);
         QVERIFY(!accept);
 
-        ControlDrag::Begin(dragged);
+        ControlDrag::Begin(form().ExtractedView);
         // Drags reach controls through the window, as the desktop delivers them.
         QWindow *window = form().windowHandle();
-        auto heldOver = [&](QWidget *target) {
+        auto heldOver = [&](QWidget *target, QPoint inTarget = QPoint(2, 2)) {
             QMimeData data;
-            const QPoint at = target->mapTo(&form(), QPoint(2, 2));
+            const QPoint at = target->mapTo(&form(), inTarget);
             QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(window, &enter);
             QDragLeaveEvent leave;
             QApplication::sendEvent(window, &leave);
             return enter.isAccepted();
         };
+        QWidget *library = form().LibraryView->viewport();
         QVERIFY(heldOver(form().Label2));
-        QVERIFY(heldOver(form().ScrollBox2->Content()));
-        QVERIFY(!heldOver(inLibrary));
-        form().Bevel2->show();
-        QVERIFY(!heldOver(form().Bevel2));
-        QVERIFY(!heldOver(form().ScrollBox1->Content()));
+        QVERIFY(heldOver(library, QPoint(100, 300)));
+        QVERIFY(!heldOver(library, cellOf(inLibrary) + QPoint(3, 3)));
+        form().LibraryView->MoveFrame(QPoint(85, 85));
+        form().LibraryView->ShowFrame(true);
+        QVERIFY(!heldOver(library, QPoint(86, 86)));
+        QVERIFY(!heldOver(form().ExtractedView->viewport(), QPoint(100, 300)));
 
         QMimeData data;
         const QPoint onLabel = form().Label2->mapTo(&form(), QPoint(2, 2));
@@ -240,22 +254,23 @@ private slots:
         QDropEvent drop(onLabel, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &drop);
         ControlDrag::End();
-        QVERIFY(form().ScrollBox2->IsParentOf(dragged));
-        QCOMPARE(dragged->pos(), QPoint(48, 8));
+        QVERIFY(form().LibraryPanel.Model.Holds(dragged));
+        QCOMPARE(cellOf(dragged), QPoint(48, 8));
         QCOMPARE(form().Label2->text(), QStringLiteral("Library : 2 Icons"));
     }
 
     void removedIconsLeaveAGapAndAreNotSaved()
     {
         append(qRgb(255, 0, 0));
-        TImage *removed = append(qRgb(0, 255, 0));
+        const IconId removed = append(qRgb(0, 255, 0));
         append(qRgb(0, 0, 255));
         form().SelectedIcon = removed;
         form().Hide1Click(nullptr);
-        QVERIFY(removed->isHidden());
+        QVERIFY(form().ExtractedPanel.Model.IsHidden(removed));
+        QCOMPARE(form().ExtractedView->IconAt(cellOf(removed) + QPoint(3, 3)), NoIcon);
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
-        QCOMPARE(append()->pos(), QPoint(128, 8));
+        QCOMPARE(cellOf(append()), QPoint(128, 8));
 
         files().answers = {path("kept.ics")};
         form().Savelibraryas1Click(nullptr);
@@ -267,10 +282,10 @@ private slots:
 
     void savingWritesRecordsInCreationOrder()
     {
-        TImage *a = append(qRgb(255, 0, 0));
+        const IconId a = append(qRgb(255, 0, 0));
         append(qRgb(0, 255, 0));
-        TImage *c = append(qRgb(0, 0, 255));
-        for (TImage *icon : {c, a}) {
+        const IconId c = append(qRgb(0, 0, 255));
+        for (IconId icon : {c, a}) {
             form().SelectedIcon = icon;
             form().MoveIcontolibrary1Click(nullptr);
         }
@@ -286,7 +301,7 @@ private slots:
 
     void savingAnEmptiedPanelWritesTheTrailerAlone()
     {
-        TImage *only = append();
+        const IconId only = append();
         form().SelectedIcon = only;
         form().Hide1Click(nullptr);
         files().answers = {path("empty.ics")};
@@ -295,8 +310,8 @@ private slots:
 
         openCollection(path("empty.ics"));
         QVERIFY(!form().ExtractedPanel.Model.HasIcons());
-        QVERIFY(form().IconImages().isEmpty());
-        QVERIFY(form().Bevel1->isHidden());
+        QCOMPARE(form().Icons.Count(), std::size_t(0));
+        QVERIFY(!form().ExtractedView->FrameShown());
     }
 
     void savingUnderAnotherExtensionAsksBeforeReplacing()
@@ -339,7 +354,7 @@ private slots:
         QCOMPARE(form().LibraryPanel.Model.IconCount(), 3);
         QCOMPARE(form().Label2->text(), QStringLiteral("Library : 3 Icons"));
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
-        QVERIFY(!form().Bevel2->isHidden());
+        QVERIFY(form().LibraryView->FrameShown());
         QCOMPARE(files().requests[0].title, QStringLiteral("Open Icon Collection ..."));
         QCOMPARE(files().requests[0].kind, FileDialogRequest::Open);
 
@@ -370,7 +385,7 @@ private slots:
         writeBytes(path(name), bytes);
         openCollection(path(name));
         QCOMPARE(boxes().requests.size(), 0);
-        QCOMPARE(form().IconImages().size(), name.endsWith(".ics") ? 0 : 1);
+        QCOMPARE(form().Icons.Count(), std::size_t(name.endsWith(".ics") ? 0 : 1));
     }
 
     void upperCaseExtensionsAndOtherTrailerEndsAreRead()
@@ -390,7 +405,7 @@ private slots:
                                                    recordOf(qRgb(3, 3, 3))}));
         openCollection(path("four.ics"));
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
-        QCOMPARE(form().IconImages()[1]->pos(), QPoint(48, 8));
+        QCOMPARE(cellOf(form().ExtractedPanel.Model.Icons()[1]), QPoint(48, 8));
         QCOMPARE(boxes().requests.size(), 0);
     }
 
@@ -399,6 +414,7 @@ private slots:
         writeBytes(path("short.ics"), "0123456789");
         files().answers = {path("short.ics")};
         form().MenuItem("Openlibrary1")->trigger();
+        form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("Stream read error"));
         QCOMPARE(boxes().requests[0].caption, Title);
@@ -414,14 +430,14 @@ private slots:
         append();
         openCollection(path("big.ics"), "Addcollection1");
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 71);
-        QCOMPARE(form().ScrollBox1->VertRange(), 15 * 40 + 8);
-        QVERIFY(form().ScrollBox1->VertPosition() > 0);
-        QCOMPARE(form().ScrollBox1->VertPosition(), form().ScrollBox1->verticalScrollBar()->maximum());
+        QCOMPARE(form().ExtractedView->VertRange(), 15 * 40 + 8);
+        QVERIFY(form().ExtractedView->VertPosition() > 0);
+        QCOMPARE(form().ExtractedView->VertPosition(), form().ExtractedView->verticalScrollBar()->maximum());
 
         openCollection(path("big.ics"));
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 70);
-        QCOMPARE(form().ScrollBox1->VertPosition(), 0);
-        QCOMPARE(form().IconImages().first()->pos(), QPoint(8, 8));
+        QCOMPARE(form().ExtractedView->VertPosition(), 0);
+        QCOMPARE(cellOf(form().ExtractedPanel.Model.Icons().front()), QPoint(8, 8));
     }
 
     void iconFilesAreTheRecord()
@@ -429,17 +445,16 @@ private slots:
         const QByteArray record = recordOf(qRgb(10, 200, 30));
         writeBytes(path("one.ics"), CollectionFile({record}));
         openCollection(path("one.ics"));
-        form().SelectedIcon = form().IconImages().first();
+        form().SelectedIcon = form().ExtractedPanel.Model.Icons().front();
         files().answers = {path("copy")};
         form().Saveas1Click(nullptr);
         QCOMPARE(ReadFile(path("copy.ico")), record);
         QCOMPARE(files().requests.last().filter, QStringLiteral("Icon (*.ico)|*.ico"));
 
         // An extracted icon is written as a 766-byte, 16-colour record.
-        TImage *extracted = form().NewIconImage();
-        extracted->PictureIcon().SetHandle(IconImage(fixtures::ColourfulIcon(3)));
-        form().AppendIcon(extracted);
-        form().SelectedIcon = extracted;
+        TIcon drawn;
+        drawn.SetHandle(IconImage(fixtures::ColourfulIcon(3)));
+        form().SelectedIcon = form().AppendIcon(drawn);
         files().answers = {path("built.ico")};
         form().Saveas1Click(nullptr);
         const QByteArray built = ReadFile(path("built.ico"));
@@ -449,10 +464,9 @@ private slots:
 
     void bitmapsAreTheDrawingOverWhite()
     {
-        TImage *icon = append(qRgb(0, 0, 200));
-        form().SelectedIcon = icon;
+        form().SelectedIcon = append(qRgb(0, 0, 200));
         files().answers = {path("picture")};
-        form().SaveIconasBMP1Click(form().MenuItem("SaveIconasBMP1"));
+        form().MenuItem("SaveIconasBMP1")->trigger();
         QCOMPARE(files().requests.last().filter, QStringLiteral("Bitmap (*.bmp)|*.bmp"));
         QCOMPARE(files().requests.last().defaultExt, QStringLiteral("bmp"));
         const QByteArray bytes = ReadFile(path("picture.bmp"));
@@ -469,15 +483,14 @@ private slots:
         form().Saveas1Click(nullptr);
         QCOMPARE(files().requests.last().filter, QStringLiteral("Icon (*.ico)|*.ico"));
 
-        form().SaveIconasBMP1Click(form().MenuItem("Copytoclipboard1"));
+        form().MenuItem("Copytoclipboard1")->trigger();
         QCOMPARE(FakeServices::current().clipboard.images.size(), 1);
         QCOMPARE(FakeServices::current().clipboard.images[0].pixel(20, 10), qRgb(0, 0, 200));
     }
 
     void viewPanelShowsTheIconAtTheChosenSize()
     {
-        TImage *icon = append(qRgb(0, 150, 0));
-        form().SelectedIcon = icon;
+        form().SelectedIcon = append(qRgb(0, 150, 0));
         form().View1Click(nullptr);
         QVERIFY(form().Panel5->isVisible());
         QCOMPARE(form().ViewImage->Canvas().size(), QSize(32, 32));
@@ -502,16 +515,16 @@ private slots:
         colours.answers = {TColor(0x00FF00), std::nullopt};
         form().Setbackgroundcolor1Click(nullptr);
         QCOMPARE(colours.requests[0], clBackground);
-        QCOMPARE(form().ScrollBox2->Color(), 0x00FF00);
+        QCOMPARE(form().LibraryView->Color(), 0x00FF00);
         form().Setbackgroundcolor1Click(nullptr);
-        QCOMPARE(form().ScrollBox2->Color(), 0x00FF00);
+        QCOMPARE(form().LibraryView->Color(), 0x00FF00);
 
         useExtracted();
-        form().ScrollBox1->SetColor(0x0000FF);
+        form().ExtractedView->SetColor(0x0000FF);
         useLibrary();
         form().SetdefaultcolorClick(nullptr);
-        QCOMPARE(form().ScrollBox2->Color(), clBackground);
-        QCOMPARE(form().ScrollBox1->Color(), 0x0000FF);
+        QCOMPARE(form().LibraryView->Color(), clBackground);
+        QCOMPARE(form().ExtractedView->Color(), 0x0000FF);
     }
 
     void iconsThatCannotBeDrawnAreReportedOncePerCommand_data()
@@ -542,30 +555,15 @@ private slots:
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2 * (broken + 1));
 
         // Drawing them, at once or later, reports nothing more.
-        for (TImage *icon : form().IconImages())
-            icon->repaint();
+        form().ExtractedView->viewport()->repaint();
         QTest::qWait(20);
         QCOMPARE(boxes().requests.size(), 1);
 
         // The record is kept as read and saves back unchanged.
-        form().SelectedIcon = form().IconImages().last();
+        form().SelectedIcon = form().ExtractedPanel.Model.Icons().back();
         files().answers = {path("broken.ico")};
         form().Saveas1Click(nullptr);
         QCOMPARE(ReadFile(path("broken.ico")), bad);
-    }
-
-    void iconsPlacedOutsideACommandAreReportedTogether()
-    {
-        QByteArray bad = recordOf(qRgb(1, 1, 1));
-        bad[18] = char(0xF0);
-        for (int i = 0; i < 3; ++i) {
-            TImage *image = form().NewIconImage();
-            image->PictureIcon().LoadFromBytes(bad);
-            form().AppendIcon(image);
-        }
-        QCOMPARE(boxes().requests.size(), 0);
-        QTRY_COMPARE(boxes().requests.size(), 1);
-        QVERIFY(boxes().requests[0].text.startsWith(QStringLiteral("Icon image is not valid: 3 icons")));
     }
 
     void aFifoNamedLikeACollectionOpensNothing()
@@ -581,7 +579,7 @@ private slots:
         // Open clears the panel first, as for a file without the trailer.
         openCollection(path("pipe.ics"));
         QCOMPARE(boxes().requests.size(), 0);
-        QVERIFY(form().IconImages().isEmpty());
+        QCOMPARE(form().Icons.Count(), std::size_t(0));
         QCOMPARE(ScreenCursor(), crDefault);
     }
 

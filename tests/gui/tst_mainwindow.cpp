@@ -4,6 +4,7 @@
 #include "support/TestMain.h"
 
 #include "app/AboutBox.h"
+#include "app/IconPanelView.h"
 #include "app/MainWindow.h"
 #include "msg32/Msg.h"
 #include "platform/Cursor.h"
@@ -27,14 +28,14 @@ namespace {
 
 const QString Title = QStringLiteral("Pictaro 1.0");
 
-// An icon image owned by the window, holding a plain 32 x 32 icon.
-TImage *newIcon(TForm1 &form)
+// A plain 32 x 32 icon.
+TIcon newIcon()
 {
-    TImage *image = form.NewIconImage();
     QImage picture(32, 32, QImage::Format_ARGB32);
     picture.fill(QColor(200, 40, 40));
-    image->PictureIcon().SetHandle(IconImage(picture));
-    return image;
+    TIcon icon;
+    icon.SetHandle(IconImage(picture));
+    return icon;
 }
 
 QStringList captions(const QMenu *menu)
@@ -115,12 +116,9 @@ private slots:
         QTest::newRow("RadioGroup1") << "RadioGroup1" << QRect(9, 78, 70, 105);
         QTest::newRow("SpeedButton4") << "SpeedButton4" << QRect(9, 189, 70, 22);
         QTest::newRow("Panel2") << "Panel2" << QRect(193, 0, 240, 450);
-        QTest::newRow("Image1") << "Image1" << QRect(18, 102, 32, 32);
-        QTest::newRow("ScrollBox1") << "ScrollBox1" << QRect(6, 30, 229, 412);
-        QTest::newRow("Bevel1") << "Bevel1" << QRect(5, 5, 39, 39);
+        QTest::newRow("ExtractedView") << "ExtractedView" << QRect(6, 30, 229, 412);
         QTest::newRow("Panel3") << "Panel3" << QRect(433, 0, 240, 450);
-        QTest::newRow("ScrollBox2") << "ScrollBox2" << QRect(6, 30, 229, 412);
-        QTest::newRow("Bevel2") << "Bevel2" << QRect(5, 5, 39, 39);
+        QTest::newRow("LibraryView") << "LibraryView" << QRect(6, 30, 229, 412);
         QTest::newRow("Panel4") << "Panel4" << QRect(0, 450, 674, 31);
         QTest::newRow("HintText") << "HintText" << QRect(6, 9, 568, 13);
         QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(585, 3, 25, 25);
@@ -145,8 +143,8 @@ private slots:
         QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Icons"));
         QVERIFY(m_form->Panel5->isHidden());
-        QVERIFY(m_form->Image1->isHidden());
-        QVERIFY(m_form->Bevel1->isHidden() && m_form->Bevel2->isHidden());
+        QVERIFY(!m_form->ExtractedView->FrameShown() && !m_form->LibraryView->FrameShown());
+        QCOMPARE(m_form->ExtractedView->FramePos(), QPoint(5, 5));
         QCOMPARE(m_form->Label1->text(), QStringLiteral("Extracted :"));
         QCOMPARE(m_form->Label2->text(), QStringLiteral("Library :"));
         QCOMPARE(m_form->HintText->text(), QStringLiteral("Use right mouse button to reach program functions !"));
@@ -184,11 +182,11 @@ private slots:
         QCOMPARE(greeting.text, QStringLiteral("Welcome to the Pictaro - this is your first program start !"
                                                "\n\r\n\rPlease use the right mouse button to activate the menus.\n\r"));
         QCOMPARE(m_form->windowTitle(), Title);
-        QCOMPARE(m_form->ExtractedPanel.ScrollBox, m_form->ScrollBox1);
-        QCOMPARE(m_form->LibraryPanel.Frame, m_form->Bevel2);
+        QCOMPARE(m_form->ExtractedPanel.View, m_form->ExtractedView);
+        QCOMPARE(m_form->LibraryPanel.Caption, m_form->Label2);
         QCOMPARE(m_form->CurrentPanel, &m_form->ExtractedPanel);
 
-        m_form->AppendIcon(newIcon(*m_form));
+        m_form->AppendIcon(newIcon());
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_form->activateWindow();
@@ -265,7 +263,7 @@ private slots:
     {
         TForm1 &form = activated();
         form.show();
-        form.ScrollBox1->SetColor(0x0000FF);
+        form.ExtractedView->SetColor(0x0000FF);
         form.Close1Click(form.SpeedButton2);
         QVERIFY(!form.isVisible());
         m_form.reset();
@@ -306,8 +304,8 @@ private slots:
         writeSettings(file);
         m_form->FormActivate(m_form.get());
         QCOMPARE(boxes().requests.size(), 0);
-        QCOMPARE(m_form->ScrollBox1->Color(), bgc1);
-        QCOMPARE(m_form->ScrollBox2->Color(), bgc2);
+        QCOMPARE(m_form->ExtractedView->Color(), bgc1);
+        QCOMPARE(m_form->LibraryView->Color(), bgc2);
     }
 
     void otherSettingsAreKept()
@@ -339,10 +337,8 @@ private slots:
         QVERIFY(QDir().mkpath(configSettingsPath()));
         TForm1 &form = *m_form;
         form.FormActivate(&form);
-        QPointer<TImage> icon = newIcon(form);
-        form.AppendIcon(icon);
+        form.AppendIcon(newIcon());
         m_form.reset();
-        QVERIFY(icon.isNull());
         QCOMPARE(boxes().requests.size(), 2); // the greeting, then the failure
         QCOMPARE(boxes().requests[1].text, QStringLiteral("Unable to write to %1").arg(configSettingsPath()));
         QCOMPARE(boxes().requests[1].style, unsigned(MB_ICONSTOP | MB_OK));
@@ -395,105 +391,109 @@ private slots:
     void iconsFillTheGridFiveToARow()
     {
         TForm1 &form = activated();
-        QList<TImage *> icons;
-        for (int i = 0; i < 11; ++i) {
-            icons << newIcon(form);
-            form.AppendIcon(icons.last());
-        }
-        form.UpdatePanelCaption(icons.last(), form.CurrentPanel->Model.IconCount());
-        QCOMPARE(icons[0]->pos(), QPoint(8, 8));
-        QCOMPARE(icons[4]->pos(), QPoint(168, 8));
-        QCOMPARE(icons[5]->pos(), QPoint(8, 48));
-        QCOMPARE(icons[10]->pos(), QPoint(8, 88));
-        QCOMPARE(icons[0]->size(), QSize(32, 32));
-        QCOMPARE(icons[0]->Tag, IconTag);
-        QCOMPARE(icons[0]->parentWidget(), form.ScrollBox1->Content());
+        QList<IconId> icons;
+        for (int i = 0; i < 11; ++i)
+            icons << form.AppendIcon(newIcon());
+        form.UpdatePanelCaption(form.CurrentPanel->Model.IconCount());
+        const PanelModel &panel = form.ExtractedPanel.Model;
+        QCOMPARE(*panel.CellOf(icons[0]), QPoint(8, 8));
+        QCOMPARE(*panel.CellOf(icons[4]), QPoint(168, 8));
+        QCOMPARE(*panel.CellOf(icons[5]), QPoint(8, 48));
+        QCOMPARE(*panel.CellOf(icons[10]), QPoint(8, 88));
+        QCOMPARE(form.ExtractedView->IconRect(icons[0]), QRect(8, 8, 32, 32));
+        QCOMPARE(form.ExtractedView->IconAt(QPoint(50, 50)), icons[6]);
+        QCOMPARE(form.ExtractedView->IconAt(QPoint(44, 50)), NoIcon); // the gap between two cells
         QCOMPARE(form.Label1->text(), QStringLiteral("Extracted : 11 Icons"));
-        QCOMPARE(form.ScrollBox1->VertRange(), 128);
-        QCOMPARE(form.IconImages(), icons);
+        QCOMPARE(form.ExtractedView->VertRange(), 128);
+        QCOMPARE(std::vector<IconId>(icons.begin(), icons.end()), panel.Icons());
     }
 
     void clearingFreesOnlyTheCurrentPanelsIcons()
     {
         TForm1 &form = activated();
         form.show();
-        TImage *kept = newIcon(form);
         form.CurrentPanel = &form.LibraryPanel;
-        form.AppendIcon(kept);
-        form.UpdatePanelCaption(kept, 1);
+        const IconId kept = form.AppendIcon(newIcon());
+        form.UpdatePanelCaption(1);
         form.setWindowTitle(Title + QStringLiteral(" - icons.ics"));
 
         form.CurrentPanel = &form.ExtractedPanel;
-        QPointer<TImage> hidden = newIcon(form);
-        form.AppendIcon(hidden);
-        form.AppendIcon(newIcon(form));
-        hidden->hide();
-        form.Bevel1->show();
+        const IconId hidden = form.AppendIcon(newIcon());
+        form.AppendIcon(newIcon());
+        form.ExtractedPanel.Model.Hide(hidden);
+        form.ExtractedView->ShowFrame(true);
+        form.ExtractedView->MoveFrame(QPoint(45, 5));
         form.Clearlibrary1Click(nullptr);
-        QVERIFY(hidden.isNull());
-        QCOMPARE(form.IconImages(), QList<TImage *>{kept});
+        QVERIFY(!form.Icons.Holds(hidden));
+        QCOMPARE(form.Icons.Count(), std::size_t(1));
+        QVERIFY(form.Icons.Holds(kept));
         QCOMPARE(form.Label1->text(), QStringLiteral("Extracted :"));
         QCOMPARE(form.windowTitle(), Title + QStringLiteral(" - icons.ics"));
-        QVERIFY(form.Bevel1->isHidden());
-        QCOMPARE(form.Bevel1->pos(), QPoint(5, 5));
+        QVERIFY(!form.ExtractedView->FrameShown());
+        QCOMPARE(form.ExtractedView->FramePos(), QPoint(5, 5));
         QVERIFY(!form.ExtractedPanel.Model.HasIcons());
 
-        TImage *next = newIcon(form);
-        form.AppendIcon(next);
-        QCOMPARE(next->pos(), QPoint(8, 8));
+        const IconId next = form.AppendIcon(newIcon());
+        QCOMPARE(*form.ExtractedPanel.Model.CellOf(next), QPoint(8, 8));
         QCOMPARE(form.ExtractedPanel.Model.IconCount(), 1);
 
         form.CurrentPanel = &form.LibraryPanel;
         form.ClearPanel();
         QCOMPARE(form.Label2->text(), QStringLiteral("Library :"));
         QCOMPARE(form.windowTitle(), Title);
-        QCOMPARE(form.ScrollBox2->VertRange(), 0);
+        QCOMPARE(form.LibraryView->VertRange(), 0);
     }
 
     void mouseMovesSwitchTheCurrentPanelAndFrame()
     {
         TForm1 &form = activated();
         form.CurrentPanel = &form.LibraryPanel;
-        TImage *libraryIcon = newIcon(form);
-        form.AppendIcon(libraryIcon);
-        form.Bevel2->show();
+        const IconId libraryIcon = form.AppendIcon(newIcon());
+        form.LibraryView->ShowFrame(true);
 
         // Back to the extracted panel, which holds nothing: its frame stays
         // hidden and the library's frame stays as it was.
-        form.ScrollBox1MouseMove(form.ScrollBox1, QPoint(100, 100));
+        form.ScrollBox1MouseMove(form.ExtractedView, QPoint(100, 100));
         QCOMPARE(form.CurrentPanel, &form.ExtractedPanel);
-        QVERIFY(form.Bevel1->isHidden());
-        QVERIFY(!form.Bevel2->isHidden());
+        QVERIFY(!form.ExtractedView->FrameShown());
+        QVERIFY(form.LibraryView->FrameShown());
 
         // Hovering an icon of the panel that is not current moves no frame.
-        form.Image1MouseMove(libraryIcon, QPoint(1, 1));
-        QCOMPARE(form.Bevel2->pos(), QPoint(5, 5));
+        form.Image1MouseMove(form.LibraryView, libraryIcon);
+        QCOMPARE(form.LibraryView->FramePos(), QPoint(5, 5));
 
-        TImage *first = newIcon(form);
-        TImage *second = newIcon(form);
-        form.AppendIcon(first);
-        form.AppendIcon(second);
-        form.ScrollBox2MouseMove(form.ScrollBox2, QPoint(1, 1));
-        form.ScrollBox1MouseMove(form.ScrollBox1, QPoint(1, 1));
-        QVERIFY(!form.Bevel1->isHidden());
-        form.Image1MouseMove(second, QPoint(1, 1));
-        QCOMPARE(form.Bevel1->pos(), QPoint(45, 5));
+        form.AppendIcon(newIcon());
+        const IconId second = form.AppendIcon(newIcon());
+        form.ScrollBox2MouseMove(form.LibraryView, QPoint(1, 1));
+        form.ScrollBox1MouseMove(form.ExtractedView, QPoint(1, 1));
+        QVERIFY(form.ExtractedView->FrameShown());
+        form.Image1MouseMove(form.ExtractedView, second);
+        QCOMPARE(form.ExtractedView->FramePos(), QPoint(45, 5));
+
+        // The same through real mouse moves over the view: over an icon the
+        // frame follows, over the background the panel becomes current.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseMove(form.LibraryView->viewport(), QPoint(150, 300));
+        QTRY_COMPARE(form.CurrentPanel, &form.LibraryPanel);
+        QTest::mouseMove(form.ExtractedView->viewport(), QPoint(150, 300));
+        QTRY_COMPARE(form.CurrentPanel, &form.ExtractedPanel);
+        QTest::mouseMove(form.ExtractedView->viewport(), QPoint(10, 10));
+        QTRY_COMPARE(form.ExtractedView->FramePos(), QPoint(5, 5));
+        QTest::mouseMove(form.ExtractedView->viewport(), QPoint(50, 10));
+        QTRY_COMPARE(form.ExtractedView->FramePos(), QPoint(45, 5));
     }
 
     void scrollRangeGrowsWithRows()
     {
         TForm1 &form = activated();
-        TImage *last = nullptr;
-        for (int i = 0; i < 50; ++i) {
-            last = newIcon(form);
-            form.AppendIcon(last);
-        }
-        form.UpdatePanelCaption(last, form.ExtractedPanel.Model.IconCount());
-        QCOMPARE(form.ScrollBox1->VertRange(), 408);
-        last = newIcon(form);
-        form.AppendIcon(last);
-        form.UpdatePanelCaption(last, form.ExtractedPanel.Model.IconCount());
-        QCOMPARE(form.ScrollBox1->VertRange(), 448);
+        for (int i = 0; i < 50; ++i)
+            form.AppendIcon(newIcon());
+        form.UpdatePanelCaption(form.ExtractedPanel.Model.IconCount());
+        QCOMPARE(form.ExtractedView->VertRange(), 408);
+        form.AppendIcon(newIcon());
+        form.UpdatePanelCaption(form.ExtractedPanel.Model.IconCount());
+        QCOMPARE(form.ExtractedView->VertRange(), 448);
         QCOMPARE(form.Label1->text(), QStringLiteral("Extracted : 51 Icons"));
     }
 };

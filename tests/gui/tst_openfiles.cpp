@@ -4,6 +4,7 @@
 
 #include "support/TestMain.h"
 
+#include "app/IconPanelView.h"
 #include "app/MainWindow.h"
 #include "dirbox/DirBox.h"
 #include "filebox/FileBox.h"
@@ -47,9 +48,9 @@ QByteArray collectionOf(const QList<QRgb> &colours)
     return fixtures::CollectionFile(records);
 }
 
-QRgb centreOf(TImage *image)
+QRgb centreOf(const TIcon &icon)
 {
-    return image->PictureIcon().Handle().color().pixel(16, 16);
+    return icon.Handle().color().pixel(16, 16);
 }
 
 struct DragAnswer {
@@ -85,13 +86,14 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QTRY_VERIFY(!m_form->windowTitle().startsWith(QStringLiteral("Icons")));
         QCoreApplication::processEvents();
+        m_form->WaitForRuns();
     }
 
     QList<QRgb> colours(const TPanelState &panel) const
     {
         QList<QRgb> result;
         for (IconId id : panel.Model.VisibleIcons())
-            result << centreOf(m_form->IconImageOf(id));
+            result << centreOf(m_form->Icons.Icon(id));
         return result;
     }
 
@@ -112,7 +114,7 @@ private:
 
     // A file manager's drag held over `target`, then let go when `drop` is
     // set; the answer to the last event sent.
-    static DragAnswer drag(QWidget *target, const QList<QUrl> &urls, bool drop,
+    DragAnswer drag(QWidget *target, const QList<QUrl> &urls, bool drop,
                            Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
     {
         const std::unique_ptr<QMimeData> data(filesData(urls));
@@ -126,6 +128,7 @@ private:
         const DragAnswer answer{dropped.isAccepted(), dropped.dropAction()};
         // The files are taken once the drop has been answered.
         QCoreApplication::processEvents();
+        m_form->WaitForRuns();
         return answer;
     }
 
@@ -243,7 +246,7 @@ private slots:
     {
         start({prog("two.dll")});
         const DragAnswer answer =
-            drag(form().ScrollBox1->viewport(), urlsOf({prog("three.exe"), prog("second.ics"), prog("readme.txt")}), true);
+            drag(form().ExtractedView->viewport(), urlsOf({prog("three.exe"), prog("second.ics"), prog("readme.txt")}), true);
         QVERIFY(answer.accepted);
         QCOMPARE(answer.action, Qt::CopyAction);
         QCOMPARE(colours(form().ExtractedPanel), QList<QRgb>({qRgb(9, 9, 9), qRgb(99, 99, 99), qRgb(255, 0, 0),
@@ -251,10 +254,10 @@ private slots:
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 6 Icons"));
         QCOMPARE(form().LibraryPanel.Model.IconCount(), 0);
 
-        for (QWidget *target : {static_cast<QWidget *>(form().Label1), form().ScrollBox1->Content()})
+        for (QWidget *target : {static_cast<QWidget *>(form().Label1), form().ExtractedView->viewport()})
             QVERIFY(drag(target, urlsOf({prog("three.exe")}), false).accepted);
         QCOMPARE(boxes().requests.size(), 0);
-        drag(form().ScrollBox1, urlsOf({prog("readme.txt")}), true);
+        drag(form().ExtractedView, urlsOf({prog("readme.txt")}), true);
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 6);
@@ -265,7 +268,7 @@ private slots:
     void collectionsDroppedOnTheLibraryAreAdded()
     {
         start({});
-        QWidget *library = form().ScrollBox2->viewport();
+        QWidget *library = form().LibraryView->viewport();
         QVERIFY(!drag(library, urlsOf({prog("three.exe"), prog("readme.txt")}), false).accepted);
         QVERIFY(!drag(library, {QUrl(QStringLiteral("https://example.org/icons.ics"))}, false).accepted);
         const DragAnswer answer =
@@ -283,7 +286,7 @@ private slots:
     void aDragThatCanOnlyMoveIsRefused()
     {
         start({});
-        QVERIFY(!drag(form().ScrollBox1->viewport(), urlsOf({prog("three.exe")}), true, Qt::MoveAction).accepted);
+        QVERIFY(!drag(form().ExtractedView->viewport(), urlsOf({prog("three.exe")}), true, Qt::MoveAction).accepted);
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 0);
     }
 
@@ -307,7 +310,7 @@ private slots:
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - \uFFFD.ics"));
 
         const QUrl url = QUrl::fromEncoded(QByteArray("file://") + folder.toPercentEncoding("/") + "/caf%E9.exe");
-        QVERIFY(drag(form().ScrollBox1->viewport(), {url}, true).accepted);
+        QVERIFY(drag(form().ExtractedView->viewport(), {url}, true).accepted);
         QCOMPARE(colours(form().ExtractedPanel), QList<QRgb>({qRgb(5, 5, 5)}));
     }
 };

@@ -27,12 +27,16 @@ PanelModel::Entry *PanelModel::find(IconId id)
 
 QPoint PanelModel::Place(IconId id, QSize size)
 {
+    const int cellIndex = int(m_cells.size());
     const QPoint cell = m_grid.Place(size);
+    m_cells.push_back(id);
     if (Entry *held = find(id)) {
-        held->cell = cell;
-        held->hidden = false;
+        m_cells[std::size_t(held->cellIndex)] = NoIcon;
+        *held = Entry{id, cell, cellIndex, false};
+    } else if (m_icons.empty() || m_icons.back().id < id) {
+        m_icons.push_back(Entry{id, cell, cellIndex, false}); // the usual case: a new icon
     } else {
-        m_icons.insert(lowerBound(m_icons, id), Entry{id, cell, false});
+        m_icons.insert(lowerBound(m_icons, id), Entry{id, cell, cellIndex, false});
     }
     return cell;
 }
@@ -42,6 +46,7 @@ bool PanelModel::Release(IconId id)
     const auto at = lowerBound(m_icons, id);
     if (at == m_icons.end() || at->id != id)
         return false;
+    m_cells[std::size_t(at->cellIndex)] = NoIcon;
     m_icons.erase(at);
     return true;
 }
@@ -67,6 +72,14 @@ std::optional<QPoint> PanelModel::CellOf(IconId id) const
     return held ? std::optional<QPoint>(held->cell) : std::nullopt;
 }
 
+IconId PanelModel::ShownIconInCell(int cell) const
+{
+    if (cell < 0 || cell >= CellCount())
+        return NoIcon;
+    const IconId id = m_cells[std::size_t(cell)];
+    return id != NoIcon && !IsHidden(id) ? id : NoIcon;
+}
+
 std::vector<IconId> PanelModel::Icons() const
 {
     std::vector<IconId> ids;
@@ -85,6 +98,47 @@ std::vector<IconId> PanelModel::VisibleIcons() const
     return ids;
 }
 
+IconId PanelModel::shownFrom(int cell, int stride) const
+{
+    for (; cell >= 0 && cell < CellCount(); cell += stride)
+        if (const IconId id = ShownIconInCell(cell))
+            return id;
+    return NoIcon;
+}
+
+IconId PanelModel::Step(IconId from, CursorMove move, int pageRows) const
+{
+    const IconId first = shownFrom(0, 1);
+    const Entry *at = find(from);
+    if (!at || at->hidden)
+        return first;
+    const int cell = at->cellIndex;
+    const int page = GridColumns * std::max(1, pageRows);
+    IconId to = NoIcon;
+    switch (move) {
+    case CursorMove::Right: to = shownFrom(cell + 1, 1); break;
+    case CursorMove::Left: to = shownFrom(cell - 1, -1); break;
+    case CursorMove::Down: to = shownFrom(cell + GridColumns, GridColumns); break;
+    case CursorMove::Up: to = shownFrom(cell - GridColumns, -GridColumns); break;
+    case CursorMove::First: to = first; break;
+    case CursorMove::Last: to = shownFrom(CellCount() - 1, -1); break;
+    case CursorMove::PageDown: {
+        // A page down, or as near as there is an icon on the way there.
+        const int target = std::min(cell + page, CellCount() - 1);
+        for (int c = target; c > cell && !to; --c)
+            to = ShownIconInCell(c);
+        break;
+    }
+    case CursorMove::PageUp: {
+        const int target = std::max(cell - page, 0);
+        for (int c = target; c < cell && !to; ++c)
+            to = ShownIconInCell(c);
+        break;
+    }
+    }
+    return to ? to : from;
+}
+
 void PanelModel::UpdateCaption(int count, int imageHeight)
 {
     m_captionCount = count;
@@ -101,6 +155,8 @@ std::vector<IconId> PanelModel::Clear()
 {
     std::vector<IconId> held = Icons();
     m_icons.clear();
+    m_cells.clear();
+    m_cells.shrink_to_fit();
     m_grid.Reset();
     m_captionCount.reset();
     m_scrollRange = 0;

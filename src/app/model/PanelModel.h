@@ -1,15 +1,18 @@
 #pragma once
 // What one icon panel holds, without widgets: its icons in the order the
-// window made them (hidden ones included), which of them are hidden, the grid
-// cursor, and the caption and scroll range the panel shows. The main window
-// keeps one per panel and its widgets only draw it: an icon image stands at
-// its icon's cell, is hidden when its icon is, and the label and scroll bar
-// show Caption() and ScrollRange().
+// window made them (hidden ones included), which of them are hidden, the cell
+// each stands in, the grid cursor, and the caption and scroll range the panel
+// shows. The main window keeps one per panel; the panel's view only draws it.
 //
-// Icons are known by an IconId, the number the window gave the icon image
-// when it made it. Numbers only grow, so sorting by them is creation order,
-// the order in which a collection is saved, whichever panel an icon went
-// through on the way.
+// Icons are known by an IconId, the number the icon store gave the icon when
+// it came. Numbers only grow, so sorting by them is creation order, the order
+// in which a collection is saved, whichever panel an icon went through on
+// the way.
+//
+// Cells are numbered in the order they were handed out since the panel was
+// last cleared: cell n is row n / 5, column n % 5. A cell stays taken by its
+// icon when the icon is hidden and becomes an empty gap when it leaves for
+// the other panel; the grid never closes gaps.
 
 #include "app/model/PanelGrid.h"
 
@@ -25,6 +28,9 @@ using IconId = std::uint64_t;
 inline constexpr IconId NoIcon = 0; // no icon has this number
 
 enum class PanelKind { Extracted, Library };
+
+// Moves of the keyboard's cursor over a panel's shown icons.
+enum class CursorMove { Left, Right, Up, Down, PageUp, PageDown, First, Last };
 
 class PanelModel {
 public:
@@ -61,10 +67,22 @@ public:
     // does not hold it.
     std::optional<QPoint> CellOf(IconId id) const;
 
+    // The cells handed out since the panel was last cleared, and the icon in
+    // one of them (NoIcon for a gap, a hidden icon included).
+    int CellCount() const { return int(m_cells.size()); }
+    IconId ShownIconInCell(int cell) const;
+
     // The panel's icons in creation order, hidden ones included.
     std::vector<IconId> Icons() const;
     // The shown ones in creation order: what a saved collection holds.
     std::vector<IconId> VisibleIcons() const;
+    std::size_t Size() const { return m_icons.size(); }
+
+    // Where the keyboard's cursor goes from icon `from` (NoIcon: none yet)
+    // for `move`, over shown icons only; a page is `pageRows` rows. The first
+    // shown icon when `from` is not a shown icon of the panel; `from` itself
+    // when there is nowhere to go; NoIcon when nothing is shown.
+    IconId Step(IconId from, CursorMove move, int pageRows) const;
 
     // After a batch of placements: the caption counts `count` icons and the
     // content is tall enough for that many rows of `imageHeight` pixels.
@@ -74,25 +92,34 @@ public:
 
     // Back to the empty panel: no icons, first cell next, caption without a
     // count, no range. Returns the icons it held, hidden ones included, in
-    // creation order, so that the window frees their images.
+    // creation order, so that the window lets them go.
     std::vector<IconId> Clear();
 
     // Back to the first cell with nothing counted, keeping the icons held;
     // for a panel that holds none (HasIcons false), as a run starts.
-    void ResetGrid() { m_grid.Reset(); }
+    void ResetGrid()
+    {
+        m_grid.Reset();
+        m_cells.clear();
+    }
 
 private:
     struct Entry {
         IconId id;
         QPoint cell;
+        int cellIndex;
         bool hidden;
     };
     const Entry *find(IconId id) const;
     Entry *find(IconId id);
+    // The shown icon nearest `cell` going by `stride` cells (+/-), starting at
+    // `cell` itself; NoIcon when there is none before the grid's end.
+    IconId shownFrom(int cell, int stride) const;
 
     PanelKind m_kind;
     PanelGrid m_grid;
-    std::vector<Entry> m_icons; // sorted by id
+    std::vector<Entry> m_icons;  // sorted by id
+    std::vector<IconId> m_cells; // by cell number: the icon standing there, or NoIcon
     std::optional<int> m_captionCount;
     int m_scrollRange = 0;
 };

@@ -1,0 +1,288 @@
+#include "app/IconPanelView.h"
+
+#include "app/IconDrawings.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+
+namespace {
+
+// Every icon of the program is 32 x 32, so the grid's cells are a fixed
+// pitch apart and the cell under a point is worked out, not searched for.
+constexpr int kIconSide = 32;
+constexpr int kPitch = kIconSide + GridGap;
+
+} // namespace
+
+IconPanelView::IconPanelView(QWidget *parent, const QString &name, QRect bounds, const PanelModel &model,
+                             IconDrawings &drawings)
+    : QAbstractScrollArea(parent), m_model(model), m_drawings(drawings)
+{
+    setObjectName(name);
+    setGeometry(bounds);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setObjectName(name + QStringLiteral("Viewport"));
+    viewport()->setMouseTracking(true);
+    verticalScrollBar()->setSingleStep(kPitch);
+    SetColor(m_color);
+    updateScrollBar();
+}
+
+void IconPanelView::SetColor(TColor color)
+{
+    m_color = color;
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, ColorToQColor(color));
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
+    viewport()->update();
+}
+
+void IconPanelView::SetVertRange(int range)
+{
+    m_range = qMax(0, range);
+    updateScrollBar();
+}
+
+int IconPanelView::VertPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+void IconPanelView::SetVertPosition(int position)
+{
+    verticalScrollBar()->setValue(position);
+}
+
+void IconPanelView::updateScrollBar()
+{
+    const int visible = viewport()->height();
+    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setRange(0, qMax(0, m_range - visible));
+    viewport()->update();
+}
+
+void IconPanelView::MoveFrame(QPoint contentPos)
+{
+    if (contentPos == m_framePos)
+        return;
+    m_framePos = contentPos;
+    if (m_frameShown)
+        viewport()->update();
+}
+
+void IconPanelView::ShowFrame(bool shown)
+{
+    if (shown == m_frameShown)
+        return;
+    m_frameShown = shown;
+    viewport()->update();
+}
+
+void IconPanelView::SetCursor(IconId icon)
+{
+    if (icon == m_cursor)
+        return;
+    m_cursor = icon;
+    viewport()->update();
+}
+
+void IconPanelView::ScrollTo(IconId icon)
+{
+    const std::optional<QPoint> cell = m_model.CellOf(icon);
+    if (!cell)
+        return;
+    const int top = cell->y() - GridGap;
+    const int bottom = cell->y() + kIconSide + GridGap;
+    if (top < VertPosition())
+        SetVertPosition(top);
+    else if (bottom > VertPosition() + viewport()->height())
+        SetVertPosition(bottom - viewport()->height());
+}
+
+IconId IconPanelView::IconAt(QPoint viewportPos) const
+{
+    const QPoint at = toContent(viewportPos);
+    if (at.x() < GridGap || at.y() < GridGap)
+        return NoIcon;
+    const int column = (at.x() - GridGap) / kPitch;
+    const int row = (at.y() - GridGap) / kPitch;
+    if (column >= GridColumns || (at.x() - GridGap) % kPitch >= kIconSide
+        || (at.y() - GridGap) % kPitch >= kIconSide)
+        return NoIcon;
+    const qint64 cell = qint64(row) * GridColumns + column;
+    return cell < m_model.CellCount() ? m_model.ShownIconInCell(int(cell)) : NoIcon;
+}
+
+QRect IconPanelView::IconRect(IconId icon) const
+{
+    const std::optional<QPoint> cell = m_model.CellOf(icon);
+    if (!cell)
+        return QRect();
+    return QRect(*cell - QPoint(0, VertPosition()), QSize(kIconSide, kIconSide));
+}
+
+bool IconPanelView::RefusesDropAt(QPoint viewportPos) const
+{
+    if (IconAt(viewportPos) != NoIcon)
+        return true;
+    return m_frameShown && QRect(m_framePos, QSize(kFrameSide, kFrameSide)).contains(toContent(viewportPos));
+}
+
+int IconPanelView::VisibleRows() const
+{
+    return qMax(1, viewport()->height() / kPitch);
+}
+
+void IconPanelView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const int scrolled = VertPosition();
+    const QRect exposed = event->rect().translated(0, scrolled);
+
+    // The frame lies behind the icons, as it always did.
+    const QRect frame(m_framePos, QSize(kFrameSide, kFrameSide));
+    if (m_frameShown && frame.intersects(exposed))
+        drawFrame(painter, frame.translated(0, -scrolled));
+
+    const int firstRow = qMax(0, (exposed.top() - GridGap) / kPitch);
+    const int lastRow = qMax(0, exposed.bottom() / kPitch);
+    const qreal ratio = viewport()->devicePixelRatioF();
+    for (qint64 row = firstRow; row <= lastRow; ++row) {
+        for (int column = 0; column < GridColumns; ++column) {
+            const qint64 cell = row * GridColumns + column;
+            if (cell >= m_model.CellCount())
+                break;
+            const IconId icon = m_model.ShownIconInCell(int(cell));
+            if (icon == NoIcon)
+                continue;
+            const QPixmap picture = m_drawings.Drawing(icon, ratio);
+            if (!picture.isNull())
+                painter.drawPixmap(*m_model.CellOf(icon) - QPoint(0, scrolled), picture);
+        }
+    }
+
+    if (hasFocus() && m_cursor != NoIcon && m_model.Holds(m_cursor) && !m_model.IsHidden(m_cursor)) {
+        QStyleOptionFocusRect option;
+        option.initFrom(viewport());
+        option.rect = IconRect(m_cursor).adjusted(-2, -2, 2, 2);
+        option.backgroundColor = ColorToQColor(m_color);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, viewport());
+    }
+}
+
+void IconPanelView::drawFrame(QPainter &painter, QRect frame) const
+{
+    // A raised frame: light outer edge over a dark inner one, two lines wide.
+    const QRect r = frame.adjusted(0, 0, -1, -1);
+    const QColor light(255, 255, 255), dark(128, 128, 128);
+    painter.setPen(light);
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(dark);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+    const QRect inner = r.adjusted(1, 1, -1, -1);
+    painter.setPen(dark);
+    painter.drawLine(inner.topLeft(), inner.topRight());
+    painter.drawLine(inner.topLeft(), inner.bottomLeft());
+    painter.setPen(light);
+    painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+    painter.drawLine(inner.topRight(), inner.bottomRight());
+}
+
+void IconPanelView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBar();
+}
+
+void IconPanelView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+bool IconPanelView::viewportEvent(QEvent *event)
+{
+    // Context menus are answered here, not by the scroll area's default.
+    if (event->type() == QEvent::ContextMenu) {
+        contextMenuEvent(static_cast<QContextMenuEvent *>(event));
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void IconPanelView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    ControlDrag::MouseMoved(this, event->globalPosition().toPoint(), event->buttons());
+    const IconId icon = IconAt(at);
+    if (icon != NoIcon) {
+        if (OnIconMouseMove)
+            OnIconMouseMove(icon);
+    } else if (OnBackgroundMouseMove) {
+        OnBackgroundMouseMove(at);
+    }
+    event->accept();
+}
+
+void IconPanelView::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const IconId icon = IconAt(event->position().toPoint());
+    if (icon != NoIcon && OnIconMouseDown)
+        OnIconMouseDown(icon, event->button());
+    event->accept();
+}
+
+void IconPanelView::mouseReleaseEvent(QMouseEvent *event)
+{
+    ControlDrag::Disarm();
+    event->accept();
+}
+
+void IconPanelView::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        if (OnKeyboardMenu)
+            OnKeyboardMenu();
+        return;
+    }
+    // A right press on an icon opened the icon menu from its press already.
+    // Mouse context menus come from the viewport, in its coordinates.
+    if (IconAt(event->pos()) != NoIcon)
+        return;
+    if (PopupMenu)
+        PopupMenu->exec(event->globalPos());
+}
+
+void IconPanelView::keyPressEvent(QKeyEvent *event)
+{
+    if (OnKey && OnKey(event)) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void IconPanelView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+    if (OnFocusIn)
+        OnFocusIn();
+}
+
+void IconPanelView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}

@@ -1,0 +1,103 @@
+#pragma once
+// One icon panel as the user sees it: a scrolling area that draws the icons in
+// view from the panel's model, the raised highlight frame behind them, and
+// the panel's background colour. It holds no icon of its own; the window
+// tells it what changed and answers its mouse and key events.
+//
+// Positions given to and by the view are content positions (the panel
+// scrolled to its top) unless they say otherwise; the content is as tall as
+// the range the window sets, as the design's scroll box was.
+
+#include "app/Controls.h"
+#include "app/model/PanelModel.h"
+#include "platform/Colors.h"
+
+#include <QAbstractScrollArea>
+
+#include <functional>
+
+class IconDrawings;
+class QMenu;
+
+class IconPanelView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    IconPanelView(QWidget *parent, const QString &name, QRect bounds, const PanelModel &model,
+                  IconDrawings &drawings);
+
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+
+    int VertRange() const { return m_range; }
+    void SetVertRange(int range);
+    int VertPosition() const;
+    // Clamped to the largest position the range allows.
+    void SetVertPosition(int position);
+
+    // The highlight frame: 39 x 39 pixels, standing 3 pixels outside the icon
+    // it frames.
+    QPoint FramePos() const { return m_framePos; }
+    void MoveFrame(QPoint contentPos);
+    bool FrameShown() const { return m_frameShown; }
+    void ShowFrame(bool shown);
+    static constexpr int kFrameSide = 39;
+
+    // The keyboard's cursor: the icon it stands on (NoIcon: none), framed by
+    // a focus rectangle while the panel has the focus.
+    IconId Cursor() const { return m_cursor; }
+    void SetCursor(IconId icon);
+    // Scrolls the least that brings icon `icon` wholly into view.
+    void ScrollTo(IconId icon);
+
+    // The shown icon under `viewportPos`, or NoIcon.
+    IconId IconAt(QPoint viewportPos) const;
+    // Where icon `icon` stands in the viewport now (an empty rectangle for
+    // an icon the panel does not hold).
+    QRect IconRect(IconId icon) const;
+    // Whether an icon or the highlight frame lies under `viewportPos`: a
+    // dragged icon is not dropped there.
+    bool RefusesDropAt(QPoint viewportPos) const;
+    // Rows of icons that fit the visible area, for a page of the cursor.
+    int VisibleRows() const;
+
+    // The model changed: draw again.
+    void IconsChanged() { viewport()->update(); }
+
+    // The mouse moves over the background / over a shown icon; a button is
+    // pressed on a shown icon; a context menu is asked for from the keyboard;
+    // a key is pressed (true: handled).
+    std::function<void(QPoint viewportPos)> OnBackgroundMouseMove;
+    std::function<void(IconId icon)> OnIconMouseMove;
+    std::function<void(IconId icon, Qt::MouseButton button)> OnIconMouseDown;
+    std::function<void()> OnKeyboardMenu;
+    std::function<bool(QKeyEvent *event)> OnKey;
+    std::function<void()> OnFocusIn;
+    // Opened by a right click on the background.
+    QMenu *PopupMenu = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void updateScrollBar();
+    QPoint toContent(QPoint viewportPos) const { return viewportPos + QPoint(0, VertPosition()); }
+    void drawFrame(QPainter &painter, QRect frame) const;
+
+    const PanelModel &m_model;
+    IconDrawings &m_drawings;
+    TColor m_color = clBackground;
+    int m_range = 0;
+    QPoint m_framePos{5, 5};
+    bool m_frameShown = false;
+    IconId m_cursor = NoIcon;
+};

@@ -1,0 +1,160 @@
+// Runs of reading icons: extraction and collections are read on a thread of
+// their own, and the window places what has come in batches, so that it goes
+// on repainting, scrolling and answering. The hint line shows how far a run
+// has come; Escape or the stop button ends it and keeps what was found.
+
+#include "app/MainWindow.h"
+
+#include "app/IconPanelView.h"
+#include "msg32/Msg.h"
+#include "platform/qt/Application.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+
+namespace {
+
+// Icons taken from a run at a time, and the longest the window spends
+// placing them before it lets other events in.
+constexpr std::size_t kIconsPerTake = 512;
+constexpr qint64 kPlacingSliceMs = 15;
+
+const QString BusyText = QStringLiteral(
+    "Icons are still being read into this panel. Wait until they are all in, or press Esc to stop.");
+
+} // namespace
+
+bool TForm1::Running() const
+{
+    return ExtractedPanel.Running || LibraryPanel.Running;
+}
+
+void TForm1::StopRuns()
+{
+    for (TPanelState *panel : {&ExtractedPanel, &LibraryPanel})
+        if (panel->Running)
+            panel->Running->reading->Stop();
+}
+
+void TForm1::WaitForRuns()
+{
+    while (Running())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+bool TForm1::refuseWhileRunning(TPanelState &panel)
+{
+    if (!panel.Running)
+        return false;
+    Msg1->ShowMsg(mbInformation, BusyText);
+    return true;
+}
+
+void TForm1::whenIdle(TPanelState &panel, std::function<void()> command)
+{
+    if (panel.Running)
+        panel.Waiting.push_back(std::move(command));
+    else
+        command();
+}
+
+void TForm1::startRun(TPanelState &panel, RunKind kind, const QStringList &paths,
+                      std::function<void(const IconRun::Taken &end, int placed)> finish)
+{
+    auto run = std::make_unique<PanelRun>();
+    run->finish = std::move(finish);
+    TPanelState *state = &panel;
+    // The run's thread only posts; the icons are placed here, in order. The
+    // window outlives every run: runs are stopped and joined when it goes.
+    run->reading = std::make_unique<IconRun>(kind, paths, [this, state] {
+        QMetaObject::invokeMethod(this, Guarded(this, [this, state] { takeFromRun(*state); }),
+                                  Qt::QueuedConnection);
+    });
+    panel.Running = std::move(run);
+    showProgress();
+}
+
+void TForm1::takeFromRun(TPanelState &panel)
+{
+    if (!panel.Running)
+        return;
+    PanelRun &run = *panel.Running;
+    const int placedBefore = run.placed;
+    QElapsedTimer slice;
+    slice.start();
+    IconRun::Taken taken;
+    for (;;) {
+        taken = run.reading->Take(kIconsPerTake);
+        run.progress = taken.progress;
+        for (RunIcon &icon : taken.icons) {
+            if (!run.limitReached && !Icons.Fits(Limits, IconStore::CostOf(icon.icon))) {
+                run.limitReached = true;
+                run.reading->Stop();
+            }
+            if (run.limitReached)
+                continue;
+            const IconId id = Icons.Add(icon.icon, icon.source);
+            panel.Model.Place(id, QSize(StandardIconSize, StandardIconSize));
+            ++run.placed;
+            if (icon.drawingError)
+                noteUndrawableIcon(*icon.drawingError);
+        }
+        if (taken.finished || taken.icons.empty())
+            break;
+        if (slice.elapsed() >= kPlacingSliceMs) {
+            // More is waiting: place it after the events that came meanwhile.
+            QMetaObject::invokeMethod(this, Guarded(this, [this, state = &panel] { takeFromRun(*state); }),
+                                      Qt::QueuedConnection);
+            break;
+        }
+    }
+    if (run.placed != placedBefore) {
+        panel.Model.UpdateCaption(panel.Model.IconCount(), StandardIconSize);
+        showCaption(panel);
+        panel.View->IconsChanged();
+    }
+    if (!taken.finished) {
+        showProgress();
+        return;
+    }
+
+    // The run has ended: its command says what it has to say, and commands
+    // that waited for it come next.
+    const std::unique_ptr<PanelRun> ended = std::move(panel.Running);
+    showProgress();
+    if (ended->limitReached)
+        Msg1->ShowMsg(mbExclamation, QStringLiteral("The panels hold as many icons as this machine allows (%L1 icons "
+                                                "or %L2 MB). The icons after them were not added.")
+                                     .arg(Limits.maxIcons)
+                                     .arg(Limits.maxBytes >> 20));
+    Guarded(this, [&] { ended->finish(taken, ended->placed); })();
+    while (!panel.Running && !panel.Waiting.empty()) {
+        std::function<void()> next = std::move(panel.Waiting.front());
+        panel.Waiting.pop_front();
+        Guarded(this, next)();
+    }
+}
+
+void TForm1::showProgress()
+{
+    const PanelRun *run = ExtractedPanel.Running ? ExtractedPanel.Running.get() : LibraryPanel.Running.get();
+    if (!run) {
+        ProgressText->hide();
+        StopButton->hide();
+        HintText->show();
+        return;
+    }
+    const RunProgress &progress = run->progress;
+    QString text;
+    if (progress.files == 0)
+        text = QStringLiteral("Reading icons ...");
+    else if (run->reading->Kind() == RunKind::Collection)
+        text = QStringLiteral("%1: %L2 icons").arg(progress.name).arg(progress.icons);
+    else
+        text = QStringLiteral("file %L1 of %L2: %3").arg(progress.file).arg(progress.files).arg(progress.name);
+    ProgressText->setText(text);
+    HintText->hide();
+    ProgressText->show();
+    StopButton->show();
+}

@@ -1,0 +1,129 @@
+#include "app/model/IconRun.h"
+
+#include "icons/FileIcons.h"
+#include "icons/IconExtractor.h"
+#include "platform/Paths.h"
+
+#include <utility>
+
+namespace {
+
+// Thrown through the engine's frames to end a run that was asked to stop.
+struct RunStopped {};
+
+} // namespace
+
+IconRun::IconRun(RunKind kind, QStringList paths, std::function<void()> wake)
+    : m_kind(kind), m_wake(std::move(wake))
+{
+    m_thread = std::thread([this, paths = std::move(paths)] { work(paths); });
+}
+
+IconRun::~IconRun()
+{
+    Stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void IconRun::Stop()
+{
+    std::lock_guard lock(m_mutex);
+    m_stopAsked = true;
+    m_room.notify_all();
+}
+
+void IconRun::work(QStringList paths)
+{
+    std::exception_ptr error;
+    bool collectionFound = false;
+    try {
+        if (m_kind == RunKind::Collection) {
+            const QString path = paths.value(0);
+            setProgress({1, 1, ExtractFileName(path), 0});
+            collectionFound = ForEachIconOfCollectionFile(path, [&](const TIcon &icon) {
+                push(RunIcon{icon, IconSource(), icon.DrawingError()});
+            });
+        } else {
+            // One engine for the whole run: a file is parsed once however
+            // many of its icons are asked for.
+            IconExtractor extractor;
+            for (qsizetype i = 0; i < paths.size(); ++i) {
+                {
+                    std::unique_lock lock(m_mutex);
+                    if (m_stopAsked)
+                        throw RunStopped();
+                }
+                setProgress({int(i + 1), int(paths.size()), ExtractFileName(paths[i]), -1});
+                const QString &path = paths[i];
+                ForEachIconOfFileAt(extractor, path, [&](const TIcon &icon, int index) {
+                    RunIcon taken{icon, index >= 0 ? IconSource{path, index} : IconSource(), std::nullopt};
+                    if (index < 0)
+                        taken.drawingError = icon.DrawingError();
+                    push(std::move(taken));
+                });
+            }
+        }
+    } catch (const RunStopped &) {
+    } catch (...) {
+        error = std::current_exception();
+    }
+    std::unique_lock lock(m_mutex);
+    m_error = error;
+    m_collectionFound = collectionFound;
+    m_done = true;
+    wakeLocked(lock);
+}
+
+void IconRun::push(RunIcon icon)
+{
+    std::unique_lock lock(m_mutex);
+    m_room.wait(lock, [&] { return m_stopAsked || m_waiting.size() < kMostWaiting; });
+    if (m_stopAsked)
+        throw RunStopped();
+    m_waiting.push_back(std::move(icon));
+    ++m_progress.icons;
+    wakeLocked(lock);
+}
+
+void IconRun::setProgress(const RunProgress &progress)
+{
+    std::unique_lock lock(m_mutex);
+    const int icons = m_progress.icons;
+    m_progress = progress;
+    m_progress.icons = icons;
+    wakeLocked(lock);
+}
+
+void IconRun::wakeLocked(std::unique_lock<std::mutex> &lock)
+{
+    if (m_wakePending)
+        return;
+    m_wakePending = true;
+    lock.unlock();
+    if (m_wake)
+        m_wake();
+    lock.lock();
+}
+
+IconRun::Taken IconRun::Take(std::size_t most)
+{
+    Taken taken;
+    std::lock_guard lock(m_mutex);
+    m_wakePending = false;
+    const std::size_t count = std::min(most, m_waiting.size());
+    taken.icons.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        taken.icons.push_back(std::move(m_waiting.front()));
+        m_waiting.pop_front();
+    }
+    if (count)
+        m_room.notify_all();
+    taken.progress = m_progress;
+    taken.finished = m_done && m_waiting.empty();
+    taken.stopped = m_stopAsked;
+    taken.collectionFound = m_collectionFound;
+    if (taken.finished)
+        taken.error = m_error;
+    return taken;
+}

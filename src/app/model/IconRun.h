@@ -1,0 +1,105 @@
+#pragma once
+// A run of icon reading on a thread of its own: the icons of a list of files,
+// extracted as "New collection" and "Add icons" extract them, or the icons of
+// one collection file as "Open collection" and "Add collection" read it. The
+// window takes what has come in batches, in order, and stays free to repaint,
+// scroll and answer meanwhile.
+//
+//   IconRun run(RunKind::Extract, paths, [&] { post a call of take() to the window's thread });
+//   ...
+//   IconRun::Taken taken = run.Take(1000);  // on the window's thread
+//   for (RunIcon &icon : taken.icons) place(icon);
+//   if (taken.finished) { ... taken.error, taken.stopped ... }
+//
+// The thread reads ahead of the window by a bounded number of icons, so a
+// window that is slow to take them holds the reading back instead of
+// filling memory. Stopping ends the run at the next icon; destroying the run
+// stops it and waits for its thread.
+
+#include "app/model/IconStore.h"
+#include "icons/IconGraphic.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+enum class RunKind {
+    Extract,    // every icon of each file, collections by their records
+    Collection, // the records of one collection file
+};
+
+struct RunIcon {
+    TIcon icon;
+    IconSource source;
+    // Why the icon's record cannot be drawn; nothing for one that draws.
+    std::optional<QString> drawingError;
+};
+
+// How far the run has come: the file being read (from 1) of how many, its
+// name, and the icons found so far.
+struct RunProgress {
+    int file = 0;
+    int files = 0;
+    QString name;
+    int icons = 0;
+};
+
+class IconRun {
+public:
+    // Starts reading at once. `wake` is called from the run's thread when
+    // something new waits to be taken and no earlier call is still
+    // unanswered by a Take; it must only post work to the owner's thread.
+    IconRun(RunKind kind, QStringList paths, std::function<void()> wake);
+    ~IconRun();
+    IconRun(const IconRun &) = delete;
+    IconRun &operator=(const IconRun &) = delete;
+
+    RunKind Kind() const { return m_kind; }
+
+    // Asks the run to end at the next icon or file; what it found so far can
+    // still be taken.
+    void Stop();
+
+    struct Taken {
+        std::vector<RunIcon> icons;
+        RunProgress progress;
+        bool finished = false;        // nothing more will come
+        bool stopped = false;         // it ended early because it was asked to
+        bool collectionFound = false; // Collection: the file was a collection
+        std::exception_ptr error;     // what ended it early, as the commands throw it
+    };
+    // Takes up to `most` of the icons waiting, in order, with the state of
+    // the run; `finished` only once every icon has been taken.
+    Taken Take(std::size_t most);
+
+    // Icons read ahead of the window at most.
+    static constexpr std::size_t kMostWaiting = 2048;
+
+private:
+    void work(QStringList paths);
+    // Queues an icon, waiting for room; throws to end the run when stopped.
+    void push(RunIcon icon);
+    void setProgress(const RunProgress &progress);
+    void wakeLocked(std::unique_lock<std::mutex> &lock);
+
+    RunKind m_kind;
+    std::function<void()> m_wake;
+    std::mutex m_mutex;
+    std::condition_variable m_room;
+    std::deque<RunIcon> m_waiting;
+    RunProgress m_progress;
+    bool m_stopAsked = false;
+    bool m_done = false;
+    bool m_collectionFound = false;
+    bool m_wakePending = false;
+    std::exception_ptr m_error;
+    std::thread m_thread; // last: started once everything above exists
+};

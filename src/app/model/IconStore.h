@@ -1,0 +1,71 @@
+#pragma once
+// Every icon the window holds, on either panel, by the number it was given
+// when it came: its icon graphic (the record read from a collection, or the
+// drawing extracted from a file) and, for an extracted icon, the file and
+// place it came from. The panels hold numbers; this holds the icons.
+//
+// Numbers only grow, so they give creation order. The store counts what its
+// icons cost, so that the window can stop adding before the machine runs
+// out of memory.
+
+#include "app/model/PanelModel.h"
+#include "icons/IconGraphic.h"
+#include "icons/IconRecord.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <unordered_map>
+
+// Where an extracted icon came from: its file and its index among the
+// file's icons. Empty for an icon read from a collection's record.
+struct IconSource {
+    QString path;
+    int index = -1;
+    bool known() const { return !path.isEmpty() && index >= 0; }
+};
+
+// How much the window may hold: the most icons and the most bytes of icon
+// data. Reached, a command stops adding and says so.
+struct IconLimits {
+    std::size_t maxIcons = 0;
+    std::uint64_t maxBytes = 0;
+    // Limits that fit a machine with `physicalMemory` bytes: a quarter of it
+    // for icons, and no more icons than a panel can still scroll through.
+    static IconLimits ForMachine(std::uint64_t physicalMemory);
+};
+
+class IconStore {
+public:
+    // Takes `icon` (not empty) and gives it the next number.
+    IconId Add(const TIcon &icon, IconSource source = {});
+    // Lets icon `id` go; nothing happens for a number it does not hold.
+    void Remove(IconId id);
+
+    bool Holds(IconId id) const { return m_icons.count(id) != 0; }
+    // The icon numbered `id`; an empty graphic when there is none.
+    TIcon Icon(IconId id) const;
+    // Where an extracted icon came from; empty for any other.
+    IconSource SourceOf(IconId id) const;
+
+    std::size_t Count() const { return m_icons.size(); }
+    // What the icons held cost, roughly, in bytes.
+    std::uint64_t Bytes() const { return m_bytes; }
+    // Whether one more icon costing `bytes` stays within `limits`.
+    bool Fits(const IconLimits &limits, std::uint64_t bytes) const
+    {
+        return Count() < limits.maxIcons && Bytes() + bytes <= limits.maxBytes;
+    }
+    // What holding `icon` costs: its graphic and the store's own bookkeeping.
+    static std::uint64_t CostOf(const TIcon &icon);
+
+private:
+    struct Stored {
+        TIcon icon;
+        IconSource source;
+        std::uint64_t bytes;
+    };
+    std::unordered_map<IconId, Stored> m_icons;
+    IconId m_last = NoIcon;
+    std::uint64_t m_bytes = 0;
+};
