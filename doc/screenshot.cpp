@@ -97,17 +97,18 @@ int main(int argc, char *argv[])
     }
     form->ComboBox1->setEditText(mask);
     form->ComboBox1Change(form->ComboBox1);
-    form->Selectall1Click(form->MenuItem("Selectall1"));
-    form->New1Click(form->MenuItem("New1"));
+    form->Selectall1Click(nullptr);
+    form->New1Click(nullptr);
+    form->WaitForRuns();
 
     // Six icons from along the panel moved to the library, leaving gaps.
-    const QList<TImage *> icons = form->IconImages();
-    const qsizetype step = std::max<qsizetype>(1, icons.size() / 6);
-    for (qsizetype index = 1; index < icons.size() && index < 1 + 6 * step; index += step) {
+    const std::vector<IconId> icons = form->ExtractedPanel.Model.Icons();
+    const std::size_t step = std::max<std::size_t>(1, icons.size() / 6);
+    for (std::size_t index = 1; index < icons.size() && index < 1 + 6 * step; index += step) {
         form->SelectedIcon = icons[index];
-        form->MoveIcontolibrary1Click(form->MenuItem("MoveIcontolibrary1"));
+        form->MoveIcontolibrary1Click(nullptr);
     }
-    form->SelectedIcon = nullptr;
+    form->SelectedIcon = NoIcon;
 
     QTimer::singleShot(0, form, [] {
         std::printf("ready\n");

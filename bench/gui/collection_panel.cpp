@@ -101,14 +101,15 @@ int main(int argc, char *argv[])
         UseHome(folder);
         TForm1 form;
         ShowStartedUp(form);
-        form.ScrollBox2MouseMove(form.ScrollBox2, QPoint());
+        form.ScrollBox2MouseMove(form.LibraryView, QPoint());
         const long before = PeakKilobytes();
 
         AnswerWith open(source);
         Services::setFileDialog(&open);
         QElapsedTimer timer;
         timer.start();
-        form.Openlibrary1Click(form.MenuItem("Openlibrary1"));
+        form.Openlibrary1Click(nullptr);
+        form.WaitForRuns();
         const double opened = timer.nsecsElapsed() / 1e6;
         QCoreApplication::processEvents(); // the first paint of the visible icons
         const double shown = timer.nsecsElapsed() / 1e6;

@@ -45,7 +45,8 @@ int main(int argc, char *argv[])
     const int files = form.FileBox1->SelCount();
 
     timer.restart();
-    form.New1Click(form.MenuItem("New1"));
+    form.New1Click(nullptr);
+    form.WaitForRuns();
     const double extracted = timer.nsecsElapsed() / 1e6;
     QCoreApplication::processEvents();
     const double shown = timer.nsecsElapsed() / 1e6;

@@ -138,7 +138,8 @@ int main(int argc, char **argv)
         const double shown = since(timer);
         selected = form.FileBox1->SelCount();
 
-        form.New1Click(form.MenuItem("New1"));
+        form.New1Click(nullptr);
+        form.WaitForRuns();
         QCoreApplication::processEvents();
         const double collected = since(timer);
         icons = form.ExtractedPanel.Model.IconCount();
@@ -153,7 +154,7 @@ int main(int argc, char **argv)
         ratio.add((handler + shown + collected) / listing.ms.back());
         overOpening.add(collected / opened);
 
-        form.Selectall1Click(form.MenuItem("Unselectall1"));
+        form.Unselectall1Click(nullptr);
         QCoreApplication::processEvents();
     }
     if (selected != files || icons != kIconFiles) {
