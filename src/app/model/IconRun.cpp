@@ -41,7 +41,10 @@ void IconRun::work(QStringList paths)
         if (m_kind == RunKind::Collection) {
             const QString path = paths.value(0);
             setProgress({1, 1, ExtractFileName(path), 0});
+            // A file that gives an icon is a collection, also when the run
+            // is stopped before its end.
             collectionFound = ForEachIconOfCollectionFile(path, [&](const TIcon &icon) {
+                collectionFound = true;
                 push(RunIcon{icon, IconSource(), icon.DrawingError()});
             });
         } else {

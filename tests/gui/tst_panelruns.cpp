@@ -1,0 +1,389 @@
+// Runs of reading icons into the panels, which go on while the window
+// answers: the same icons and messages as reading the files directly,
+// stopping, quitting and busy panels, the limit on icons held, and the keys
+// of the panels and the file list.
+
+#include "support/TestMain.h"
+
+#include "app/IconPanelView.h"
+#include "app/MainWindow.h"
+#include "filebox/FileBox.h"
+#include "icons/FileIcons.h"
+#include "icons/IconExtractor.h"
+#include "msg32/Msg.h"
+#include "support/IconFixtures.h"
+#include "support/ResourceWriters.h"
+#include "support/TestFiles.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+const QString Title = QStringLiteral("Pictaro 1.0");
+
+using fixtures::CollectionFile;
+using fixtures::SolidRecord;
+
+// A collection of `count` records of different colours.
+QByteArray manyRecords(int count)
+{
+    QList<QByteArray> records;
+    records.reserve(count);
+    for (int i = 0; i < count; ++i)
+        records << SolidRecord(qRgb(i % 256, (i / 256) % 256, 7));
+    return CollectionFile(records);
+}
+
+// The records a panel would save, in its order.
+QList<QByteArray> recordsOf(TForm1 &form, const TPanelState &panel)
+{
+    QList<QByteArray> records;
+    for (IconId icon : panel.Model.VisibleIcons())
+        records << form.Icons.Icon(icon).SaveToBytes();
+    return records;
+}
+
+} // namespace
+
+class TestPanelRuns : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+
+    TForm1 &form() { return *m_form; }
+    FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) { QVERIFY(fixtures::WriteFile(path(name), bytes)); }
+
+    // Opens `name` into the current panel from the icon menu, without
+    // waiting for the run.
+    void startOpening(const QString &name, const char *item = "Openlibrary1")
+    {
+        FakeServices::current().fileDialog.answers = {path(name)};
+        form().MenuItem(item)->trigger();
+    }
+
+    // Lists the test folder in the file list and selects `names` (all
+    // files when empty).
+    void selectFiles(const QStringList &names = {})
+    {
+        form().FileBox1->SetDirectory(m_dir->path());
+        form().ComboBox1->setEditText(QStringLiteral("*.*"));
+        form().ComboBox1Change(form().ComboBox1);
+        for (int i = 0; i < form().FileBox1->ItemCount(); ++i) {
+            TListItem *item = form().FileBox1->Item(i);
+            item->SetSelected(names.isEmpty() || names.contains(item->Caption()));
+        }
+    }
+
+private slots:
+    void init()
+    {
+        FakeServices::current().reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        Application()->SetExeName(path(QStringLiteral("pictaro")));
+        Application()->Title = Title;
+        QVERIFY(fixtures::WriteFile(path(QStringLiteral("pictaro.INI")), "[Options]\n"));
+        QDir().mkpath(path(QStringLiteral("files")));
+        m_form = std::make_unique<TForm1>();
+        m_form->FormActivate(m_form.get());
+        m_form->show();
+    }
+
+    void cleanup() { m_form.reset(); }
+
+    void aRunGivesWhatReadingTheFilesGives()
+    {
+        QByteArray broken = SolidRecord(qRgb(1, 1, 1));
+        broken[18] = char(0xF0); // the image lies far past the record
+        write("a.exe", fixtures::ProgramWithSolidIcons({qRgb(255, 0, 0), qRgb(0, 255, 0)}));
+        write("b.ics", CollectionFile({SolidRecord(qRgb(4, 4, 4)), broken, broken}));
+        write("c.dll", fixtures::ProgramWithSolidIcons({qRgb(0, 0, 255)}));
+        write("d.txt", "no icons here");
+        selectFiles();
+        form().New1Click(nullptr);
+        QVERIFY(form().Running());
+        form().WaitForRuns();
+
+        // The same icons in the same order as the engine gives them file by
+        // file, one report of the icons that cannot be drawn, and the caption.
+        QList<QByteArray> expected;
+        IconExtractor extractor;
+        for (const char *name : {"a.exe", "b.ics", "c.dll", "d.txt"})
+            ForEachIconOfFile(extractor, path(name), [&](const TIcon &icon) { expected << icon.SaveToBytes(); });
+        QCOMPARE(recordsOf(form(), form().ExtractedPanel), expected);
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 6 Icons"));
+        QCOMPARE(form().ExtractedView->VertRange(), 88);
+        QVERIFY(form().ExtractedView->FrameShown());
+        QCOMPARE(boxes().requests.size(), 1);
+        QVERIFY2(boxes().requests[0].text.startsWith(
+                     QStringLiteral("Icon image is not valid: 2 icons cannot be drawn; the first: ")),
+                 qPrintable(boxes().requests[0].text));
+        QVERIFY(form().ProgressText->isHidden());
+        QVERIFY(form().HintText->isVisible());
+
+        // A collection that cannot be read ends the run after what came
+        // before it, with the drawing report first, then its error.
+        boxes().requests.clear();
+        write("b2.ics", "0123456789");
+        selectFiles({"b.ics", "b2.ics", "c.dll"});
+        form().New1Click(nullptr);
+        form().WaitForRuns();
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(boxes().requests.size(), 2);
+        QVERIFY(boxes().requests[0].text.startsWith(QStringLiteral("Icon image is not valid: 2 icons")));
+        QCOMPARE(boxes().requests[1].text, QStringLiteral("Stream read error"));
+    }
+
+    void progressIsShownAndStoppingKeepsWhatWasFound_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("stop button") << false;
+    }
+
+    void progressIsShownAndStoppingKeepsWhatWasFound()
+    {
+        QFETCH(bool, byEscape);
+        constexpr int records = 40000;
+        write("big.ics", manyRecords(records));
+        form().ScrollBox2MouseMove(form().LibraryView, QPoint(100, 300));
+        startOpening("big.ics");
+        QVERIFY(form().Running());
+        // The run reads ahead of the window by a bounded number of icons
+        // only, so it cannot finish while no event is handled; one round of
+        // events places a first batch.
+        QThread::msleep(50);
+        QCoreApplication::processEvents();
+        QVERIFY(form().LibraryPanel.Model.IconCount() > 0);
+        QVERIFY(form().ProgressText->text().startsWith(QStringLiteral("big.ics: ")));
+        QVERIFY(form().LibraryPanel.Model.IconCount() < records);
+        QVERIFY(form().ProgressText->isVisible());
+        QVERIFY(form().StopButton->isVisible());
+        if (byEscape) {
+            // Wherever the focus is.
+            form().FileBox1->setFocus();
+            QTest::keyClick(form().FileBox1, Qt::Key_Escape);
+        }
+        else
+            form().StopButton->click();
+        form().WaitForRuns();
+
+        const int kept = form().LibraryPanel.Model.IconCount();
+        QVERIFY2(kept > 0 && kept < records, qPrintable(QString::number(kept)));
+        QCOMPARE(form().Label2->text(), QStringLiteral("Library : %1 Icons").arg(kept));
+        QCOMPARE(int(form().LibraryPanel.Model.VisibleIcons().size()), kept);
+        QCOMPARE(recordsOf(form(), form().LibraryPanel).last(), SolidRecord(qRgb((kept - 1) % 256, (kept - 1) / 256, 7)));
+        QCOMPARE(boxes().requests.size(), 0);
+        QVERIFY(form().ProgressText->isHidden());
+        QVERIFY(form().StopButton->isHidden());
+        QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - big.ics"));
+    }
+
+    void quittingDuringARunStopsIt()
+    {
+        write("big.ics", manyRecords(20000));
+        selectFiles({"big.ics"});
+        form().New1Click(nullptr);
+        QTRY_VERIFY(form().ExtractedPanel.Model.IconCount() > 0);
+        QVERIFY(form().Running());
+        form().Close1Click(nullptr);
+        QVERIFY(!form().isVisible());
+        m_form.reset(); // waits for the run's thread, which stops at once
+        QCOMPARE(boxes().requests.size(), 0);
+    }
+
+    void aBusyPanelSaysWhyAndCommandsFromOutsideWait()
+    {
+        write("big.ics", manyRecords(5000));
+        write("one.ics", CollectionFile({SolidRecord(qRgb(50, 60, 70))}));
+        startOpening("big.ics");
+        QVERIFY(form().Running());
+        for (const char *item : {"Clearlibrary1", "Openlibrary1", "Addcollection1"}) {
+            boxes().requests.clear();
+            FakeServices::current().fileDialog.answers = {path("one.ics")};
+            form().MenuItem(item)->trigger();
+            QCOMPARE(boxes().requests.size(), 1);
+            QVERIFY(boxes().requests[0].text.startsWith(QStringLiteral("Icons are still being read into this panel.")));
+        }
+        QCOMPARE(FakeServices::current().fileDialog.requests.size(), 1); // the first opening's only
+
+        // Files named from outside wait for the run and follow it.
+        boxes().requests.clear();
+        form().ExtractedPanelDropFiles({path("one.ics")});
+        form().WaitForRuns();
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 5001);
+        QCOMPARE(recordsOf(form(), form().ExtractedPanel).last(), SolidRecord(qRgb(50, 60, 70)));
+        QCOMPARE(boxes().requests.size(), 0);
+    }
+
+    void aPanelStopsAtTheLimitAndSaysSo()
+    {
+        // Millions of all-zero records on a few bytes of disk: each loads,
+        // none draws. The panel stops at the limit instead of growing until
+        // the machine gives out.
+        const QString sparse = path("sparse.ics");
+        {
+            QFile file(sparse);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(5'600'000) * 766));
+            QVERIFY(file.seek(file.size()));
+            QVERIFY(file.write("Icons.ics    ") == 13);
+        }
+        form().Limits = IconLimits{2000, std::uint64_t(1) << 40};
+        startOpening("sparse.ics");
+        form().WaitForRuns();
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2000);
+        QCOMPARE(form().Icons.Count(), std::size_t(2000));
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 2000 Icons"));
+        QVERIFY2(boxes().requests[0].text.startsWith(QStringLiteral("The panels hold as many icons as this machine allows")),
+                 qPrintable(boxes().requests[0].text));
+        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONEXCLAMATION | MB_OK));
+
+        // A memory limit holds the same way.
+        boxes().requests.clear();
+        form().Limits = IconLimits{1'000'000, 300 * IconStore::CostOf([] {
+                                                    TIcon icon;
+                                                    icon.LoadFromBytes(SolidRecord(qRgb(1, 2, 3)));
+                                                    return icon;
+                                                }())};
+        startOpening("sparse.ics");
+        form().WaitForRuns();
+        QVERIFY(form().ExtractedPanel.Model.IconCount() <= 300);
+        QVERIFY(form().ExtractedPanel.Model.IconCount() >= 250);
+        QVERIFY(boxes().requests[0].text.startsWith(QStringLiteral("The panels hold as many icons")));
+    }
+
+    void keysOfAPanel_data()
+    {
+        // Twelve icons, five to a row; icon 7 (row 1, column 2) is hidden.
+        // The cursor starts on `from`.
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("to");
+        const int none = Qt::NoModifier;
+        QTest::newRow("Right") << 0 << int(Qt::Key_Right) << none << 1;
+        QTest::newRow("Right over a hidden icon") << 6 << int(Qt::Key_Right) << none << 8;
+        QTest::newRow("Right at the end stays") << 11 << int(Qt::Key_Right) << none << 11;
+        QTest::newRow("Left") << 3 << int(Qt::Key_Left) << none << 2;
+        QTest::newRow("Down") << 1 << int(Qt::Key_Down) << none << 6;
+        QTest::newRow("Down over a hidden icon") << 2 << int(Qt::Key_Down) << none << 2;
+        QTest::newRow("Up") << 10 << int(Qt::Key_Up) << none << 5;
+        QTest::newRow("Home") << 9 << int(Qt::Key_Home) << none << 0;
+        QTest::newRow("End") << 0 << int(Qt::Key_End) << none << 11;
+        QTest::newRow("Page Down") << 0 << int(Qt::Key_PageDown) << none << 11;
+        QTest::newRow("Page Up") << 11 << int(Qt::Key_PageUp) << none << 0;
+    }
+
+    void keysOfAPanel()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, to);
+        std::vector<IconId> icons;
+        for (int i = 0; i < 12; ++i) {
+            TIcon icon;
+            icon.LoadFromBytes(SolidRecord(qRgb(20 * i, 0, 0)));
+            icons.push_back(form().AppendIcon(icon));
+        }
+        form().UpdatePanelCaption(12);
+        form().ExtractedPanel.Model.Hide(icons[7]);
+        form().ExtractedView->setFocus();
+        form().ExtractedView->SetCursor(icons[std::size_t(from)]);
+        QTest::keyClick(form().ExtractedView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(form().ExtractedView->Cursor(), icons[std::size_t(to)]);
+        QCOMPARE(form().SelectedIcon, icons[std::size_t(to)]);
+        QCOMPARE(form().ExtractedView->FramePos(),
+                 *form().ExtractedPanel.Model.CellOf(icons[std::size_t(to)]) - QPoint(3, 3));
+    }
+
+    void keysGiveTheIconCommands()
+    {
+        std::vector<IconId> icons;
+        for (int i = 0; i < 3; ++i) {
+            TIcon icon;
+            icon.LoadFromBytes(SolidRecord(qRgb(0, 100 + i, 0)));
+            icons.push_back(form().AppendIcon(icon));
+        }
+        form().UpdatePanelCaption(3);
+        QWidget *panel = form().ExtractedView;
+        panel->setFocus();
+        QTest::keyClick(panel, Qt::Key_Home);
+        QCOMPARE(form().ExtractedView->Cursor(), icons[0]);
+
+        // Enter views the icon.
+        QTest::keyClick(panel, Qt::Key_Return);
+        QVERIFY(form().Panel5->isVisible());
+        QCOMPARE(form().ViewImage->Canvas().pixel(20, 10), qRgb(0, 100, 0));
+
+        // Ctrl+C copies it.
+        QTest::keyClick(panel, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(FakeServices::current().clipboard.images.size(), 1);
+        QCOMPARE(FakeServices::current().clipboard.images[0].pixel(20, 10), qRgb(0, 100, 0));
+
+        // Delete removes it; the cursor goes on to the next icon.
+        QTest::keyClick(panel, Qt::Key_Delete);
+        QVERIFY(form().ExtractedPanel.Model.IsHidden(icons[0]));
+        QCOMPARE(form().ExtractedView->Cursor(), icons[1]);
+        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
+
+        // The menu key and Shift+F10 open the icon menu on the cursor.
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Menu, Qt::NoModifier},
+                                             std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+            bool onIcon = false;
+            const QMetaObject::Connection shown = connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
+                onIcon = form().PopupOnIcon;
+                QTimer::singleShot(0, form().IconMenu, [&] { form().IconMenu->close(); });
+            });
+            QTest::keyClick(panel, key, modifiers);
+            disconnect(shown);
+            QVERIFY(onIcon);
+            QCOMPARE(form().SelectedIcon, icons[1]);
+        }
+    }
+
+    void tabReachesThePanelsAndEnterInTheFileListExtracts()
+    {
+        write("a.exe", fixtures::ProgramWithSolidIcons({qRgb(255, 0, 0), qRgb(0, 255, 0)}));
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        selectFiles({"a.exe"});
+        form().FileBox1->setFocus();
+        QTest::keyClick(form().FileBox1, Qt::Key_Return);
+        form().WaitForRuns();
+        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form().ExtractedView);
+        QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form().LibraryView);
+        QCOMPARE(form().CurrentPanel, &form().LibraryPanel);
+
+        // Shift+F10 in the file list opens its menu.
+        form().FileBox1->setFocus();
+        bool opened = false;
+        connect(form().PopupMenu1, &QMenu::aboutToShow, this, [&] {
+            opened = true;
+            QTimer::singleShot(0, form().PopupMenu1, [&] { form().PopupMenu1->close(); });
+        });
+        QTest::keyClick(form().FileBox1, Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(opened);
+    }
+};
+
+PICTARO_GUI_TEST_MAIN(TestPanelRuns)
+#include "tst_panelruns.moc"
