@@ -169,10 +169,13 @@ void IconPanelView::paintEvent(QPaintEvent *event)
         }
     }
 
-    if (hasFocus() && m_cursor != NoIcon && m_model.Holds(m_cursor) && !m_model.IsHidden(m_cursor)) {
+    // The focus shows around the cursor's icon, or around the whole area
+    // while there is no cursor.
+    if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(viewport());
-        option.rect = IconRect(m_cursor).adjusted(-2, -2, 2, 2);
+        const bool onIcon = m_cursor != NoIcon && m_model.Holds(m_cursor) && !m_model.IsHidden(m_cursor);
+        option.rect = onIcon ? IconRect(m_cursor).adjusted(-2, -2, 2, 2) : viewport()->rect().adjusted(1, 1, -2, -2);
         option.backgroundColor = ColorToQColor(m_color);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, viewport());
     }

@@ -11,6 +11,7 @@
 #include "app/model/IconStore.h"
 #include "app/model/PanelModel.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -43,6 +44,9 @@ struct PanelRun {
     // The panels reached the icons the machine allows: the rest is dropped.
     bool limitReached = false;
     RunProgress progress;
+    // A take of what has come is due; when the last one was.
+    bool takeScheduled = false;
+    QElapsedTimer sinceLastTake;
 };
 
 // One icon panel: the view that draws it, its caption, the model of what it
@@ -221,7 +225,10 @@ private:
     // with the end of the run, once its last icon is placed.
     void startRun(TPanelState &panel, RunKind kind, const QStringList &paths,
                   std::function<void(const IconRun::Taken &end, int placed)> finish);
-    // Places what the run of `panel` has brought since the last call.
+    // Places what the run of `panel` has brought since the last call, at
+    // most about sixty times a second so that a fast run does not drown the
+    // window in small batches.
+    void scheduleTake(TPanelState &panel, bool atOnce = false);
     void takeFromRun(TPanelState &panel);
     void showProgress();
 

@@ -40,8 +40,7 @@ void TForm1::extractInto(const QStringList &paths, bool startAfresh)
     panel.View->SetVertPosition(0);
     if (!panel.Model.HasIcons())
         panel.Model.ResetGrid();
-    startRun(panel, RunKind::Extract, paths, [this, startAfresh](const IconRun::Taken &end, int placed) {
-        TPanelState &panel = ExtractedPanel;
+    startRun(panel, RunKind::Extract, paths, [this, &panel, startAfresh](const IconRun::Taken &end, int placed) {
         // A collection that cannot be opened or read ends the run with its
         // error; the icons placed before it stay within reach.
         if (end.error) {

@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 void TForm1::PlaceIcon(IconId Icon)
 {
     TPanelState &panel = *CurrentPanel;
@@ -62,12 +64,11 @@ void TForm1::reportUndrawableIcons()
 
 void TForm1::forgetIcons(const std::vector<IconId> &icons)
 {
-    for (IconId id : icons) {
-        Icons.Remove(id);
-        Drawings.Forget(id);
-        if (SelectedIcon == id)
-            SelectedIcon = NoIcon;
-    }
+    if (std::binary_search(icons.begin(), icons.end(), SelectedIcon))
+        SelectedIcon = NoIcon;
+    Icons.Remove(icons);
+    // The drawings of the other panel's icons in view are soon made again.
+    Drawings.Clear();
 }
 
 void TForm1::ClearPanel()

@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,7 @@ namespace {
 // placing them before it lets other events in.
 constexpr std::size_t kIconsPerTake = 512;
 constexpr qint64 kPlacingSliceMs = 15;
+constexpr qint64 kTakeIntervalMs = 16;
 
 const QString BusyText = QStringLiteral(
     "Icons are still being read into this panel. Wait until they are all in, or press Esc to stop.");
@@ -68,11 +72,22 @@ void TForm1::startRun(TPanelState &panel, RunKind kind, const QStringList &paths
     // The run's thread only posts; the icons are placed here, in order. The
     // window outlives every run: runs are stopped and joined when it goes.
     run->reading = std::make_unique<IconRun>(kind, paths, [this, state] {
-        QMetaObject::invokeMethod(this, Guarded(this, [this, state] { takeFromRun(*state); }),
+        QMetaObject::invokeMethod(this, Guarded(this, [this, state] { scheduleTake(*state); }),
                                   Qt::QueuedConnection);
     });
     panel.Running = std::move(run);
     showProgress();
+}
+
+void TForm1::scheduleTake(TPanelState &panel, bool atOnce)
+{
+    if (!panel.Running || panel.Running->takeScheduled)
+        return;
+    PanelRun &run = *panel.Running;
+    run.takeScheduled = true;
+    const qint64 sinceLast = run.sinceLastTake.isValid() ? run.sinceLastTake.elapsed() : kTakeIntervalMs;
+    const int delay = atOnce ? 0 : int(std::max<qint64>(0, kTakeIntervalMs - sinceLast));
+    QTimer::singleShot(delay, this, Guarded(this, [this, state = &panel] { takeFromRun(*state); }));
 }
 
 void TForm1::takeFromRun(TPanelState &panel)
@@ -80,6 +95,8 @@ void TForm1::takeFromRun(TPanelState &panel)
     if (!panel.Running)
         return;
     PanelRun &run = *panel.Running;
+    run.takeScheduled = false;
+    run.sinceLastTake.start();
     const int placedBefore = run.placed;
     QElapsedTimer slice;
     slice.start();
@@ -104,8 +121,7 @@ void TForm1::takeFromRun(TPanelState &panel)
             break;
         if (slice.elapsed() >= kPlacingSliceMs) {
             // More is waiting: place it after the events that came meanwhile.
-            QMetaObject::invokeMethod(this, Guarded(this, [this, state = &panel] { takeFromRun(*state); }),
-                                      Qt::QueuedConnection);
+            scheduleTake(panel, true);
             break;
         }
     }

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <memory>
 
@@ -165,9 +164,8 @@ private slots:
         // The run reads ahead of the window by a bounded number of icons
         // only, so it cannot finish while no event is handled; one round of
         // events places a first batch.
-        QThread::msleep(50);
-        QCoreApplication::processEvents();
-        QVERIFY(form().LibraryPanel.Model.IconCount() > 0);
+        while (form().LibraryPanel.Model.IconCount() == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QVERIFY(form().ProgressText->text().startsWith(QStringLiteral("big.ics: ")));
         QVERIFY(form().LibraryPanel.Model.IconCount() < records);
         QVERIFY(form().ProgressText->isVisible());

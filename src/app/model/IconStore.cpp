@@ -1,6 +1,7 @@
 #include "app/model/IconStore.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -26,6 +27,37 @@ IconId IconStore::Add(const TIcon &icon, IconSource source)
     m_icons.emplace(id, Stored{icon, std::move(source), bytes});
     m_bytes += bytes;
     return id;
+}
+
+IconStore::~IconStore()
+{
+    if (m_disposer.joinable())
+        m_disposer.join();
+}
+
+void IconStore::Remove(const std::vector<IconId> &ids)
+{
+    // Below this many, freeing them here costs less than a thread.
+    constexpr std::size_t kFewIcons = 4096;
+    if (ids.size() < kFewIcons) {
+        for (IconId id : ids)
+            Remove(id);
+        return;
+    }
+    auto removed = std::make_unique<std::vector<Map::node_type>>();
+    removed->reserve(ids.size());
+    for (IconId id : ids) {
+        Map::node_type node = m_icons.extract(id);
+        if (node.empty())
+            continue;
+        m_bytes -= node.mapped().bytes;
+        removed->push_back(std::move(node));
+    }
+    if (m_disposer.joinable())
+        m_disposer.join();
+    // A graphic's state is shared by reference counts that are safe across
+    // threads; whoever lets it go last frees it.
+    m_disposer = std::thread([removed = std::move(removed)]() mutable { removed.reset(); });
 }
 
 void IconStore::Remove(IconId id)

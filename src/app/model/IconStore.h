@@ -15,7 +15,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 // Where an extracted icon came from: its file and its index among the
 // file's icons. Empty for an icon read from a collection's record.
@@ -39,8 +41,18 @@ class IconStore {
 public:
     // Takes `icon` (not empty) and gives it the next number.
     IconId Add(const TIcon &icon, IconSource source = {});
+    IconStore() = default;
+    ~IconStore();
+    IconStore(const IconStore &) = delete;
+    IconStore &operator=(const IconStore &) = delete;
+
     // Lets icon `id` go; nothing happens for a number it does not hold.
     void Remove(IconId id);
+    // Lets many icons go at once, as clearing a panel does. The store no
+    // longer holds them when this returns; their memory is given back on a
+    // thread of its own, so that clearing a hundred thousand icons does not
+    // hold the window up.
+    void Remove(const std::vector<IconId> &ids);
 
     bool Holds(IconId id) const { return m_icons.count(id) != 0; }
     // The icon numbered `id`; an empty graphic when there is none.
@@ -65,7 +77,11 @@ private:
         IconSource source;
         std::uint64_t bytes;
     };
-    std::unordered_map<IconId, Stored> m_icons;
+    using Map = std::unordered_map<IconId, Stored>;
+    Map m_icons;
     IconId m_last = NoIcon;
     std::uint64_t m_bytes = 0;
+    // Gives back the memory of removed icons; one at a time, each waited
+    // for before the next starts and when the store goes.
+    std::thread m_disposer;
 };

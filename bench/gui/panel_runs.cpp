@@ -1,0 +1,284 @@
+// The icon panels on big jobs, in the main window as a user has it, each
+// figure paired with the least the same job costs without a window:
+//
+//   bench_panel_runs collection [icons] [rounds]   (default 100000 icons, 3 rounds)
+//     opening a collection of that many icons in the library panel against
+//     reading and decoding it without widgets (each in a process of its own,
+//     so that each peak memory is its own), then clearing the panel;
+//   bench_panel_runs folder DIR [rounds]            (default 3 rounds)
+//     "New collection" over every file of DIR: the time until the first icons
+//     are shown, the longest the window's thread was busy without coming back
+//     to its event loop (the lateness of a 5 ms timer), and the whole run
+//     against extracting the same files without a window.
+//
+// Prints each round and the medians. bench/panels.sh prepares the inputs.
+
+#include "app/IconPanelView.h"
+#include "app/MainWindow.h"
+#include "filebox/FileBox.h"
+#include "icons/Collection.h"
+#include "icons/FileIcons.h"
+#include "icons/IconExtractor.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Services.h"
+
+#include "BenchWindow.h"
+#include "PeakMemory.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Icons that differ from each other, so that no record is a copy of another.
+void writeCollection(const QString &path, int count)
+{
+    std::mt19937 random(7);
+    std::vector<TIcon> icons{std::size_t(count)};
+    for (TIcon &icon : icons) {
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setBrush(QColor::fromRgb(random() & 0xFFFFFF));
+        painter.drawEllipse(2, 2, 28, 28);
+        painter.setBrush(QColor::fromRgb(random() & 0xFFFFFF));
+        painter.drawRect(int(random() % 16), int(random() % 16), 12, 12);
+        painter.end();
+        icon.SetHandle(IconImage(picture));
+    }
+    SaveCollectionFile(path, icons);
+}
+
+// Runs `phase` in a child process, which writes its figures into `figures`
+// (shared memory), so that each phase's peak memory is its own.
+template <typename Figures>
+Figures inChild(const std::function<void(Figures &)> &phase)
+{
+    auto *shared = static_cast<Figures *>(
+        mmap(nullptr, sizeof(Figures), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    *shared = Figures{};
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        phase(*shared);
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const Figures figures = *shared;
+    munmap(shared, sizeof(Figures));
+    return figures;
+}
+
+class AnswerWith : public IFileDialogService {
+public:
+    explicit AnswerWith(QString fileName) : m_fileName(std::move(fileName)) {}
+    bool run(QWidget *, FileDialogRequest &request) override
+    {
+        request.fileName = m_fileName;
+        return true;
+    }
+    QString m_fileName;
+};
+
+// Watches the window's thread: a timer that should fire every 5 ms, and the
+// most it was late, which is the longest the thread did not come back to
+// its event loop.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kIntervalMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, (now - m_last) / 1e6 - kIntervalMs);
+            m_last = now;
+            if (m_onTick)
+                m_onTick();
+        });
+    }
+    void start(std::function<void()> onTick)
+    {
+        m_onTick = std::move(onTick);
+        m_clock.start();
+        m_last = 0;
+        m_longest = 0;
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    double longestMs() const { return m_longest; }
+
+private:
+    static constexpr int kIntervalMs = 5;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    double m_longest = 0;
+    std::function<void()> m_onTick;
+};
+
+struct CollectionFigures {
+    double ms = 0;
+    double clearMs = 0;
+    long peakKb = 0;
+    long windowKb = 0;
+    int icons = 0;
+};
+
+int benchCollection(int argc, char *argv[], int count, int rounds)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("many.ics"));
+    inChild<CollectionFigures>([&](CollectionFigures &) { writeCollection(source, count); });
+    std::printf("collection of %d icons, %lld bytes\n", count, QFile(source).size());
+
+    std::vector<double> plain, panel, ratios, clears, peaks;
+    for (int round = 0; round < rounds; ++round) {
+        const CollectionFigures alone = inChild<CollectionFigures>([&](CollectionFigures &out) {
+            QElapsedTimer timer;
+            timer.start();
+            auto file = OpenCollectionFile(source);
+            if (HasCollectionTrailer(*file, QStringLiteral(".ics"))) {
+                file->seek(0);
+                ForEachCollectionIcon(*file, [&](const TIcon &icon) { out.icons += !icon.Drawing().isNull(); });
+            }
+            out.ms = timer.nsecsElapsed() / 1e6;
+            out.peakKb = PeakKilobytes();
+        });
+        const CollectionFigures window = inChild<CollectionFigures>([&](CollectionFigures &out) {
+            PictaroApplication application(argc, argv);
+            UseHome(folder);
+            TForm1 form;
+            ShowStartedUp(form);
+            form.ScrollBox2MouseMove(form.LibraryView, QPoint());
+            out.windowKb = PeakKilobytes();
+            AnswerWith open(source);
+            Services::setFileDialog(&open);
+            QElapsedTimer timer;
+            timer.start();
+            form.Openlibrary1Click(nullptr);
+            form.WaitForRuns();
+            QCoreApplication::processEvents(); // the first paint of the icons in view
+            out.ms = timer.nsecsElapsed() / 1e6;
+            out.icons = form.LibraryPanel.Model.IconCount();
+            out.peakKb = PeakKilobytes();
+            Services::setFileDialog(nullptr);
+            timer.restart();
+            form.Clearlibrary1Click(nullptr);
+            out.clearMs = timer.nsecsElapsed() / 1e6;
+        });
+        std::printf("round %d: read and decode, no window %8.1f ms (peak %6ld KiB) | open in the library panel "
+                    "%8.1f ms (peak %6ld KiB, window alone %6ld KiB), %d icons | ratio %.2f | clear %.1f ms\n",
+                    round + 1, alone.ms, alone.peakKb, window.ms, window.peakKb, window.windowKb, window.icons,
+                    window.ms / alone.ms, window.clearMs);
+        plain.push_back(alone.ms);
+        panel.push_back(window.ms);
+        ratios.push_back(window.ms / alone.ms);
+        clears.push_back(window.clearMs);
+        peaks.push_back(window.peakKb / 1024.0);
+    }
+    std::printf("median: open %.1f ms against %.1f ms without a window, ratio %.2f (target at most 2); "
+                "peak %.1f MB (target at most 150); clear %.1f ms (target under 100)\n",
+                median(panel), median(plain), median(ratios), median(peaks), median(clears));
+    return 0;
+}
+
+int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
+{
+    PictaroApplication application(argc, argv);
+    QTemporaryDir home;
+    UseHome(home);
+    QStringList paths;
+    for (const QString &name : QDir(folderPath).entryList(QDir::Files, QDir::Name))
+        paths << QDir(folderPath).filePath(name);
+    std::printf("folder of %lld files\n", qint64(paths.size()));
+
+    std::vector<double> firsts, stalls, wholes, alones, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        // Extraction alone: the engine over the same files, icons kept.
+        QElapsedTimer timer;
+        timer.start();
+        IconExtractor extractor;
+        std::vector<TIcon> kept;
+        for (const QString &path : paths)
+            ForEachIconOfFile(extractor, path, [&](const TIcon &icon) { kept.push_back(icon); });
+        const double alone = timer.nsecsElapsed() / 1e6;
+        const std::size_t extracted = kept.size();
+        kept.clear();
+
+        TForm1 form;
+        ShowStartedUp(form);
+        form.FileBox1->SetDirectory(folderPath);
+        form.ComboBox1->setEditText(QStringLiteral("*.*"));
+        form.ComboBox1Change(form.ComboBox1);
+        form.Selectall1Click(nullptr);
+        QCoreApplication::processEvents();
+
+        StallWatch watch;
+        double firstShown = -1;
+        timer.restart();
+        watch.start([&] {
+            if (firstShown < 0 && form.ExtractedPanel.Model.IconCount() > 0) {
+                form.ExtractedView->viewport()->repaint();
+                firstShown = timer.nsecsElapsed() / 1e6;
+            }
+        });
+        form.New1Click(nullptr);
+        form.WaitForRuns();
+        const double whole = timer.nsecsElapsed() / 1e6;
+        watch.stop();
+        const int icons = form.ExtractedPanel.Model.IconCount();
+        std::printf("round %d: first icons shown after %6.1f ms | longest stall %5.1f ms | whole run %8.1f ms, "
+                    "extraction alone %8.1f ms, ratio %.2f | %d icons (alone: %zu)\n",
+                    round + 1, firstShown, watch.longestMs(), whole, alone, whole / alone, icons, extracted);
+        firsts.push_back(firstShown);
+        stalls.push_back(watch.longestMs());
+        wholes.push_back(whole);
+        alones.push_back(alone);
+        ratios.push_back(whole / alone);
+    }
+    std::printf("median: first icons %.1f ms (target under 300); longest stall %.1f ms (target under 100); "
+                "whole run %.1f ms against %.1f ms, ratio %.2f (target at most 1.2)\n",
+                median(firsts), median(stalls), median(wholes), median(alones), median(ratios));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("collection");
+    if (mode == QLatin1String("collection"))
+        return benchCollection(argc, argv, argc > 2 ? std::atoi(argv[2]) : 100000, argc > 3 ? std::atoi(argv[3]) : 3);
+    if (mode == QLatin1String("folder") && argc > 2)
+        return benchFolder(argc, argv, QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 3);
+    std::fprintf(stderr, "usage: bench_panel_runs collection [icons] [rounds] | folder DIR [rounds]\n");
+    return 2;
+}
