@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -146,6 +147,7 @@ private:
 struct CollectionFigures {
     double ms = 0;
     double clearMs = 0;
+    double closeMs = 0;
     long peakKb = 0;
     long windowKb = 0;
     int icons = 0;
@@ -158,7 +160,7 @@ int benchCollection(int argc, char *argv[], int count, int rounds)
     inChild<CollectionFigures>([&](CollectionFigures &) { writeCollection(source, count); });
     std::printf("collection of %d icons, %lld bytes\n", count, QFile(source).size());
 
-    std::vector<double> plain, panel, ratios, clears, peaks;
+    std::vector<double> plain, panel, ratios, clears, closes, peaks;
     for (int round = 0; round < rounds; ++round) {
         const CollectionFigures alone = inChild<CollectionFigures>([&](CollectionFigures &out) {
             QElapsedTimer timer;
@@ -174,7 +176,8 @@ int benchCollection(int argc, char *argv[], int count, int rounds)
         const CollectionFigures window = inChild<CollectionFigures>([&](CollectionFigures &out) {
             PictaroApplication application(argc, argv);
             UseHome(folder);
-            TForm1 form;
+            auto window = std::make_unique<TForm1>();
+            TForm1 &form = *window;
             ShowStartedUp(form);
             form.ScrollBox2MouseMove(form.LibraryView, QPoint());
             out.windowKb = PeakKilobytes();
@@ -188,24 +191,33 @@ int benchCollection(int argc, char *argv[], int count, int rounds)
             out.ms = timer.nsecsElapsed() / 1e6;
             out.icons = form.LibraryPanel.Model.IconCount();
             out.peakKb = PeakKilobytes();
-            Services::setFileDialog(nullptr);
             timer.restart();
             form.Clearlibrary1Click(nullptr);
             out.clearMs = timer.nsecsElapsed() / 1e6;
+
+            // Opened again, then the window closed with every icon in it.
+            form.Openlibrary1Click(nullptr);
+            form.WaitForRuns();
+            timer.restart();
+            window.reset();
+            out.closeMs = timer.nsecsElapsed() / 1e6;
+            Services::setFileDialog(nullptr);
         });
         std::printf("round %d: read and decode, no window %8.1f ms (peak %6ld KiB) | open in the library panel "
-                    "%8.1f ms (peak %6ld KiB, window alone %6ld KiB), %d icons | ratio %.2f | clear %.1f ms\n",
+                    "%8.1f ms (peak %6ld KiB, window alone %6ld KiB), %d icons | ratio %.2f | clear %.1f ms | "
+                    "close %.1f ms\n",
                     round + 1, alone.ms, alone.peakKb, window.ms, window.peakKb, window.windowKb, window.icons,
-                    window.ms / alone.ms, window.clearMs);
+                    window.ms / alone.ms, window.clearMs, window.closeMs);
         plain.push_back(alone.ms);
         panel.push_back(window.ms);
         ratios.push_back(window.ms / alone.ms);
         clears.push_back(window.clearMs);
+        closes.push_back(window.closeMs);
         peaks.push_back(window.peakKb / 1024.0);
     }
     std::printf("median: open %.1f ms against %.1f ms without a window, ratio %.2f (target at most 2); "
-                "peak %.1f MB (target at most 150); clear %.1f ms (target under 100)\n",
-                median(panel), median(plain), median(ratios), median(peaks), median(clears));
+                "peak %.1f MB (target at most 150); clear %.1f ms (target under 100); close %.1f ms\n",
+                median(panel), median(plain), median(ratios), median(peaks), median(clears), median(closes));
     return 0;
 }
 

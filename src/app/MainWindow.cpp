@@ -179,6 +179,8 @@ void TForm1::createBrowserColumn()
 
     SpeedButton4 = new TSpeedButton(Panel5, QStringLiteral("SpeedButton4"), QRect(9, 189, 70, 22),
                                     Artwork::CloseGlyph(), QStringLiteral("Close"));
+    // The view panel is opened from the keyboard too, so it closes from it.
+    SpeedButton4->setFocusPolicy(Qt::TabFocus);
     connect(SpeedButton4, &QToolButton::clicked, this, Guarded(this, [this] { SpeedButton4Click(SpeedButton4); }));
     for (QRadioButton *item : group->findChildren<QRadioButton *>())
         connect(item, &QRadioButton::clicked, this, Guarded(this, [this] { RadioGroup1Click(RadioGroup1); }));
