@@ -198,6 +198,8 @@ private:
     bool panelKey(TPanelState &panel, QKeyEvent *event);
     void moveCursor(TPanelState &panel, IconId icon);
     void openMenuAtCursor(TPanelState &panel);
+    // Opens the icon menu on `icon`, with the items for an icon.
+    void openIconMenuOn(IconId icon, QPoint globalPos);
 
     // Icons whose record loads but cannot be drawn are counted as they come
     // and reported together, once at the end of the command that brought

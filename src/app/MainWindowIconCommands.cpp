@@ -29,13 +29,7 @@ void TForm1::Image1MouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton B
     SelectedIcon = Icon;
     View->SetCursor(Icon);
     if (CurrentPanel->Model.HasIcons() && Button == Qt::RightButton) {
-        const QPoint at = QCursor::pos();
-        PopupOnIcon = true;
-        struct ClearFlag {
-            bool &flag;
-            ~ClearFlag() { flag = false; }
-        } clear{PopupOnIcon};
-        IconMenu->exec(at);
+        openIconMenuOn(Icon, QCursor::pos());
         return;
     }
     // Only icons of the extracted panel are dragged, and only once the mouse
@@ -204,11 +198,16 @@ void TForm1::openMenuAtCursor(TPanelState &panel)
         IconMenu->exec(area->mapToGlobal(QPoint(GridGap, GridGap)));
         return;
     }
-    SelectedIcon = cursor;
+    openIconMenuOn(cursor, area->mapToGlobal(panel.View->IconRect(cursor).center()));
+}
+
+void TForm1::openIconMenuOn(IconId icon, QPoint globalPos)
+{
+    SelectedIcon = icon;
     PopupOnIcon = true;
     struct ClearFlag {
         bool &flag;
         ~ClearFlag() { flag = false; }
     } clear{PopupOnIcon};
-    IconMenu->exec(area->mapToGlobal(panel.View->IconRect(cursor).center()));
+    IconMenu->exec(globalPos);
 }
