@@ -71,7 +71,7 @@ struct PngLayout {
     int colourType = 0;
     bool interlaced = false;
     std::vector<Bytes> chunksKept; // whole chunks, before the image data
-    std::vector<Bytes> data;       // the IDAT chunks' data, in order
+    std::vector<Bytes> data;       // the whole IDAT chunks, in order
     std::uint64_t dataOffset = 0;  // of the first IDAT chunk
 };
 
@@ -121,12 +121,9 @@ Result<PngLayout> ReadLayout(Bytes png)
         } else if (ChunkIs(type, "IDAT")) {
             if (dataEnded)
                 return Fail(QStringLiteral("PNG image data is split by other chunks"), at);
-            // Image data is critical: a damaged chunk is a damaged image.
-            if (Be32(chunk->data() + 8 + length) != std::uint32_t(::crc32(0, type.data(), uInt(4 + length))))
-                return Fail(QStringLiteral("PNG image data is damaged (checksum of its chunk)"), at);
             if (layout.data.empty())
                 layout.dataOffset = at;
-            layout.data.push_back(body);
+            layout.data.push_back(*chunk);
         } else if (ChunkIs(type, "IEND")) {
             if (layout.data.empty())
                 return Fail(QStringLiteral("PNG image is cut or damaged: its chunks do not reach their end chunk"), at);
@@ -216,9 +213,10 @@ Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)
     bool ended = false;
     bool overflowed = false;
     bool damaged = false;
+    std::uint64_t chunkAt = layout->dataOffset;
     for (const Bytes chunk : layout->data) {
-        stream.next_in = const_cast<Bytef *>(chunk.data());
-        stream.avail_in = uInt(chunk.size());
+        stream.next_in = const_cast<Bytef *>(chunk.data() + 8);
+        stream.avail_in = uInt(chunk.size() - kChunkOverhead);
         while (stream.avail_in > 0) {
             if (stream.avail_out == 0) {
                 if (inSlack) {
@@ -237,6 +235,16 @@ Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)
             if (status != Z_OK)
                 break;
         }
+        // Image data is critical: a damaged chunk is a damaged image. Data
+        // refused for its size is not checked, so that it costs nothing more.
+        const Bytes typeAndData = chunk.subspan(4, chunk.size() - 8);
+        if (!overflowed
+            && Be32(chunk.data() + chunk.size() - 4)
+                   != std::uint32_t(::crc32(0, typeAndData.data(), uInt(typeAndData.size())))) {
+            ::inflateEnd(&stream);
+            return Fail(QStringLiteral("PNG image data is damaged (checksum of its chunk)"), chunkAt);
+        }
+        chunkAt += chunk.size();
         if (ended || overflowed || damaged)
             break;
     }

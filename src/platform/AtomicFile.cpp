@@ -375,14 +375,19 @@ public:
     bool create(const QByteArray &folder, const QByteArray &name, mode_t mode)
     {
         for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-            const QByteArray path = RandomTemporaryPath(folder, name);
-            m_fd = OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, mode);
+            // Registered before it exists, so that no signal finds it unknown.
+            auto named = std::make_unique<TemporaryName>(RandomTemporaryPath(folder, name));
+            m_fd = OpenRetrying(named->path(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, mode);
             if (m_fd >= 0) {
-                m_name = std::make_unique<TemporaryName>(path);
+                m_name = std::move(named);
                 return true;
             }
-            if (errno != EEXIST)
+            const int error = errno;
+            named->forget(); // another's file, or none
+            if (error != EEXIST) {
+                errno = error;
                 return false;
+            }
         }
         return false;
     }
@@ -508,11 +513,16 @@ public:
             throw EFCreateError(fileName, SystemReason(errno));
         std::unique_ptr<TemporaryName> temporary;
         for (int attempt = 0; !temporary && attempt < TemporaryNameAttempts; ++attempt) {
-            const QByteArray path = RandomTemporaryPath(m_folder, m_name);
-            if (LinkUnnamed(m_unnamed, path))
-                temporary = std::make_unique<TemporaryName>(path);
-            else if (errno != EEXIST)
-                throw EFCreateError(fileName, SystemReason(errno));
+            // Registered before it exists, so that no signal finds it unknown.
+            auto named = std::make_unique<TemporaryName>(RandomTemporaryPath(m_folder, m_name));
+            if (LinkUnnamed(m_unnamed, named->path())) {
+                temporary = std::move(named);
+                continue;
+            }
+            const int error = errno;
+            named->forget(); // another's file, or none
+            if (error != EEXIST)
+                throw EFCreateError(fileName, SystemReason(error));
         }
         if (!temporary)
             throw EFCreateError(fileName, SystemReason(EEXIST));
