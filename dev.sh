@@ -61,7 +61,9 @@ fuzz)
         name=$(basename "$fuzzer")
         corpus="build-fuzz/corpus/$name"
         mkdir -p "$corpus"
-        "$fuzzer" -max_total_time="$seconds" -artifact_prefix=build-fuzz/ "$corpus" fuzz/seeds/"$name" 
+        # An input that takes longer than this fails the run like a crash:
+        # every input is to be read within the engine's work budgets.
+        "$fuzzer" -max_total_time="$seconds" -timeout=10 -artifact_prefix=build-fuzz/ "$corpus" fuzz/seeds/"$name"
     done
     ;;
 install)

@@ -6,7 +6,13 @@
 #    well under a second and under 100 MB), with the icons each gave beside
 #    the icons a sound reader gives;
 #  - a collection of 100,000 icons through `extract --png` and `extract -o`
-#    (target: under 100 MB).
+#    (target: under 100 MB);
+#  - the inflate shapes: icon files of one PNG whose 8 MB of data inflate to
+#    8 GB, through `count`, `extract -o` and `thumbnail` (target: each under
+#    0.1 s, the start of the tool included);
+#  - with libwine installed: `extract --png --size max` against
+#    `extract --png --all-sizes` over libwine's PE files, in paired runs
+#    (target: a median ratio of at most 1).
 #   bench/budgets.sh [LIMIT]     (seconds before a run on a crafted file is
 #                                 stopped, default 60; 15 times that for the
 #                                 collection)
@@ -79,9 +85,47 @@ while IFS=$'\t' read -r name bytes; do
     measure "extract -o" "$expected" 1 "$LIMIT" "$cli" extract -o "$scratch/out/icons.ics" "$scratch/in/$name"
 done <"$scratch/sizes"
 
+echo
+echo "inflate shapes: count, extract -o and thumbnail (target: each under 0.1 s)"
+while IFS=$'\t' read -r name bytes; do
+    case "$name" in
+    *-text-chunks.ico | *-colour-profile.ico) expected=1 ;;
+    zeros-*.ico | interlaced-*.ico | rows-cut-short.ico) expected=0 ;;
+    *) continue ;;
+    esac
+    echo " $name ($((bytes / 1024)) KB)"
+    measure "count" "$expected" 0.1 "$LIMIT" "$cli" count "$scratch/in/$name"
+    measure "extract -o" "$expected" 0.1 "$LIMIT" "$cli" extract -o "$scratch/out/icons.ics" "$scratch/in/$name"
+    measure "thumbnail" "-" 0.1 "$LIMIT" "$cli" thumbnail -t 0 "$scratch/in/$name" "$scratch/out/t.png"
+done <"$scratch/sizes"
+
 collection=$(awk -F '\t' '$1 == "collection.ics" { print $2 }' "$scratch/sizes")
 records=$(((collection - 13) / 766))
 echo
 echo "a collection of $records icons ($((collection / 1024 / 1024)) MB) (target: under 100 MB)"
 measure "extract --png" "$records" "$COLLECTION_LIMIT" "$COLLECTION_LIMIT" "$cli" extract --png "$scratch/out/png" "$scratch/in/collection.ics"
 measure "extract -o" "$records" "$COLLECTION_LIMIT" "$COLLECTION_LIMIT" "$cli" extract -o "$scratch/out/icons.ics" "$scratch/in/collection.ics"
+
+if have_libwine; then
+    mapfile -t set_files < <(libwine_pe_files)
+    cat "${set_files[@]}" >/dev/null # the same warm file cache for every run
+    echo
+    echo "libwine (${#set_files[@]} PE files): extract --png --size max against --all-sizes (target: ratio at most 1)"
+    ratios=()
+    for round in 1 2 3; do
+        for mode in max all; do
+            rm -rf "$scratch/out"
+            if [ "$mode" = max ]; then set -- --size max; else set -- --all-sizes; fi
+            /usr/bin/time -f '%e' -o "$scratch/time" "$cli" extract -j 1 --png "$scratch/out" "$@" "${set_files[@]}" \
+                >/dev/null 2>&1 || true
+            eval "seconds_$mode=$(tail -1 "$scratch/time")"
+        done
+        # shellcheck disable=SC2154 # set by eval above
+        ratios+=("$(ratio "$seconds_max" "$seconds_all")")
+        printf '  round %d: --size max %6.2f s, --all-sizes %6.2f s, ratio %s\n' "$round" "$seconds_max" "$seconds_all" "${ratios[-1]}"
+    done
+    echo "  median ratio: $(median "${ratios[@]}")"
+else
+    echo
+    echo "libwine cannot be installed here: --size max against --all-sizes not measured"
+fi

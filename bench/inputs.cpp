@@ -80,5 +80,10 @@ int main(int argc, char **argv)
         && Write(folder, "group-entry-at-icon-type.exe", fixtures::GroupEntryAtIconTypePe())
         && Write(folder, "undecodable-middle-group.exe", fixtures::UndecodableMiddleGroupPe())
         && WriteCollection(folder, "collection.ics", collection);
-    return written ? 0 : 2;
+    if (!written)
+        return 2;
+    for (const fixtures::InflateShape &shape : fixtures::InflateShapes())
+        if (!Write(folder, shape.name, shape.ico))
+            return 2;
+    return 0;
 }

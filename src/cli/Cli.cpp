@@ -37,7 +37,7 @@ void Message(const QString &text)
     std::fflush(stdout);
     if (statusLine)
         statusLine->wipe();
-    Print(Messages(), text + QLatin1Char('\n'));
+    Print(Messages(), DisplayFileName(text) + QLatin1Char('\n'));
 }
 
 int UsageError(const QString &message)
@@ -48,7 +48,7 @@ int UsageError(const QString &message)
 
 void FileError(const QString &file, const QString &message)
 {
-    Message(QStringLiteral("pictaro-cli: %1: %2").arg(DisplayFileName(file), message));
+    Message(QStringLiteral("pictaro-cli: %1: %2").arg(file, message));
 }
 
 bool IsHelp(const QString &argument)
@@ -58,12 +58,17 @@ bool IsHelp(const QString &argument)
 
 QString Describe(const std::exception &error)
 {
-    return QString::fromUtf8(error.what());
+    const auto *known = dynamic_cast<const Exception *>(&error);
+    if (!known)
+        return QString::fromUtf8(error.what());
+    if (known->Reason().isEmpty())
+        return known->RawMessage();
+    return QStringLiteral("%1: %2").arg(known->RawMessage(), known->Reason());
 }
 
 Exception CannotOpen(const QString &path, const QString &reason)
 {
-    return Exception(QStringLiteral("%1: %2").arg(EFOpenError(path).Message(), reason));
+    return Exception(QStringLiteral("%1: %2").arg(EFOpenError(path).RawMessage(), reason));
 }
 
 QString JoinPath(const QString &folder, const QString &name)

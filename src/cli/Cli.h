@@ -34,13 +34,16 @@ public:
 };
 void SetStatusLine(StatusLine *line);
 
-// A message of the tool, on its own line.
+// A message of the tool, on its own line. File names in `text` are kept as
+// FileNames.h describes; they are shown readably.
 void Message(const QString &text);
 int UsageError(const QString &message);
 // "pictaro-cli: FILE: MESSAGE", the file's name shown readably.
 void FileError(const QString &file, const QString &message);
 
 bool IsHelp(const QString &argument);
+// What went wrong, with the system's reason when there is one, and the names
+// in it kept as FileNames.h describes (so that JSON can carry their bytes).
 QString Describe(const std::exception &error);
 
 // "Cannot open file X: No such file or directory": the class library's

@@ -2,6 +2,7 @@
 
 #include "cli/Cli.h"
 #include "cli/Commands.h"
+#include "cli/InputGuard.h"
 #include "cli/Records.h"
 #include "icons/Collection.h"
 #include "icons/FileIcons.h"
@@ -10,7 +11,6 @@
 #include "platform/FileNames.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace cli {
 
@@ -41,11 +41,18 @@ int Export(const QStringList &arguments)
     bool numeric = false;
     const int index = arguments[1].toInt(&numeric);
     const QString &out = arguments[2];
-    const QString extension = LowerCaseExtension(QFileInfo(out).fileName());
+    // Compared without regard to case, as input extensions are.
+    const QString extension = LowerCaseExtension(out);
     if (!numeric || index < 0)
         return UsageError(QStringLiteral("export: %1 is not an index").arg(arguments[1]));
     if (extension != QLatin1String(".ico") && extension != QLatin1String(".bmp") && extension != QLatin1String(".png"))
         return UsageError(QStringLiteral("export: %1 does not end in .ico, .bmp or .png").arg(DisplayFileName(out)));
+    InputGuard input;
+    input.add(path);
+    if (input.inputAt(out)) {
+        FileError(out, InputGuard::Refusal(path));
+        return kFailure;
+    }
 
     TIcon icon;
     QByteArray record;

@@ -5,6 +5,7 @@
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "cli/InputFiles.h"
+#include "cli/InputGuard.h"
 #include "cli/Json.h"
 #include "cli/OrderedWork.h"
 #include "cli/Progress.h"
@@ -205,8 +206,10 @@ private:
             fail(path, *why);
             return;
         }
+        std::optional<IconCandidate> drawnFrom;
         if (m_settings.size == kExtractedIconSize) {
             image = taken.icon.Handle().color();
+            drawnFrom = taken.drawnFrom;
         } else if (taken.group) {
             const ExtractResult drawn = m_extractor.Draw(m_input.path, taken.index, m_settings.size);
             if (!drawn.hasIcon()) {
@@ -214,6 +217,7 @@ private:
                 return;
             }
             image = drawn.icon.color();
+            drawnFrom = drawn.drawnFrom;
         } else if (m_settings.size == kLargestImage) {
             // A record holds one image: at its own size.
             const auto stored = RecordImage(taken.record, taken.icon);
@@ -225,6 +229,17 @@ private:
             image = decoded->color();
         } else {
             image = taken.icon.Handle().scaled(QSize(m_settings.size, m_settings.size)).color();
+        }
+        // A stored PNG that already is the picture asked for is written as it
+        // is: scaling it to its own size and encoding it again costs more
+        // than everything else, for the same pixels.
+        if (drawnFrom && drawnFrom->info.png
+            && (m_settings.size == kLargestImage
+                || (drawnFrom->info.width == m_settings.size && drawnFrom->info.height == m_settings.size))) {
+            if (auto stored = m_extractor.ReadImage(m_input.path, *drawnFrom)) {
+                put(ExtractPiece::Kind::Picture, path, std::move(*stored));
+                return;
+            }
         }
         try {
             put(ExtractPiece::Kind::Picture, path, EncodePng(image.convertToFormat(QImage::Format_ARGB32)));
@@ -277,14 +292,18 @@ private:
                            QStringLiteral("not decoded: the file's damaged images used up its decoding budget"));
                 continue;
             }
-            const auto bytes = m_extractor.ReadImage(m_input.path, image);
-            auto decoded = bytes ? DecodeIconImage(AsBytes(*bytes)) : Result<IconImage>(bytes.error());
-            if (!decoded) {
-                m_decoded.noteFailure(image.extent, image.info);
-                imageError(taken, image.info, decoded.error().describe());
+            // Decoded through the extractor, which keeps what it decoded for
+            // the icon: a PNG is inflated once.
+            auto decoded = m_extractor.DecodeImage(m_input.path, image);
+            const auto stored = image.info.png && decoded ? m_extractor.ReadImage(m_input.path, image)
+                                                          : Result<QByteArray>(QByteArray());
+            if (!decoded || !stored) {
+                const ParseError &why = decoded ? stored.error() : decoded.error();
+                m_decoded.noteFailure(image.extent, image.info, why);
+                imageError(taken, image.info, why.describe());
                 continue;
             }
-            if (const auto png = writeImage(path, image.info, *bytes, *decoded))
+            if (const auto png = writeImage(path, image.info, *stored, *decoded))
                 remember(image.extent, *png);
         }
     }
@@ -357,7 +376,8 @@ private:
 // the collection's records and the messages, and keeps the counts.
 class ExtractWriter {
 public:
-    ExtractWriter(const ExtractSettings &settings, bool json) : m_settings(settings), m_json(json)
+    ExtractWriter(const ExtractSettings &settings, const InputGuard &inputs, bool json)
+        : m_settings(settings), m_inputs(inputs), m_json(json)
     {
     }
 
@@ -383,7 +403,7 @@ public:
                 // A failed write ends the collection but not the run: the
                 // pictures and the messages of the other files still come.
                 if (collection->write(piece.bytes) != piece.bytes.size())
-                    collectionFailure = std::make_exception_ptr(EWriteError());
+                    collectionFailure = std::make_exception_ptr(EWriteError(collection->errorString()));
             }
             break;
         case ExtractPiece::Kind::Picture:
@@ -452,6 +472,11 @@ private:
             }
             m_folders.insert(folder);
         }
+        // A picture's name may lead to an input by a link: that input stays.
+        if (const auto input = m_inputs.inputAt(piece.path)) {
+            error(piece.path, InputGuard::Refusal(*input));
+            return false;
+        }
         try {
             SaveBytesAtomically(piece.path, piece.bytes, &batch);
             return true;
@@ -470,6 +495,7 @@ private:
     }
 
     const ExtractSettings &m_settings;
+    const InputGuard &m_inputs;
     const bool m_json;
     SaveBatch m_pictures;
     SaveBatch m_iconFiles;
@@ -533,6 +559,15 @@ int Extract(const QStringList &arguments)
     settings.selection = IconSelection(common.ids);
 
     const InputFiles inputs = CollectInputFiles(names, common.recursive);
+    InputGuard guard;
+    for (const InputFile &input : inputs.files)
+        guard.add(input.path);
+    if (!settings.collection.isEmpty()) {
+        if (const auto input = guard.inputAt(settings.collection)) {
+            FileError(settings.collection, InputGuard::Refusal(*input));
+            return kFailure;
+        }
+    }
     const bool writesFiles = !settings.pngFolder.isEmpty() || !settings.icoFolder.isEmpty();
     if (writesFiles) {
         // Two files of one name would write the same output names over each other.
@@ -551,7 +586,7 @@ int Extract(const QStringList &arguments)
         }
     }
 
-    ExtractWriter writer(settings, common.json);
+    ExtractWriter writer(settings, guard, common.json);
     for (const auto &failure : inputs.failures)
         writer.error(failure.path, failure.reason);
     Progress progress(Messages(), inputs.files.size());
@@ -584,7 +619,7 @@ int Extract(const QStringList &arguments)
                     throw EAbort(); // no collection of nothing: the earlier file stays, none is made
                 const auto trailer = qint64(CollectionTrailer.size());
                 if (device.write(CollectionTrailer.data(), trailer) != trailer)
-                    throw EWriteError();
+                    throw EWriteError(device.errorString());
             });
             collectionWritten = true;
         } catch (const EAbort &) {

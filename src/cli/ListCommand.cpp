@@ -16,8 +16,10 @@
 
 #include <QFile>
 
+#include <limits>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace cli {
 
@@ -29,7 +31,10 @@ const std::string kListHelp = std::string(
     "one line per icon, its index from 0, a tab and its resource id (#100) or\n"
     "name (\"-\" for an icon file), then one line per image of the icon: a tab,\n"
     "width x height, a tab, bits per pixel, a tab, BMP or PNG, a tab and its\n"
-    "size in bytes. For a collection file: one line per record, its index from\n"
+    "size in bytes; then a line \"skipped: REASON\" for each part of the file\n"
+    "that gives no icon, an icon that does not draw among them (count, extract\n"
+    "and the program leave out exactly those icons, and the icons after one\n"
+    "keep their indexes). For a collection file: one line per record, its index from\n"
     "0, a tab, then width x height, a tab and bits per pixel as its bitmap\n"
     "header says; \"default application icon\" for a record without an image\n"
     "of its own; \"damaged: REASON\" for an icon record whose image cannot be\n"
@@ -221,35 +226,48 @@ private:
         if (m_json && report.iconSource != m_input.path && !report.iconSource.isEmpty()
             && icons->format != report.format)
             m_buffer += ", \"source\": " + JsonString(report.iconSource);
+        std::vector<QString> skipped;
+        for (const ParseError &error : report.skipped)
+            skipped.push_back(error.describe());
         openArray("icons");
-        for (std::size_t i = 0; i < icons->icons.size(); ++i) {
-            const FileIcon &icon = icons->icons[i];
-            if (!selection.takes(icon.name) || (iconFile && !selection.everything()))
-                continue;
-            QByteArray json = "{\"index\": " + QByteArray::number(qulonglong(i));
-            if (!iconFile) {
-                if (icon.name.startsWith(QLatin1Char('#')))
-                    json += ", \"id\": " + icon.name.mid(1).toUtf8();
-                else
-                    json += ", \"name\": " + JsonString(icon.name);
-            }
-            json += ", \"images\": [";
-            QByteArray text = QByteArray::number(qulonglong(i)) + '\t' + (iconFile ? "-" : NameForLine(icon.name)) + '\n';
-            bool first = true;
-            for (const IconCandidate &image : icon.candidates) {
-                json += (first ? "" : ", ") + ImageJson(image.info, image.extent.size);
-                first = false;
-                text += '\t' + QByteArray::number(image.info.width) + " x " + QByteArray::number(image.info.height)
-                    + '\t' + QByteArray::number(image.info.depth) + " bpp\t" + (image.info.png ? "PNG" : "BMP")
-                    + '\t' + QByteArray::number(qulonglong(image.extent.size)) + " bytes\n";
-            }
-            entry(json + "]}", text);
-        }
+        // The icons count and extract take, by their rule: an icon that does
+        // not draw is not listed, and why is said with the parts skipped.
+        ForEachTakenIcon(
+            extractor, m_input.path, selection,
+            [&](const TakenIcon &taken) { iconEntry(taken.index, *taken.group, iconFile); }, 0,
+            std::numeric_limits<int>::max(), [&](int index, const QString &reason) {
+                skipped.push_back(QStringLiteral("icon %1 does not draw: %2").arg(index).arg(reason));
+            });
         closeArray();
-        QByteArray skipped = ", \"skipped\": [";
-        for (std::size_t i = 0; i < report.skipped.size(); ++i)
-            skipped += (i == 0 ? "" : ", ") + JsonString(report.skipped[i].describe());
-        finish(skipped + ']');
+        QByteArray json = ", \"skipped\": [";
+        for (std::size_t i = 0; i < skipped.size(); ++i) {
+            json += (i == 0 ? "" : ", ") + JsonString(skipped[i]);
+            if (!m_json)
+                m_buffer += "skipped: " + NameForLine(skipped[i]) + '\n';
+        }
+        finish(json + ']');
+    }
+
+    void iconEntry(int index, const FileIcon &icon, bool iconFile)
+    {
+        QByteArray json = "{\"index\": " + QByteArray::number(index);
+        if (!iconFile) {
+            if (icon.name.startsWith(QLatin1Char('#')))
+                json += ", \"id\": " + icon.name.mid(1).toUtf8();
+            else
+                json += ", \"name\": " + JsonString(icon.name);
+        }
+        json += ", \"images\": [";
+        QByteArray text = QByteArray::number(index) + '\t' + (iconFile ? "-" : NameForLine(icon.name)) + '\n';
+        bool first = true;
+        for (const IconCandidate &image : icon.candidates) {
+            json += (first ? "" : ", ") + ImageJson(image.info, image.extent.size);
+            first = false;
+            text += '\t' + QByteArray::number(image.info.width) + " x " + QByteArray::number(image.info.height)
+                + '\t' + QByteArray::number(image.info.depth) + " bpp\t" + (image.info.png ? "PNG" : "BMP")
+                + '\t' + QByteArray::number(qulonglong(image.extent.size)) + " bytes\n";
+        }
+        entry(json + "]}", text);
     }
 
     Sink<ListPiece> &m_sink;

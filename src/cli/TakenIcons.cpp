@@ -58,7 +58,8 @@ int IconPlaces(IconExtractor &extractor, const QString &path)
 }
 
 void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconSelection &selection,
-                      const std::function<void(const TakenIcon &icon)> &take, int first, int end)
+                      const std::function<void(const TakenIcon &icon)> &take, int first, int end,
+                      const PassedOver &passedOver)
 {
     CheckOpens(path);
     if (ReadsAsCollection(path)) {
@@ -93,14 +94,18 @@ void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconS
         if (!selection.takes(group.name))
             continue;
         const ExtractResult drawn = extractor.Extract(path, i);
-        if (!drawn.hasIcon())
+        if (!drawn.hasIcon()) {
+            if (passedOver)
+                passedOver(i, drawn.reason);
             continue;
+        }
         TakenIcon taken;
         taken.index = i;
         taken.icon.SetHandle(drawn.icon);
         if (taken.icon.Empty())
             continue;
         taken.group = &group;
+        taken.drawnFrom = drawn.drawnFrom;
         take(taken);
     }
 }

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 
 class IconExtractor;
 
@@ -45,6 +46,8 @@ struct TakenIcon {
     TIcon icon;
     // The icon's group in the engine's listing; null for a collection record.
     const FileIcon *group = nullptr;
+    // The group's image the 32 x 32 icon was drawn from.
+    std::optional<IconCandidate> drawnFrom;
     // A collection record's 766 bytes.
     QByteArray record;
 };
@@ -63,10 +66,12 @@ int IconPlaces(IconExtractor &extractor, const QString &path);
 // order; with `first` and `end`, only those whose index lies in
 // [first, end). Throws "Cannot open file X: reason" for a file that cannot
 // be opened (a folder, a pipe or a device among them: they would block); a
-// file the engine does not read simply has no icons.
+// file the engine does not read simply has no icons. An icon the engine
+// lists but that does not draw goes to `passedOver` with why, if given.
+using PassedOver = std::function<void(int index, const QString &reason)>;
 void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconSelection &selection,
                       const std::function<void(const TakenIcon &icon)> &take, int first = 0,
-                      int end = std::numeric_limits<int>::max());
+                      int end = std::numeric_limits<int>::max(), const PassedOver &passedOver = {});
 
 // The formats by name, as list shows them.
 QString FormatName(IconFileFormat format);

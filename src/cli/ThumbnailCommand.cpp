@@ -6,6 +6,7 @@
 #include "cli/Arguments.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
+#include "cli/InputGuard.h"
 #include "cli/Records.h"
 #include "cli/Watchdog.h"
 #include "icons/Limits.h"
@@ -16,7 +17,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <optional>
 #include <system_error>
 #include <sys/stat.h>
@@ -73,18 +73,13 @@ QString DeadlineText()
     return QStringLiteral("%1 seconds").arg(double(kThumbnailDeadline.count()) / 1000.0);
 }
 
-QString SystemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Whether `path` may be read: a regular file we may open. Its status comes
 // first, so that a device or a FIFO is refused without being opened (opening
 // some devices already does something).
 std::optional<QString> CannotRead(const QString &path, struct stat &status)
 {
     if (::stat(EncodeFileName(path).constData(), &status) != 0)
-        return SystemError(errno);
+        return SystemReason(errno);
     if (S_ISDIR(status.st_mode))
         return QStringLiteral("is a folder");
     if (!S_ISREG(status.st_mode))
@@ -101,12 +96,11 @@ Outcome MakePicture(const QString &input, const QString &output, int size)
     try {
         struct stat in {};
         if (const auto why = CannotRead(input, in))
-            return Failed(kFailure, input, CannotOpen(input, *why).Message());
-        // Written over its own input, the file would be lost for a picture of it.
-        struct stat out {};
-        if (::stat(EncodeFileName(output).constData(), &out) == 0 && out.st_dev == in.st_dev
-            && out.st_ino == in.st_ino)
-            return Failed(kFailure, output, QStringLiteral("is the file the picture is made of"));
+            return Failed(kFailure, input, CannotOpen(input, *why).RawMessage());
+        InputGuard guard;
+        guard.add(input);
+        if (guard.inputAt(output))
+            return Failed(kFailure, output, InputGuard::Refusal(input));
         const Result<QImage> picture = MakeThumbnail(input, size);
         if (!picture)
             return Failed(kNoIcons, input, QStringLiteral("no picture: %1").arg(picture.error().what));

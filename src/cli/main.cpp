@@ -8,6 +8,7 @@
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "platform/FileNames.h"
+#include "platform/InterruptCleanup.h"
 
 #include <QCoreApplication>
 
@@ -66,6 +67,9 @@ int main(int argc, char **argv)
     // Past a file size limit a write fails (and is reported) instead of
     // ending the tool with a signal.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Ctrl+C, SIGTERM and SIGHUP end the tool with 128 + the signal, after
+    // removing any temporary file a write had to name.
+    InstallInterruptCleanup();
     QCoreApplication application(argc, argv);
     // File names are bytes: a name that is not UTF-8 is kept as FileNames.h
     // describes, so that the file it names can be opened.

@@ -233,6 +233,21 @@ Result<QByteArray> IconExtractor::ReadImage(const QString &path, const IconCandi
     return bytes->data();
 }
 
+Result<IconImage> IconExtractor::DecodeImage(const QString &path, const IconCandidate &image)
+{
+    const auto loaded = load(path);
+    if (!loaded->set)
+        return Fail(loaded->reason);
+    const LoadedFile &source = loaded->source();
+    const FileSource file(source.path);
+    if (!file.isOpen())
+        return Fail(file.error());
+    const std::uint64_t before = source.decoded.decodings();
+    auto decoded = DecodeFileImage(file, image, source.decoded);
+    m_imagesDecoded += source.decoded.decodings() - before;
+    return decoded;
+}
+
 ExtractResult IconExtractor::Draw(const QString &path, int index, int size)
 {
     std::optional<FileSource> file;
@@ -276,15 +291,20 @@ ExtractResult IconExtractor::draw(const LoadedFile &loaded, int index, int size,
         result.reason = file->error();
         return nullptr;
     };
-    auto icon = DecodeFileIcon(open, set.icons[std::size_t(index)], size, &source.decoded);
-    if (!icon && file && !file->isOpen())
+    const FileIcon &icon = set.icons[std::size_t(index)];
+    std::size_t chosen = 0;
+    const std::uint64_t before = source.decoded.decodings();
+    auto drawn = DecodeFileIcon(open, icon, size, &source.decoded, &chosen);
+    m_imagesDecoded += source.decoded.decodings() - before;
+    if (!drawn && file && !file->isOpen())
         return result;
-    if (!icon) {
-        result.reason = icon.error().describe();
+    if (!drawn) {
+        result.reason = drawn.error().describe();
         return result;
     }
     result.status = ExtractStatus::Icon;
-    result.icon = std::move(*icon);
+    result.icon = std::move(*drawn);
+    result.drawnFrom = icon.candidates[chosen];
     return result;
 }
 

@@ -69,6 +69,9 @@ struct ExtractResult {
     ExtractStatus status = ExtractStatus::NotReadable;
     IconImage icon; // 32 x 32 (or the size asked for) when status is Icon
     QString reason; // why there is no icon
+    // The image the icon was drawn from, when status is Icon: a tool may
+    // copy a stored image that already is the size it wants.
+    std::optional<IconCandidate> drawnFrom;
 
     bool hasIcon() const { return status == ExtractStatus::Icon; }
     // The service's answer: 0, 1, or 2 for an icon (anything below 2 is none).
@@ -114,11 +117,19 @@ public:
     // The bytes of one image of those icons exactly as the file stores them,
     // read with one positioned read.
     Result<QByteArray> ReadImage(const QString &path, const IconCandidate &image);
+    // One image of those icons decoded at its own size, through what the
+    // extractor learnt of the file: an image drawn for an icon is not
+    // decoded again, nor is one that failed.
+    Result<IconImage> DecodeImage(const QString &path, const IconCandidate &image);
 
     // How many times a file was opened and parsed so far (a .mun stand-in
     // counts as a file of its own). Lets tests check that asking for many
     // indexes reads a file once.
     int filesParsed() const { return m_filesParsed; }
+
+    // How many images were decoded so far: lets tests check that an image
+    // asked for at several sizes, or drawn and then written, is decoded once.
+    std::uint64_t imagesDecoded() const { return m_imagesDecoded; }
 
     // How many times a folder was read through while looking for stand-ins.
     int foldersListed() const { return m_foldersListed; }
@@ -145,5 +156,6 @@ private:
     std::list<std::shared_ptr<LoadedFile>> m_cache; // most recently used first
     std::unordered_map<QString, Lookup> m_lookups; // folder + "/" + lowered name -> answer
     int m_filesParsed = 0;
+    std::uint64_t m_imagesDecoded = 0;
     int m_foldersListed = 0;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -62,29 +63,6 @@ Result<ImageInfo> ReadPngInfo(Bytes image)
     info.depth = channels * *bitDepth;
     info.png = true;
     return info;
-}
-
-// Whether the chunks of a PNG run whole from its header chunk to its end
-// chunk, with image data between. A damaged or cut PNG is refused here, for
-// the cost of a walk over a few chunk headers, instead of being inflated.
-bool PngChunksComplete(Bytes image)
-{
-    std::uint64_t at = sizeof kPngSignature;
-    bool data = false;
-    for (bool first = true;; first = false) {
-        const auto length = U32BigAt(image, at);
-        const auto type = SliceOf(image, at + 4, 4);
-        if (!length || !type || !SliceOf(image, at + 8, std::uint64_t(*length) + 4))
-            return false;
-        const auto is = [&](const char *name) { return std::memcmp(type->data(), name, 4) == 0; };
-        if (first != is("IHDR"))
-            return false;
-        if (is("IDAT"))
-            data = data || *length > 0;
-        if (is("IEND"))
-            return data;
-        at += 12 + std::uint64_t(*length);
-    }
 }
 
 // How far a size is from the target, for ranking: images at least as large
@@ -184,8 +162,6 @@ Result<IconImage> DecodeIconImage(Bytes image)
         return DecodeIconDib(image);
     if (image.size() > std::size_t(std::numeric_limits<int>::max()))
         return Fail(QStringLiteral("PNG image too large"), 0);
-    if (!PngChunksComplete(image))
-        return Fail(QStringLiteral("PNG image is cut or damaged: its chunks do not reach their end chunk"), 8);
     auto decoded = DecodePng(image);
     if (!decoded)
         return decoded.error();
@@ -212,10 +188,16 @@ Result<ImageInfo> ReadImageInfoAt(const ByteSource &source, Extent extent)
     return ReadImageInfo(*whole);
 }
 
-void DecodeMemo::noteFailure(const Extent &extent, const ImageInfo &info)
+void DecodeMemo::noteFailure(const Extent &extent, const ImageInfo &info, ParseError why)
 {
-    m_failed.insert(extent);
-    m_failedPixels += std::uint64_t(info.width) * std::uint64_t(info.height);
+    if (m_failed.emplace(extent, std::move(why)).second)
+        m_failedPixels += std::uint64_t(info.width) * std::uint64_t(info.height);
+}
+
+const ParseError *DecodeMemo::failure(const Extent &extent) const
+{
+    const auto found = m_failed.find(extent);
+    return found == m_failed.end() ? nullptr : &found->second;
 }
 
 const IconImage *DecodeMemo::drawing(const Extent &extent, int target) const
@@ -233,45 +215,113 @@ void DecodeMemo::keepDrawing(const Extent &extent, int target, const IconImage &
     m_drawings.push_back({extent, target, image});
 }
 
-Result<IconImage> DecodeFileIcon(const ByteSource &source, const FileIcon &icon, int target, DecodeMemo *memo)
+const IconImage *DecodeMemo::decoded(const Extent &extent) const
 {
-    return DecodeFileIcon([&source] { return &source; }, icon, target, memo);
+    for (const auto &[kept, image] : m_decoded)
+        if (kept == extent)
+            return &image;
+    return nullptr;
+}
+
+void DecodeMemo::keepDecoded(const Extent &extent, const IconImage &image)
+{
+    const auto bytesOf = [](const IconImage &kept) { return std::uint64_t(kept.color().sizeInBytes()); };
+    if (bytesOf(image) > kDecodedBytesKept)
+        return;
+    m_decoded.emplace_back(extent, image);
+    m_decodedBytes += bytesOf(image);
+    while (m_decodedBytes > kDecodedBytesKept) {
+        m_decodedBytes -= bytesOf(m_decoded.front().second);
+        m_decoded.erase(m_decoded.begin());
+    }
+}
+
+namespace {
+
+// Why an image is not decoded again, or not tried at all; nothing when it
+// is to be decoded.
+std::optional<ParseError> RefusedByMemo(const IconCandidate &image, const DecodeMemo &memo)
+{
+    if (const ParseError *why = memo.failure(image.extent))
+        return *why;
+    const std::uint64_t pixels = std::uint64_t(image.info.width) * std::uint64_t(image.info.height);
+    if (memo.budgetSpent() && pixels > kCheapImagePixels)
+        return Fail(QStringLiteral("too many images of this file failed to decode to try one of %1 x %2")
+                        .arg(image.info.width)
+                        .arg(image.info.height),
+                    image.extent.offset);
+    return std::nullopt;
+}
+
+Result<IconImage> DecodeFileImage(const std::function<const ByteSource *()> &open, const IconCandidate &image,
+                                  DecodeMemo &memo)
+{
+    if (const IconImage *kept = memo.decoded(image.extent))
+        return *kept;
+    if (auto refused = RefusedByMemo(image, memo))
+        return *refused;
+    const ByteSource *source = open();
+    if (!source)
+        return Fail(QStringLiteral("the file cannot be opened again"));
+    const auto bytes = source->read(image.extent.offset, image.extent.size);
+    memo.noteDecoding();
+    auto decoded = bytes ? DecodeIconImage(*bytes) : Result<IconImage>(bytes.error());
+    if (!decoded) {
+        ParseError error = decoded.error();
+        error.offset += image.extent.offset;
+        memo.noteFailure(image.extent, image.info, error);
+        return error;
+    }
+    memo.keepDecoded(image.extent, *decoded);
+    return decoded;
+}
+
+} // namespace
+
+Result<IconImage> DecodeFileImage(const ByteSource &source, const IconCandidate &image, DecodeMemo &memo)
+{
+    return DecodeFileImage([&source] { return &source; }, image, memo);
+}
+
+Result<IconImage> DecodeFileIcon(const ByteSource &source, const FileIcon &icon, int target, DecodeMemo *memo,
+                                 std::size_t *chosen)
+{
+    return DecodeFileIcon([&source] { return &source; }, icon, target, memo, chosen);
 }
 
 Result<IconImage> DecodeFileIcon(const std::function<const ByteSource *()> &open, const FileIcon &icon, int target,
-                                 DecodeMemo *memo)
+                                 DecodeMemo *memo, std::size_t *chosen)
 {
     const ByteSource *source = nullptr;
+    bool opened = false;
+    const auto openOnce = [&]() -> const ByteSource * {
+        if (!opened) {
+            source = open();
+            opened = true;
+        }
+        return source;
+    };
     DecodeMemo local;
     DecodeMemo &known = memo ? *memo : local;
     ParseError last = Fail(QStringLiteral("icon %1 has no image").arg(icon.name));
     for (const std::size_t index : RankCandidates(icon.candidates, target)) {
         const IconCandidate &candidate = icon.candidates[index];
+        if (chosen)
+            *chosen = index;
         if (const IconImage *kept = known.drawing(candidate.extent, target))
             return *kept;
-        if (known.failedBefore(candidate.extent)) {
-            last = Fail(QStringLiteral("icon %1: its image at %2 did not decode").arg(icon.name).arg(candidate.extent.offset),
-                        candidate.extent.offset);
-            continue;
+        if (!known.decoded(candidate.extent)) {
+            if (auto refused = RefusedByMemo(candidate, known)) {
+                last = *refused;
+                last.what = QStringLiteral("icon %1: %2").arg(icon.name, last.what);
+                continue;
+            }
         }
-        const std::uint64_t pixels = std::uint64_t(candidate.info.width) * std::uint64_t(candidate.info.height);
-        if (known.budgetSpent() && pixels > kCheapImagePixels) {
-            last = Fail(QStringLiteral("icon %1: too many images of this file failed to decode to try one of "
-                                       "%2 x %3")
-                            .arg(icon.name)
-                            .arg(candidate.info.width)
-                            .arg(candidate.info.height),
-                        candidate.extent.offset);
-            continue;
-        }
-        if (!source && !(source = open()))
-            return Fail(QStringLiteral("icon %1: the file cannot be opened again").arg(icon.name));
-        const auto bytes = source->read(candidate.extent.offset, candidate.extent.size);
-        auto decoded = bytes ? DecodeIconImage(*bytes) : Result<IconImage>(bytes.error());
+        auto decoded = DecodeFileImage(openOnce, candidate, known);
+        if (!decoded && opened && !source)
+            return Fail(QStringLiteral("icon %1: %2").arg(icon.name, decoded.error().what));
         if (!decoded) {
-            known.noteFailure(candidate.extent, candidate.info);
             last = decoded.error();
-            last.offset += candidate.extent.offset;
             continue;
         }
         IconImage drawing = target == kLargestImage ? std::move(*decoded) : decoded->scaled(QSize(target, target));

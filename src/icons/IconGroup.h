@@ -113,20 +113,30 @@ std::vector<std::size_t> RankCandidates(const std::vector<IconCandidate> &candid
                                         int target = kExtractedIconSize);
 
 // Decodes one image (PNG or DIB) at its own size. A PNG whose chunks do not
-// run whole to their end chunk is refused before it is inflated.
+// run whole to their end chunk is refused before it is inflated, and its data
+// is never inflated past what its rows need (see Png.h).
 Result<IconImage> DecodeIconImage(Bytes image);
 
 // What decoding has learnt about one file's images, kept across its icons:
 // images that failed are never decoded again, failures may cost only
-// kFailedDecodePixelsPerFile, and the last few drawings are kept, since many
-// groups may share one image.
+// kFailedDecodePixelsPerFile, and recent images are kept decoded (at their
+// own size, up to kDecodedBytesKept) and drawn (at the sizes asked), since
+// many groups may share one image and a tool may ask for an icon at several
+// sizes: a PNG is inflated once.
 class DecodeMemo {
 public:
     bool failedBefore(const Extent &extent) const { return m_failed.count(extent) != 0; }
+    // Why the image at `extent` failed, or null.
+    const ParseError *failure(const Extent &extent) const;
     bool budgetSpent() const { return m_failedPixels >= kFailedDecodePixelsPerFile; }
-    void noteFailure(const Extent &extent, const ImageInfo &info);
+    void noteFailure(const Extent &extent, const ImageInfo &info, ParseError why);
     const IconImage *drawing(const Extent &extent, int target) const;
     void keepDrawing(const Extent &extent, int target, const IconImage &image);
+    const IconImage *decoded(const Extent &extent) const;
+    void keepDecoded(const Extent &extent, const IconImage &image);
+    // Images decoded through this memo so far, each decoding counted.
+    std::uint64_t decodings() const { return m_decodings; }
+    void noteDecoding() { ++m_decodings; }
 
 private:
     struct Drawing {
@@ -135,21 +145,35 @@ private:
         IconImage image;
     };
     static constexpr std::size_t kDrawingsKept = 8;
+    static constexpr std::uint64_t kDecodedBytesKept = 16u << 20;
 
-    std::set<Extent> m_failed;
+    std::map<Extent, ParseError> m_failed;
     std::uint64_t m_failedPixels = 0;
     std::vector<Drawing> m_drawings; // most recent last
+    std::vector<std::pair<Extent, IconImage>> m_decoded; // most recent last
+    std::uint64_t m_decodedBytes = 0;
+    std::uint64_t m_decodings = 0;
 };
 
+// Decodes one image of a file through `memo`: a kept decoding, or the bytes
+// read with one positioned read and decoded (a failure noted). Refuses an
+// image that failed before, and one too large to try once the file's
+// failures spent their budget.
+Result<IconImage> DecodeFileImage(const ByteSource &source, const IconCandidate &image, DecodeMemo &memo);
+
 // Decodes the best image of an icon that decodes, scaled smoothly to
-// target x target (for kLargestImage: at its own size): the images in RankCandidates order, each read with one
-// positioned read, the next only when one fails.
+// target x target (for kLargestImage: at its own size): the images in
+// RankCandidates order, each read with one positioned read, the next only
+// when one fails. `chosen`, when given, receives the index in
+// icon.candidates of the image drawn.
 Result<IconImage> DecodeFileIcon(const ByteSource &source, const FileIcon &icon,
-                                 int target = kExtractedIconSize, DecodeMemo *memo = nullptr);
+                                 int target = kExtractedIconSize, DecodeMemo *memo = nullptr,
+                                 std::size_t *chosen = nullptr);
 // The same, with the source opened only when an image must be read (a
 // drawing the memo keeps needs no file); `open` may give null.
 Result<IconImage> DecodeFileIcon(const std::function<const ByteSource *()> &open, const FileIcon &icon,
-                                 int target = kExtractedIconSize, DecodeMemo *memo = nullptr);
+                                 int target = kExtractedIconSize, DecodeMemo *memo = nullptr,
+                                 std::size_t *chosen = nullptr);
 
 // Joins an executable's groups to its images. `groups` are the group resources
 // in resource-directory order; `imagesById` the image resources. Groups whose

@@ -44,6 +44,10 @@ inline constexpr std::uint16_t kMaxAlignShift = 24;
 // small image behind hundreds of damaged large ones is still found.
 inline constexpr std::uint64_t kFailedDecodePixelsPerFile = 16ull * kMaxIconSide * kMaxIconSide;
 inline constexpr std::uint64_t kCheapImagePixels = 64 * 64;
+// Bytes a PNG's image data may inflate to beyond what its declared rows need:
+// room for an encoder that ends its stream late, while data meant to make a
+// decoder inflate gigabytes is refused after these few kilobytes.
+inline constexpr std::size_t kPngInflateSlackBytes = 16 * 1024;
 // Reasons kept for the pieces of one file that were skipped: enough to tell
 // what is wrong, without a damaged file turning into a long list.
 inline constexpr std::size_t kMaxSkippedNotes = 64;

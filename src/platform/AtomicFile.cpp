@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileNames.h"
+#include "platform/InterruptCleanup.h"
 
 #include <QDir>
 #include <QIODevice>
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -193,6 +195,7 @@ public:
 
     // Sends what is left in the block; false when any write failed.
     bool finish() { return flushBlock() && !m_failed; }
+    bool failed() const { return m_failed; }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
@@ -267,11 +270,14 @@ struct Target {
     struct stat status {};
 };
 
+// False with errno saying why the name cannot be a file to write.
 bool ResolveTarget(QByteArray path, Target &target)
 {
     for (int depth = 0;; ++depth) {
-        if (path.isEmpty() || path.endsWith('/'))
+        if (path.isEmpty() || path.endsWith('/')) {
+            errno = path.isEmpty() ? ENOENT : EISDIR;
             return false;
+        }
         if (::lstat(path.constData(), &target.status) != 0) {
             if (errno != ENOENT)
                 return false;
@@ -282,12 +288,17 @@ bool ResolveTarget(QByteArray path, Target &target)
             target.exists = true;
             break;
         }
-        if (depth == MaxLinkDepth)
+        if (depth == MaxLinkDepth) {
+            errno = ELOOP;
             return false;
+        }
         QByteArray link(PATH_MAX, Qt::Uninitialized);
         const ssize_t n = ::readlink(path.constData(), link.data(), std::size_t(link.size()));
-        if (n <= 0 || n == link.size())
+        if (n <= 0 || n == link.size()) {
+            if (n >= 0)
+                errno = n == 0 ? ENOENT : ENAMETOOLONG;
             return false;
+        }
         link.truncate(n);
         path = link.startsWith('/') ? link : FolderOf(path) + '/' + link;
     }
@@ -295,8 +306,56 @@ bool ResolveTarget(QByteArray path, Target &target)
     target.folder = FolderOf(path);
     const qsizetype slash = path.lastIndexOf('/');
     target.name = path.mid(slash + 1);
-    return target.name != "." && target.name != "..";
+    if (target.name == "." || target.name == "..") {
+        errno = EISDIR;
+        return false;
+    }
+    return true;
 }
+
+// Attempts at a temporary name before giving up: each fails only when
+// another file took the same random name.
+constexpr int TemporaryNameAttempts = 100;
+
+// A hidden name in `folder` for a temporary copy of `name`, new at each call.
+QByteArray RandomTemporaryPath(const QByteArray &folder, const QByteArray &name)
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffix(8, Qt::Uninitialized);
+    for (char &c : suffix)
+        c = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+    return folder + "/." + name.left(MaxNameInTemporary) + '.' + suffix + ".tmp";
+}
+
+// A name of ours in a folder that must go unless it was renamed into place:
+// removed when the object goes, and by an interrupting signal meanwhile.
+class TemporaryName {
+public:
+    explicit TemporaryName(QByteArray path)
+        : m_path(std::move(path)), m_interrupt(std::make_unique<RemovedOnInterrupt>(m_path))
+    {
+    }
+    ~TemporaryName()
+    {
+        if (m_interrupt)
+            ::unlink(m_path.constData());
+    }
+    TemporaryName(const TemporaryName &) = delete;
+    TemporaryName &operator=(const TemporaryName &) = delete;
+
+    const QByteArray &path() const { return m_path; }
+    // The name is no longer ours to remove (renamed into place).
+    void forget() { m_interrupt.reset(); }
+    void remove()
+    {
+        ::unlink(m_path.constData());
+        m_interrupt.reset();
+    }
+
+private:
+    QByteArray m_path;
+    std::unique_ptr<RemovedOnInterrupt> m_interrupt;
+};
 
 // A new file in a folder under a name nobody else uses, removed again unless
 // it was renamed into place.
@@ -307,8 +366,6 @@ public:
     {
         if (m_fd >= 0)
             ::close(m_fd);
-        if (!m_path.isEmpty())
-            ::unlink(m_path.constData());
     }
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
@@ -317,38 +374,34 @@ public:
     // when the folder does not allow it.
     bool create(const QByteArray &folder, const QByteArray &name, mode_t mode)
     {
-        static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            QByteArray suffix(8, Qt::Uninitialized);
-            for (char &c : suffix)
-                c = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
-            const QByteArray path = folder + "/." + name.left(MaxNameInTemporary) + '.' + suffix + ".tmp";
-            m_fd = OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, mode);
+        for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+            // Registered before it exists, so that no signal finds it unknown.
+            auto named = std::make_unique<TemporaryName>(RandomTemporaryPath(folder, name));
+            m_fd = OpenRetrying(named->path(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, mode);
             if (m_fd >= 0) {
-                m_path = path;
+                m_name = std::move(named);
                 return true;
             }
-            if (errno != EEXIST)
+            const int error = errno;
+            named->forget(); // another's file, or none
+            if (error != EEXIST) {
+                errno = error;
                 return false;
+            }
         }
         return false;
     }
 
     int fd() const { return m_fd; }
-    const QByteArray &path() const { return m_path; }
+    const QByteArray &path() const { return m_name->path(); }
 
     bool close() { return CloseChecked(std::exchange(m_fd, -1)); }
-    // The name is no longer ours to remove (renamed into place, or removed).
-    void forgetName() { m_path.clear(); }
-    void removeName()
-    {
-        ::unlink(m_path.constData());
-        m_path.clear();
-    }
+    void forgetName() { m_name->forget(); }
+    void removeName() { m_name->remove(); }
 
 private:
     int m_fd = -1;
-    QByteArray m_path;
+    std::unique_ptr<TemporaryName> m_name;
 };
 
 // A file for bytes on their way (new content, or the copy of the earlier one)
@@ -372,13 +425,144 @@ int CreateScratchFile(const QByteArray &folder)
     return -1;
 }
 
+// Whether a file without a name can later be given one: linking it needs its
+// descriptor's entry under /proc (or a privilege the program rarely has).
+bool CanLinkUnnamedFiles()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+// Gives the unnamed file open as `fd` the name `path`; false with errno set
+// (EEXIST when the name is taken).
+bool LinkUnnamed(int fd, const QByteArray &path)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// The new content of a target, on its way: written without a name where the
+// file system allows (so that nothing is left behind whatever ends the
+// program, SIGKILL and a power cut included) and named only once complete;
+// elsewhere under a hidden temporary name beside the target, which an
+// interruption removes.
+class NewFile {
+public:
+    // Creates the file in `folder` with `mode` (less the umask); false with
+    // errno set when the folder does not allow it.
+    bool create(const QByteArray &folder, const QByteArray &name, mode_t mode)
+    {
+        m_folder = folder;
+        m_name = name;
+        if (CanLinkUnnamedFiles()) {
+            const int fd = OpenRetrying(folder, O_RDWR | O_TMPFILE | O_NOCTTY, mode);
+            if (fd >= 0) {
+                m_unnamed = fd;
+                return true;
+            }
+        }
+        // No unnamed files here (some network and FUSE file systems): the
+        // named file's errno says what the folder allows.
+        m_named = std::make_unique<TemporaryFile>();
+        return m_named->create(folder, name, mode);
+    }
+
+    ~NewFile()
+    {
+        if (m_unnamed >= 0)
+            ::close(m_unnamed);
+    }
+
+    int fd() const { return m_named ? m_named->fd() : m_unnamed; }
+
+    // Gives up the file (the caller writes the target otherwise).
+    void discard()
+    {
+        if (m_named) {
+            m_named->close();
+            m_named->removeName();
+        }
+    }
+
+    // Puts the complete file in place as `target`, replacing what is there.
+    // The file is closed, and a late error of the close reported, before the
+    // target is touched. Throws EFCreateError when the name cannot be given
+    // (too long, a folder meanwhile made read-only), EWriteError when the
+    // close reports a failed write.
+    void putInPlace(const QString &fileName, const QByteArray &target)
+    {
+        if (m_named) {
+            if (!m_named->close())
+                throw EWriteError(SystemReason(errno));
+            if (::rename(m_named->path().constData(), target.constData()) != 0)
+                throw EFCreateError(fileName, SystemReason(errno));
+            m_named->forgetName();
+            return;
+        }
+        // A new name is linked straight to the file; one that is taken gets
+        // the file under a temporary name first, renamed over it.
+        if (LinkUnnamed(m_unnamed, target)) {
+            if (!CloseChecked(std::exchange(m_unnamed, -1))) {
+                const int error = errno;
+                ::unlink(target.constData());
+                throw EWriteError(SystemReason(error));
+            }
+            return;
+        }
+        if (errno != EEXIST)
+            throw EFCreateError(fileName, SystemReason(errno));
+        std::unique_ptr<TemporaryName> temporary;
+        for (int attempt = 0; !temporary && attempt < TemporaryNameAttempts; ++attempt) {
+            // Registered before it exists, so that no signal finds it unknown.
+            auto named = std::make_unique<TemporaryName>(RandomTemporaryPath(m_folder, m_name));
+            if (LinkUnnamed(m_unnamed, named->path())) {
+                temporary = std::move(named);
+                continue;
+            }
+            const int error = errno;
+            named->forget(); // another's file, or none
+            if (error != EEXIST)
+                throw EFCreateError(fileName, SystemReason(error));
+        }
+        if (!temporary)
+            throw EFCreateError(fileName, SystemReason(EEXIST));
+        if (!CloseChecked(std::exchange(m_unnamed, -1)))
+            throw EWriteError(SystemReason(errno));
+        if (::rename(temporary->path().constData(), target.constData()) != 0)
+            throw EFCreateError(fileName, SystemReason(errno));
+        temporary->forget();
+    }
+
+private:
+    QByteArray m_folder;
+    QByteArray m_name;
+    int m_unnamed = -1;
+    std::unique_ptr<TemporaryFile> m_named;
+};
+
 void SyncFolder(const QByteArray &folder)
 {
     Descriptor fd(OpenRetrying(folder, O_RDONLY | O_DIRECTORY));
     // A file system that cannot sync a folder (EINVAL) keeps its names in
     // place by other means.
     if (fd.isOpen() && !SyncRetrying(fd.get()) && errno != EINVAL)
-        throw EWriteError();
+        throw EWriteError(SystemReason(errno));
+}
+
+// Runs the caller's writer over `device` and sends what is left in its block.
+// A writer that reports a failed write without saying why (it only sees a
+// short write) fails with the reason the device kept.
+void RunWriter(const std::function<void(QIODevice &device)> &write, BlockWriter &device)
+{
+    try {
+        write(device);
+    } catch (const EWriteError &error) {
+        if (error.Reason().isEmpty() && device.failed())
+            throw EWriteError(device.errorString());
+        throw;
+    }
+    if (!device.finish())
+        throw EWriteError(device.errorString());
 }
 
 // Whether replacing the existing file by another would change what it is:
@@ -398,9 +582,10 @@ void SaveInPlace(const QString &fileName, const Target &target,
 {
     Descriptor file(OpenRetrying(target.path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
     struct stat status {};
-    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
-        || status.st_dev != target.status.st_dev || status.st_ino != target.status.st_ino)
-        throw EFCreateError(fileName);
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
+        throw EFCreateError(fileName, SystemReason(errno));
+    if (!S_ISREG(status.st_mode) || status.st_dev != target.status.st_dev || status.st_ino != target.status.st_ino)
+        throw EFCreateError(fileName, QStringLiteral("replaced by another file meanwhile"));
     ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
 
     Descriptor stagingFile(CreateScratchFile(target.folder));
@@ -408,9 +593,7 @@ void SaveInPlace(const QString &fileName, const Target &target,
     qint64 newSize = 0;
     {
         BlockWriter device(staging);
-        write(device);
-        if (!device.finish())
-            throw EWriteError();
+        RunWriter(write, device);
         newSize = device.size();
     }
 
@@ -419,20 +602,21 @@ void SaveInPlace(const QString &fileName, const Target &target,
     Storage earlier(earlierFile.get());
     Storage inPlace(file.get());
     if (!CopyContent(inPlace, earlier, oldSize))
-        throw EWriteError();
+        throw EWriteError(SystemReason(errno));
 
     // Overwriting from the start without truncating first keeps the earlier
     // blocks allocated, so that putting the earlier bytes back needs no space.
     const bool written = CopyContent(staging, inPlace, newSize) && ::ftruncate(file.get(), newSize) == 0
                          && SyncRetrying(file.get());
     if (!written) {
+        const int error = errno;
         if (CopyContent(earlier, inPlace, oldSize))
             ::ftruncate(file.get(), oldSize);
         SyncRetrying(file.get());
-        throw EWriteError();
+        throw EWriteError(SystemReason(error));
     }
     if (!CloseChecked(file.release()))
-        throw EWriteError();
+        throw EWriteError(SystemReason(errno));
 }
 
 } // namespace
@@ -470,26 +654,32 @@ void SaveBatch::Finish()
         synced.insert(folder.device, fd.isOpen() && ::syncfs(fd.get()) == 0);
     }
     bool failed = false;
+    QString reason; // the first the system gave
     for (const File &file : files) {
         const Folder &folder = folders[file.folder];
         if (synced.value(folder.device))
             continue;
         Descriptor fd(OpenRetrying(folder.path + '/' + file.name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY));
         // A file removed or replaced since is no longer ours to sync.
-        if (fd.isOpen() && !SyncRetrying(fd.get()))
+        if (fd.isOpen() && !SyncRetrying(fd.get())) {
+            if (!failed)
+                reason = SystemReason(errno);
             failed = true;
+        }
     }
     for (const Folder &folder : folders) {
         if (synced.value(folder.device))
             continue;
         try {
             SyncFolder(folder.path);
-        } catch (const EWriteError &) {
+        } catch (const EWriteError &error) {
+            if (!failed)
+                reason = error.Reason();
             failed = true;
         }
     }
     if (failed)
-        throw EWriteError();
+        throw EWriteError(reason);
 }
 
 void SaveFileAtomically(const QString &fileName, const std::function<void(QIODevice &device)> &write,
@@ -497,53 +687,52 @@ void SaveFileAtomically(const QString &fileName, const std::function<void(QIODev
 {
     Target target;
     if (!ResolveTarget(EncodeFileName(fileName), target))
-        throw EFCreateError(fileName);
+        throw EFCreateError(fileName, SystemReason(errno));
     if (target.exists) {
         // A folder, a device or a pipe is not a file to replace, and a file
         // its owner made read-only is not to be written.
-        if (!S_ISREG(target.status.st_mode) || ::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) != 0)
-            throw EFCreateError(fileName);
+        if (S_ISDIR(target.status.st_mode))
+            throw EFCreateError(fileName, SystemReason(EISDIR));
+        if (!S_ISREG(target.status.st_mode))
+            throw EFCreateError(fileName, QStringLiteral("not a regular file"));
+        if (::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) != 0)
+            throw EFCreateError(fileName, SystemReason(errno));
         if (ReplacingChangesIdentity(target.status))
             return SaveInPlace(fileName, target, write);
     }
 
-    TemporaryFile temporary;
+    NewFile file;
     const mode_t mode = target.exists ? (target.status.st_mode & 0777) : 0666;
-    if (!temporary.create(target.folder, target.name, mode)) {
+    if (!file.create(target.folder, target.name, mode)) {
         // A folder we may not write into can still hold a file we may write.
         if (target.exists && (errno == EACCES || errno == EPERM || errno == EROFS))
             return SaveInPlace(fileName, target, write);
-        throw EFCreateError(fileName);
+        throw EFCreateError(fileName, SystemReason(errno));
     }
     if (target.exists) {
         // The new file takes the earlier one's permissions and group; where the
         // group cannot be given (we are not in it), the file is written in
         // place instead, so that its group stays.
         struct stat created {};
-        if (::fchmod(temporary.fd(), mode) != 0 || ::fstat(temporary.fd(), &created) != 0)
-            throw EFCreateError(fileName);
-        if (created.st_gid != target.status.st_gid && ::fchown(temporary.fd(), uid_t(-1), target.status.st_gid) != 0) {
-            temporary.close();
-            temporary.removeName();
+        if (::fchmod(file.fd(), mode) != 0 || ::fstat(file.fd(), &created) != 0)
+            throw EFCreateError(fileName, SystemReason(errno));
+        if (created.st_gid != target.status.st_gid && ::fchown(file.fd(), uid_t(-1), target.status.st_gid) != 0) {
+            file.discard();
             return SaveInPlace(fileName, target, write);
         }
     }
 
-    Storage storage(temporary.fd());
+    Storage storage(file.fd());
     {
         BlockWriter device(storage);
-        write(device);
-        if (!device.finish())
-            throw EWriteError();
+        RunWriter(write, device);
     }
     // Some file systems report a failed write only when the data reaches the
     // disk; a batch waits for that once at its end.
     struct stat written {};
-    if ((!batch && !SyncRetrying(temporary.fd())) || ::fstat(temporary.fd(), &written) != 0 || !temporary.close())
-        throw EWriteError();
-    if (::rename(temporary.path().constData(), target.path.constData()) != 0)
-        throw EWriteError();
-    temporary.forgetName();
+    if ((!batch && !SyncRetrying(file.fd())) || ::fstat(file.fd(), &written) != 0)
+        throw EWriteError(SystemReason(errno));
+    file.putInPlace(fileName, target.path);
     if (batch)
         SaveBatchAccess::Add(*batch, target.folder, target.name, std::uint64_t(written.st_dev));
     else

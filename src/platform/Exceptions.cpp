@@ -2,26 +2,33 @@
 
 #include "platform/FileNames.h"
 
+#include <cstring>
 #include <utility>
 
-Exception::Exception(QString message)
-    : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+Exception::Exception(QString message, QString reason)
+    : m_rawMessage(std::move(message)), m_message(DisplayFileName(m_rawMessage)), m_reason(std::move(reason)),
+      m_utf8(m_message.toUtf8())
 {
+}
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 EFOpenError::EFOpenError(const QString &fileName, QString reason)
-    : Exception(QStringLiteral("Cannot open file %1").arg(DisplayFileName(fileName))), m_reason(std::move(reason))
+    : Exception(QStringLiteral("Cannot open file %1").arg(fileName), std::move(reason))
 {
 }
 
-EFCreateError::EFCreateError(const QString &fileName)
-    : Exception(QStringLiteral("Cannot create file %1").arg(DisplayFileName(fileName)))
+EFCreateError::EFCreateError(const QString &fileName, QString reason)
+    : Exception(QStringLiteral("Cannot create file %1").arg(fileName), std::move(reason))
 {
 }
 
 EReadError::EReadError() : Exception(QStringLiteral("Stream read error")) {}
 
-EWriteError::EWriteError() : Exception(QStringLiteral("Stream write error")) {}
+EWriteError::EWriteError(QString reason) : Exception(QStringLiteral("Stream write error"), std::move(reason)) {}
 
 EIniFileException::EIniFileException(const QString &fileName)
     : Exception(QStringLiteral("Unable to write to %1").arg(fileName))

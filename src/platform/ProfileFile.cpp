@@ -64,10 +64,21 @@ struct Line {
     bool hasBreak() const { return next > end; }
 };
 
+// Editors on Windows often start a UTF-8 file with a byte-order mark. It is
+// no part of the first line (or "[Options]" would not be found there), and
+// it stays where it is when the file is written back.
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr qsizetype ByteOrderMarkSize = sizeof ByteOrderMark - 1;
+
+qsizetype contentStart(const QByteArray &bytes)
+{
+    return bytes.startsWith(ByteOrderMark) ? ByteOrderMarkSize : 0;
+}
+
 std::vector<Line> splitLines(const QByteArray &bytes)
 {
     std::vector<Line> lines;
-    qsizetype pos = 0;
+    qsizetype pos = contentStart(bytes);
     while (pos < bytes.size()) {
         const qsizetype nl = bytes.indexOf('\n', pos);
         Line line;
@@ -253,7 +264,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         insert += key.trimmed().toUtf8() + '=' + valueBytes + lineBreak;
         bytes.insert(after.next, insert);
     } else {
-        if (!bytes.isEmpty()) {
+        if (bytes.size() > contentStart(bytes)) {
             if (!bytes.endsWith('\n'))
                 bytes += lineBreak;
             // A blank line between the last section and the new one, unless

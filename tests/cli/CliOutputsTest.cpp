@@ -146,6 +146,12 @@ TEST_F(CommandLine, PicturesAtTheSizeAskedFor)
         EXPECT_EQ(record.size(), c.record) << what;
         EXPECT_EQ(Centre(record), kBlue) << what;
     }
+    // A stored PNG that already is the size asked is written as stored.
+    for (const QString size : {"max", "256"}) {
+        const QString out = dir.filePath("stored" + size);
+        ASSERT_EQ(cli({"extract", "--png", out, "--size", size, exe}).status, 0);
+        EXPECT_EQ(read(QDir(out).filePath("app.exe-1.png")), TwoIcons().large) << size.toStdString();
+    }
 }
 
 TEST_F(CommandLine, EveryImageAsAPictureOfItsOwn)

@@ -129,13 +129,13 @@ TEST_F(CommandLine, ThumbnailThatCannotBeWrittenLeavesNothingBehind)
     const QString exe = write("large.exe", LargeIconProgram());
     const struct {
         QString out;
-        QString message; // after "pictaro-cli: OUT: "
+        QString message; // after "pictaro-cli: OUT: ", with the system's reason
         std::optional<rlim_t> fileSizeLimit;
     } cases[] = {
-        {dir.filePath("missing/out.png"), "Cannot create file", {}},
-        {dir.filePath("folder"), "Cannot create file", {}},
-        {exe, "is the file the picture is made of", {}},
-        {dir.filePath("full.png"), "Stream write error", 40}, // a full disk
+        {dir.filePath("missing/out.png"), "Cannot create file %1: No such file or directory", {}},
+        {dir.filePath("folder"), "Cannot create file %1: Is a directory", {}},
+        {exe, "is the same file as the input %2", {}},
+        {dir.filePath("full.png"), "Stream write error: File too large", 40}, // a full disk
     };
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
     const QStringList before = tree(dir.path());
@@ -143,7 +143,9 @@ TEST_F(CommandLine, ThumbnailThatCannotBeWrittenLeavesNothingBehind)
         const CliRun run = cli({"thumbnail", "--time-limit", "0", exe, c.out}, c.fileSizeLimit);
         const std::string what = c.out.toStdString() + ": " + run.err.toStdString();
         EXPECT_EQ(run.status, 2) << what;
-        EXPECT_TRUE(run.err.startsWith(QStringLiteral("pictaro-cli: %1: %2").arg(c.out, c.message))) << what;
+        EXPECT_TRUE(run.err.startsWith(
+            QStringLiteral("pictaro-cli: %1: %2").arg(c.out, QString(c.message).replace("%1", c.out).replace("%2", exe))))
+            << what;
         // No picture, no temporary file, and the program is whole.
         EXPECT_EQ(tree(dir.path()), before) << what;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <vector>
+#include <zlib.h>
 
 namespace fixtures {
 
@@ -260,6 +261,91 @@ QByteArray UndecodableMiddleGroupPe()
                         {3, TestDib(32, 32, true).left(kInfoHeaderSize)},
                         {4, TestDib(32, 4)}};
     return MakePe(resources);
+}
+
+namespace {
+
+// Raw deflate blocks for `data` from a fresh stream, ended by a full flush:
+// such runs follow each other in one stream, as neither refers back.
+QByteArray DeflatedRun(const QByteArray &data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size())) + 64), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FULL_FLUSH);
+    out.truncate(int(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// A zlib stream of `rows` followed by `zeros` zero bytes, made of one
+// deflated megabyte repeated, so that gigabytes cost no time to make.
+QByteArray ZlibWithZeros(const QByteArray &rows, std::uint64_t zeros)
+{
+    constexpr std::uint64_t kRun = 1 << 20;
+    const QByteArray zeroRun = DeflatedRun(QByteArray(int(kRun), '\0'));
+    uLong adler = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(rows.constData()), uInt(rows.size()));
+    const uLong zeroAdler = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(QByteArray(int(kRun), '\0').constData()), uInt(kRun));
+    QByteArray stream("\x78\xDA", 2);
+    stream += DeflatedRun(rows);
+    stream.reserve(stream.size() + qsizetype(zeros / kRun) * zeroRun.size() + 16);
+    for (std::uint64_t done = 0; done < zeros; done += kRun) {
+        stream += zeroRun;
+        adler = adler32_combine(adler, zeroAdler, z_off_t(kRun));
+    }
+    stream += QByteArray("\x03\x00", 2); // a last, empty block
+    PutBig32(stream, std::uint32_t(adler));
+    return stream;
+}
+
+// A PNG of 1 x 1 RGBA pixels (interlaced or not) whose data is `data`,
+// in IDAT chunks of `chunkBytes`, after the chunks `before`.
+QByteArray OnePixelPng(const QByteArray &data, bool interlaced, int chunkBytes, const QByteArray &before = {})
+{
+    QByteArray header;
+    PutBig32(header, 1);
+    PutBig32(header, 1);
+    header += QByteArray("\x08\x06\x00\x00", 4) + char(interlaced ? 1 : 0);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png += PngChunk("IHDR", header) + before;
+    for (qsizetype at = 0; at < data.size(); at += chunkBytes)
+        png += PngChunk("IDAT", data.mid(at, chunkBytes));
+    return png + PngChunk("IEND", {});
+}
+
+QByteArray IcoOf(const QByteArray &png)
+{
+    return MakeIcoFile({{1, png}});
+}
+
+} // namespace
+
+std::vector<InflateShape> InflateShapes(std::uint64_t zeros)
+{
+    // One row: its filter byte and one opaque red pixel.
+    const QByteArray row("\x00\xFF\x00\x00\xFF", 5);
+    const QByteArray bomb = ZlibWithZeros(row, zeros);
+    const QByteArray good = ZlibWithZeros(row, 0);
+    // Text chunks hold compressed streams of their own: a keyword, a zero,
+    // the method, then the zeros.
+    QByteArray texts;
+    const QByteArray text = QByteArray("Comment\0\0", 9) + ZlibWithZeros({}, zeros / 8);
+    for (int i = 0; i < 8; ++i)
+        texts += PngChunk("zTXt", text);
+    const QByteArray profile = QByteArray("icc\0\0", 5) + ZlibWithZeros({}, zeros / 8);
+    const char *const past = "inflates past";
+    return {
+        {"zeros-after-the-rows.ico", IcoOf(OnePixelPng(bomb, false, 1 << 30)), false, past},
+        {"zeros-in-small-chunks.ico", IcoOf(OnePixelPng(bomb, false, 4096)), false, past},
+        {"interlaced-zeros-after-the-rows.ico", IcoOf(OnePixelPng(bomb, true, 1 << 30)), false, past},
+        {"rows-cut-short.ico", IcoOf(OnePixelPng(ZlibWithZeros(row.left(3), 0), false, 1 << 30)), false, "ends after"},
+        {"zeros-in-text-chunks.ico", IcoOf(OnePixelPng(good, false, 1 << 30, texts)), true},
+        {"zeros-in-the-colour-profile.ico", IcoOf(OnePixelPng(good, false, 1 << 30, PngChunk("iCCP", profile))), true},
+    };
 }
 
 } // namespace fixtures

@@ -9,6 +9,9 @@
 
 #include <QByteArray>
 
+#include <cstdint>
+#include <vector>
+
 namespace fixtures {
 
 // The largest number of icons one file may hold, which the amplifying shapes
@@ -65,5 +68,20 @@ QByteArray GroupEntryAtIconTypePe();
 // reader gives the 2 drawable icons, groups 1 and 3, and says why group 2
 // was left out.
 QByteArray UndecodableMiddleGroupPe();
+
+// The inflate shapes: icon files of one PNG image whose compressed data
+// inflates to `zeros` bytes more than the image can hold (about 1 KB of file
+// for each MB of zeros: the default makes 8 MB files of 8 GB). A decoder that
+// inflates to the end of what it is given spends half a minute on each; a
+// sound one refuses the image (or passes over what it need not inflate)
+// after a few kilobytes.
+struct InflateShape {
+    const char *name;      // also the file's name in the benchmark
+    QByteArray ico;
+    bool draws = false;    // whether the image is a sound one (the zeros lie where no pixel comes from)
+    const char *why = "";  // part of the reason for an image that does not draw
+};
+inline constexpr std::uint64_t kInflateBombZeros = 8ull << 30;
+std::vector<InflateShape> InflateShapes(std::uint64_t zeros = kInflateBombZeros);
 
 } // namespace fixtures

@@ -2,6 +2,7 @@
 // crashes, hangs or allocates without bound.
 
 #include "EngineHelpers.h"
+#include "support/HostileFiles.h"
 #include "support/IconFixtures.h"
 #include "support/ResourceWriters.h"
 
@@ -154,6 +155,19 @@ TEST(EngineDamaged, EachGivesWhatCanBeRead)
          },
          0},
         {"cursor file", Ico([](QByteArray &f) { Put16(f, 2, 2); }), kNotReadable},
+        {"icon file whose bit-field image is 12 bytes short",
+         [] {
+             DibLayout layout;
+             layout.bitCount = 32;
+             layout.compression = 3; // colour masks
+             layout.headerSize = 52;
+             layout.masks = {0xFF0000, 0xFF00, 0xFF};
+             layout.withMask = false;
+             QByteArray dib = MakeDib(layout, {}, [](int, int) { return 0xFF0000u; });
+             dib.chop(12);
+             return MakeIcoFile({{1, dib}});
+         },
+         1, 0},
 
         // NE images.
         {"undamaged NE", Ne([](QByteArray &, const NeLayout &) {}), 2},
@@ -173,16 +187,24 @@ TEST(EngineDamaged, EachGivesWhatCanBeRead)
          0},
     };
 
+    std::vector<DamagedCase> all(std::begin(cases), std::end(cases));
+    // PNG data that inflates to far more than its rows (256 MB here): refused
+    // after a few kilobytes, or passed over where no pixel comes from it.
+    for (const InflateShape &shape : InflateShapes(256u << 20))
+        all.push_back({shape.name, [ico = shape.ico] { return ico; }, 1, shape.draws ? 1 : 0,
+                       shape.draws ? nullptr : shape.why});
+
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     int number = 0;
-    for (const DamagedCase &test : cases) {
+    for (const DamagedCase &test : all) {
         SCOPED_TRACE(test.name);
         const QString path = WriteFile(dir.filePath(QStringLiteral("case%1.bin").arg(number++)), test.make());
         IconExtractor extractor;
         const int count = extractor.Count(path);
         EXPECT_EQ(count, test.count);
         int icons = 0;
+        QStringList reasons;
         for (int index = 0; index < std::max(count, 0); ++index) {
             const ExtractResult result = extractor.Extract(path, index);
             if (result.hasIcon()) {
@@ -191,6 +213,7 @@ TEST(EngineDamaged, EachGivesWhatCanBeRead)
             } else {
                 EXPECT_EQ(result.status, ExtractStatus::NoSuchIcon);
                 EXPECT_FALSE(result.reason.isEmpty());
+                reasons << result.reason;
             }
         }
         EXPECT_EQ(icons, test.icons < 0 ? std::max(test.count, 0) : test.icons);
@@ -198,7 +221,7 @@ TEST(EngineDamaged, EachGivesWhatCanBeRead)
         EXPECT_EQ(past.code(), count == kNotReadable ? 1 : 0);
         if (test.why) {
             const FileIconsReport report = extractor.Inspect(path);
-            QStringList reasons{report.reason};
+            reasons << report.reason;
             for (const ParseError &skipped : report.skipped)
                 reasons << skipped.what;
             EXPECT_TRUE(reasons.join(QLatin1Char('\n')).contains(QLatin1String(test.why)))

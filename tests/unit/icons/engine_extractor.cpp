@@ -119,3 +119,23 @@ TEST_F(EngineExtractor, HoldsNoFileOpenBetweenCalls)
     EXPECT_FALSE(heldOpen());
     EXPECT_EQ(extractor.filesParsed(), 1);
 }
+
+// An icon asked for at several sizes, and its images decoded for a tool,
+// decode each image once: a PNG is inflated once in a run.
+TEST_F(EngineExtractor, DecodesEachImageOnceWhateverTheSizesAsked)
+{
+    IconResources resources;
+    resources.images = {{1, SolidDib(32, 24, 0xFFFF0000)}, {2, PngBytes(SolidImage(256, 0xFF00FF00))}};
+    resources.groups = {{std::nullopt, 1, {1, 2}}, {std::nullopt, 2, {2}}};
+    const QString file = WriteFile(path("two.dll"), MakePe(resources));
+    IconExtractor extractor;
+    ASSERT_TRUE(extractor.Extract(file, 0).hasIcon()); // the 32 x 32 bitmap
+    const ExtractResult largest = extractor.Draw(file, 0, kLargestImage);
+    ASSERT_TRUE(largest.hasIcon());
+    ASSERT_TRUE(largest.drawnFrom && largest.drawnFrom->info.png);
+    EXPECT_EQ(largest.icon.size(), QSize(256, 256));
+    for (const int size : {256, 48, 32})
+        EXPECT_TRUE(extractor.Draw(file, 1, size).hasIcon()) << size;
+    EXPECT_TRUE(extractor.DecodeImage(file, *largest.drawnFrom));
+    EXPECT_EQ(extractor.imagesDecoded(), 2u);
+}

@@ -4,6 +4,8 @@
 #include "EngineHelpers.h"
 #include "icons/Collection.h"
 #include "icons/FileIcons.h"
+#include "icons/Limits.h"
+#include "icons/Png.h"
 #include "platform/Exceptions.h"
 #include "platform/FileNames.h"
 #include "support/ChangingSource.h"
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace fixtures;
 
@@ -284,4 +287,50 @@ TEST(EnginePng, DamagedImageGivesAReasonAndPrintsNothing)
 
     EXPECT_FALSE(decoded);
     EXPECT_TRUE(captured.readAll().isEmpty());
+}
+
+// However much the data of a PNG inflates to, the engine inflates no more
+// than the declared rows need and its slack, and no compressed chunk but
+// the image data reaches the decoder.
+TEST(EnginePng, InflatesNoFurtherThanTheRowsNeed)
+{
+    constexpr std::uint64_t kOnePixelRow = 5; // filter byte and 4 bytes of RGBA
+    for (const InflateShape &shape : InflateShapes(1u << 30)) {
+        SCOPED_TRACE(shape.name);
+        const QByteArray png = shape.ico.mid(6 + 16); // after the icon file's header and entry
+        std::uint64_t inflated = 0;
+        const auto copy = InflatePngData(AsBytes(png), &inflated);
+        EXPECT_LE(inflated, kOnePixelRow + kPngInflateSlackBytes);
+        ASSERT_EQ(bool(copy), shape.draws) << (copy ? "" : copy.error().describe().toStdString());
+        if (copy) {
+            EXPECT_EQ(inflated, kOnePixelRow);
+            EXPECT_FALSE(copy->contains("zTXt") || copy->contains("iCCP"));
+            const auto image = DecodeIconImage(AsBytes(png));
+            ASSERT_TRUE(image);
+            EXPECT_EQ(PixelAt(*image, 0, 0), 0xFFFF0000u);
+        }
+    }
+
+    // The slack's edge: a sound image whose stream ends that far past its
+    // rows still decodes; a byte more is refused.
+    for (const auto &[extra, decodes] : {std::pair{kPngInflateSlackBytes, true}, {kPngInflateSlackBytes + 1, false}}) {
+        SCOPED_TRACE(extra);
+        const QByteArray rows = QByteArray("\x00\xFF\x00\x00\xFF", 5) + QByteArray(qsizetype(extra), '\0');
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.fill(0xFFFF0000u);
+        QByteArray png = PngBytes(image);
+        const qsizetype idat = png.indexOf("IDAT") - 4;
+        const qsizetype end = png.indexOf("IEND") - 4;
+        QByteArray data = qCompress(rows, 9).mid(4); // a zlib stream without Qt's length prefix
+        QByteArray chunk;
+        for (const int shift : {24, 16, 8, 0})
+            chunk += char((data.size() >> shift) & 0xFF);
+        const QByteArray typed = "IDAT" + data;
+        chunk += typed;
+        const auto crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size())));
+        for (const int shift : {24, 16, 8, 0})
+            chunk += char((crc >> shift) & 0xFF);
+        png.replace(idat, end - idat, chunk);
+        EXPECT_EQ(bool(DecodeIconImage(AsBytes(png))), decodes);
+    }
 }

@@ -122,6 +122,10 @@ TEST_F(ProfileFileTest, ReadsKeysOfSectionsWithoutRegardToCaseOrBlanks)
     EXPECT_EQ(ini.ReadString("Options", "no equals sign", "x"), "x");
     EXPECT_EQ(TIniFile(path("absent.INI")).ReadInteger("Options", "Bgc1", -1), -1);
     EXPECT_EQ(TIniFile(dir.path()).ReadInteger("Options", "Bgc1", -1), -1); // a folder
+
+    // A byte-order mark, as editors on Windows write one, is not part of the first line.
+    writeBytes(path(), "\xEF\xBB\xBF[Options]\r\nBgc1=12\r\n");
+    EXPECT_EQ(ini.ReadInteger("Options", "Bgc1", -1), 12);
 }
 
 TEST_F(ProfileFileTest, FirstRunWritesBothColoursAndReadsThemBack)
@@ -181,6 +185,12 @@ TEST_F(ProfileFileTest, WritingChangesOnlyTheOneLine)
          "[Options]\r\nBgc2=2\r\nBgc1=5\r\n"},
         {"other bytes kept as they are", "[Caf\xe9]\nx=\xff\xfe\n[Options]\nBgc1=1\n", "Options",
          "Bgc1", "[Caf\xe9]\nx=\xff\xfe\n[Options]\nBgc1=5\n"},
+        // As Windows editors save UTF-8: the mark stays, the section is found.
+        {"byte-order mark before the section", "\xEF\xBB\xBF[Options]\r\nBgc1=1\r\nBgc2=2\r\n", "Options",
+         "Bgc1", "\xEF\xBB\xBF[Options]\r\nBgc1=5\r\nBgc2=2\r\n"},
+        {"byte-order mark alone", "\xEF\xBB\xBF", "Options", "Bgc1", "\xEF\xBB\xBF[Options]\nBgc1=5\n"},
+        {"byte-order mark before another section", "\xEF\xBB\xBF[Window]\nLeft=3\n", "Options", "Bgc1",
+         "\xEF\xBB\xBF[Window]\nLeft=3\n\n[Options]\nBgc1=5\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

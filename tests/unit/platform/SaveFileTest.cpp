@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
 #include "platform/FileNames.h"
+#include "platform/InterruptCleanup.h"
 
 #include "InChild.h"
 #include "support/TestFiles.h"
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using fixtures::ReadFile;
@@ -356,3 +358,31 @@ TEST_F(SaveFileTest, NameThatIsNotUtf8IsWrittenUnderItsBytes)
 }
 
 } // namespace
+
+// A temporary name still needed when SIGINT, SIGTERM or SIGHUP arrives is
+// removed, and the program ends with 128 + the signal.
+TEST(InterruptCleanup, SignalsRemoveRegisteredNamesAndExit)
+{
+    QTemporaryDir dir;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const QByteArray kept = QFile::encodeName(dir.filePath("kept"));
+        const QByteArray removed = QFile::encodeName(dir.filePath(".removed.tmp"));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (const QByteArray &name : {kept, removed})
+                ::close(::open(name.constData(), O_WRONLY | O_CREAT, 0600));
+            { const RemovedOnInterrupt released(kept); } // no longer needs removing
+            const RemovedOnInterrupt registered(removed);
+            ::raise(signal);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_EQ(Entries(dir.path()), QList<QByteArray>{"kept"});
+        QFile::remove(dir.filePath("kept"));
+    }
+}

@@ -1,0 +1,94 @@
+#include "platform/InterruptCleanup.h"
+
+#include <atomic>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <unistd.h>
+
+// The handler runs in the middle of anything, on any thread, so it only
+// touches slots through lock-free state changes and calls unlink and _exit.
+// A slot's path is written only while the slot is Claimed, and read by the
+// handler only after it moved the slot from Ready to Removing; the owner
+// releases a slot only by moving it from Ready to Free. So the handler never
+// reads a path that is being written, and the owner never reuses one that is
+// being removed.
+
+namespace {
+
+enum SlotState : int { Free, Claimed, Ready, Removing };
+
+// Named temporaries alive at once: one per file being saved, and the tool
+// saves one file at a time.
+constexpr int kSlots = 16;
+
+struct Slot {
+    std::atomic<int> state{Free};
+    char path[PATH_MAX] = {};
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+Slot registry[kSlots];
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void RemoveTemporariesAndExit(int signal)
+{
+    for (Slot &slot : registry) {
+        int ready = Ready;
+        if (slot.state.compare_exchange_strong(ready, Removing))
+            ::unlink(slot.path);
+    }
+    ::_exit(128 + signal);
+}
+
+} // namespace
+
+void InstallInterruptCleanup()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        struct sigaction action {};
+        action.sa_handler = RemoveTemporariesAndExit;
+        sigemptyset(&action.sa_mask);
+        for (const int signal : kSignals)
+            sigaddset(&action.sa_mask, signal);
+        for (const int signal : kSignals) {
+            struct sigaction current {};
+            if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL
+                && !(current.sa_flags & SA_SIGINFO))
+                ::sigaction(signal, &action, nullptr);
+        }
+    });
+}
+
+RemovedOnInterrupt::RemovedOnInterrupt(const QByteArray &path)
+{
+    if (path.isEmpty() || path.size() >= PATH_MAX || path.contains('\0'))
+        return;
+    InstallInterruptCleanup();
+    for (int i = 0; i < kSlots; ++i) {
+        int free = Free;
+        if (!registry[i].state.compare_exchange_strong(free, Claimed))
+            continue;
+        std::memcpy(registry[i].path, path.constData(), std::size_t(path.size()));
+        registry[i].path[path.size()] = '\0';
+        registry[i].state.store(Ready);
+        m_slot = i;
+        return;
+    }
+}
+
+RemovedOnInterrupt::~RemovedOnInterrupt()
+{
+    if (m_slot < 0)
+        return;
+    int ready = Ready;
+    if (registry[m_slot].state.compare_exchange_strong(ready, Free))
+        return;
+    // The handler is removing the file and ends the process: this thread
+    // must not go on as if the file were still there.
+    for (;;)
+        ::pause();
+}

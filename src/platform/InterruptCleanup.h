@@ -1,0 +1,35 @@
+#pragma once
+// Named temporary files that an interruption must not leave behind. Most new
+// files are written without a name until they are complete (see
+// AtomicFile.h), but some need one for a while: a file system without
+// unnamed files, or the moment between naming a finished file and renaming
+// it over the one it replaces. While such a name is registered here, SIGINT,
+// SIGTERM and SIGHUP remove it and end the process with 128 + the signal
+// number, as a shell reports a program that such a signal ended.
+//
+// SIGKILL and a power cut cannot be caught: only unnamed files help there.
+
+#include <QByteArray>
+
+// Installs the handlers for the three signals, for each whose disposition is
+// still the default (an ignored SIGHUP under nohup stays ignored). Done by
+// the first registration too; a program may call it at its start, so that
+// it ends alike whether or not a name was ever registered.
+void InstallInterruptCleanup();
+
+// Registers `path` (an absolute or relative file name) for removal on those
+// signals while the object lives. Removing the file stays the owner's job:
+// the object only says when it no longer needs to be removed. When no slot
+// is free, or the path is too long to keep, nothing is registered.
+class RemovedOnInterrupt {
+public:
+    explicit RemovedOnInterrupt(const QByteArray &path);
+    ~RemovedOnInterrupt();
+    RemovedOnInterrupt(const RemovedOnInterrupt &) = delete;
+    RemovedOnInterrupt &operator=(const RemovedOnInterrupt &) = delete;
+
+    bool registered() const { return m_slot >= 0; }
+
+private:
+    int m_slot = -1;
+};
