@@ -24,13 +24,20 @@ std::chrono::nanoseconds cpuTimeOf(clockid_t clock)
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// Lets the interface thread go first whenever both want a processor, so that
-// workers busy with a crafted file never make the window stutter.
-void lowerOwnPriority()
+// Workers let the interface thread go first whenever both want a processor,
+// so that a worker busy with a crafted file never makes the window stutter;
+// a worker whose file was given up yields to everything. On Linux the nice
+// value belongs to each thread.
+constexpr int kWorkerNice = 10;
+constexpr int kStragglerNice = 19;
+
+void setNice(pid_t thread, int nice)
 {
 #ifdef __linux__
-    // On Linux the nice value belongs to each thread.
-    setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+    setpriority(PRIO_PROCESS, id_t(thread), nice);
+#else
+    Q_UNUSED(thread);
+    Q_UNUSED(nice);
 #endif
 }
 
@@ -49,6 +56,7 @@ struct FileIconReader::Worker {
     std::chrono::nanoseconds cpuAtStart{};
     clockid_t cpuClock{};
     bool hasCpuClock = false;
+    pid_t thread = 0;
     bool givenUp = false; // its file overran a budget: it ends after it
     bool finished = false;
 };
@@ -78,7 +86,8 @@ struct FileIconReader::Shared {
 void FileIconReader::runWorker(const std::shared_ptr<Shared> &shared, const std::shared_ptr<Worker> &me,
                                const std::function<Read()> &makeRead)
 {
-    lowerOwnPriority();
+    const pid_t thread = gettid();
+    setNice(thread, kWorkerNice);
     clockid_t cpuClock{};
     const bool hasCpuClock = pthread_getcpuclockid(pthread_self(), &cpuClock) == 0;
     {
@@ -91,6 +100,7 @@ void FileIconReader::runWorker(const std::shared_ptr<Shared> &shared, const std:
         std::unique_lock lock(shared->mutex);
         me->cpuClock = cpuClock;
         me->hasCpuClock = hasCpuClock;
+        me->thread = thread;
         for (;;) {
             shared->wake.wait(lock, [&] { return shared->stopping || !shared->waiting.empty(); });
             if (shared->stopping)
@@ -174,7 +184,24 @@ void FileIconReader::request(const QString &path)
             m_shared->known.remove(oldest);
             m_shared->answer({oldest, Outcome::Dropped, {}});
         }
-        m_shared->wake.notify_one();
+    }
+    // Workers take the files up once the caller has asked for all it draws
+    // now, so that the newest first holds for a whole paint, not only for
+    // what comes after its first row.
+    if (!m_dispatching) {
+        m_dispatching = true;
+        QMetaObject::invokeMethod(this, &FileIconReader::dispatch, Qt::QueuedConnection);
+    }
+}
+
+void FileIconReader::dispatch()
+{
+    m_dispatching = false;
+    {
+        std::lock_guard lock(m_shared->mutex);
+        if (m_shared->waiting.empty())
+            return;
+        m_shared->wake.notify_all();
     }
     reap();
     startWorkers();
@@ -255,6 +282,7 @@ void FileIconReader::checkBudgets()
             if (!overTime && !overWork)
                 continue;
             worker.givenUp = true;
+            setNice(worker.thread, kStragglerNice);
             m_shared->known.remove(worker.path);
             m_shared->answer({worker.path, Outcome::TooSlow, {}});
         }

@@ -14,10 +14,10 @@
 //    worker is left to finish it alone, and a fresh worker takes its place,
 //    up to a bound on such stragglers, so one hostile file holds up no other.
 //    Whatever the straggler finds later is thrown away.
-//  - Workers run at a lower priority than the interface thread. When the
-//    reader goes, they stop between files; it waits a moment for them, and a
-//    worker still inside a file after that is let go to end on its own (it
-//    touches nothing but its own state).
+//  - Workers run at a lower priority than the interface thread, stragglers at
+//    the lowest. When the reader goes, they stop between files; it waits a
+//    moment for them, and a worker still inside a file after that is let go
+//    to end on its own (it touches nothing but its own state).
 //
 // Answers come on the thread that made the reader, in batches: `arrived`,
 // then take().
@@ -102,6 +102,7 @@ private:
 
     static void runWorker(const std::shared_ptr<Shared> &shared, const std::shared_ptr<Worker> &me,
                           const std::function<Read()> &makeRead);
+    void dispatch();
     void startWorkers();
     void checkBudgets();
     void reap();
@@ -110,5 +111,6 @@ private:
     std::function<Read()> m_makeRead;
     Limits m_limits;
     QTimer m_budgetTimer;
+    bool m_dispatching = false; // a dispatch is on its way
     std::vector<std::pair<std::shared_ptr<Worker>, std::thread>> m_threads;
 };

@@ -1215,7 +1215,7 @@ void TestFileBox::leavingAFolderCancelsItsIconsToCome()
     box().SetViewOptions(kAllViewOptions);
     box().SetFileMask(QStringLiteral("*.exe"));
     box().SetDirectory(m_folder);
-    QVERIFY(icons.cancelled.isEmpty());
+    icons.cancelled.clear(); // whatever was listed before
 
     box().FillFileList(); // the same folder: its icons are still wanted
     box().SetFileMask(QStringLiteral("*.dll"));
