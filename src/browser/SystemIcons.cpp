@@ -16,6 +16,8 @@
 #include <QPixmap>
 
 #include <array>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -78,6 +80,12 @@ void SystemIcons::setService(ISystemIconService *service)
     installedService = service;
 }
 
+SystemIconEvents &SystemIcons::events()
+{
+    static SystemIconEvents instance;
+    return instance;
+}
+
 QString FallbackTypeName(const QString &path)
 {
     const QString ext = ExtractFileExt(path);
@@ -86,18 +94,81 @@ QString FallbackTypeName(const QString &path)
     return AsciiLower(ext) + QLatin1String(" File");
 }
 
+namespace {
+
+bool isCollection(const QString &ext)
+{
+    return ext == QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size()));
+}
+
+// The desktop's type of the regular file at `path`: by its name when that
+// names one type, otherwise by its first bytes, read only from a regular
+// file opened without blocking.
+QMimeType regularFileType(const QMimeDatabase &mimeTypes, const QString &path)
+{
+    const QString name = DisplayFileName(ExtractFileName(path));
+    const QList<QMimeType> byName = mimeTypes.mimeTypesForFileName(name);
+    if (byName.size() == 1)
+        return byName.first();
+    RegularFile opened(path);
+    QFile file;
+    if (!opened.isOpen() || !opened.moveInto(file))
+        return byName.isEmpty() ? QMimeType() : byName.first();
+    return mimeTypes.mimeTypeForFileNameAndData(name, &file);
+}
+
+// What a worker finds for one regular file: its own first icon, or else its
+// type. Each worker has an engine of its own; `filesRead` is shared.
+FileIconReader::Read MakeFileReader(const std::shared_ptr<std::atomic<int>> &filesRead)
+{
+    auto extractor = std::make_shared<IconExtractor>();
+    return [extractor, filesRead](const QString &path) {
+        const QString ext = LowerCaseExtension(ExtractFileName(path));
+        // The engine and the collection reader open through RegularFile, so
+        // a file swapped for a FIFO since it was looked at is refused there.
+        IconImage own;
+        if (isCollection(ext)) {
+            ++*filesRead;
+            own = firstCollectionIcon(path);
+        } else if (hasOwnIcon(ext)) {
+            ++*filesRead;
+            const ExtractResult result = extractor->Extract(path, 0);
+            if (result.hasIcon())
+                own = result.icon;
+        }
+        FileIconReader::Found found;
+        if (!own.isNull()) {
+            found.small = own.scaled(QSize(16, 16)).color();
+            found.large = own.scaled(QSize(32, 32)).color();
+        } else {
+            found.mimeType = regularFileType(QMimeDatabase(), path).name();
+        }
+        return found;
+    };
+}
+
+} // namespace
+
 struct DesktopSystemIcons::Private {
     struct Entry {
         FileStatus status;
         QIcon small;
         QIcon large;
+        bool waiting = false; // a worker is still to say what the file looks like
     };
 
     QFileIconProvider provider;
     QMimeDatabase mimeTypes;
-    IconExtractor extractor;
     QCache<QString, Entry> cache{kCachedIcons};
-    int filesRead = 0;
+    // Counted by the workers, which may outlive the service by a file.
+    std::shared_ptr<std::atomic<int>> filesRead = std::make_shared<std::atomic<int>>(0);
+    FileIconReader reader;
+
+    explicit Private(FileIconReader::Limits limits)
+        : reader([counter = filesRead] { return MakeFileReader(counter); }, limits)
+    {
+        QObject::connect(&reader, &FileIconReader::arrived, &reader, [this] { takeAnswers(); });
+    }
 
     static bool sameFile(const FileStatus &a, const FileStatus &b)
     {
@@ -112,43 +183,11 @@ struct DesktopSystemIcons::Private {
         return sized;
     }
 
-    static QIcon fromImage(const IconImage &image, int pixels)
+    static QIcon fromImage(const QImage &image)
     {
         QIcon icon;
-        icon.addPixmap(QPixmap::fromImage(image.scaled(QSize(pixels, pixels)).color()));
+        icon.addPixmap(QPixmap::fromImage(image));
         return icon;
-    }
-
-    // The file's own first icon, null when it has none. The engine and the
-    // collection reader open through RegularFile, so a file swapped for a FIFO
-    // since it was looked at is refused there too.
-    IconImage ownIcon(const QString &path, const QString &ext)
-    {
-        if (ext == QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size()))) {
-            ++filesRead;
-            return firstCollectionIcon(path);
-        }
-        if (!hasOwnIcon(ext))
-            return {};
-        ++filesRead;
-        const ExtractResult result = extractor.Extract(path, 0);
-        return result.hasIcon() ? result.icon : IconImage();
-    }
-
-    // The desktop's type of the regular file at `path`: by its name when that
-    // names one type, otherwise by its first bytes, read only from a regular
-    // file opened without blocking.
-    QMimeType regularFileType(const QString &path)
-    {
-        const QString name = DisplayFileName(ExtractFileName(path));
-        const QList<QMimeType> byName = mimeTypes.mimeTypesForFileName(name);
-        if (byName.size() == 1)
-            return byName.first();
-        RegularFile opened(path);
-        QFile file;
-        if (!opened.isOpen() || !opened.moveInto(file))
-            return byName.isEmpty() ? QMimeType() : byName.first();
-        return mimeTypes.mimeTypeForFileNameAndData(name, &file);
     }
 
     QIcon themeIcon(const QMimeType &type) const
@@ -159,6 +198,16 @@ struct DesktopSystemIcons::Private {
         if (icon.isNull())
             icon = QIcon::fromTheme(type.genericIconName());
         return icon;
+    }
+
+    void setIcon(Entry &entry, QIcon icon) const
+    {
+        // A FIFO, a device or a socket is never opened, not even to learn its
+        // type: it gets the generic icon, as does a path that is gone.
+        if (icon.isNull())
+            icon = provider.icon(QAbstractFileIconProvider::File);
+        entry.small = atSize(icon, 16);
+        entry.large = atSize(icon, 32);
     }
 
     Entry make(const QString &path, const FileStatus &status)
@@ -175,25 +224,54 @@ struct DesktopSystemIcons::Private {
             else
                 icon = provider.icon(QAbstractFileIconProvider::Drive);
         } else if (status.regular) {
-            const IconImage own = ownIcon(path, LowerCaseExtension(ExtractFileName(path)));
-            if (!own.isNull()) {
-                entry.small = fromImage(own, 16);
-                entry.large = fromImage(own, 32);
-                return entry;
+            // The name alone, until a worker has looked inside when there is
+            // more to learn: a file's own icon, or a type the name leaves open.
+            const QString name = ExtractFileName(path);
+            const QString ext = LowerCaseExtension(name);
+            const QList<QMimeType> byName = mimeTypes.mimeTypesForFileName(DisplayFileName(name));
+            if (byName.size() == 1)
+                icon = themeIcon(byName.first());
+            if (isCollection(ext) || hasOwnIcon(ext) || byName.size() != 1) {
+                entry.waiting = true;
+                reader.request(path);
             }
-            icon = themeIcon(regularFileType(path));
         }
-        // A FIFO, a device or a socket is never opened, not even to learn its
-        // type: it gets the generic icon, as does a path that is gone.
-        if (icon.isNull())
-            icon = provider.icon(QAbstractFileIconProvider::File);
-        entry.small = atSize(icon, 16);
-        entry.large = atSize(icon, 32);
+        setIcon(entry, icon);
         return entry;
+    }
+
+    void takeAnswers()
+    {
+        QStringList changed;
+        for (FileIconReader::Answer &answer : reader.take()) {
+            Entry *entry = cache.object(answer.path);
+            if (!entry || !entry->waiting)
+                continue;
+            switch (answer.outcome) {
+            case FileIconReader::Outcome::Read:
+                entry->waiting = false;
+                if (!answer.found.large.isNull()) {
+                    entry->small = fromImage(answer.found.small);
+                    entry->large = fromImage(answer.found.large);
+                } else if (!answer.found.mimeType.isEmpty()) {
+                    setIcon(*entry, themeIcon(mimeTypes.mimeTypeForName(answer.found.mimeType)));
+                }
+                break;
+            case FileIconReader::Outcome::TooSlow:
+                entry->waiting = false; // it keeps the icon it shows
+                break;
+            case FileIconReader::Outcome::Dropped:
+                cache.remove(answer.path); // asked again when next drawn
+                break;
+            }
+            changed.append(answer.path);
+        }
+        if (!changed.isEmpty())
+            emit SystemIcons::events().iconsChanged(changed);
     }
 };
 
-DesktopSystemIcons::DesktopSystemIcons() : d(new Private) {}
+DesktopSystemIcons::DesktopSystemIcons(FileIconReader::Limits limits) : d(new Private(limits)) {}
 
 DesktopSystemIcons::~DesktopSystemIcons()
 {
@@ -202,7 +280,13 @@ DesktopSystemIcons::~DesktopSystemIcons()
 
 int DesktopSystemIcons::filesRead() const
 {
-    return d->filesRead;
+    return d->filesRead->load();
+}
+
+bool DesktopSystemIcons::Waiting(const QString &path) const
+{
+    const Private::Entry *entry = d->cache.object(path);
+    return entry && entry->waiting;
 }
 
 QIcon DesktopSystemIcons::Icon(const QString &path, SystemIconSize size)
@@ -216,6 +300,12 @@ QIcon DesktopSystemIcons::Icon(const QString &path, SystemIconSize size)
         return result;
     }
     return size == SystemIconSize::Small ? entry->small : entry->large;
+}
+
+void DesktopSystemIcons::CancelFolder(const QString &folder)
+{
+    for (const QString &path : d->reader.dropFolder(folder))
+        d->cache.remove(path);
 }
 
 QString DesktopSystemIcons::TypeName(const QString &path)

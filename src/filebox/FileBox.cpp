@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -183,6 +184,7 @@ public:
     void beginInsert(int count) { beginInsertRows(QModelIndex(), 0, count - 1); }
     void endInsert() { endInsertRows(); }
     void beginReset() { beginResetModel(); }
+    void iconChanged(int row) { emit dataChanged(index(row, 0), index(row, 0), {Qt::DecorationRole}); }
     void endReset() { endResetModel(); }
 
 private:
@@ -307,6 +309,7 @@ TFileBox::TFileBox(QWidget *parent) : QTreeView(parent)
     SetMultiSelect(false);
     applyEditTriggers();
     BuildColumns();
+    connect(&SystemIcons::events(), &SystemIconEvents::iconsChanged, this, &TFileBox::iconsChanged);
 }
 
 TFileBox::~TFileBox()
@@ -487,6 +490,8 @@ void TFileBox::FillFileList()
 
     const ListingOptions options{{m_maskList, m_foldersShown, m_fileType}, m_charCase};
     std::vector<FileItem> items;
+    if (ListingPath(m_directory) != m_listingPath)
+        cancelIcons();
     m_listingPath = ListingPath(m_directory);
     try {
         ListFolder(m_directory, options, items);
@@ -505,6 +510,7 @@ void TFileBox::ListDrives()
     if (!m_foldersShown)
         return;
     std::vector<FileItem> items = ::ListDrives();
+    cancelIcons();
     m_directory.clear();
     setItems(std::move(items));
 }
@@ -551,6 +557,29 @@ QString TFileBox::iconPath(const TListItem &item) const
         return RemoveBackslash(m_listingPath);
     default:
         return m_listingPath + item.Name();
+    }
+}
+
+void TFileBox::cancelIcons()
+{
+    if (!m_listingPath.isEmpty())
+        SystemIcons::service().CancelFolder(m_listingPath);
+}
+
+void TFileBox::iconsChanged(const QStringList &paths)
+{
+    if (!m_iconsShown || !isVisible())
+        return;
+    // Rows out of view ask for their icons when they come into it.
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    if (!top.isValid())
+        return;
+    const QModelIndex bottom = indexAt(QPoint(0, viewport()->height() - 1));
+    const int last = bottom.isValid() ? bottom.row() : m_list.count() - 1;
+    const QSet<QString> changed(paths.begin(), paths.end());
+    for (int row = top.row(); row <= last; ++row) {
+        if (changed.contains(iconPath(m_handles[std::size_t(row)])))
+            m_model->iconChanged(row);
     }
 }
 

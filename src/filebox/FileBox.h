@@ -22,7 +22,10 @@
 // Every setter acts at once: a new FileMask, FileType, CharCase or
 // ViewOptions lists the folder again, and so does a new Directory. Listing
 // reads the folder once and never opens a file; icons are asked of
-// SystemIcons only for the rows that are drawn.
+// SystemIcons only for the rows that are drawn. A file's own icon is worked
+// out off the interface thread: its row shows the icon of its type at once
+// and is drawn again when its own icon comes. Listing another folder cancels
+// the icons of the last one that are still to come.
 //
 // Walking the list, as the main window does:
 //
@@ -279,6 +282,10 @@ private:
     // change notification.
     void setItems(std::vector<FileItem> items);
     QString iconPath(const TListItem &item) const;
+    // Draws again the rows in view whose icons came.
+    void iconsChanged(const QStringList &paths);
+    // The icons of the listed folder still to come are not wanted any more.
+    void cancelIcons();
     QString typeText(const TListItem &item) const;
     QString timeText(const TListItem &item) const;
 

@@ -2,7 +2,8 @@
 // case; its columns; the Directory, Drive and FileMask setters with their
 // notifications and the shared guard; the drive list; selection tracking and
 // the linked edit; double clicks and the buttons that act; renaming in place;
-// names that are not UTF-8; twenty thousand files selected and walked.
+// names that are not UTF-8; twenty thousand files selected and walked; icons
+// that come after the listing, and those cancelled when the list moves on.
 
 #include "filebox/FileBox.h"
 #include "platform/Cursor.h"
@@ -10,6 +11,7 @@
 #include "platform/Paths.h"
 #include "browser/SystemIcons.h"
 #include "support/FakeVolumes.h"
+#include "support/ResourceWriters.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -68,17 +70,46 @@ qsizetype viewSelectedRows(const TFileBox &box)
     return rows;
 }
 
-// Counts the icons asked for.
+// Counts the icons asked for and the folders cancelled; answers with the
+// icons of `known`, or none.
 class CountingIcons : public ISystemIconService {
 public:
     QStringList asked;
+    QStringList cancelled;
+    QHash<QString, QIcon> known;
     QIcon Icon(const QString &path, SystemIconSize) override
     {
         asked.append(path);
-        return QIcon();
+        return known.value(path);
     }
     QString TypeName(const QString &path) override { return FallbackTypeName(path); }
+    void CancelFolder(const QString &folder) override { cancelled.append(folder); }
 };
+
+QIcon solidIcon(QRgb colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(QColor::fromRgba(colour));
+    return QIcon(pixmap);
+}
+
+QRgb centreOf(const QVariant &decoration)
+{
+    const QImage image = decoration.value<QIcon>().pixmap(16, 16).toImage();
+    return image.isNull() ? 0 : image.pixel(8, 8);
+}
+
+// The rows whose icons the model said changed, in order.
+QList<int> iconRows(const QSignalSpy &spy)
+{
+    QList<int> rows;
+    for (const QList<QVariant> &signal : spy) {
+        const auto roles = signal[2].value<QList<int>>();
+        if (roles.contains(Qt::DecorationRole))
+            rows.append(signal[0].toModelIndex().row());
+    }
+    return rows;
+}
 
 // Makes an empty file by the bytes of its path, which Qt's classes cannot
 // always name.
@@ -147,6 +178,9 @@ private slots:
     void renameIsOffWhileReadOnlyAndForFolders();
 
     void iconsAreAskedOnlyForDrawnRows();
+    void ownIconsComeAfterTheListing();
+    void iconsThatComeRedrawTheirRowsInView();
+    void leavingAFolderCancelsItsIconsToCome();
 
 private:
     // A fixed disk volume; `m_folder` is a sub-folder of it (not a root).
@@ -1108,6 +1142,91 @@ void TestFileBox::iconsAreAskedOnlyForDrawnRows()
     QVERIFY2(distinct.size() < 100, qPrintable(QString::number(distinct.size())));
     QVERIFY(icons.asked.contains(m_folder + QStringLiteral("/many000.exe")));
     SystemIcons::setService(nullptr);
+}
+
+void TestFileBox::ownIconsComeAfterTheListing()
+{
+    // The desktop's own service, whose workers read the files.
+    for (int i = 0; i < 3; ++i) {
+        writeFile(m_folder + QStringLiteral("/red%1.ico").arg(i),
+                  fixtures::MakeIcoFile({{1, fixtures::SolidDib(32, 24, 0xFFFF0000)}}));
+    }
+    box().SetViewOptions({fbShowIcons});
+    box().SetFileMask(QStringLiteral("red*.ico"));
+    box().SetDirectory(m_folder);
+    QSignalSpy changed(box().model(), &QAbstractItemModel::dataChanged);
+    showBox();
+    QCOMPARE(box().ItemCount(), 3);
+
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex index = box().model()->index(row, 0);
+        QTRY_COMPARE(qRed(centreOf(index.data(Qt::DecorationRole))), 255);
+        QCOMPARE(qGreen(centreOf(index.data(Qt::DecorationRole))), 0);
+    }
+    // Each row was drawn again as its icon came.
+    QList<int> rows = iconRows(changed);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QCOMPARE(rows, (QList<int>{0, 1, 2}));
+}
+
+void TestFileBox::iconsThatComeRedrawTheirRowsInView()
+{
+    for (int i = 0; i < 200; ++i)
+        writeFile(m_folder + QStringLiteral("/many%1.exe").arg(i, 3, 10, QLatin1Char('0')));
+    CountingIcons icons;
+    SystemIcons::setService(&icons);
+    const auto restoreIcons = qScopeGuard([] { SystemIcons::setService(nullptr); });
+    box().SetViewOptions({fbShowIcons});
+    box().SetFileMask(QStringLiteral("many*.exe"));
+    box().SetDirectory(m_folder);
+    showBox();
+    const QString first = m_folder + QStringLiteral("/many000.exe");
+    const QString second = m_folder + QStringLiteral("/many001.exe");
+    const QString outOfView = m_folder + QStringLiteral("/many199.exe");
+    QTRY_VERIFY(icons.asked.contains(first));
+    QVERIFY(!icons.asked.contains(outOfView));
+
+    QSignalSpy changed(box().model(), &QAbstractItemModel::dataChanged);
+    icons.known[first] = solidIcon(0xFF00FF00);
+    icons.known[outOfView] = solidIcon(0xFF00FF00);
+    emit SystemIcons::events().iconsChanged({first, outOfView, m_disk + QStringLiteral("/elsewhere.exe")});
+    QCOMPARE(iconRows(changed), QList<int>{0});
+    QCOMPARE(centreOf(box().model()->index(0, 0).data(Qt::DecorationRole)), 0xFF00FF00);
+    icons.asked.clear();
+    QTRY_VERIFY(icons.asked.contains(first)); // painted again
+    QVERIFY(!icons.asked.contains(outOfView));
+
+    // Hidden, the list draws nothing, and while icons are off, no row has one.
+    changed.clear();
+    box().hide();
+    emit SystemIcons::events().iconsChanged({second});
+    box().show();
+    box().SetViewOptions({fbShowSize});
+    emit SystemIcons::events().iconsChanged({first});
+    QCOMPARE(iconRows(changed), QList<int>{});
+}
+
+void TestFileBox::leavingAFolderCancelsItsIconsToCome()
+{
+    CountingIcons icons;
+    SystemIcons::setService(&icons);
+    const auto restoreIcons = qScopeGuard([] { SystemIcons::setService(nullptr); });
+    box().SetViewOptions(kAllViewOptions);
+    box().SetFileMask(QStringLiteral("*.exe"));
+    box().SetDirectory(m_folder);
+    icons.cancelled.clear(); // whatever was listed before
+
+    box().FillFileList(); // the same folder: its icons are still wanted
+    box().SetFileMask(QStringLiteral("*.dll"));
+    QVERIFY(icons.cancelled.isEmpty());
+
+    box().SetDirectory(m_folder + QStringLiteral("/sub"));
+    QCOMPARE(icons.cancelled, QStringList{m_folder + QLatin1Char('/')});
+    box().SetDirectory(m_disk + QLatin1Char('/'));
+    box().SetDrive(QString()); // the drive list
+    QCOMPARE(icons.cancelled, (QStringList{m_folder + QLatin1Char('/'), m_folder + QStringLiteral("/sub/"),
+                                           m_disk + QLatin1Char('/')}));
 }
 
 PICTARO_GUI_TEST_MAIN(TestFileBox)

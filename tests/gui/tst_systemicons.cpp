@@ -48,6 +48,13 @@ QImage picture(const QIcon &icon)
     return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+// Asks for the icon of `path` and waits until the service has worked it out.
+bool settle(DesktopSystemIcons &icons, const QString &path)
+{
+    icons.Icon(path, SystemIconSize::Small);
+    return QTest::qWaitFor([&] { return !icons.Waiting(path); });
+}
+
 // Frees whoever blocks opening `fifos` for reading: when the work it guards
 // has not finished after a while, it opens each FIFO's writing end (which
 // lets a blocked reader's open return) and closes it again (so its reads see
@@ -157,6 +164,13 @@ void TestSystemIcons::filesShowTheirOwnFirstIconAtBothSizes()
     writeFile(path, bytes);
 
     DesktopSystemIcons icons;
+    QSignalSpy told(&SystemIcons::events(), &SystemIconEvents::iconsChanged);
+    // At once the icon the name gives; the file's own when a worker has it.
+    QVERIFY(!icons.Icon(path, SystemIconSize::Large).isNull());
+    QVERIFY(icons.Waiting(path));
+    QTRY_VERIFY(!icons.Waiting(path));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0][0].toStringList(), QStringList{path});
     const QIcon large = icons.Icon(path, SystemIconSize::Large);
     const QIcon small = icons.Icon(path, SystemIconSize::Small);
     QCOMPARE(large.availableSizes(), QList<QSize>{QSize(32, 32)});
@@ -173,14 +187,18 @@ void TestSystemIcons::anIconIsReadOnceUntilTheFileChanges()
     writeFile(path, solidIco(0xFFFF0000));
 
     DesktopSystemIcons icons;
+    // Asked while it is worked out and after.
     for (int i = 0; i < 5; ++i) {
         icons.Icon(path, SystemIconSize::Small);
         icons.Icon(path, SystemIconSize::Large);
     }
+    QVERIFY(settle(icons, path));
+    icons.Icon(path, SystemIconSize::Large);
     QCOMPARE(icons.filesRead(), 1);
 
     // Another picture of another size: the new icon is read.
     writeFile(path, fixtures::MakeIcoFile({{1, fixtures::SolidDib(32, 32, 0xFF0000FF)}}));
+    QVERIFY(settle(icons, path));
     const QRgb now = centre(icons.Icon(path, SystemIconSize::Large), 32);
     QCOMPARE(icons.filesRead(), 2);
     QCOMPARE(qBlue(now), 255);
@@ -215,6 +233,7 @@ void TestSystemIcons::otherFilesGetAGenericIcon()
 
     DesktopSystemIcons icons;
     for (const QString &path : {fake, text, m_dir.filePath(QStringLiteral("missing"))}) {
+        QVERIFY(settle(icons, path));
         const QIcon icon = icons.Icon(path, SystemIconSize::Small);
         QVERIFY2(!icon.isNull(), qPrintable(path));
         QCOMPARE(icon.pixmap(16, 16).size(), QSize(16, 16));
@@ -278,6 +297,7 @@ void TestSystemIcons::namesThatAreNotUtf8AreReadByTheirBytes()
     });
 
     DesktopSystemIcons icons;
+    QVERIFY(settle(icons, icon));
     QCOMPARE(qRed(centre(icons.Icon(icon, SystemIconSize::Large), 32)), 255);
     QCOMPARE(icons.filesRead(), 1);
     QVERIFY(!icons.TypeName(icon).endsWith(QLatin1String(" File")));
