@@ -398,8 +398,6 @@ QByteArray ZlibWithZeros(const QByteArray &rows, std::uint64_t zeros)
 // A PNG of 1 x 1 RGBA pixels (interlaced or not) whose data is `data`,
 // in IDAT chunks of `chunkBytes`, after the chunks `before`.
 QByteArray OnePixelPng(const QByteArray &data, bool interlaced, int chunkBytes, const QByteArray &before = {})
-
-QByteArray InflateBombIco(int imageBytes)
 {
     QByteArray header;
     PutBig32(header, 1);
@@ -443,7 +441,11 @@ std::vector<InflateShape> InflateShapes(std::uint64_t zeros)
     };
 }
 
-
+QByteArray InflateBombIco(int imageBytes)
+{
+    QByteArray header;
+    PutBig32(header, 1);
+    PutBig32(header, 1);
     header += QByteArray("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, deflate, no filter, not interlaced
     std::uint64_t inflated = 0;
     const int chunks = 3 * 12 + 8; // signature, IHDR, IDAT and IEND around the data
