@@ -39,7 +39,10 @@ const char *const kFileOptionsHelp =
     "                         the output is the same for every N\n"
     "      --id ID            only the icons whose resource id (a number) or\n"
     "                         name is ID; may be given more than once\n"
-    "      --json             answer in JSON on standard output (see the manual)\n";
+    "      --json             answer in JSON on standard output (see the manual)\n"
+    "      --json-lines       answer in JSON Lines: one line per file as it is\n"
+    "                         done, then one line of totals, so that the answers\n"
+    "                         of separate runs concatenate\n";
 
 std::optional<int> ReadArguments(const QString &command, const QStringList &arguments,
                                  const std::vector<Option> &options, const char *help, QStringList &files)
@@ -113,11 +116,17 @@ std::vector<Option> FileOptions::options()
              ids << value;
              return std::nullopt;
          }},
-        {"", "--json", false, [this](const QString &) -> std::optional<QString> {
-             json = true;
-             return std::nullopt;
-         }},
+        {"", "--json", false, [this](const QString &) { return takeJson(JsonForm::Document); }},
+        {"", "--json-lines", false, [this](const QString &) { return takeJson(JsonForm::Lines); }},
     };
+}
+
+std::optional<QString> FileOptions::takeJson(JsonForm form)
+{
+    if (json != JsonForm::None && json != form)
+        return QStringLiteral("--json and --json-lines exclude each other");
+    json = form;
+    return std::nullopt;
 }
 
 int FileOptions::jobCount(std::size_t files) const

@@ -2,6 +2,8 @@
 // The command line of a command: its options (anywhere before "--", with a
 // value as "-j 4", "-j4", "--jobs 4" or "--jobs=4") and the files it names.
 
+#include "cli/Json.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,10 +33,13 @@ struct FileOptions {
     bool recursive = false;
     int jobs = 0; // 0: one per processor the tool may run on
     QStringList ids;
-    bool json = false;
+    JsonForm json = JsonForm::None;
 
     std::vector<Option> options();
     int jobCount(std::size_t files) const;
+
+private:
+    std::optional<QString> takeJson(JsonForm form);
 };
 
 // The help lines of those options.

@@ -74,8 +74,10 @@ int Count(const QStringList &arguments)
                 icons += count.icons;
             }
             if (json.on()) {
-                json.entry(path, count.error.isEmpty() ? ", \"icons\": " + QByteArray::number(count.icons)
-                                                       : ", \"error\": " + JsonString(count.error));
+                json.entry(path,
+                           count.error.isEmpty() ? ", \"icons\": " + QByteArray::number(count.icons)
+                                                 : ", \"error\": " + JsonString(count.error),
+                           !count.error.isEmpty());
             } else if (count.error.isEmpty()) {
                 // The name exactly as given, so that a script can use the
                 // line even when the name is not UTF-8.

@@ -83,11 +83,13 @@ struct ExtractSettings {
 };
 
 struct ExtractPiece {
-    enum class Kind { Record, Picture, IconFile, Error, Done };
+    // Unreadable: an Error that is why the file, or a part of it, could not
+    // be read.
+    enum class Kind { Record, Picture, IconFile, Error, Unreadable, Done };
     Kind kind = Kind::Done;
     QString path;     // the file to write, or the file a message is about
     QByteArray bytes; // the record or the file's content
-    QString message;  // for Error
+    QString message;  // for Error and Unreadable
     int icons = 0;    // for Done: the icons of the part,
     bool read = false;     // whether it could be read,
     bool lastPart = false; // whether it was the file's last part
@@ -142,13 +144,14 @@ public:
                 },
                 first, end);
         } catch (const std::exception &error) {
-            fail(m_input.path, Describe(error));
+            fail(m_input.path, Describe(error), ExtractPiece::Kind::Unreadable);
             read = false;
         }
         if (m_imageErrors > kImageErrorsShown)
             fail(m_input.path, QStringLiteral("%1 more images could not be written as pictures")
                                    .arg(m_imageErrors - kImageErrorsShown));
         ExtractPiece done;
+        done.path = m_input.path;
         done.icons = icons;
         done.read = read;
         done.lastPart = unit.part + 1 >= parts;
@@ -176,10 +179,10 @@ private:
         m_sink.put(std::move(piece), size);
     }
 
-    void fail(const QString &path, const QString &message)
+    void fail(const QString &path, const QString &message, ExtractPiece::Kind kind = ExtractPiece::Kind::Error)
     {
         ExtractPiece piece;
-        piece.kind = ExtractPiece::Kind::Error;
+        piece.kind = kind;
         piece.path = path;
         piece.message = message;
         m_sink.put(std::move(piece));
@@ -373,11 +376,13 @@ private:
 };
 
 // Takes the pieces in file order on the calling thread: writes the files,
-// the collection's records and the messages, and keeps the counts.
+// the collection's records and the messages, and keeps the counts. With
+// JSON Lines, each file's line goes out as its last part is taken.
 class ExtractWriter {
 public:
-    ExtractWriter(const ExtractSettings &settings, const InputGuard &inputs, bool json)
-        : m_settings(settings), m_inputs(inputs), m_json(json)
+    // `lines` is on only for JSON Lines: a document is one summary at the end.
+    ExtractWriter(const ExtractSettings &settings, const InputGuard &inputs, JsonForm json, JsonFileList &lines)
+        : m_settings(settings), m_inputs(inputs), m_json(json), m_lines(lines)
     {
     }
 
@@ -417,13 +422,20 @@ public:
         case ExtractPiece::Kind::Error:
             error(piece.path, piece.message);
             break;
+        case ExtractPiece::Kind::Unreadable:
+            error(piece.path, piece.message, true);
+            break;
         case ExtractPiece::Kind::Done:
             // The parts of a file come one after another.
             iconsFound += piece.icons;
-            m_fileFailed = m_fileFailed || !piece.read;
+            m_file.icons += piece.icons;
+            m_file.failed = m_file.failed || !piece.read;
             if (piece.lastPart) {
-                filesRead += m_fileFailed ? 0 : 1;
-                m_fileFailed = false;
+                filesRead += m_file.failed ? 0 : 1;
+                fileLine(piece.path);
+                m_file = FileState();
+                m_file.picturesBefore = picturesWritten;
+                m_file.iconFilesBefore = iconFilesWritten;
                 if (progress)
                     progress->update(++filesDone, iconsFound);
             }
@@ -447,16 +459,41 @@ public:
             finishBatch(m_iconFiles, m_settings.icoFolder);
     }
 
-    void error(const QString &file, const QString &message)
+    // `unreadable`: why the file being done could not be read, which its
+    // JSON line says as its "error".
+    void error(const QString &file, const QString &message, bool unreadable = false)
     {
         FileError(file, message);
         status = kFailure;
-        if (m_json)
-            errorsJson += QByteArray(errorsJson.isEmpty() ? "\n    " : ",\n    ") + "{\"file\": " + JsonString(file)
-                + ", \"error\": " + JsonString(message) + '}';
+        const QByteArray object = "{\"file\": " + JsonString(file) + ", \"error\": " + JsonString(message) + '}';
+        if (m_json == JsonForm::Document)
+            errorsJson += QByteArray(errorsJson.isEmpty() ? "\n    " : ",\n    ") + object;
+        if (m_json != JsonForm::Lines)
+            return;
+        if (!unreadable)
+            m_file.errors += (m_file.errors.isEmpty() ? "" : ", ") + object;
+        else if (m_file.reason.isEmpty())
+            m_file.reason = message;
     }
 
+    // The errors said since the last file's line: with JSON Lines, those of
+    // the run itself once every file is done.
+    QByteArray lineErrors() const { return m_file.errors; }
+
 private:
+    void fileLine(const QString &path)
+    {
+        if (m_json != JsonForm::Lines)
+            return;
+        QByteArray facts = ", \"icons\": " + QByteArray::number(m_file.icons)
+            + ", \"pictures\": " + QByteArray::number(qulonglong(picturesWritten - m_file.picturesBefore))
+            + ", \"icon_files\": " + QByteArray::number(qulonglong(iconFilesWritten - m_file.iconFilesBefore))
+            + ", \"errors\": [" + m_file.errors + ']';
+        if (m_file.failed)
+            facts += ", \"error\": " + JsonString(m_file.reason);
+        m_lines.entry(path, facts, m_file.failed);
+    }
+
     bool save(const ExtractPiece &piece, SaveBatch &batch)
     {
         // Below a walked folder, pictures keep the path below it: its
@@ -496,12 +533,21 @@ private:
 
     const ExtractSettings &m_settings;
     const InputGuard &m_inputs;
-    const bool m_json;
+    const JsonForm m_json;
+    JsonFileList &m_lines;
     SaveBatch m_pictures;
     SaveBatch m_iconFiles;
     std::set<QString> m_folders;
     std::set<QString> m_failedFolders;
-    bool m_fileFailed = false;
+    // The file whose parts are being taken.
+    struct FileState {
+        std::size_t picturesBefore = 0;
+        std::size_t iconFilesBefore = 0;
+        int icons = 0;
+        bool failed = false;
+        QString reason;    // why it could not be read
+        QByteArray errors; // with JSON Lines, the other errors said meanwhile
+    } m_file;
 };
 
 std::optional<QString> TakeFolder(QString &into, const QString &option, const QString &value)
@@ -586,9 +632,14 @@ int Extract(const QStringList &arguments)
         }
     }
 
-    ExtractWriter writer(settings, guard, common.json);
-    for (const auto &failure : inputs.failures)
-        writer.error(failure.path, failure.reason);
+    JsonFileList lines(common.json == JsonForm::Lines ? JsonForm::Lines : JsonForm::None);
+    ExtractWriter writer(settings, guard, common.json, lines);
+    if (lines.on()) {
+        writer.status = ReportInputFailures(inputs, lines);
+    } else {
+        for (const auto &failure : inputs.failures)
+            writer.error(failure.path, failure.reason);
+    }
     Progress progress(Messages(), inputs.files.size());
     writer.progress = &progress;
     const auto extractAll = [&] {
@@ -642,12 +693,19 @@ int Extract(const QStringList &arguments)
     const bool noIcons = writer.status == kSuccess && writer.iconsFound == 0;
     if (noIcons)
         Message(QStringLiteral("No icons found !"));
-    if (common.json) {
+    const QByteArray collectionJson = collectionWritten ? JsonString(settings.collection) : QByteArray("null");
+    if (common.json == JsonForm::Lines) {
+        lines.close(", \"icons\": " + QByteArray::number(writer.iconsFound)
+                        + ", \"skipped\": " + QByteArray::number(qulonglong(inputs.skipped))
+                        + ", \"pictures\": " + QByteArray::number(qulonglong(writer.picturesWritten))
+                        + ", \"icon_files\": " + QByteArray::number(qulonglong(writer.iconFilesWritten)),
+                    ", \"collection\": " + collectionJson + ", \"errors\": [" + writer.lineErrors() + ']');
+    } else if (common.json == JsonForm::Document) {
         QByteArray json = "{\"files\": " + QByteArray::number(writer.filesRead)
             + ", \"failed\": " + QByteArray::number(qulonglong(inputs.files.size() - std::size_t(writer.filesRead)))
             + ", \"icons\": " + QByteArray::number(writer.iconsFound)
             + ", \"skipped\": " + QByteArray::number(qulonglong(inputs.skipped))
-            + ", \"collection\": " + (collectionWritten ? JsonString(settings.collection) : QByteArray("null"))
+            + ", \"collection\": " + collectionJson
             + ", \"pictures\": " + QByteArray::number(qulonglong(writer.picturesWritten))
             + ", \"icon_files\": " + QByteArray::number(qulonglong(writer.iconFilesWritten))
             + ", \"errors\": [" + writer.errorsJson + (writer.errorsJson.isEmpty() ? "]" : "\n  ]") + "}\n";

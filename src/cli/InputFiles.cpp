@@ -124,7 +124,7 @@ int ReportInputFailures(const InputFiles &inputs, JsonFileList &files)
 {
     for (const auto &failure : inputs.failures) {
         FileError(failure.path, failure.reason);
-        files.entry(failure.path, ", \"error\": " + JsonString(failure.reason));
+        files.entry(failure.path, ", \"error\": " + JsonString(failure.reason), true);
     }
     return inputs.failures.empty() ? kSuccess : kFailure;
 }

@@ -49,30 +49,55 @@ QByteArray JsonString(const QString &text)
     return out;
 }
 
-JsonFileList::JsonFileList(bool on) : m_on(on)
+JsonFileList::JsonFileList(JsonForm form) : m_form(form)
 {
-    if (m_on)
+    if (m_form == JsonForm::Document)
         std::fputs("{\"files\": [", stdout);
 }
 
 void JsonFileList::next()
 {
-    if (m_on && m_entries++ > 0)
+    if (m_form == JsonForm::Document && m_entries > 0)
         std::fputc(',', stdout);
+    if (on())
+        ++m_entries;
 }
 
-void JsonFileList::entry(const QString &path, const QByteArray &facts)
+void JsonFileList::failed()
 {
-    if (!m_on)
+    ++m_failed;
+}
+
+void JsonFileList::done()
+{
+    // A reader of the stream (or GNU parallel's output) sees each file as
+    // soon as it is done, not when a buffer happens to fill.
+    if (m_form == JsonForm::Lines)
+        std::fflush(stdout);
+}
+
+void JsonFileList::entry(const QString &path, const QByteArray &facts, bool failed)
+{
+    if (!on())
         return;
     next();
-    PrintBytes(stdout, "\n  {\"file\": " + JsonString(path) + facts + '}');
+    if (failed)
+        ++m_failed;
+    const QByteArray object = "{\"file\": " + JsonString(path) + facts + '}';
+    PrintBytes(stdout, m_form == JsonForm::Lines ? object + '\n' : "\n  " + object);
+    done();
 }
 
-void JsonFileList::close(const QByteArray &facts)
+void JsonFileList::close(const QByteArray &totals, const QByteArray &more)
 {
-    if (m_on)
-        PrintBytes(stdout, (m_entries == 0 ? "]" : "\n]") + facts + "}\n");
+    if (m_form == JsonForm::Document) {
+        PrintBytes(stdout, (m_entries == 0 ? "]" : "\n]") + totals + more + "}\n");
+    } else if (m_form == JsonForm::Lines) {
+        PrintBytes(stdout, "{\"totals\": {\"files\": " + QByteArray::number(qulonglong(m_entries - m_failed))
+                               + ", \"failed\": " + QByteArray::number(qulonglong(m_failed)) + totals + '}' + more
+                               + "}\n");
+        std::fflush(stdout);
+    }
 }
 
 } // namespace cli

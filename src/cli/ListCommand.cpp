@@ -99,8 +99,9 @@ QByteArray RecordJson(int index, const RecordDescription &record)
 // Writes one file's listing to a sink, in pieces.
 class FileListing {
 public:
-    FileListing(Sink<ListPiece> &sink, const InputFile &input, bool json, bool withName)
-        : m_sink(sink), m_input(input), m_json(json), m_withName(withName)
+    FileListing(Sink<ListPiece> &sink, const InputFile &input, JsonForm json, bool withName)
+        : m_sink(sink), m_input(input), m_json(json != JsonForm::None), m_lines(json == JsonForm::Lines),
+          m_withName(withName)
     {
     }
 
@@ -128,7 +129,8 @@ private:
     {
         m_started = true;
         if (m_json)
-            m_buffer += "\n  {\"file\": " + JsonString(m_input.path) + ", \"format\": " + format;
+            m_buffer += (m_lines ? "{\"file\": " : "\n  {\"file\": ") + JsonString(m_input.path)
+                + ", \"format\": " + format;
         else if (m_withName)
             m_buffer += EncodeFileName(m_input.path) + ":\n";
     }
@@ -144,7 +146,9 @@ private:
 
     void entry(const QByteArray &json, const QByteArray &text)
     {
-        if (m_json)
+        if (m_lines)
+            m_buffer += (m_entries++ == 0 ? "" : ", ") + json;
+        else if (m_json)
             m_buffer += (m_entries++ == 0 ? "\n    " : ",\n    ") + json;
         else
             m_buffer += text;
@@ -155,14 +159,14 @@ private:
     void closeArray()
     {
         if (m_json)
-            m_buffer += m_entries == 0 ? "]" : "\n  ]";
+            m_buffer += m_entries == 0 || m_lines ? "]" : "\n  ]";
         m_inArray = false;
     }
 
     void finish(const QByteArray &moreJson = {})
     {
         if (m_json)
-            m_buffer += moreJson + '}';
+            m_buffer += moreJson + (m_lines ? "}\n" : "}");
     }
 
     // The file could not be read (to its end): the message goes to standard
@@ -273,6 +277,7 @@ private:
     Sink<ListPiece> &m_sink;
     const InputFile &m_input;
     const bool m_json;
+    const bool m_lines; // JSON Lines: the file's object on one line
     const bool m_withName;
     QByteArray m_buffer;
     bool m_started = false;
@@ -303,8 +308,10 @@ int List(const QStringList &arguments)
             FileListing(sink, inputs.files[unit.file], common.json, withName).run(extractor, selection);
         },
         [&](const WorkUnit &unit, ListPiece &&piece) {
-            if (piece.endsFile)
+            if (piece.endsFile) {
                 progress.update(++filesDone, -1);
+                json.done();
+            }
             if (!piece.output.isEmpty()) {
                 if (piece.startsFile)
                     json.next();
@@ -312,6 +319,7 @@ int List(const QStringList &arguments)
             }
             if (!piece.error.isEmpty()) {
                 FileError(inputs.files[unit.file].path, piece.error);
+                json.failed();
                 status = kFailure;
             }
         });

@@ -250,6 +250,7 @@ TEST_F(CommandLine, OptionsAreCheckedBeforeAnythingIsDone)
         {{"list", "--frobnicate", exe}, "list: unknown option --frobnicate"},
         {{"list"}, "list: no file given"},
         {{"count", "--json=yes", exe}, "count: unknown option --json=yes"},
+        {{"count", "--json", "--json-lines", exe}, "count: --json and --json-lines exclude each other"},
         {{"thumbnail", "-s", "0", exe, thumb}, "thumbnail: --size takes a number from 1 to 1024, not '0'"},
         {{"thumbnail", "-s", "-5", exe, thumb}, "thumbnail: --size takes a number from 1 to 1024, not '-5'"},
         {{"thumbnail", "--size=1025", exe, thumb},
