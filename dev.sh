@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core xvfb xauth dpkg-dev desktop-file-utils)
+          libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core xvfb xauth dpkg-dev desktop-file-utils
+          appstream bash-completion parallel)
 JOBS=$(nproc)
 
 install_packages() { # packages...

@@ -1,13 +1,44 @@
-# Installation of the program's data (desktop entry, icons, help page, manual
-# page) and the Debian package built from the install rules:
+# Installation of the program's data (desktop entry, icons, AppStream
+# metadata, bash completion, help page, manual pages, the package's copyright
+# and changelog) and the Debian package built from the install rules:
 #   cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DPICTARO_BUILD_TESTS=OFF \
 #         -DCMAKE_INSTALL_PREFIX=/usr
 #   cmake --build build-package && (cd build-package && cpack -G DEB)
 # Only the two programs and these data files have install rules; tests,
 # fuzzers and benchmarks have none, so the package never carries them.
 
+# Debian keeps manual pages and changelogs compressed; -n leaves the name and
+# time out, so that the same text always gives the same bytes. Sets
+# `out_var` to the file to install: the compressed one, or `source` itself
+# where there is no gzip.
+find_program(GZIP_PROGRAM gzip)
+function(pictaro_compressed source out_var)
+  if(NOT GZIP_PROGRAM)
+    set(${out_var} ${source} PARENT_SCOPE)
+    return()
+  endif()
+  get_filename_component(name ${source} NAME)
+  set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+  add_custom_command(
+    OUTPUT ${compressed}
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${source} > ${compressed}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}")
+  set(${out_var} ${compressed} PARENT_SCOPE)
+endfunction()
+
 add_subdirectory(data)
 add_subdirectory(doc)
+
+# What Debian asks of every package in its documentation folder: the
+# copyright in its machine-readable form and the changelog. A package whose
+# version has no Debian revision is native, and a native package's changelog
+# is changelog.gz (lintian calls changelog.Debian.gz a wrong name there).
+set(package_doc_folder ${CMAKE_INSTALL_DATADIR}/doc/pictaro)
+pictaro_compressed(${PROJECT_SOURCE_DIR}/data/debian/changelog package_changelog)
+add_custom_target(pictaro_package_changelog ALL DEPENDS ${package_changelog})
+install(FILES ${package_changelog} DESTINATION ${package_doc_folder})
+install(FILES data/debian/copyright DESTINATION ${package_doc_folder})
 
 set(PICTARO_MAINTAINER "Pictaro maintainers <maintainers@pictaro.example.org>" CACHE STRING
     "Maintainer field of the Debian package")
