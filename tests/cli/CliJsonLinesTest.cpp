@@ -1,7 +1,8 @@
 // JSON Lines: the answers of runs over the parts of a corpus, concatenated,
 // are one valid stream with the same files and totals as one run over the
 // whole, whether the parts are run one after another or shared out by GNU
-// parallel as the README shows.
+// parallel as the README shows; extract says each error on the line of the
+// file it belongs to.
 
 #include "CliSupport.h"
 #include "support/ResourceWriters.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -130,6 +132,43 @@ TEST_F(JsonLines, SplitRunsConcatenateToTheFilesAndTotalsOfOneRun)
                              dir.filePath("part2/all.ics")});
     EXPECT_EQ(join.status, 0) << join.err.toStdString();
     EXPECT_EQ(read(dir.filePath("joined.ics")), read(dir.filePath("whole/all.ics")));
+}
+
+TEST_F(JsonLines, ExtractSaysEachErrorOnTheLineOfItsFile)
+{
+    const QString a = write("a.exe", program(2));
+    const QString b = write("b.exe", program(1));
+    const QString gone = dir.filePath("gone.exe");
+    const QString png = dir.filePath("png");
+    // A folder where a.exe's first picture would go: that picture cannot be written.
+    ASSERT_TRUE(QDir().mkpath(png + "/a.exe-0.png"));
+    // A collection in a folder that does not exist: an error of the run.
+    const QString collection = dir.filePath("none/all.ics");
+
+    const CliRun run = cli({"extract", "--json-lines", "--png", png, "-o", collection, a, gone, b});
+    EXPECT_EQ(run.status, 2);
+    const QByteArrayList lines = run.rawOut.split('\n');
+    ASSERT_EQ(lines.size(), 5) << run.out.toStdString(); // three files, the totals, and the end of the last line
+    const auto object = [&](int i) { return QJsonDocument::fromJson(lines[i]).object(); };
+
+    const QJsonArray aErrors = object(0)["errors"].toArray();
+    ASSERT_EQ(aErrors.size(), 1) << lines[0].toStdString();
+    EXPECT_EQ(aErrors[0].toObject()["file"].toString(), png + "/a.exe-0.png");
+    EXPECT_EQ(object(0)["pictures"].toInt(), 1);
+    EXPECT_FALSE(object(0).contains("error"));
+    // An unreadable file says why as its "error", once.
+    EXPECT_TRUE(object(1)["error"].toString().startsWith("Cannot open file ")) << lines[1].toStdString();
+    EXPECT_TRUE(object(1)["errors"].toArray().isEmpty());
+    EXPECT_TRUE(object(2)["errors"].toArray().isEmpty()) << lines[2].toStdString();
+    EXPECT_EQ(object(2)["pictures"].toInt(), 1);
+
+    const QJsonObject closing = object(3);
+    EXPECT_EQ(closing["totals"].toObject(), (QJsonObject{{"files", 2}, {"failed", 1}, {"icons", 3}, {"skipped", 0},
+                                                         {"pictures", 2}, {"icon_files", 0}}));
+    EXPECT_TRUE(closing["collection"].isNull());
+    const QJsonArray runErrors = closing["errors"].toArray();
+    ASSERT_EQ(runErrors.size(), 1) << lines[3].toStdString();
+    EXPECT_EQ(runErrors[0].toObject()["file"].toString(), collection);
 }
 
 TEST_F(JsonLines, TheReadmesGnuParallelRecipeGivesTheAnswerOfOneRun)
