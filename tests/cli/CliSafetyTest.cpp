@@ -131,6 +131,19 @@ int InterruptWhileWriting(const QStringList &arguments, const QString &outputs, 
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -signal;
 }
 
+// Whether files made in `folder` can be written without a name and linked
+// in when complete; only then does even SIGKILL leave nothing behind.
+bool FolderTakesUnnamedFiles(const QString &folder)
+{
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return false;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDWR | O_TMPFILE, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
 TEST_F(CommandLine, InterruptedRunsLeaveNoFileBehind)
 {
     // Enough records that the run is still writing when it is interrupted.
@@ -141,11 +154,22 @@ TEST_F(CommandLine, InterruptedRunsLeaveNoFileBehind)
     const QString outputs = dir.filePath("out");
     ASSERT_TRUE(QDir().mkpath(outputs));
     const QString earlier = write("out/earlier.ics", "earlier");
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    // Elsewhere (some overlay, network and FUSE file systems) files are
+    // written under a hidden name that nothing can remove after SIGKILL.
+    QList<int> signals_ = {SIGINT, SIGTERM, SIGHUP};
+    if (FolderTakesUnnamedFiles(outputs))
+        signals_ << SIGKILL;
+    for (const int signal : signals_) {
         for (const QStringList &arguments : {QStringList{"extract", "-o", outputs + "/new.ics", input},
                                              QStringList{"extract", "-o", earlier, input},
                                              QStringList{"extract", "--png", outputs + "/png", input}}) {
             SCOPED_TRACE(std::to_string(signal) + ": " + arguments.join(' ').toStdString());
+            // Replacing a picture left by an earlier run passes through a
+            // hidden name for an instant (a name cannot be linked over
+            // another), which only a signal that can be caught removes.
+            if (signal == SIGKILL) {
+                ASSERT_TRUE(QDir(outputs + "/png").removeRecursively());
+            }
             const int ended = InterruptWhileWriting(arguments, outputs, signal);
             EXPECT_EQ(ended, signal == SIGKILL ? -SIGKILL : 128 + signal);
             // No temporary file, no new collection, the earlier one whole;
