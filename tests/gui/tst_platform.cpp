@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -280,31 +281,47 @@ void TestPlatform::qtMessageBoxShowsTheStyleAndAnswersTheButtonCode()
     QVERIFY(plainText);
 }
 
+// A save request for the real file dialog, opening in `folder`.
+static FileDialogRequest saveRequest(const QString &filter, const QString &defaultExt, const QString &folder)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.filter = filter;
+    request.defaultExt = defaultExt;
+    request.initialDir = folder;
+    return request;
+}
+
+// Runs `request` through Qt's own file dialog, answered by `answer`.
+static bool runQtFileDialog(FileDialogRequest &request, const std::function<void(QFileDialog *)> &answer)
+{
+    Services::setFileDialog(nullptr);
+    answerWhenOpen<QFileDialog>(answer);
+    const bool confirmed = Services::fileDialog().run(nullptr, request);
+    Services::setFileDialog(&FakeServices::current().fileDialog);
+    return confirmed;
+}
+
 void TestPlatform::qtFileDialogTakesTheRequest()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Save;
+    FileDialogRequest request = saveRequest(
+        QStringLiteral("Icon collections (*.ics)|*.ics|Icons and programs|*.ico;*.exe|All files|*.*"),
+        QStringLiteral("ics"), dir.path());
     request.title = QStringLiteral("Save collection");
-    request.filter = QStringLiteral("Icon collections (*.ics)|*.ics|Icons and programs|*.ico;*.exe|All files|*.*");
-    request.defaultExt = QStringLiteral("ics");
-    request.initialDir = dir.path();
     request.options = ofOverwritePrompt;
 
-    Services::setFileDialog(nullptr);
     QStringList filters;
     bool saving = false;
     QString suffix;
-    answerWhenOpen<QFileDialog>([&](QFileDialog *dialog) {
+    const bool confirmed = runQtFileDialog(request, [&](QFileDialog *dialog) {
         filters = dialog->nameFilters();
         saving = dialog->acceptMode() == QFileDialog::AcceptSave;
         suffix = dialog->defaultSuffix();
         dialog->selectFile(dir.filePath(QStringLiteral("library")));
         static_cast<QDialog *>(dialog)->accept();
     });
-    const bool confirmed = Services::fileDialog().run(nullptr, request);
-    Services::setFileDialog(&FakeServices::current().fileDialog);
 
     QVERIFY(confirmed);
     QCOMPARE(filters, (QStringList{QStringLiteral("Icon collections (*.ics)"),
@@ -319,16 +336,12 @@ void TestPlatform::qtFileDialogNameFollowsTheChosenType()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Save;
-    request.filter = QStringLiteral("Icon (*.ico)|*.ico|PNG picture (*.png)|*.png");
-    request.defaultExt = QStringLiteral("ico");
+    FileDialogRequest request = saveRequest(QStringLiteral("Icon (*.ico)|*.ico|PNG picture (*.png)|*.png"),
+                                            QStringLiteral("ico"), dir.path());
     request.fileName = QStringLiteral("t1.ico");
-    request.initialDir = dir.path();
 
-    Services::setFileDialog(nullptr);
     QString proposed;
-    answerWhenOpen<QFileDialog>([&](QFileDialog *dialog) {
+    const bool confirmed = runQtFileDialog(request, [&](QFileDialog *dialog) {
         // The user picks the second type in the dialog's type box.
         auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         QVERIFY(types);
@@ -339,8 +352,6 @@ void TestPlatform::qtFileDialogNameFollowsTheChosenType()
         dialog->selectFile(QStringLiteral("picture"));
         static_cast<QDialog *>(dialog)->accept();
     });
-    const bool confirmed = Services::fileDialog().run(nullptr, request);
-    Services::setFileDialog(&FakeServices::current().fileDialog);
 
     QVERIFY(confirmed);
     QCOMPARE(proposed, QStringLiteral("t1.png"));
