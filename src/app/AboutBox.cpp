@@ -12,8 +12,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-const char *const HomePageAddress = PICTARO_HOME_PAGE;
-
 namespace {
 
 QLabel *newLabel(QWidget *parent, const QString &name, QRect bounds, const QString &caption)
@@ -25,18 +23,17 @@ QLabel *newLabel(QWidget *parent, const QString &name, QRect bounds, const QStri
     return label;
 }
 
-QString shownAddress()
+// The help page the program found at its start; empty where none is installed.
+QString helpPage()
 {
-    QString address = QString::fromUtf8(HomePageAddress);
-    address.remove(QStringLiteral("https://"));
-    address.remove(QStringLiteral("http://"));
-    return address;
+    return Application() ? Application()->HelpFile : QString();
 }
 
 } // namespace
 
 TAboutBox::TAboutBox(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                         | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About ..."));
@@ -71,7 +68,9 @@ TAboutBox::TAboutBox(QWidget *owner)
     Image2->setPixmap(Artwork::LinkPicture());
     Image2->adjustSize();
     Image2->setCursor(Qt::PointingHandCursor);
-    Image2->setToolTip(QStringLiteral("Internet Access: Updates, programs, components and more"));
+    const QString page = helpPage();
+    Image2->setToolTip(page.isEmpty() ? QStringLiteral("No help page is installed")
+                                      : QStringLiteral("The help page: %1").arg(page));
 
     RightsLabel = newLabel(Panel1, QStringLiteral("RightsLabel"), QRect(66, 62, 150, 13),
                            QStringLiteral("Free software for everyone"));
@@ -86,9 +85,10 @@ TAboutBox::TAboutBox(QWidget *owner)
     face.setColor(QPalette::WindowText, Qt::black);
     Comments->setPalette(face);
 
-    Label2 = newLabel(Panel1, QStringLiteral("Label2"), QRect(29, 105, 83, 13),
-                      QStringLiteral("Pictaro project:"));
-    Label1 = newLabel(Panel1, QStringLiteral("Label1"), QRect(117, 105, 136, 13), shownAddress());
+    // The link names the help page where it is installed, shortened at its
+    // start where the whole path does not fit, so that the page's name shows.
+    Label2 = newLabel(Panel1, QStringLiteral("Label2"), QRect(29, 105, 83, 13), QStringLiteral("Help page:"));
+    Label1 = newLabel(Panel1, QStringLiteral("Label1"), QRect(117, 105, 136, 13), QString());
     QFont underlined = Label1->font();
     underlined.setUnderline(true);
     Label1->setFont(underlined);
@@ -96,6 +96,9 @@ TAboutBox::TAboutBox(QWidget *owner)
     purple.setColor(QPalette::WindowText, QColor(128, 0, 128));
     Label1->setPalette(purple);
     Label1->setCursor(Qt::PointingHandCursor);
+    Label1->setText(page.isEmpty() ? QStringLiteral("not installed")
+                                   : QFontMetrics(underlined).elidedText(page, Qt::ElideLeft, Label1->width()));
+    Label1->setToolTip(page);
 
     for (QWidget *clickable : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(Image1),
                                static_cast<QWidget *>(Title), static_cast<QWidget *>(RightsLabel),
@@ -127,7 +130,11 @@ void TAboutBox::FormKeyPress(QObject *, QChar &)
 
 void TAboutBox::Image2Click(QObject *)
 {
-    Services::desktop().open(QUrl(QString::fromUtf8(HomePageAddress)));
+    // The help window opens where no browser can show the page, so only a
+    // page that is missing needs a word.
+    if (!Application() || !Application()->HelpContext(0))
+        Services::messageBox().show(this, QStringLiteral("No help page is installed."),
+                                    Application() ? Application()->Title : QString(), MB_ICONEXCLAMATION | MB_OK);
 }
 
 bool TAboutBox::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,5 @@
 #pragma once
-// The about box: the program's title, its notice and a link to its web page.
+// The about box: the program's title, its notice and a link to its help page.
 // A click almost anywhere or any character key closes it; the link picture and
 // the link text open the page and leave the box open. A click is a press and a
 // release on the same part of the box.
@@ -10,9 +10,6 @@
 class QLabel;
 class TImage;
 class TPanel;
-
-// The web page the about box links to (a build setting).
-extern const char *const HomePageAddress;
 
 class TAboutBox : public QDialog {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 
@@ -14,8 +15,8 @@ namespace {
 
 // Every icon of the program is 32 x 32, so the grid's cells are a fixed
 // pitch apart and the cell under a point is worked out, not searched for.
-constexpr int kIconSide = 32;
-constexpr int kPitch = kIconSide + GridGap;
+constexpr int kIconSide = CellSide;
+constexpr int kPitch = CellPitch;
 
 } // namespace
 
@@ -109,16 +110,8 @@ void IconPanelView::ScrollTo(IconId icon)
 
 IconId IconPanelView::IconAt(QPoint viewportPos) const
 {
-    const QPoint at = toContent(viewportPos);
-    if (at.x() < GridGap || at.y() < GridGap)
-        return NoIcon;
-    const int column = (at.x() - GridGap) / kPitch;
-    const int row = (at.y() - GridGap) / kPitch;
-    if (column >= GridColumns || (at.x() - GridGap) % kPitch >= kIconSide
-        || (at.y() - GridGap) % kPitch >= kIconSide)
-        return NoIcon;
-    const qint64 cell = qint64(row) * GridColumns + column;
-    return cell < m_model.CellCount() ? m_model.ShownIconInCell(int(cell)) : NoIcon;
+    const qint64 cell = CellAt(toContent(viewportPos), m_model.Columns());
+    return cell >= 0 && cell < m_model.CellCount() ? m_model.ShownIconInCell(int(cell)) : NoIcon;
 }
 
 QRect IconPanelView::IconRect(IconId icon) const
@@ -155,9 +148,10 @@ void IconPanelView::paintEvent(QPaintEvent *event)
     const int firstRow = qMax(0, (exposed.top() - GridGap) / kPitch);
     const int lastRow = qMax(0, exposed.bottom() / kPitch);
     const qreal ratio = viewport()->devicePixelRatioF();
+    const int columns = m_model.Columns();
     for (qint64 row = firstRow; row <= lastRow; ++row) {
-        for (int column = 0; column < GridColumns; ++column) {
-            const qint64 cell = row * GridColumns + column;
+        for (int column = 0; column < columns; ++column) {
+            const qint64 cell = row * columns + column;
             if (cell >= m_model.CellCount())
                 break;
             const IconId icon = m_model.ShownIconInCell(int(cell));
@@ -201,9 +195,19 @@ void IconPanelView::drawFrame(QPainter &painter, QRect frame) const
     painter.drawLine(inner.topRight(), inner.bottomRight());
 }
 
+int IconPanelView::ColumnsThatFit() const
+{
+    // The scroll bar's room is kept whether it shows or not, so that the
+    // rows do not change width when it comes and goes.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return ColumnsForWidth(contentsRect().width() - scrollBar);
+}
+
 void IconPanelView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width() && OnWidthChanged)
+        OnWidthChanged(ColumnsThatFit());
     updateScrollBar();
 }
 

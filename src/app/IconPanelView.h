@@ -59,6 +59,8 @@ public:
     bool RefusesDropAt(QPoint viewportPos) const;
     // Rows of icons that fit the visible area, for a page of the cursor.
     int VisibleRows() const;
+    // Columns of icons that fit the view's width.
+    int ColumnsThatFit() const;
 
     // The model changed: draw again.
     void IconsChanged() { viewport()->update(); }
@@ -72,6 +74,8 @@ public:
     std::function<void()> OnKeyboardMenu;
     std::function<bool(QKeyEvent *event)> OnKey;
     std::function<void()> OnFocusIn;
+    // The view's width changed; `columns` fit it now.
+    std::function<void(int columns)> OnWidthChanged;
     // Opened by a right click on the background.
     QMenu *PopupMenu = nullptr;
 

@@ -20,7 +20,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,10 +51,12 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Icons"));
     setWindowIcon(Artwork::ProgramIcon());
-    // A single fixed border with the system menu and minimise button only.
+    // The window grows from its first size, which is also the smallest it
+    // gets, so the window manager offers to maximise it.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(674, 481);
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(DefaultSize);
+    resize(DefaultSize);
     QFont windowFont = font();
     windowFont.setPointSize(8);
     setFont(windowFont);
@@ -64,6 +69,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window)
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    restoreWindowPlace();
 
     // The window sees every key first, wherever the focus is.
     qApp->installEventFilter(this);
@@ -105,6 +111,46 @@ void TForm1::createControls()
     createBrowserColumn();
     createPanelColumns();
     createHintBar();
+    arrangeControls();
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeControls();
+}
+
+void TForm1::arrangeControls()
+{
+    // Every control stands where the window's first size has it, and what
+    // the window grows by goes to the tree and the file list (height, in the
+    // proportion they had) and to the two icon panels (width, shared).
+    if (!Panel4)
+        return;
+    const int wider = std::max(0, width() - DefaultSize.width());
+    const int taller = std::max(0, height() - DefaultSize.height());
+    const int treeTaller = taller * 148 / (148 + 232);
+    const int extractedWider = wider / 2;
+    const int libraryWider = wider - extractedWider;
+
+    Panel1->setGeometry(0, 0, 193, 450 + taller);
+    DirectoryBox1->setGeometry(6, 30, 180, 148 + treeTaller);
+    ComboBox1->setGeometry(6, 183 + treeTaller, 180, 21);
+    FileBox1->setGeometry(6, 210 + treeTaller, FileBox1->width(), 232 + taller - treeTaller);
+
+    Panel2->setGeometry(193, 0, 240 + extractedWider, 450 + taller);
+    ExtractedView->setGeometry(6, 30, 229 + extractedWider, 412 + taller);
+    Panel3->setGeometry(433 + extractedWider, 0, 240 + libraryWider, 450 + taller);
+    LibraryView->setGeometry(6, 30, 229 + libraryWider, 412 + taller);
+
+    // The hint line runs the whole width, its buttons at its right end.
+    Panel4->setGeometry(0, 450 + taller, 674 + wider, 31);
+    HintText->setFixedSize(568 + wider, 13);
+    ProgressText->setFixedSize(540 + wider, 13);
+    StopButton->move(555 + wider, 3);
+    SpeedButton1->move(585 + wider, 3);
+    SpeedButton3->move(615 + wider, 3);
+    SpeedButton2->move(645 + wider, 3);
 }
 
 void TForm1::createBrowserColumn()
@@ -237,6 +283,7 @@ IconPanelView *TForm1::createPanelView(TPanelState &panel, QWidget *column, cons
         return taken;
     };
     view->OnFocusIn = Guarded(this, [this, state] { switchCurrentPanel(state); });
+    view->OnWidthChanged = [this, state](int columns) { setPanelColumns(*state, columns); };
     return view;
 }
 

@@ -13,11 +13,13 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QAction;
@@ -170,7 +172,11 @@ public:
 
     TMsg *Msg1 = nullptr;
 
+    // The window's first size, the design's, and the smallest it gets.
+    static constexpr QSize DefaultSize{674, 481};
+
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -184,6 +190,13 @@ private:
     void createMenus();
     void createDialogs();
     void createFileDropTargets();
+    // Places the controls for the window's size.
+    void arrangeControls();
+    // The size and place the window had when the program last ended.
+    void restoreWindowPlace();
+    // The panel shows `columns` icons to a row: its cells are laid out
+    // again, and the highlight frame stays on the cell it framed.
+    void setPanelColumns(TPanelState &panel, int columns);
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &hint);
     bool isExtracted(const TPanelState *panel) const { return panel == &ExtractedPanel; }
     TPanelState &panelOf(const IconPanelView *view) { return view == LibraryView ? LibraryPanel : ExtractedPanel; }
@@ -218,6 +231,13 @@ private:
     QStringList selectedPaths() const;
     void showFolderOf(const QString &fileName);
     QStringList m_filesToOpen;
+    // Runs an open or save dialog in the folder the user means (see there).
+    bool runDialog(TOpenDialog &dialog);
+    struct DialogPlace {
+        QString chosenIn; // the folder of the file last chosen with the dialog
+        QString browsed;  // the folder browsed then
+    };
+    std::map<const TOpenDialog *, DialogPlace> m_dialogPlaces;
 
     // Runs: one at most on each panel. A command the user gives on a panel
     // that is busy says why it cannot run; one from outside waits.
@@ -235,6 +255,9 @@ private:
     void showProgress();
 
     bool m_activateAttached = true;
+    bool m_shownOnce = false;
+    // The folder browsed when the program last ended, from the settings.
+    QString m_lastFolder;
     // Whether the mask box's change event reaches ComboBox1Change: not while
     // a key is held in it, so typing filters nothing until Enter.
     bool m_maskChangeAttached = true;

@@ -46,6 +46,11 @@ void TForm1::ComboBox1KeyPress(QObject *, QChar &Key)
 void TForm1::ComboBox1Change(QObject *)
 {
     FileBox1->SetFileMask(ComboBox1->currentText());
+    // A folder typed in front of the mask is where the list went: the tree
+    // goes there too.
+    const QString listed = FileBox1->Directory();
+    if (!listed.isEmpty() && listed != DirectoryBox1->Directory())
+        showFolderOf(listed);
 }
 
 void TForm1::FileBox1Change(QObject *)

@@ -15,12 +15,28 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Services.h"
+#include "filebox/FileBox.h"
 
 #include <QFile>
 #include <QImageWriter>
 
 #include <utility>
 #include <vector>
+
+bool TForm1::runDialog(TOpenDialog &dialog)
+{
+    // A dialog opens in the folder being browsed; used again before the
+    // browser has moved on, it opens where the user went with it last time.
+    DialogPlace &place = m_dialogPlaces[&dialog];
+    const QString browsed = FileBox1->Directory();
+    dialog.InitialDir = !place.chosenIn.isEmpty() && place.browsed == browsed ? place.chosenIn : browsed;
+    if (!dialog.Execute(this))
+        return false;
+    const qsizetype slash = dialog.FileName.lastIndexOf(QLatin1Char('/'));
+    place.chosenIn = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : dialog.FileName.left(slash);
+    place.browsed = browsed;
+    return true;
+}
 
 void TForm1::Openlibrary1Click(QObject *)
 {
@@ -34,7 +50,7 @@ void TForm1::Addcollection1Click(QObject *)
 
 void TForm1::openCollectionCommand(bool open)
 {
-    if (refuseWhileRunning(*CurrentPanel) || !OpenDialog1->Execute(this))
+    if (refuseWhileRunning(*CurrentPanel) || !runDialog(*OpenDialog1))
         return;
     const QString fileName = OpenDialog1->FileName;
     const QString ext = LowerCaseExtension(fileName);
@@ -75,7 +91,7 @@ void TForm1::loadCollection(TPanelState &panel, const QString &fileName, bool op
 
 void TForm1::Savelibraryas1Click(QObject *)
 {
-    if (!SaveDialog1->Execute(this))
+    if (!runDialog(*SaveDialog1))
         return;
     const QString confirmed = SaveDialog1->FileName;
     const QString fileName = ChangeFileExt(confirmed, QStringLiteral(".ics"));
@@ -100,7 +116,8 @@ void TForm1::Saveas1Click(QObject *)
 {
     SaveDialog2->DefaultExt = QStringLiteral("ico");
     SaveDialog2->Filter = QStringLiteral("Icon (*.ico)|*.ico");
-    if (!SaveDialog2->Execute(this) || !Icons.Holds(SelectedIcon))
+    SaveDialog2->FilterIndex = 1;
+    if (!runDialog(*SaveDialog2) || !Icons.Holds(SelectedIcon))
         return;
     const QByteArray record = Icons.Icon(SelectedIcon).SaveToBytes();
     SaveFileAtomically(SaveDialog2->FileName, [&](QIODevice &device) {
@@ -124,7 +141,8 @@ void TForm1::SaveIconasBMP1Click(QObject *)
     const QImage drawing = DrawingOverWhite(Icons.Icon(SelectedIcon));
     SaveDialog2->DefaultExt = QStringLiteral("bmp");
     SaveDialog2->Filter = QStringLiteral("Bitmap (*.bmp)|*.bmp");
-    if (!SaveDialog2->Execute(this))
+    SaveDialog2->FilterIndex = 1;
+    if (!runDialog(*SaveDialog2))
         return;
     SaveFileAtomically(SaveDialog2->FileName, [&](QIODevice &device) {
         QImageWriter writer(&device, "bmp");

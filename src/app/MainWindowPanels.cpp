@@ -103,6 +103,19 @@ void TForm1::switchCurrentPanel(TPanelState *panel)
     panel->View->ShowFrame(panel->Model.HasIcons());
 }
 
+void TForm1::setPanelColumns(TPanelState &panel, int columns)
+{
+    if (columns == panel.Model.Columns())
+        return;
+    const QPoint framed = panel.View->FramePos() + QPoint(FrameMargin, FrameMargin);
+    const qint64 framedCell = CellAt(framed, panel.Model.Columns());
+    panel.Model.SetColumns(columns);
+    if (framedCell >= 0)
+        panel.View->MoveFrame(CellPosition(int(framedCell), columns) - QPoint(FrameMargin, FrameMargin));
+    panel.View->SetVertRange(panel.Model.ScrollRange());
+    panel.View->IconsChanged();
+}
+
 void TForm1::ScrollBox1MouseMove(QObject *, QPoint)
 {
     switchCurrentPanel(&ExtractedPanel);

@@ -1,4 +1,5 @@
-// The settings file: the two panels' background colours.
+// The settings file: the two panels' background colours, and where the
+// window stood and which folder was browsed when the program last ended.
 
 #include "app/MainWindow.h"
 
@@ -10,12 +11,21 @@
 #include "platform/SettingsLocation.h"
 #include "platform/Volumes.h"
 #include "platform/qt/Application.h"
+#include "filebox/FileBox.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
 const QString Section = QStringLiteral("Options");
 const QString Bgc1 = QStringLiteral("Bgc1");
 const QString Bgc2 = QStringLiteral("Bgc2");
+const QString WindowSection = QStringLiteral("Window");
+const QString Browser = QStringLiteral("Browser");
+const QString Folder = QStringLiteral("Folder");
+const char *const PlaceKeys[] = {"Left", "Top", "Width", "Height"};
+const QString Maximized = QStringLiteral("Maximized");
 
 // Line feed before carriage return, as the greeting always had it.
 const QString WelcomeText = QStringLiteral("Welcome to the Pictaro - this is your first program start !"
@@ -35,6 +45,34 @@ void TForm1::LoadSettings()
     const TIniFile settings(path);
     ExtractedView->SetColor(settings.ReadInteger(Section, Bgc1, clBackground));
     LibraryView->SetColor(settings.ReadInteger(Section, Bgc2, clBackground));
+    m_lastFolder = settings.ReadString(Browser, Folder, QString());
+}
+
+void TForm1::restoreWindowPlace()
+{
+    const QString path = SettingsFileName(Application()->ExeName(), SettingsEnvironment::current());
+    if (!FileExists(path))
+        return;
+    const TIniFile settings(path);
+    int place[4];
+    for (int i = 0; i < 4; ++i)
+        place[i] = settings.ReadInteger(WindowSection, QString::fromLatin1(PlaceKeys[i]), -1);
+    QRect kept(place[0], place[1], place[2], place[3]);
+    if (place[2] < 0 || place[3] < 0)
+        return;
+    kept.setSize(kept.size().expandedTo(minimumSize()));
+    // A place on a screen that is gone (or never seen here) is not used:
+    // the window stays centred on the screen it starts on.
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(kept)) {
+            setGeometry(kept);
+            break;
+        }
+    }
+    if (kept.size() != size())
+        resize(kept.size());
+    if (settings.ReadInteger(WindowSection, Maximized, 0) != 0)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TForm1::SaveSettings()
@@ -47,4 +85,16 @@ void TForm1::SaveSettings()
     TIniFile settings(path);
     settings.WriteInteger(Section, Bgc1, ExtractedView->Color());
     settings.WriteInteger(Section, Bgc2, LibraryView->Color());
+    // A window never shown has no place of its own to keep.
+    if (m_shownOnce) {
+        const QRect place = isMaximized() ? normalGeometry() : geometry();
+        const int values[] = {place.left(), place.top(), place.width(), place.height()};
+        for (int i = 0; i < 4; ++i)
+            settings.WriteInteger(WindowSection, QString::fromLatin1(PlaceKeys[i]), values[i]);
+        settings.WriteInteger(WindowSection, Maximized, isMaximized() ? 1 : 0);
+    }
+    // A folder whose name cannot be a line of the file is not kept.
+    const QString folder = FileBox1->Directory();
+    if (!folder.isEmpty() && !folder.contains(QLatin1Char('\n')) && !folder.contains(QLatin1Char('\r')))
+        settings.WriteString(Browser, Folder, folder);
 }

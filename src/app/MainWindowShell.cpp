@@ -52,6 +52,8 @@ QString FindHelpFile(const QString &exeName)
 
 bool TForm1::event(QEvent *event)
 {
+    if (event->type() == QEvent::Show)
+        m_shownOnce = true;
     if (event->type() == QEvent::WindowActivate && m_activateAttached)
         FormActivate(this);
     // A desktop without a window manager never activates the window; the
@@ -78,9 +80,12 @@ void TForm1::FormActivate(QObject *)
     LibraryPanel.Model.ResetGrid();
     CurrentPanel = &ExtractedPanel;
     // Files named when the program was started are opened once the window
-    // and its browser are drawn.
+    // and its browser are drawn, and the browser shows where they are;
+    // otherwise it goes on where the user left it, or at home.
     if (!m_filesToOpen.isEmpty())
         QTimer::singleShot(0, this, Guarded(this, [this] { OpenFiles(std::exchange(m_filesToOpen, {})); }));
+    else
+        showFolderOf(DirectoryExists(m_lastFolder) ? m_lastFolder : QDir::homePath());
 }
 
 void TForm1::FormDestroy(QObject *)

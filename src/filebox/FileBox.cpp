@@ -862,3 +862,17 @@ void TFileBox::showEvent(QShowEvent *event)
             FillFileList();
     }
 }
+
+void TFileBox::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    // A selected row is selected across the whole list, past its last column.
+    const int end = header()->length() - header()->offset();
+    if (end >= viewport()->width() || !selectionModel()->isRowSelected(index.row(), index.parent()))
+        return;
+    QStyleOptionViewItem rest = option;
+    rest.rect = QRect(end, option.rect.top(), viewport()->width() - end, option.rect.height());
+    rest.state |= QStyle::State_Selected;
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &rest, painter, this);
+    style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &rest, painter, this);
+}

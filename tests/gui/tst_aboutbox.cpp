@@ -19,12 +19,14 @@ private slots:
     void aDoubleClickOnTheLinkOpensThePageOnce();
 
 private:
-    int opened() const { return int(FakeServices::current().desktop.requests.size()); }
+    int opened() const { return int(FakeServices::current().help.requests.size()); }
+    const QString m_page = QStringLiteral("/usr/share/pictaro/pictaro.html");
 };
 
 void TestAboutBox::init()
 {
     FakeServices::current().reset();
+    Application()->HelpFile = m_page;
 }
 
 void TestAboutBox::onlyTitleAndCommentsAreCentred()
@@ -92,7 +94,7 @@ void TestAboutBox::aClickIsAPressAndAReleaseOnTheSamePart()
     QCOMPARE(box.isVisible(), outcome != QLatin1String("closes"));
     QCOMPARE(opened(), outcome == QLatin1String("opens") ? 1 : 0);
     if (outcome == QLatin1String("opens"))
-        QCOMPARE(FakeServices::current().desktop.requests[0], QUrl(QString::fromUtf8(HomePageAddress)));
+        QCOMPARE(FakeServices::current().help.requests[0].file, m_page);
 }
 
 void TestAboutBox::aDoubleClickOnTheLinkOpensThePageOnce()

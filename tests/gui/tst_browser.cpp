@@ -117,6 +117,7 @@ private slots:
         Application()->Title = QStringLiteral("Pictaro 1.0");
         writeBytes(m_home->filePath(QStringLiteral("pictaro.INI")), "[Options]\n");
         QDir::setCurrent(m_disk);
+        qputenv("HOME", QFile::encodeName(m_disk));
         m_form = std::make_unique<TForm1>();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -134,12 +135,31 @@ private slots:
         SetScreenCursor(crDefault);
     }
 
-    void startupListsTheRootOfTheCurrentVolume()
+    void startupListsTheHomeFolder()
     {
+        // No folder kept in the settings: the browser starts at home.
         QCOMPARE(form().DirectoryBox1->Directory(), m_disk);
         QCOMPARE(form().FileBox1->Directory(), m_disk);
         QCOMPARE(form().DriveComboBox1->Drive(), m_disk);
         QCOMPARE(form().FileBox1->FileMask(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
+    }
+
+    void aFolderTypedIntoTheMaskBoxIsShownInTheTree()
+    {
+        QLineEdit *edit = form().ComboBox1->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(form().ComboBox1, m_stick + QStringLiteral("/*.ico"));
+        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
+        QCOMPARE(form().FileBox1->Directory(), m_stick);
+        QCOMPARE(captions(form().FileBox1), QStringList({"stick.ico"}));
+        QCOMPARE(form().DirectoryBox1->Directory(), m_stick);
+        QCOMPARE(form().DriveComboBox1->Drive(), m_stick);
+
+        edit->selectAll();
+        QTest::keyClicks(form().ComboBox1, progs() + QStringLiteral("/*.txt"));
+        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
+        QCOMPARE(form().DirectoryBox1->Directory(), progs());
+        QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt"}));
     }
 
     void aChosenFolderIsListedUnderTheMask()

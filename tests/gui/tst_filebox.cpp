@@ -162,6 +162,7 @@ private slots:
     void selectionIsTrackedInFileNameAndTheEdit();
     void aRefillKeepsTheEditText();
     void theViewShowsTheSelectionTheListHolds();
+    void theSelectionBandCoversTheWholeRow();
     void twentyThousandFilesSelectedAndWalked();
     void enterInTheLinkedEditAppliesTheMask();
 
@@ -739,6 +740,25 @@ void TestFileBox::aRefillKeepsTheEditText()
     box().Item(0)->SetSelected(false);
     QCOMPARE(edit.text(), QStringLiteral("*.dll"));
     QCOMPARE(changes, 2);
+}
+
+void TestFileBox::theSelectionBandCoversTheWholeRow()
+{
+    // As the main window has it: one name column, narrower than the list.
+    box().SetViewOptions({fbShowIcons});
+    box().SetFileMask(QStringLiteral("*"));
+    box().SetDirectory(m_folder);
+    showBox();
+    TListItem *lib = itemByCaption(box(), QStringLiteral("lib.dll"));
+    TListItem *readme = itemByCaption(box(), QStringLiteral("readme"));
+    lib->SetSelected(true);
+    QVERIFY(box().header()->length() < box().viewport()->width() - 20);
+
+    const QImage shot = box().viewport()->grab().toImage();
+    const int past = box().viewport()->width() - 5;
+    const QColor band = shot.pixelColor(past, pointOf(lib).y());
+    QCOMPARE(band, shot.pixelColor(box().header()->length() - 5, pointOf(lib).y()));
+    QVERIFY(band != shot.pixelColor(past, pointOf(readme).y()));
 }
 
 void TestFileBox::theViewShowsTheSelectionTheListHolds()

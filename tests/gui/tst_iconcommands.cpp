@@ -6,6 +6,7 @@
 
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
+#include "filebox/FileBox.h"
 #include "icons/Collection.h"
 #include "msg32/Msg.h"
 #include "platform/Cursor.h"
@@ -486,6 +487,54 @@ private slots:
         form().MenuItem("Copytoclipboard1")->trigger();
         QCOMPARE(FakeServices::current().clipboard.images.size(), 1);
         QCOMPARE(FakeServices::current().clipboard.images[0].pixel(20, 10), qRgb(0, 0, 200));
+    }
+
+    void dialogsOpenWhereTheUserIs()
+    {
+        append();
+        const QString browsed = path("browsed"), elsewhere = path("elsewhere"), later = path("later");
+        for (const QString &folder : {browsed, elsewhere, later})
+            QVERIFY(QDir().mkpath(folder));
+        form().FileBox1->SetDirectory(browsed);
+
+        // First in the folder being browsed; again, where the user went with
+        // that dialog; another dialog keeps to its own.
+        files().answers = {elsewhere + "/kept.ics"};
+        form().Savelibraryas1Click(nullptr);
+        QCOMPARE(files().requests.last().initialDir, browsed);
+        form().Savelibraryas1Click(nullptr);
+        QCOMPARE(files().requests.last().initialDir, elsewhere);
+        QCOMPARE(files().requests.last().fileName, elsewhere + "/kept.ics");
+        form().Openlibrary1Click(nullptr);
+        QCOMPARE(files().requests.last().initialDir, browsed);
+
+        // Once the user browses elsewhere, dialogs follow.
+        form().FileBox1->SetDirectory(later);
+        form().Savelibraryas1Click(nullptr);
+        QCOMPARE(files().requests.last().initialDir, later);
+    }
+
+    void theProposedNameFollowsTheType()
+    {
+        // Saved as an icon, then as a bitmap: the bitmap dialog offers a
+        // bitmap's name, and Enter writes it there, not over the icon.
+        form().SelectedIcon = append(qRgb(0, 0, 200));
+        files().answers = {path("t1.ico")};
+        form().Saveas1Click(nullptr);
+        const QByteArray icon = ReadFile(path("t1.ico"));
+        QCOMPARE(icon.size(), 766);
+
+        files().whileOpen = [this](const FileDialogRequest &request) { files().answers = {request.fileName}; };
+        form().SaveIconasBMP1Click(nullptr);
+        QCOMPARE(files().requests.last().fileName, path("t1.bmp"));
+        QCOMPARE(boxes().requests.size(), 0);
+        QCOMPARE(ReadFile(path("t1.ico")), icon);
+        QVERIFY(ReadFile(path("t1.bmp")).startsWith("BM"));
+
+        // And back: the icon dialog offers the icon's name again.
+        form().Saveas1Click(nullptr);
+        QCOMPARE(files().requests.last().fileName, path("t1.ico"));
+        QCOMPARE(ReadFile(path("t1.ico")), icon);
     }
 
     void viewPanelShowsTheIconAtTheChosenSize()

@@ -6,7 +6,11 @@
 #include "app/AboutBox.h"
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
+#include "dirbox/DirBox.h"
+#include "filebox/FileBox.h"
 #include "msg32/Msg.h"
+#include "platform/qt/HelpWindow.h"
+#include "platform/qt/Keys.h"
 #include "platform/Cursor.h"
 #include "platform/ProfileFile.h"
 #include "platform/Volumes.h"
@@ -60,6 +64,7 @@ private:
     // run from outside the build folder writes into the configuration folder.
     QString settingsPath() const { return m_dir->filePath(QStringLiteral("pictaro.INI")); }
     QString configSettingsPath() const { return m_dir->filePath(QStringLiteral("config/pictaro/pictaro.INI")); }
+    QString homePath() const { return m_dir->filePath(QStringLiteral("home")); }
     FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
 
     // A window after its first activation, with a settings file so that no
@@ -90,6 +95,8 @@ private slots:
         FakeServices::current().reset();
         m_dir = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
+        QVERIFY(QDir().mkpath(homePath()));
+        qputenv("HOME", QFile::encodeName(homePath()));
         Application()->SetExeName(exePath());
         Application()->Title = Title;
         Application()->HelpFile.clear();
@@ -135,13 +142,123 @@ private slots:
         QCOMPARE(control->geometry(), geometry);
     }
 
-    void windowIsFixedWithoutMaximise()
+    void grownWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("treeHeight");
+        QTest::addColumn<QRect>("fileList");
+        QTest::addColumn<QRect>("extractedView");
+        QTest::addColumn<QRect>("library");
+        QTest::addColumn<int>("columns");
+        // The tree and the file list share the height in the proportion they
+        // had; the icon panels share the width, a column for every 40 pixels.
+        QTest::newRow("design") << QSize(674, 481) << 148 << QRect(6, 210, 180, 232) << QRect(6, 30, 229, 412)
+                                << QRect(433, 0, 240, 450) << 5;
+        QTest::newRow("a column wider") << QSize(794, 481) << 148 << QRect(6, 210, 180, 232)
+                                        << QRect(6, 30, 289, 412) << QRect(493, 0, 300, 450) << 6;
+        QTest::newRow("large") << QSize(1494, 981) << 342 << QRect(6, 404, 180, 538) << QRect(6, 30, 639, 912)
+                               << QRect(843, 0, 650, 950) << 15;
+    }
+
+    void grownWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, treeHeight);
+        QFETCH(QRect, fileList);
+        QFETCH(QRect, extractedView);
+        QFETCH(QRect, library);
+        QFETCH(int, columns);
+        TForm1 &form = activated();
+        QList<IconId> icons;
+        for (int i = 0; i < 12; ++i)
+            icons << form.AppendIcon(newIcon());
+        form.UpdatePanelCaption(12);
+        form.ExtractedView->ShowFrame(true);
+        form.Image1MouseMove(form.ExtractedView, icons[6]);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.resize(size);
+        QTRY_COMPARE(form.size(), size);
+
+        QCOMPARE(form.DirectoryBox1->height(), treeHeight);
+        QCOMPARE(form.ComboBox1->y(), 35 + treeHeight);
+        QCOMPARE(form.FileBox1->geometry(), fileList);
+        QCOMPARE(form.ExtractedView->geometry(), extractedView);
+        QCOMPARE(form.Panel3->geometry(), library);
+        QCOMPARE(form.LibraryView->size(), library.size() - QSize(11, 38));
+        QCOMPARE(form.Panel4->geometry(), QRect(0, size.height() - 31, size.width(), 31));
+        QCOMPARE(form.SpeedButton2->geometry(), QRect(size.width() - 29, 3, 25, 25));
+        QCOMPARE(form.ExtractedPanel.Model.Columns(), columns);
+        QCOMPARE(form.LibraryPanel.Model.Columns(), columns);
+
+        // Icons stand by their number in rows as wide as the panel; the
+        // frame stays on the icon it framed, the caption keeps its count.
+        const QPoint seventh(8 + 6 % columns * 40, 8 + 6 / columns * 40);
+        QCOMPARE(*form.ExtractedPanel.Model.CellOf(icons[6]), seventh);
+        QCOMPARE(form.ExtractedView->IconAt(seventh + QPoint(16, 16)), icons[6]);
+        QCOMPARE(form.ExtractedView->FramePos(), seventh - QPoint(3, 3));
+        QCOMPARE(form.Label1->text(), QStringLiteral("Extracted : 12 Icons"));
+        const int rows = (12 + columns - 1) / columns;
+        QCOMPARE(form.ExtractedView->VertRange(), rows * 40 + 8);
+
+        // Back at the first size, the design's grid again.
+        form.resize(674, 481);
+        QTRY_COMPARE(form.ExtractedPanel.Model.Columns(), 5);
+        QCOMPARE(*form.ExtractedPanel.Model.CellOf(icons[6]), QPoint(48, 48));
+        QCOMPARE(form.ExtractedView->FramePos(), QPoint(45, 45));
+    }
+
+    void placeAndFolderAreKeptAcrossARestart()
+    {
+        const QString folder = m_dir->filePath(QStringLiteral("icons"));
+        QVERIFY(QDir().mkpath(folder));
+        // No folder kept yet: the browser starts at home.
+        TForm1 &form = activated();
+        QCOMPARE(form.FileBox1->Directory(), homePath());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setGeometry(QRect(120, 90, 900, 640));
+        QTRY_COMPARE(form.geometry(), QRect(120, 90, 900, 640));
+        form.FileBox1->SetDirectory(folder);
+        m_form.reset();
+
+        m_form = std::make_unique<TForm1>();
+        QCOMPARE(m_form->geometry(), QRect(120, 90, 900, 640));
+        QVERIFY(!m_form->isMaximized());
+        m_form->FormActivate(m_form.get());
+        QCOMPARE(m_form->FileBox1->Directory(), folder);
+        QCOMPARE(m_form->ExtractedView->Color(), int(clBackground)); // the colours are still read
+
+        // Maximised, it comes back maximised over the same normal place.
+        m_form->showMaximized();
+        QTRY_VERIFY(m_form->isMaximized());
+        m_form.reset();
+        m_form = std::make_unique<TForm1>();
+        QVERIFY(m_form->windowState() & Qt::WindowMaximized);
+        QCOMPARE(m_form->geometry(), QRect(120, 90, 900, 640));
+
+        // A folder that is gone: home again. A size below the first one is
+        // raised to it.
+        QVERIFY(QDir(folder).removeRecursively());
+        m_form.reset();
+        TIniFile(settingsPath()).WriteInteger(QStringLiteral("Window"), QStringLiteral("Width"), 300);
+        TIniFile(settingsPath()).WriteString(QStringLiteral("Browser"), QStringLiteral("Folder"), folder);
+        m_form = std::make_unique<TForm1>();
+        QCOMPARE(m_form->size(), QSize(674, 640));
+        m_form->FormActivate(m_form.get());
+        QCOMPARE(m_form->FileBox1->Directory(), homePath());
+    }
+
+    void windowStartsAtTheDesignSizeAndGrows()
     {
         QCOMPARE(m_form->size(), QSize(674, 481));
-        QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
-        QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(m_form->minimumSize(), QSize(674, 481));
+        QVERIFY(m_form->maximumWidth() > 674 && m_form->maximumHeight() > 481);
+        QVERIFY(m_form->windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Icons"));
+        QCOMPARE(m_form->ExtractedPanel.Model.Columns(), 5);
+        QCOMPARE(m_form->LibraryPanel.Model.Columns(), 5);
         QVERIFY(m_form->Panel5->isHidden());
         QVERIFY(!m_form->ExtractedView->FrameShown() && !m_form->LibraryView->FrameShown());
         QCOMPARE(m_form->ExtractedView->FramePos(), QPoint(5, 5));
@@ -314,7 +431,8 @@ private slots:
         m_form->FormActivate(m_form.get());
         m_form.reset();
         QCOMPARE(readSettings(settingsPath()), QByteArray("; mine\n[Other]\nKey=1\n[Options]\nBgc1=255\nExtra=x\n"
-                                            "Bgc2=-2147483647\n"));
+                                                          "Bgc2=-2147483647\n\n[Browser]\nFolder=")
+                                                   + QFile::encodeName(homePath()) + "\n");
     }
 
     void nothingIsWrittenFromACdRom()
@@ -348,12 +466,21 @@ private slots:
     void aboutBox()
     {
         TForm1 &form = activated();
+        const QString page = m_dir->filePath(QStringLiteral("a folder with a long name/pictaro.html"));
+        Application()->HelpFile = page;
         TAboutBox box(&form);
         QCOMPARE(box.windowTitle(), QStringLiteral("About ..."));
         QCOMPARE(box.size(), QSize(296, 152));
         QCOMPARE(box.Title->text(), Title);
         QVERIFY(box.windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(box.Image2->toolTip(), QStringLiteral("Internet Access: Updates, programs, components and more"));
+        // Only a close button in the title bar.
+        QVERIFY(box.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        // The link names the help page, shortened to fit.
+        QCOMPARE(box.Label1->toolTip(), page);
+        QVERIFY(box.Label1->text().endsWith(QStringLiteral("pictaro.html")));
+        QVERIFY(box.Label1->fontMetrics().horizontalAdvance(box.Label1->text()) <= box.Label1->width());
+        QCOMPARE(box.Image2->toolTip(), QStringLiteral("The help page: %1").arg(page));
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
 
@@ -363,11 +490,62 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Left);
         QTest::keyClick(&box, Qt::Key_F5);
         QVERIFY(box.isVisible());
-        QCOMPARE(FakeServices::current().desktop.requests.size(), 2);
-        QCOMPARE(FakeServices::current().desktop.requests[0], QUrl(QString::fromUtf8(HomePageAddress)));
+        QCOMPARE(FakeServices::current().help.requests.size(), 2);
+        QCOMPARE(FakeServices::current().help.requests[0].file, page);
 
         QTest::mouseClick(box.Comments, Qt::LeftButton);
         QVERIFY(!box.isVisible());
+
+        // Without a help page the box says so instead of opening nothing.
+        Application()->HelpFile.clear();
+        TAboutBox bare(&form);
+        QCOMPARE(bare.Label1->text(), QStringLiteral("not installed"));
+        bare.Image2Click(bare.Image2);
+        QCOMPARE(FakeServices::current().help.requests.size(), 2);
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(boxes().requests[0].text, QStringLiteral("No help page is installed."));
+    }
+
+    void helpOpensInItsOwnWindowWithoutABrowser()
+    {
+        // The real help service over a desktop that starts no program.
+        QFile page(m_dir->filePath(QStringLiteral("pictaro.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><head><title>Pictaro help</title></head><body><p>Every command.</p>"
+                   "<p><a href=\"https://example.org/more\">More</a></p></body></html>");
+        page.close();
+        TForm1 &form = activated();
+        QCOMPARE(Application()->HelpFile, page.fileName());
+        FakeDesktop &desktop = FakeServices::current().desktop;
+        desktop.opens = false;
+        Services::setHelp(nullptr);
+        int key = VK_F1;
+        form.FormKeyDown(&form, key, Qt::NoModifier);
+        Services::setHelp(&FakeServices::current().help);
+
+        QCOMPARE(desktop.requests, QList<QUrl>{QUrl::fromLocalFile(page.fileName())});
+        QPointer<HelpWindow> help = HelpWindow::Current();
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->windowTitle(), QStringLiteral("Pictaro help"));
+        QVERIFY(help->toPlainText().contains(QStringLiteral("Every command.")));
+
+        // A link out of the page goes to the desktop; when it cannot open
+        // it, the user is told.
+        emit help->anchorClicked(QUrl(QStringLiteral("https://example.org/more")));
+        QCOMPARE(desktop.requests.last(), QUrl(QStringLiteral("https://example.org/more")));
+        QCOMPARE(boxes().requests.size(), 1);
+        QVERIFY(boxes().requests[0].text.startsWith(QStringLiteral("Cannot open https://example.org/more")));
+
+        // With a browser, the page goes there and the window is not needed.
+        help->close();
+        QTRY_VERIFY(!help);
+        desktop.opens = true;
+        Services::setHelp(nullptr);
+        form.HelpBtnClick(nullptr);
+        Services::setHelp(&FakeServices::current().help);
+        QCOMPARE(desktop.requests.size(), 3);
+        QVERIFY(!HelpWindow::Current());
     }
 
     void aboutBoxClosesOnCharacterKeys_data()

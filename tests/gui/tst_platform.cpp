@@ -5,12 +5,15 @@
 #include "platform/qt/Keys.h"
 #include "support/TestMain.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -43,11 +46,15 @@ private slots:
     void saveDialogAddsTheDefaultExtension_data();
     void saveDialogAddsTheDefaultExtension();
     void dialogsPassTheirPropertiesAndKeepThemOnCancel();
+    void theProposedNameFollowsTheFileType_data();
+    void theProposedNameFollowsTheFileType();
+    void dialogsOfferTheTypesNameAndTakeTheChosenType();
     void colorDialogTakesTheChosenColor();
 
     void qtMessageBoxShowsTheStyleAndAnswersTheButtonCode_data();
     void qtMessageBoxShowsTheStyleAndAnswersTheButtonCode();
     void qtFileDialogTakesTheRequest();
+    void qtFileDialogNameFollowsTheChosenType();
 
     void keysTranslate_data();
     void keysTranslate();
@@ -129,6 +136,60 @@ void TestPlatform::dialogsPassTheirPropertiesAndKeepThemOnCancel()
     TOpenDialog open;
     QVERIFY(!open.Execute()); // no answer scripted: cancelled
     QCOMPARE(files.requests.last().kind, FileDialogRequest::Open);
+}
+
+void TestPlatform::theProposedNameFollowsTheFileType_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("proposed");
+
+    const QString types = QStringLiteral("Icon (*.ico)|*.ico|Bitmap, Icon (*.bmp;*.ico)|*.bmp;*.ico|All files|*.*");
+    QTest::newRow("another type's name") << types << 0 << "/home/u/t1.bmp" << "/home/u/t1.ico";
+    QTest::newRow("one of the type's own") << types << 1 << "/home/u/t1.ICO" << "/home/u/t1.ICO";
+    QTest::newRow("the first of the type's") << types << 1 << "t1.png" << "t1.bmp";
+    QTest::newRow("any name") << types << 2 << "t1.png" << "t1.png";
+    QTest::newRow("no extension") << types << 0 << "/home/u/t1" << "/home/u/t1";
+    QTest::newRow("dot in the folder only") << types << 0 << "/home/u/v1.2/icon" << "/home/u/v1.2/icon";
+    QTest::newRow("no such type") << types << 3 << "t1.png" << "t1.png";
+    QTest::newRow("no name") << types << 0 << "" << "";
+}
+
+void TestPlatform::theProposedNameFollowsTheFileType()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, type);
+    QFETCH(QString, fileName);
+    QFETCH(QString, proposed);
+    QCOMPARE(FileNameForType(fileName, filter, type), proposed);
+}
+
+void TestPlatform::dialogsOfferTheTypesNameAndTakeTheChosenType()
+{
+    FakeFileDialog &files = FakeServices::current().fileDialog;
+    TSaveDialog save;
+    save.Filter = QStringLiteral("Icon (*.ico)|*.ico|PNG picture (*.png)|*.png");
+    save.DefaultExt = QStringLiteral("ico");
+    save.FileName = QStringLiteral("/home/u/t1.bmp");
+
+    // Offered as an icon; the user picks PNG and types a name without an
+    // extension: it gets PNG's.
+    files.answers = {QStringLiteral("/home/u/t2")};
+    files.chosenTypes = {1};
+    QVERIFY(save.Execute());
+    QCOMPARE(files.requests[0].fileName, QStringLiteral("/home/u/t1.ico"));
+    QCOMPARE(files.requests[0].filterIndex, 0);
+    QCOMPARE(files.requests[0].defaultExt, QStringLiteral("ico"));
+    QCOMPARE(save.FileName, QStringLiteral("/home/u/t2.png"));
+    QCOMPARE(save.FilterIndex, 2);
+
+    // Next time PNG is offered, under its own name; a cancel keeps both.
+    QVERIFY(!save.Execute());
+    QCOMPARE(files.requests[1].fileName, QStringLiteral("/home/u/t2.png"));
+    QCOMPARE(files.requests[1].filterIndex, 1);
+    QCOMPARE(files.requests[1].defaultExt, QStringLiteral("png"));
+    QCOMPARE(save.FilterIndex, 2);
 }
 
 void TestPlatform::colorDialogTakesTheChosenColor()
@@ -220,31 +281,47 @@ void TestPlatform::qtMessageBoxShowsTheStyleAndAnswersTheButtonCode()
     QVERIFY(plainText);
 }
 
+// A save request for the real file dialog, opening in `folder`.
+static FileDialogRequest saveRequest(const QString &filter, const QString &defaultExt, const QString &folder)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.filter = filter;
+    request.defaultExt = defaultExt;
+    request.initialDir = folder;
+    return request;
+}
+
+// Runs `request` through Qt's own file dialog, answered by `answer`.
+static bool runQtFileDialog(FileDialogRequest &request, const std::function<void(QFileDialog *)> &answer)
+{
+    Services::setFileDialog(nullptr);
+    answerWhenOpen<QFileDialog>(answer);
+    const bool confirmed = Services::fileDialog().run(nullptr, request);
+    Services::setFileDialog(&FakeServices::current().fileDialog);
+    return confirmed;
+}
+
 void TestPlatform::qtFileDialogTakesTheRequest()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Save;
+    FileDialogRequest request = saveRequest(
+        QStringLiteral("Icon collections (*.ics)|*.ics|Icons and programs|*.ico;*.exe|All files|*.*"),
+        QStringLiteral("ics"), dir.path());
     request.title = QStringLiteral("Save collection");
-    request.filter = QStringLiteral("Icon collections (*.ics)|*.ics|Icons and programs|*.ico;*.exe|All files|*.*");
-    request.defaultExt = QStringLiteral("ics");
-    request.initialDir = dir.path();
     request.options = ofOverwritePrompt;
 
-    Services::setFileDialog(nullptr);
     QStringList filters;
     bool saving = false;
     QString suffix;
-    answerWhenOpen<QFileDialog>([&](QFileDialog *dialog) {
+    const bool confirmed = runQtFileDialog(request, [&](QFileDialog *dialog) {
         filters = dialog->nameFilters();
         saving = dialog->acceptMode() == QFileDialog::AcceptSave;
         suffix = dialog->defaultSuffix();
         dialog->selectFile(dir.filePath(QStringLiteral("library")));
         static_cast<QDialog *>(dialog)->accept();
     });
-    const bool confirmed = Services::fileDialog().run(nullptr, request);
-    Services::setFileDialog(&FakeServices::current().fileDialog);
 
     QVERIFY(confirmed);
     QCOMPARE(filters, (QStringList{QStringLiteral("Icon collections (*.ics)"),
@@ -253,6 +330,33 @@ void TestPlatform::qtFileDialogTakesTheRequest()
     QVERIFY(saving);
     QCOMPARE(suffix, QStringLiteral("ics"));
     QCOMPARE(request.fileName, dir.filePath(QStringLiteral("library.ics")));
+}
+
+void TestPlatform::qtFileDialogNameFollowsTheChosenType()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    FileDialogRequest request = saveRequest(QStringLiteral("Icon (*.ico)|*.ico|PNG picture (*.png)|*.png"),
+                                            QStringLiteral("ico"), dir.path());
+    request.fileName = QStringLiteral("t1.ico");
+
+    QString proposed;
+    const bool confirmed = runQtFileDialog(request, [&](QFileDialog *dialog) {
+        // The user picks the second type in the dialog's type box.
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        QTest::keyClick(types, Qt::Key_Down);
+        QCOMPARE(types->currentIndex(), 1);
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            proposed = name->text();
+        dialog->selectFile(QStringLiteral("picture"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+
+    QVERIFY(confirmed);
+    QCOMPARE(proposed, QStringLiteral("t1.png"));
+    QCOMPARE(request.fileName, dir.filePath(QStringLiteral("picture.png")));
+    QCOMPARE(request.filterIndex, 1);
 }
 
 void TestPlatform::keysTranslate_data()

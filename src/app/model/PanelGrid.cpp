@@ -1,10 +1,12 @@
 #include "app/model/PanelGrid.h"
 
+#include <algorithm>
+
 QPoint PanelGrid::Place(QSize size)
 {
     const QPoint at(NextLeft, NextTop);
     ++Column;
-    if (Column > GridColumns - 1) {
+    if (Column > Columns - 1) {
         NextLeft = GridGap;
         NextTop += size.height() + GridGap;
         Column = 0;
@@ -18,12 +20,45 @@ QPoint PanelGrid::Place(QSize size)
 
 void PanelGrid::Reset()
 {
+    const int columns = Columns;
     *this = PanelGrid();
+    Columns = columns;
 }
 
-int PanelScrollRange(int count, int imageHeight)
+void PanelGrid::SetColumns(int columns, int cellCount)
 {
-    const int rows = count / GridColumns + (count % GridColumns > 0 ? 1 : 0);
+    Columns = std::max(1, columns);
+    Column = cellCount % Columns;
+    const QPoint next = CellPosition(cellCount, Columns);
+    NextLeft = next.x();
+    NextTop = next.y();
+}
+
+QPoint CellPosition(int cell, int columns)
+{
+    return QPoint(GridGap + cell % columns * CellPitch, GridGap + cell / columns * CellPitch);
+}
+
+qint64 CellAt(QPoint at, int columns)
+{
+    if (at.x() < GridGap || at.y() < GridGap)
+        return -1;
+    const int column = (at.x() - GridGap) / CellPitch;
+    const int row = (at.y() - GridGap) / CellPitch;
+    if (column >= columns || (at.x() - GridGap) % CellPitch >= CellSide || (at.y() - GridGap) % CellPitch >= CellSide)
+        return -1;
+    return qint64(row) * columns + column;
+}
+
+int ColumnsForWidth(int width)
+{
+    // A column is an icon and the gap before it; the last gap closes the row.
+    return std::max(GridColumns, (width - GridGap) / CellPitch);
+}
+
+int PanelScrollRange(int count, int imageHeight, int columns)
+{
+    const int rows = count / columns + (count % columns > 0 ? 1 : 0);
     return rows * (imageHeight + GridGap) + GridGap;
 }
 

@@ -113,13 +113,14 @@ IconId PanelModel::Step(IconId from, CursorMove move, int pageRows) const
     if (!at || at->hidden)
         return first;
     const int cell = at->cellIndex;
-    const int page = GridColumns * std::max(1, pageRows);
+    const int columns = Columns();
+    const int page = columns * std::max(1, pageRows);
     IconId to = NoIcon;
     switch (move) {
     case CursorMove::Right: to = shownFrom(cell + 1, 1); break;
     case CursorMove::Left: to = shownFrom(cell - 1, -1); break;
-    case CursorMove::Down: to = shownFrom(cell + GridColumns, GridColumns); break;
-    case CursorMove::Up: to = shownFrom(cell - GridColumns, -GridColumns); break;
+    case CursorMove::Down: to = shownFrom(cell + columns, columns); break;
+    case CursorMove::Up: to = shownFrom(cell - columns, -columns); break;
     case CursorMove::First: to = first; break;
     case CursorMove::Last: to = shownFrom(CellCount() - 1, -1); break;
     case CursorMove::PageDown: {
@@ -139,10 +140,23 @@ IconId PanelModel::Step(IconId from, CursorMove move, int pageRows) const
     return to ? to : from;
 }
 
+void PanelModel::SetColumns(int columns)
+{
+    columns = std::max(1, columns);
+    if (columns == Columns())
+        return;
+    m_grid.SetColumns(columns, CellCount());
+    for (Entry &entry : m_icons)
+        entry.cell = CellPosition(entry.cellIndex, columns);
+    if (m_captionCount)
+        m_scrollRange = PanelScrollRange(*m_captionCount, m_captionImageHeight, columns);
+}
+
 void PanelModel::UpdateCaption(int count, int imageHeight)
 {
     m_captionCount = count;
-    m_scrollRange = PanelScrollRange(count, imageHeight);
+    m_captionImageHeight = imageHeight;
+    m_scrollRange = PanelScrollRange(count, imageHeight, Columns());
 }
 
 QString PanelModel::Caption() const

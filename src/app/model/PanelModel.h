@@ -10,7 +10,8 @@
 // the way.
 //
 // Cells are numbered in the order they were handed out since the panel was
-// last cleared: cell n is row n / 5, column n % 5. A cell stays taken by its
+// last cleared: cell n is row n / columns, column n % columns, five columns
+// at the window's first size and more on a wider panel. A cell stays taken by its
 // icon when the icon is hidden and becomes an empty gap when it leaves for
 // the other panel; the grid never closes gaps.
 
@@ -42,6 +43,11 @@ public:
     // panel still count, and the grid never closes their gaps.
     const PanelGrid &Grid() const { return m_grid; }
     bool HasIcons() const { return m_grid.HasIcons; }
+    // Icons to a row. A new width lays every cell out again by its number,
+    // so nothing overlaps and the order stays; the count, the gaps and the
+    // caption stay as they were, and the scroll range follows the rows.
+    int Columns() const { return m_grid.Columns; }
+    void SetColumns(int columns);
     int IconCount() const { return m_grid.IconCount; }
 
     // Puts icon `id` (an image of `size`) at the next cell, shown, advances
@@ -121,5 +127,6 @@ private:
     std::vector<Entry> m_icons;  // sorted by id
     std::vector<IconId> m_cells; // by cell number: the icon standing there, or NoIcon
     std::optional<int> m_captionCount;
+    int m_captionImageHeight = 0;
     int m_scrollRange = 0;
 };

@@ -3,6 +3,9 @@
 
 #include "platform/qt/Services.h"
 
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/HelpWindow.h"
+
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -15,6 +18,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -137,8 +142,17 @@ public:
         // question is asked about the name that will really be written.
         dialog.setDefaultSuffix(request.defaultExt);
         const QStringList filters = nameFiltersOf(request.filter);
-        if (!filters.isEmpty())
+        if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);
+            if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+                dialog.selectNameFilter(filters[request.filterIndex]);
+        }
+        // Another file type: a name typed without an extension gets the new
+        // type's (the dialog itself changes the proposed name's extension).
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &chosen) {
+            const QString ext = FilterExtension(request.filter, int(filters.indexOf(chosen)));
+            dialog.setDefaultSuffix(ext.isEmpty() ? request.defaultExt : ext);
+        });
 
         const QFileInfo offered(request.fileName);
         if (!request.initialDir.isEmpty())
@@ -160,6 +174,7 @@ public:
                 problem = QStringLiteral("The file %1 does not exist.").arg(chosen);
             if (problem.isEmpty()) {
                 request.fileName = chosen;
+                request.filterIndex = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));
                 return true;
             }
             QMessageBox::warning(&dialog, request.title, problem);
@@ -182,16 +197,17 @@ public:
 
 class QtHelpService final : public IHelpService {
 public:
-    void show(const QString &file, int context) override
+    void show(const QString &file, int) override
     {
         // The help is one page; every context shows the page itself.
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        if (!Services::desktop().open(QUrl::fromLocalFile(file)))
+            HelpWindow::ShowPage(file);
     }
 };
 
 class QtDesktopService final : public IDesktopService {
 public:
-    void open(const QUrl &url) override { QDesktopServices::openUrl(url); }
+    bool open(const QUrl &url) override { return QDesktopServices::openUrl(url); }
 };
 
 class QtClipboardService final : public IClipboardService {

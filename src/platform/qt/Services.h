@@ -50,6 +50,9 @@ struct FileDialogRequest {
     QString title;
     QString filter;      // "Description|pattern|Description|pattern"
     QString defaultExt;  // without the dot
+    // The file type offered, from 0 in the filter's order; replaced by the
+    // one chosen.
+    int filterIndex = 0;
     QString fileName;    // offered; replaced by the chosen name
     QString initialDir;
     unsigned options = 0;
@@ -73,16 +76,18 @@ public:
 class IHelpService {
 public:
     virtual ~IHelpService() = default;
-    // Shows the help page `file` at `context` (0 is the page itself).
+    // Shows the help page `file` at `context` (0 is the page itself): in the
+    // desktop's web browser, or where none can be started, in the program's
+    // own help window.
     virtual void show(const QString &file, int context) = 0;
 };
 
 class IDesktopService {
 public:
     virtual ~IDesktopService() = default;
-    // Opens a file or a web address with the desktop's default program. The
-    // result is not checked: a missing browser is not the program's failure.
-    virtual void open(const QUrl &url) = 0;
+    // Opens a file or a web address with the desktop's default program.
+    // False when no program could be started for it.
+    virtual bool open(const QUrl &url) = 0;
 };
 
 class IClipboardService {

@@ -41,9 +41,12 @@ bool FakeFileDialog::run(QWidget *owner, FileDialogRequest &request)
     if (const auto callback = whileOpen)
         callback(request);
     const QString answer = takeFirst(answers).value_or(QString());
+    const std::optional<int> type = takeFirst(chosenTypes);
     if (answer.isEmpty())
         return false;
     request.fileName = answer;
+    if (type)
+        request.filterIndex = *type;
     return true;
 }
 

@@ -66,6 +66,9 @@ public:
     // The file names the next dialogs confirm with, as a dialog returns them
     // (no extension added); an empty string cancels. Cancels once used up.
     QStringList answers;
+    // The file type (from 0) the user picks in each next dialog before
+    // confirming; once used up, the type offered stays.
+    QList<int> chosenTypes;
     std::function<void(const FileDialogRequest &)> whileOpen;
 
     bool run(QWidget *owner, FileDialogRequest &request) override;
@@ -97,7 +100,14 @@ public:
 class FakeDesktop final : public IDesktopService {
 public:
     QList<QUrl> requests; // every file or address opened
-    void open(const QUrl &url) override { requests.append(url); }
+    // Whether the desktop has a program for what is opened (false: no web
+    // browser, say).
+    bool opens = true;
+    bool open(const QUrl &url) override
+    {
+        requests.append(url);
+        return opens;
+    }
 };
 
 class FakeClipboard final : public IClipboardService {

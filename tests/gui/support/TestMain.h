@@ -9,11 +9,13 @@
 // take the program's own way to the exception hook, installs FakeServices for
 // the whole run (FakeServices::current(); reset it in init()), and runs the
 // test class. Without QT_QPA_PLATFORM set it uses the offscreen platform, so a
-// test run never needs a display.
+// test run never needs a display. The program's browser starts at home; a
+// home of the run's own keeps the machine's out of the tests.
 
 #include "platform/qt/Application.h"
 #include "support/FakeServices.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #define PICTARO_GUI_TEST_MAIN(TestClass)                                        \
@@ -21,6 +23,8 @@
     {                                                                           \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                     \
             qputenv("QT_QPA_PLATFORM", "offscreen");                            \
+        QTemporaryDir home;                                                     \
+        qputenv("HOME", QFile::encodeName(home.path()));                        \
         PictaroApplication app(argc, argv);                                     \
         FakeServices fakes;                                                     \
         TestClass test;                                                         \

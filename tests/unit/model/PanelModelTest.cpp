@@ -114,4 +114,49 @@ TEST(PanelModel, PlacingAHeldIconAgainMovesItToTheNextCell)
     EXPECT_EQ(panel.IconCount(), 3);
 }
 
+TEST(PanelModel, AWiderRowLaysCellsOutAgainByTheirNumber)
+{
+    PanelModel panel(PanelKind::Extracted);
+    placeNew(panel, 1, 12);
+    PanelModel library(PanelKind::Library);
+    move(panel, library, 6); // cell 5 becomes a gap
+    panel.Hide(8);           // cell 7 keeps its hidden icon
+    panel.UpdateCaption(panel.IconCount(), 32);
+    ASSERT_EQ(panel.ScrollRange(), 128);
+
+    panel.SetColumns(7);
+    EXPECT_EQ(panel.CellOf(1), QPoint(8, 8));
+    EXPECT_EQ(panel.CellOf(7), QPoint(248, 8)); // cell 6: the first row's last
+    EXPECT_EQ(panel.CellOf(9), QPoint(48, 48)); // cell 8: the second row's second
+    EXPECT_EQ(panel.ShownIconInCell(5), NoIcon);
+    EXPECT_TRUE(panel.IsHidden(8));
+    EXPECT_EQ(panel.IconCount(), 12);
+    EXPECT_EQ(panel.Caption(), QStringLiteral("Extracted : 12 Icons"));
+    EXPECT_EQ(panel.ScrollRange(), 88);
+    // The cursor walks rows of seven, and the next icon takes cell 12.
+    EXPECT_EQ(panel.Step(2, CursorMove::Down, 1), IconId(9));
+    EXPECT_EQ(panel.Place(13, Icon), QPoint(208, 48));
+
+    // Narrower again: the design's five, as if the window never grew.
+    panel.SetColumns(5);
+    EXPECT_EQ(panel.CellOf(11), QPoint(8, 88));
+    EXPECT_EQ(panel.CellOf(13), QPoint(88, 88));
+    EXPECT_EQ(panel.Place(14, Icon), QPoint(128, 88));
+    EXPECT_EQ(panel.ScrollRange(), 128);
+
+    // Clearing starts afresh at the first cell of a row as wide as the panel.
+    panel.SetColumns(6);
+    panel.Clear();
+    EXPECT_EQ(panel.Columns(), 6);
+    placeNew(panel, 20, 7);
+    EXPECT_EQ(panel.CellOf(26), QPoint(8, 48));
+}
+
+TEST(PanelGrid, ColumnsFitTheWidthAndNeverFallBelowFive)
+{
+    const std::pair<int, int> cases[] = {{100, 5}, {208, 5}, {247, 5}, {248, 6}, {287, 6}, {1008, 25}};
+    for (const auto &[width, columns] : cases)
+        EXPECT_EQ(ColumnsForWidth(width), columns) << width << " pixels";
+}
+
 } // namespace
