@@ -52,7 +52,7 @@ TAboutBox::TAboutBox(QWidget *owner)
     Panel1->setLineWidth(2);
 
     Image1 = newLabel(Panel1, QStringLiteral("Image1"), QRect(24, 24, 32, 32), QString());
-    Image1->setPixmap(Artwork::ProgramPicture(32));
+    Image1->setPixmap(Artwork::ProgramIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
     Image1->setCursor(Qt::UpArrowCursor);
 
     Title = newLabel(Panel1, QStringLiteral("Title"), QRect(64, 31, 154, 13), QString());
@@ -65,7 +65,7 @@ TAboutBox::TAboutBox(QWidget *owner)
     Title->setPalette(blue);
 
     Image2 = newLabel(Panel1, QStringLiteral("Image2"), QRect(222, 24, 32, 32), QString());
-    Image2->setPixmap(Artwork::LinkPicture());
+    Image2->setPixmap(Artwork::LinkPicture().pixmap(QSize(32, 32), devicePixelRatioF()));
     Image2->adjustSize();
     Image2->setCursor(Qt::PointingHandCursor);
     const QString page = helpPage();

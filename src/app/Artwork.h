@@ -1,17 +1,17 @@
 #pragma once
-// The program's own pictures, drawn in code so that they stay sharp and need
-// no files: the glyphs of the small buttons, the program icon and the about
-// box's link picture.
+// The program's own pictures, drawn in code so that they need no files and
+// stay sharp on any screen: each is drawn again at every size a screen may
+// ask for (from 1 to 4 device pixels to a point), not scaled from one bitmap.
 
 #include <QIcon>
 #include <QPixmap>
 
 namespace Artwork {
-QPixmap HelpGlyph();    // 16 x 16
-QPixmap AboutGlyph();   // 16 x 16
-QPixmap ExitGlyph();    // 16 x 16
-QPixmap CloseGlyph();   // 16 x 16
-QPixmap ProgramPicture(int size);
-QIcon ProgramIcon();    // 16, 32, 48 and 256 pixels
-QPixmap LinkPicture();  // 32 x 32, the web link of the about box
+QIcon HelpGlyph();   // 16 x 16 points
+QIcon AboutGlyph();  // 16 x 16 points
+QIcon ExitGlyph();   // 16 x 16 points
+QIcon CloseGlyph();  // 16 x 16 points
+QIcon ProgramIcon(); // 16 to 256 points
+QPixmap ProgramPicture(int pixels); // the program icon drawn `pixels` square
+QIcon LinkPicture(); // 32 x 32 points, the help link of the about box
 } // namespace Artwork

@@ -297,14 +297,14 @@ TPanel::TPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel, 
 
 // ---------------------------------------------------------------- speed button
 
-TSpeedButton::TSpeedButton(QWidget *parent, const QString &name, QRect bounds, const QPixmap &glyph,
+TSpeedButton::TSpeedButton(QWidget *parent, const QString &name, QRect bounds, const QIcon &glyph,
                            const QString &hint)
     : QToolButton(parent)
 {
     setObjectName(name);
     setGeometry(bounds);
     setAutoRaise(true);
-    setIcon(QIcon(glyph));
+    setIcon(glyph);
     setIconSize(QSize(16, 16));
     setFocusPolicy(Qt::NoFocus);
     SetHint(this, hint);

@@ -73,5 +73,5 @@ public:
 class TSpeedButton : public QToolButton {
     Q_OBJECT
 public:
-    TSpeedButton(QWidget *parent, const QString &name, QRect bounds, const QPixmap &glyph, const QString &hint);
+    TSpeedButton(QWidget *parent, const QString &name, QRect bounds, const QIcon &glyph, const QString &hint);
 };

@@ -2,27 +2,78 @@
 
 #include <QPainter>
 
-IconDrawings::IconDrawings(const IconStore &store) : m_store(store), m_cache(kMostBytes) {}
+namespace {
 
-QPixmap IconDrawings::Drawing(IconId id, qreal devicePixelRatio)
+// `image` composited over nothing, `pixels` square, for a screen of
+// `devicePixelRatio`.
+QPixmap Picture(const IconImage &image, int pixels, qreal devicePixelRatio)
 {
-    if (const Kept *kept = m_cache.object(id); kept && kept->devicePixelRatio == devicePixelRatio)
+    if (image.isNull())
+        return {};
+    const IconImage sized = image.size() == QSize(pixels, pixels) ? image : image.scaled(QSize(pixels, pixels));
+    QImage drawn(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    sized.draw(painter, QPoint(0, 0));
+    painter.end();
+    drawn.setDevicePixelRatio(devicePixelRatio);
+    return QPixmap::fromImage(drawn);
+}
+
+qsizetype CostOf(const QPixmap &picture)
+{
+    return qMax<qsizetype>(1, qsizetype(picture.width()) * picture.height() * 4);
+}
+
+} // namespace
+
+IconDrawings::IconDrawings(const IconStore &store)
+    : m_store(store), m_cache(kMostBytes), m_drawer([this] {
+          QMetaObject::invokeMethod(&m_receiver, [this] { takeSharper(); }, Qt::QueuedConnection);
+      })
+{
+}
+
+QPixmap IconDrawings::Drawing(IconId id, qreal devicePixelRatio, int side)
+{
+    const int pixels = qMax(1, qRound(side * devicePixelRatio));
+    if (const Kept *kept = m_cache.object(key(id, pixels))) {
+        // An ask dropped to make room for newer ones is asked again once
+        // the icon is drawn again.
+        if (!kept->final)
+            m_drawer.Ask(id, m_store.SourceOf(id), pixels);
         return kept->picture;
-    const TIcon icon = m_store.Icon(id);
-    const IconImage image = icon.Drawing();
-    QPixmap picture;
-    if (!image.isNull()) {
-        const QSize logical(icon.Width(), icon.Height());
-        QImage drawn(logical * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-        drawn.setDevicePixelRatio(devicePixelRatio);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        image.draw(painter, QPoint(0, 0));
-        painter.end();
-        picture = QPixmap::fromImage(drawn);
     }
-    const qsizetype cost = qMax<qsizetype>(1, qsizetype(picture.width()) * picture.height() * 4);
-    m_cache.insert(id, new Kept{picture, devicePixelRatio}, cost);
+    const TIcon icon = m_store.Icon(id);
+    const QPixmap picture = Picture(icon.Drawing(), pixels, devicePixelRatio);
+    // The drawing held is the engine's own at the panel's size; any other
+    // size of an extracted icon is drawn again from its file.
+    const IconSource source = m_store.SourceOf(id);
+    const bool sharper = !picture.isNull() && source.known() && pixels != icon.Width();
+    m_cache.insert(key(id, pixels), new Kept{picture, !sharper}, CostOf(picture));
+    if (sharper)
+        m_drawer.Ask(id, source, pixels);
     return picture;
+}
+
+void IconDrawings::takeSharper()
+{
+    bool changed = false;
+    for (const SourceDrawer::Drawn &drawn : m_drawer.Take()) {
+        // An icon gone from the window, or a drawing not in use any more
+        // (the screen changed), is not kept.
+        Kept *kept = m_cache.object(key(drawn.id, drawn.pixels));
+        if (!kept || !m_store.Holds(drawn.id))
+            continue;
+        if (drawn.image.isNull()) {
+            kept->final = true; // the scaled drawing stays
+            continue;
+        }
+        const qreal ratio = kept->picture.devicePixelRatio();
+        const QPixmap picture = Picture(drawn.image, drawn.pixels, ratio);
+        m_cache.insert(key(drawn.id, drawn.pixels), new Kept{picture, true}, CostOf(picture));
+        changed = true;
+    }
+    if (changed && OnSharper)
+        OnSharper();
 }

@@ -32,6 +32,12 @@ public:
     QImage &Canvas();
     // Call after drawing on Canvas() so the control shows it.
     void CanvasChanged() { update(); }
+    // Replaces the bitmap by `canvas`, of any size.
+    void SetCanvas(const QImage &canvas)
+    {
+        m_picture = canvas;
+        update();
+    }
     bool HoldsBitmap() const { return std::holds_alternative<QImage>(m_picture); }
 
     // Sizes the control to its picture when AutoSize is set.

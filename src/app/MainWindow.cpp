@@ -64,6 +64,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window)
     Msg1 = new TMsg(this);
     Limits = IconLimits::ForMachine(PhysicalMemoryBytes());
     createControls();
+    // Sharper drawings of extracted icons come in after the first paint.
+    Drawings.OnSharper = [this] {
+        ExtractedView->IconsChanged();
+        LibraryView->IconsChanged();
+        if (Panel5->isVisible())
+            drawViewedIcon();
+    };
     createMenus();
     createDialogs();
 
@@ -323,6 +330,7 @@ QAction *TForm1::addMenuItem(QMenu *menu, const QString &name, const QString &ca
     QAction *item = menu->addAction(caption);
     item->setObjectName(name);
     item->setStatusTip(hint);
+    item->setProperty(OwnHint, hint);
     return item;
 }
 

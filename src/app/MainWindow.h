@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -106,6 +107,8 @@ public:
     void MoveIcontolibrary1Click(QObject *Sender);
     void View1Click(QObject *Sender);
     void RadioGroup1Click(QObject *Sender);
+    // Draws the viewed icon at the view panel's size.
+    void drawViewedIcon();
     void SpeedButton4Click(QObject *Sender);
     void Setbackgroundcolor1Click(QObject *Sender);
     void SetdefaultcolorClick(QObject *Sender);
@@ -162,6 +165,8 @@ public:
     TPanelState LibraryPanel{PanelKind::Library};
     TPanelState *CurrentPanel = &ExtractedPanel;
     IconId SelectedIcon = NoIcon;
+    // The icon the view panel shows.
+    IconId m_viewedIcon = NoIcon;
     bool PopupOnIcon = false;
 
     // Every icon on either panel, and the drawings of those in view.
@@ -198,6 +203,9 @@ private:
     // again, and the highlight frame stays on the cell it framed.
     void setPanelColumns(TPanelState &panel, int columns);
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &hint);
+    // The property of a menu item that keeps the hint it was made with, for
+    // a hint that says more at times.
+    static constexpr const char *OwnHint = "ownHint";
     bool isExtracted(const TPanelState *panel) const { return panel == &ExtractedPanel; }
     TPanelState &panelOf(const IconPanelView *view) { return view == LibraryView ? LibraryPanel : ExtractedPanel; }
     void switchCurrentPanel(TPanelState *panel);
@@ -231,6 +239,13 @@ private:
     QStringList selectedPaths() const;
     void showFolderOf(const QString &fileName);
     QStringList m_filesToOpen;
+    // The file icon `icon` came from, while it is as it was when the icon
+    // was read: what the full-size save types and the clipboard's PNG are
+    // made from. Nothing for an icon read from a collection.
+    std::optional<IconSource> fullSizeSource(IconId icon) const;
+    enum class FullSize { EveryImage, LargestPng };
+    // The icon of `source` at full size; throws what to tell the user.
+    QByteArray fullSizeBytes(const IconSource &source, FullSize kind) const;
     // Runs an open or save dialog in the folder the user means (see there).
     bool runDialog(TOpenDialog &dialog);
     struct DialogPlace {

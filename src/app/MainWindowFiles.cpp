@@ -7,6 +7,8 @@
 
 #include "icons/Collection.h"
 #include "icons/FileIcons.h"
+#include "icons/FullSizeIcon.h"
+#include "icons/IconExtractor.h"
 #include "msg32/Msg.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cursor.h"
@@ -112,25 +114,76 @@ void TForm1::Savelibraryas1Click(QObject *)
     SaveCollectionFile(fileName, icons);
 }
 
+namespace {
+
+// The types of the icon save dialogs: the program's own first, then the
+// full-size ones offered for an icon whose file is known.
+const QString IconType = QStringLiteral("Icon (*.ico)|*.ico");
+const QString EveryImageIconType = QStringLiteral("Icon with every image of its file (*.ico)|*.ico");
+const QString BitmapType = QStringLiteral("Bitmap (*.bmp)|*.bmp");
+const QString LargestPngType = QStringLiteral("PNG of its largest image (*.png)|*.png");
+
+void SaveBytes(const QString &fileName, const QByteArray &bytes)
+{
+    SaveFileAtomically(fileName, [&](QIODevice &device) {
+        if (device.write(bytes) != bytes.size())
+            throw EWriteError();
+    });
+}
+
+} // namespace
+
+std::optional<IconSource> TForm1::fullSizeSource(IconId icon) const
+{
+    const IconSource source = Icons.SourceOf(icon);
+    if (!source.unchanged())
+        return std::nullopt;
+    return source;
+}
+
+QByteArray TForm1::fullSizeBytes(const IconSource &source, FullSize kind) const
+{
+    IconExtractor extractor;
+    // The file may have changed while a dialog was open.
+    const Result<QByteArray> bytes = !source.unchanged()
+                                         ? Result<QByteArray>(Fail(QStringLiteral("it changed since its icons were read")))
+                                     : kind == FullSize::EveryImage
+                                         ? EveryImageIconFile(extractor, source.path, source.index)
+                                         : LargestImagePng(extractor, source.path, source.index);
+    if (!bytes)
+        throw Exception(QStringLiteral("The icon cannot be taken from %1 at full size: %2")
+                            .arg(DisplayFileName(ExtractFileName(source.path)), bytes.error().what));
+    return *bytes;
+}
+
 void TForm1::Saveas1Click(QObject *)
 {
+    const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
     SaveDialog2->DefaultExt = QStringLiteral("ico");
-    SaveDialog2->Filter = QStringLiteral("Icon (*.ico)|*.ico");
+    SaveDialog2->Filter = source ? IconType + QLatin1Char('|') + EveryImageIconType : IconType;
     SaveDialog2->FilterIndex = 1;
     if (!runDialog(*SaveDialog2) || !Icons.Holds(SelectedIcon))
         return;
-    const QByteArray record = Icons.Icon(SelectedIcon).SaveToBytes();
-    SaveFileAtomically(SaveDialog2->FileName, [&](QIODevice &device) {
-        if (device.write(record) != record.size())
-            throw EWriteError();
-    });
+    if (source && SaveDialog2->FilterIndex == 2)
+        SaveBytes(SaveDialog2->FileName, fullSizeBytes(*source, FullSize::EveryImage));
+    else
+        SaveBytes(SaveDialog2->FileName, Icons.Icon(SelectedIcon).SaveToBytes());
 }
 
 void TForm1::Copytoclipboard1Click(QObject *)
 {
     if (!Icons.Holds(SelectedIcon))
         return;
-    Services::clipboard().setImage(DrawingOverWhite(Icons.Icon(SelectedIcon)));
+    // The PNG beside the bitmap is a bonus: an icon whose file no longer
+    // gives it is still copied as the bitmap.
+    QByteArray png;
+    if (const std::optional<IconSource> source = fullSizeSource(SelectedIcon)) {
+        try {
+            png = fullSizeBytes(*source, FullSize::LargestPng);
+        } catch (const Exception &) {
+        }
+    }
+    Services::clipboard().setImage(DrawingOverWhite(Icons.Icon(SelectedIcon)), png);
 }
 
 void TForm1::SaveIconasBMP1Click(QObject *)
@@ -139,11 +192,16 @@ void TForm1::SaveIconasBMP1Click(QObject *)
         return;
     // The drawing is made before the dialog, as the icon is when chosen.
     const QImage drawing = DrawingOverWhite(Icons.Icon(SelectedIcon));
+    const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
     SaveDialog2->DefaultExt = QStringLiteral("bmp");
-    SaveDialog2->Filter = QStringLiteral("Bitmap (*.bmp)|*.bmp");
+    SaveDialog2->Filter = source ? BitmapType + QLatin1Char('|') + LargestPngType : BitmapType;
     SaveDialog2->FilterIndex = 1;
     if (!runDialog(*SaveDialog2))
         return;
+    if (source && SaveDialog2->FilterIndex == 2) {
+        SaveBytes(SaveDialog2->FileName, fullSizeBytes(*source, FullSize::LargestPng));
+        return;
+    }
     SaveFileAtomically(SaveDialog2->FileName, [&](QIODevice &device) {
         QImageWriter writer(&device, "bmp");
         if (!writer.write(drawing))

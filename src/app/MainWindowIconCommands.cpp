@@ -47,6 +47,18 @@ void TForm1::IconMenuPopup(QObject *)
     for (const char *name : {"View1", "Hide1", "Copytoclipboard1", "Saveas1", "SaveIconasBMP1", "N1"})
         item(name)->setVisible(onIcon);
     item("MoveIcontolibrary1")->setVisible(onIcon && isExtracted(CurrentPanel));
+
+    // Where only the icon's 32 x 32 record is known, the commands that hand
+    // it out offer no full-size form, and their hints say why.
+    QString why;
+    if (onIcon && !fullSizeSource(SelectedIcon))
+        why = Icons.SourceOf(SelectedIcon).known()
+                  ? QStringLiteral("only at 32 x 32: its file changed since the icon was read")
+                  : QStringLiteral("only at 32 x 32: an icon read from a collection keeps no other size");
+    for (const char *name : {"Copytoclipboard1", "Saveas1", "SaveIconasBMP1"}) {
+        const QString hint = item(name)->property(OwnHint).toString();
+        item(name)->setStatusTip(why.isEmpty() ? hint : QStringLiteral("%1 (%2)").arg(hint, why));
+    }
     for (const char *name : {"Addcollection1", "Savelibraryas1", "Clearlibrary1"})
         item(name)->setVisible(hasIcons);
 }
@@ -89,14 +101,26 @@ void TForm1::MoveIcontolibrary1Click(QObject *Sender)
 
 void TForm1::View1Click(QObject *)
 {
-    QImage &canvas = ViewImage->Canvas();
-    canvas.fill(Qt::white);
-    if (Icons.Holds(SelectedIcon)) {
-        QPainter painter(&canvas);
-        Icons.Icon(SelectedIcon).Drawing().draw(painter, QPoint(0, 0));
-    }
-    ViewImage->CanvasChanged();
+    m_viewedIcon = Icons.Holds(SelectedIcon) ? SelectedIcon : NoIcon;
+    drawViewedIcon();
     Panel5->show();
+}
+
+void TForm1::drawViewedIcon()
+{
+    // The picture has as many pixels as the view has device pixels, so that
+    // the larger sizes and a screen of scale 2 show the icon's own image of
+    // that size where its file has one.
+    const qreal ratio = ViewImage->devicePixelRatioF();
+    const int side = ViewImage->width();
+    const int pixels = qMax(1, qRound(side * ratio));
+    QImage canvas(pixels, pixels, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    if (Icons.Holds(m_viewedIcon)) {
+        QPainter painter(&canvas);
+        painter.drawPixmap(QRect(0, 0, pixels, pixels), Drawings.Drawing(m_viewedIcon, ratio, side));
+    }
+    ViewImage->SetCanvas(canvas);
 }
 
 void TForm1::RadioGroup1Click(QObject *)
@@ -105,6 +129,7 @@ void TForm1::RadioGroup1Click(QObject *)
     for (int i = 0; i < items.size() && i < int(std::size(ViewSizes)); ++i)
         if (items[i]->isChecked())
             ViewImage->resize(ViewSizes[i], ViewSizes[i]);
+    drawViewedIcon();
 }
 
 void TForm1::SpeedButton4Click(QObject *)

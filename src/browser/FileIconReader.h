@@ -42,6 +42,7 @@ public:
     struct Found {
         QImage small; // the file's own icon at 16 x 16 and 32 x 32; null: none
         QImage large;
+        QImage larger; // at 64 x 64 for screens of more than one pixel to a point; may be null
         QString mimeType; // when it has none: the name of its type, or empty
     };
     // Reads one file. Each worker makes its own with the factory given to the

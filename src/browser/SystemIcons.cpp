@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileIconProvider>
+#include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QPixmap>
 
@@ -119,27 +120,37 @@ QMimeType regularFileType(const QMimeDatabase &mimeTypes, const QString &path)
 
 // What a worker finds for one regular file: its own first icon, or else its
 // type. Each worker has an engine of its own; `filesRead` is shared.
-FileIconReader::Read MakeFileReader(const std::shared_ptr<std::atomic<int>> &filesRead)
+// `sharp`: the screens have more than one device pixel to a point, so the
+// icons are wanted at twice their size too.
+FileIconReader::Read MakeFileReader(const std::shared_ptr<std::atomic<int>> &filesRead, bool sharp)
 {
     auto extractor = std::make_shared<IconExtractor>();
-    return [extractor, filesRead](const QString &path) {
+    return [extractor, filesRead, sharp](const QString &path) {
         const QString ext = LowerCaseExtension(ExtractFileName(path));
         // The engine and the collection reader open through RegularFile, so
         // a file swapped for a FIFO since it was looked at is refused there.
         IconImage own;
+        IconImage small; // the file's own small image, where it has one
+        IconImage larger;
         if (isCollection(ext)) {
             ++*filesRead;
             own = firstCollectionIcon(path);
         } else if (hasOwnIcon(ext)) {
             ++*filesRead;
             const ExtractResult result = extractor->Extract(path, 0);
-            if (result.hasIcon())
+            if (result.hasIcon()) {
                 own = result.icon;
+                // The file's images nearest each size, as it was drawn for.
+                small = extractor->Draw(path, 0, 16).icon;
+                if (sharp)
+                    larger = extractor->Draw(path, 0, 64).icon;
+            }
         }
         FileIconReader::Found found;
         if (!own.isNull()) {
-            found.small = own.scaled(QSize(16, 16)).color();
+            found.small = (small.isNull() ? own.scaled(QSize(16, 16)) : small).color();
             found.large = own.scaled(QSize(32, 32)).color();
+            found.larger = larger.isNull() ? QImage() : larger.color();
         } else {
             found.mimeType = regularFileType(QMimeDatabase(), path).name();
         }
@@ -165,7 +176,7 @@ struct DesktopSystemIcons::Private {
     FileIconReader reader;
 
     explicit Private(FileIconReader::Limits limits)
-        : reader([counter = filesRead] { return MakeFileReader(counter); }, limits)
+        : reader([counter = filesRead, sharp = sharpScreens()] { return MakeFileReader(counter, sharp); }, limits)
     {
         QObject::connect(&reader, &FileIconReader::arrived, &reader, [this] { takeAnswers(); });
     }
@@ -176,17 +187,30 @@ struct DesktopSystemIcons::Private {
             && a.size == b.size && a.modifiedNs == b.modifiedNs;
     }
 
+    // Whether the screens have more than one device pixel to a point.
+    static bool sharpScreens()
+    {
+        const auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+        return app && app->devicePixelRatio() > 1;
+    }
+
+    // `icon` kept at `pixels` and, for sharp screens, at twice that.
     static QIcon atSize(const QIcon &icon, int pixels)
     {
         QIcon sized;
         sized.addPixmap(icon.pixmap(pixels, pixels));
+        if (sharpScreens())
+            sized.addPixmap(icon.pixmap(2 * pixels, 2 * pixels));
         return sized;
     }
 
-    static QIcon fromImage(const QImage &image)
+    // The pictures given, the null ones left out.
+    static QIcon fromImages(std::initializer_list<QImage> images)
     {
         QIcon icon;
-        icon.addPixmap(QPixmap::fromImage(image));
+        for (const QImage &image : images)
+            if (!image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image));
         return icon;
     }
 
@@ -251,8 +275,9 @@ struct DesktopSystemIcons::Private {
             case FileIconReader::Outcome::Read:
                 entry->waiting = false;
                 if (!answer.found.large.isNull()) {
-                    entry->small = fromImage(answer.found.small);
-                    entry->large = fromImage(answer.found.large);
+                    const bool sharp = sharpScreens();
+                    entry->small = fromImages({answer.found.small, sharp ? answer.found.large : QImage()});
+                    entry->large = fromImages({answer.found.large, sharp ? answer.found.larger : QImage()});
                 } else if (!answer.found.mimeType.isEmpty()) {
                     setIcon(*entry, themeIcon(mimeTypes.mimeTypeForName(answer.found.mimeType)));
                 }

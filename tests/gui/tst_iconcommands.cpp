@@ -552,7 +552,9 @@ private slots:
         QVERIFY(form().Panel5->isHidden());
         form().View1Click(nullptr);
         QCOMPARE(form().ViewImage->size(), QSize(64, 64));
-        QCOMPARE(form().ViewImage->Canvas().size(), QSize(32, 32));
+        // Drawn at the view's size, not blown up from 32 x 32.
+        QCOMPARE(form().ViewImage->Canvas().size(), QSize(64, 64));
+        QCOMPARE(form().ViewImage->Canvas().pixel(40, 20), qRgb(0, 150, 0));
         items[2]->click();
         QCOMPARE(form().ViewImage->size(), QSize(16, 16));
     }

@@ -59,8 +59,11 @@ void IconRun::work(QStringList paths)
                 }
                 setProgress({int(i + 1), int(paths.size()), ExtractFileName(paths[i]), -1});
                 const QString &path = paths[i];
+                const IconSource file = IconSource::Of(path, -1);
                 ForEachIconOfFileAt(extractor, path, [&](const TIcon &icon, int index) {
-                    RunIcon taken{icon, index >= 0 ? IconSource{path, index} : IconSource(), std::nullopt};
+                    IconSource source = file;
+                    source.index = index;
+                    RunIcon taken{icon, index >= 0 ? source : IconSource(), std::nullopt};
                     if (index < 0)
                         taken.drawingError = icon.DrawingError();
                     push(std::move(taken));

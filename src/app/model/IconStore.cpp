@@ -1,5 +1,7 @@
 #include "app/model/IconStore.h"
 
+#include "platform/RegularFile.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -12,6 +14,20 @@ constexpr std::uint64_t kBookkeepingBytes = 256;
 constexpr std::size_t kMostIcons = 1'000'000;
 
 } // namespace
+
+IconSource IconSource::Of(const QString &path, int index)
+{
+    const FileStatus status = StatFile(path);
+    return IconSource{path, index, status.size, status.modifiedNs};
+}
+
+bool IconSource::unchanged() const
+{
+    if (!known())
+        return false;
+    const FileStatus status = StatFile(path);
+    return status.regular && status.size == size && status.modifiedNs == modifiedNs;
+}
 
 IconLimits IconLimits::ForMachine(std::uint64_t physicalMemory)
 {

@@ -19,12 +19,21 @@
 #include <unordered_map>
 #include <vector>
 
-// Where an extracted icon came from: its file and its index among the
-// file's icons. Empty for an icon read from a collection's record.
+// Where an extracted icon came from: its file, its index among the file's
+// icons, and the file's size and modification time when the icon was read.
+// Empty for an icon read from a collection's record.
 struct IconSource {
     QString path;
     int index = -1;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+
+    // The source of icon `index` of `path` as the file is now.
+    static IconSource Of(const QString &path, int index);
     bool known() const { return !path.isEmpty() && index >= 0; }
+    // Whether the file is still the one the icon was read from: a file
+    // changed since would hand out another icon than the one shown.
+    bool unchanged() const;
 };
 
 // How much the window may hold: the most icons and the most bytes of icon

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
@@ -212,10 +213,18 @@ public:
 
 class QtClipboardService final : public IClipboardService {
 public:
-    void setImage(const QImage &image) override
+    void setImage(const QImage &image, const QByteArray &png) override
     {
-        if (QClipboard *clipboard = QGuiApplication::clipboard())
-            clipboard->setImage(image);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!clipboard)
+            return;
+        auto *content = new QMimeData;
+        content->setImageData(image);
+        // Set after the bitmap, so that the PNG given is what image/png
+        // hands out, not one made from the bitmap.
+        if (!png.isEmpty())
+            content->setData(QStringLiteral("image/png"), png);
+        clipboard->setMimeData(content);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/Colors.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -93,8 +94,10 @@ public:
 class IClipboardService {
 public:
     virtual ~IClipboardService() = default;
-    // Replaces every earlier content of the clipboard by `image`.
-    virtual void setImage(const QImage &image) = 0;
+    // Replaces every earlier content of the clipboard by `image` and, when
+    // `png` is not empty, that PNG file's bytes offered as image/png beside
+    // it (a picture with its transparency, for programs that take one).
+    virtual void setImage(const QImage &image, const QByteArray &png = QByteArray()) = 0;
 };
 
 // Where the program finds its services. Each setter takes a service the caller

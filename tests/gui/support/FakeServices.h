@@ -113,7 +113,12 @@ public:
 class FakeClipboard final : public IClipboardService {
 public:
     QList<QImage> images; // every image put on the clipboard; the last is its content
-    void setImage(const QImage &image) override { images.append(image); }
+    QList<QByteArray> pngs; // the PNG offered beside each image, empty for none
+    void setImage(const QImage &image, const QByteArray &png) override
+    {
+        images.append(image);
+        pngs.append(png);
+    }
 };
 
 // One double of each service, installed for its lifetime; the Qt services are

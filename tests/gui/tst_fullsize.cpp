@@ -1,0 +1,273 @@
+// Icons at more than 32 x 32: drawn sharp at a screen's device pixels from
+// the file they came from, and handed out whole (every image as stored, the
+// largest as a PNG) by the save commands and the clipboard, for as long as
+// that file is as it was.
+
+#include "support/TestMain.h"
+
+#include "app/IconPanelView.h"
+#include "app/MainWindow.h"
+#include "app/model/SourceDrawer.h"
+#include "filebox/FileBox.h"
+#include "msg32/Msg.h"
+#include "support/IconFixtures.h"
+#include "support/ResourceWriters.h"
+#include "support/TestFiles.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+using namespace fixtures;
+
+const QString Title = QStringLiteral("Pictaro 1.0");
+
+constexpr QRgb Small = 0xFFFF0000;  // the 16 x 16 image
+constexpr QRgb Middle = 0xFF00FF00; // the 32 x 32 image
+constexpr QRgb Large = 0xFF0000FF;  // the largest image
+
+// The images of a program's one icon: 16 and 32 pixels as bitmaps, and the
+// largest (64 pixels) as a PNG, or (with `largestAsBitmap`) 48 as a bitmap.
+std::vector<ResourceImage> ThreeSizes(bool largestAsBitmap = false)
+{
+    return {{1, SolidDib(16, 32, Small)},
+            {2, SolidDib(32, 32, Middle)},
+            {3, largestAsBitmap ? SolidDib(48, 32, Large) : PngBytes(SolidImage(64, Large))}};
+}
+
+QByteArray ProgramOf(const std::vector<ResourceImage> &images)
+{
+    IconResources resources;
+    resources.images = images;
+    ResourceGroup group;
+    for (const ResourceImage &image : images)
+        group.imageIds.push_back(image.id);
+    resources.groups = {group};
+    return MakePe(resources);
+}
+
+QRgb Centre(const QImage &image)
+{
+    return image.pixel(image.width() / 2, image.height() / 2);
+}
+
+} // namespace
+
+class TestFullSize : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+
+    TForm1 &form() { return *m_form; }
+    FakeFileDialog &files() { return FakeServices::current().fileDialog; }
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) { QVERIFY(WriteFile(path(name), bytes)); }
+
+    // Extracts the icons of `name` and gives the first.
+    IconId extract(const QString &name)
+    {
+        form().FileBox1->SetDirectory(m_dir->path());
+        form().ComboBox1->setEditText(QStringLiteral("*.*"));
+        form().ComboBox1Change(form().ComboBox1);
+        for (int i = 0; i < form().FileBox1->ItemCount(); ++i)
+            form().FileBox1->Item(i)->SetSelected(form().FileBox1->Item(i)->Caption() == name);
+        form().New1Click(nullptr);
+        form().WaitForRuns();
+        const std::vector<IconId> icons = form().ExtractedPanel.Model.VisibleIcons();
+        return icons.empty() ? NoIcon : icons.front();
+    }
+
+    // Opens the collection `name` in the library and gives its first icon.
+    IconId openInLibrary(const QString &name)
+    {
+        form().ScrollBox2MouseMove(form().LibraryView, QPoint(200, 300));
+        files().answers = {path(name)};
+        form().Openlibrary1Click(nullptr);
+        form().WaitForRuns();
+        const std::vector<IconId> icons = form().LibraryPanel.Model.VisibleIcons();
+        return icons.empty() ? NoIcon : icons.front();
+    }
+
+    // The hint of an icon menu item, as the menu shows it for `icon`.
+    QString hintOf(IconId icon, const char *item)
+    {
+        form().SelectedIcon = icon;
+        form().PopupOnIcon = true;
+        form().IconMenuPopup(nullptr);
+        form().PopupOnIcon = false;
+        return form().MenuItem(item)->statusTip();
+    }
+
+private slots:
+    void init()
+    {
+        FakeServices::current().reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        Application()->SetExeName(path(QStringLiteral("pictaro")));
+        Application()->Title = Title;
+        QVERIFY(WriteFile(path(QStringLiteral("pictaro.INI")), "[Options]\n"));
+        m_form = std::make_unique<TForm1>();
+        m_form->FormActivate(m_form.get());
+        m_form->show();
+    }
+
+    void cleanup() { m_form.reset(); }
+
+    void extractedIconsAreDrawnFromTheImageNearestTheDevicePixels()
+    {
+        write("prog.exe", ProgramOf(ThreeSizes()));
+        write("one.ics", CollectionFile({SolidRecord(Middle)}));
+        const IconId extracted = extract("prog.exe");
+        const IconId collected = openInLibrary("one.ics");
+        IconDrawings &drawings = form().Drawings;
+
+        // At scale 1 the panel shows the icon it holds; at scale 2 the
+        // scaled drawing stands in until the file's 64 x 64 image comes.
+        QCOMPARE(Centre(drawings.Drawing(extracted, 1.0).toImage()), Middle);
+        QPixmap sharp = drawings.Drawing(extracted, 2.0);
+        QCOMPARE(sharp.size(), QSize(64, 64));
+        QCOMPARE(sharp.devicePixelRatio(), 2.0);
+        QTRY_COMPARE(Centre(drawings.Drawing(extracted, 2.0).toImage()), Large);
+        QTRY_COMPARE(Centre(drawings.Drawing(extracted, 1.0, 16).toImage()), Small);
+
+        // A collection's icon has its record only: scaled, sharp or not.
+        const QPixmap record = drawings.Drawing(collected, 2.0);
+        QCOMPARE(record.size(), QSize(64, 64));
+        QCOMPARE(Centre(record.toImage()), Middle);
+
+        // The view panel draws at its size in device pixels by the same rule.
+        form().SelectedIcon = extracted;
+        form().View1Click(nullptr);
+        const QList<QAbstractButton *> sizes = form().RadioGroup1->findChildren<QAbstractButton *>();
+        sizes[3]->click(); // 64 x 64
+        QCOMPARE(form().ViewImage->Canvas().size(), QSize(64, 64));
+        QTRY_COMPARE(Centre(form().ViewImage->Canvas()), Large);
+        sizes[2]->click(); // 16 x 16
+        QCOMPARE(form().ViewImage->Canvas().size(), QSize(16, 16));
+        QTRY_COMPARE(Centre(form().ViewImage->Canvas()), Small);
+    }
+
+    void aFileChangedSinceItsIconWasReadDrawsNothingNew()
+    {
+        write("prog.exe", ProgramOf(ThreeSizes()));
+        const IconSource source = IconSource::Of(path("prog.exe"), 0);
+        std::vector<SourceDrawer::Drawn> drawn;
+        SourceDrawer drawer([] {});
+        const auto hasDrawn = [&](std::size_t count) {
+            for (SourceDrawer::Drawn &one : drawer.Take())
+                drawn.push_back(std::move(one));
+            return drawn.size() == count;
+        };
+        drawer.Ask(1, source, 64);
+        QTRY_VERIFY(hasDrawn(1));
+        QCOMPARE(Centre(drawn[0].image.color()), Large);
+
+        write("prog.exe", ProgramOf({{1, SolidDib(64, 32, Small)}}));
+        drawer.Ask(2, source, 64);
+        QTRY_VERIFY(hasDrawn(2));
+        QCOMPARE(drawn[1].id, IconId(2));
+        QVERIFY(drawn[1].image.isNull());
+    }
+
+    void anExtractedIconIsHandedOutAtFullSize_data()
+    {
+        QTest::addColumn<bool>("largestAsBitmap");
+        QTest::newRow("largest stored as PNG") << false;
+        QTest::newRow("largest stored as bitmap") << true;
+    }
+
+    void anExtractedIconIsHandedOutAtFullSize()
+    {
+        QFETCH(bool, largestAsBitmap);
+        const std::vector<ResourceImage> images = ThreeSizes(largestAsBitmap);
+        write("prog.exe", ProgramOf(images));
+        const IconId icon = extract("prog.exe");
+        form().SelectedIcon = icon;
+        QCOMPARE(hintOf(icon, "Saveas1"), QStringLiteral("Save icon as ... icon"));
+
+        // The icon file: the program's own 766 bytes first, every image
+        // second, exactly as an icon file of those images holds them.
+        files().answers = {path("own"), path("whole")};
+        files().chosenTypes = {0, 1};
+        form().Saveas1Click(nullptr);
+        form().Saveas1Click(nullptr);
+        QCOMPARE(files().requests[0].filter,
+                 QStringLiteral("Icon (*.ico)|*.ico|Icon with every image of its file (*.ico)|*.ico"));
+        QCOMPARE(files().requests[0].filterIndex, 0);
+        QCOMPARE(ReadFile(path("own.ico")).size(), 766);
+        QCOMPARE(ReadFile(path("whole.ico")), MakeIcoFile(images));
+
+        // The bitmap, and the PNG of the largest image.
+        files().answers = {path("own"), path("large")};
+        files().chosenTypes = {0, 1};
+        form().SaveIconasBMP1Click(nullptr);
+        form().SaveIconasBMP1Click(nullptr);
+        QCOMPARE(files().requests[2].filter,
+                 QStringLiteral("Bitmap (*.bmp)|*.bmp|PNG of its largest image (*.png)|*.png"));
+        QVERIFY(ReadFile(path("own.bmp")).startsWith("BM"));
+        const QByteArray png = ReadFile(path("large.png"));
+        if (largestAsBitmap) {
+            const QImage decoded = QImage::fromData(png, "PNG");
+            QCOMPARE(decoded.size(), QSize(48, 48));
+            QCOMPARE(decoded.convertToFormat(QImage::Format_ARGB32), SolidImage(48, Large));
+        } else {
+            QCOMPARE(png, images[2].bytes); // the stored PNG, byte for byte
+        }
+
+        // The clipboard: the bitmap as before, the same PNG beside it.
+        form().Copytoclipboard1Click(nullptr);
+        QCOMPARE(FakeServices::current().clipboard.images.last().size(), QSize(32, 32));
+        QCOMPARE(FakeServices::current().clipboard.pngs.last(), png);
+        QCOMPARE(FakeServices::current().messageBox.requests.size(), 0);
+    }
+
+    void anIconWithoutItsFileOffersTheOwnTypesAloneAndSaysWhy()
+    {
+        write("one.ics", CollectionFile({SolidRecord(Middle)}));
+        write("prog.exe", ProgramOf(ThreeSizes()));
+        const IconId extracted = extract("prog.exe");
+        const IconId collected = openInLibrary("one.ics");
+        // Written again with another size: no longer the file read.
+        write("prog.exe", ProgramOf({{1, SolidDib(64, 32, Small)}}));
+
+        for (const IconId icon : {collected, extracted}) {
+            const bool fromCollection = icon == collected;
+            QVERIFY(hintOf(icon, "Saveas1").startsWith(QStringLiteral("Save icon as ... icon (only at 32 x 32: ")));
+            QVERIFY(hintOf(icon, "Copytoclipboard1")
+                        .contains(fromCollection ? QStringLiteral("read from a collection")
+                                                 : QStringLiteral("its file changed")));
+            form().SelectedIcon = icon;
+            files().requests.clear();
+            files().answers = {path("own"), path("own")};
+            form().Saveas1Click(nullptr);
+            form().SaveIconasBMP1Click(nullptr);
+            QCOMPARE(files().requests[0].filter, QStringLiteral("Icon (*.ico)|*.ico"));
+            QCOMPARE(files().requests[1].filter, QStringLiteral("Bitmap (*.bmp)|*.bmp"));
+            form().Copytoclipboard1Click(nullptr);
+            QVERIFY(FakeServices::current().clipboard.pngs.last().isEmpty());
+        }
+    }
+
+    void aFileChangedWhileTheDialogIsOpenIsAnErrorAndWritesNothing()
+    {
+        write("prog.exe", ProgramOf(ThreeSizes()));
+        form().SelectedIcon = extract("prog.exe");
+        files().answers = {path("whole")};
+        files().chosenTypes = {1};
+        files().whileOpen = [this](const FileDialogRequest &) {
+            write("prog.exe", ProgramOf({{1, SolidDib(64, 32, Small)}}));
+        };
+        QVERIFY_THROWS_EXCEPTION(Exception, form().Saveas1Click(nullptr));
+        QVERIFY(!QFile::exists(path("whole.ico")));
+    }
+};
+
+PICTARO_GUI_TEST_MAIN(TestFullSize)
+#include "tst_fullsize.moc"
