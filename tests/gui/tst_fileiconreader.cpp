@@ -230,8 +230,9 @@ void TestFileIconReader::aFileOverItsBudgetIsGivenUpWithoutHoldingUpOthers()
         reader.request(QString::fromLatin1(path));
 
     // Both given up, and the good files read by the workers that took their
-    // places.
-    QTRY_COMPARE(answers.paths.size(), 5);
+    // places. Processor time comes slowly on a loaded machine (and under the
+    // sanitizers), so the wait is long; it ends as soon as the answers come.
+    QTRY_COMPARE_WITH_TIMEOUT(answers.paths.size(), 5, 60000);
     QCOMPARE(answers.of("/f/hostile1"), Outcome::TooSlow);
     QCOMPARE(answers.of("/f/hostile2"), Outcome::TooSlow);
     for (const char *path : {"/f/good1", "/f/good2", "/f/good3"})
