@@ -3,6 +3,7 @@
 // saying why; and the icons a file gives, decided alike by every command.
 
 #include "CliSupport.h"
+#include "support/DamagedFiles.h"
 #include "support/HostileFiles.h"
 #include "support/IconFixtures.h"
 #include "support/ResourceWriters.h"
@@ -182,29 +183,32 @@ TEST_F(CommandLine, InterruptedRunsLeaveNoFileBehind)
     }
 }
 
-// count, list, extract and thumbnail take the same icons from damaged files:
-// list shows what count counts and says why it left the others out.
+// count, list, extract and thumbnail take the same icons from every damaged
+// file the engine's tests know: list shows what count counts and says why it
+// left the others out.
 TEST_F(CommandLine, ListShowsTheIconsCountCounts)
 {
     QStringList files;
-    for (const fixtures::InflateShape &shape : fixtures::InflateShapes(64u << 20))
-        files << write(shape.name, shape.ico);
+    std::vector<int> expected; // icons each file gives
+    QString shortBitFields;    // a file whose one image is refused
+    for (const fixtures::DamagedFile &damaged : fixtures::DamagedFiles(64u << 20)) {
+        files << write(QStringLiteral("case%1.bin").arg(files.size()), damaged.make());
+        expected.push_back(damaged.iconCount());
+        if (QByteArray(damaged.name).contains("bit-field image is 12 bytes short"))
+            shortBitFields = files.last();
+    }
     files << write("undecodable-middle-group.exe", fixtures::UndecodableMiddleGroupPe());
+    expected.push_back(2);
     files << write("truncated-png.ico", fixtures::TruncatedPngIco());
-    fixtures::DibLayout layout;
-    layout.bitCount = 32;
-    layout.compression = 3; // colour masks
-    layout.headerSize = 52;
-    layout.masks = {0xFF0000, 0xFF00, 0xFF};
-    layout.withMask = false;
-    QByteArray shortDib = fixtures::MakeDib(layout, {}, [](int, int) { return 0xFF0000u; });
-    shortDib.chop(12);
-    files << write("short-bit-fields.ico", fixtures::MakeIcoFile({{1, shortDib}}));
+    expected.push_back(1); // drawn from its one good image
+    ASSERT_FALSE(shortBitFields.isEmpty());
 
     const CliRun count = cli(QStringList{"count", "--json"} + files);
     const CliRun list = cli(QStringList{"list", "--json"} + files);
+    // A file of no kind the engine reads counts 0 icons, and list names it
+    // as an error (status 2) with what it is not.
     ASSERT_EQ(count.status, 0) << count.err.toStdString();
-    ASSERT_EQ(list.status, 0) << list.err.toStdString();
+    ASSERT_EQ(list.status, 2) << list.err.toStdString();
     const QJsonArray counted = QJsonDocument::fromJson(count.rawOut)["files"].toArray();
     const QJsonArray listed = QJsonDocument::fromJson(list.rawOut)["files"].toArray();
     ASSERT_EQ(counted.size(), files.size());
@@ -212,10 +216,11 @@ TEST_F(CommandLine, ListShowsTheIconsCountCounts)
     for (qsizetype i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].toStdString());
         const int icons = counted[i]["icons"].toInt();
+        EXPECT_EQ(icons, expected[std::size_t(i)]);
         EXPECT_EQ(listed[i]["icons"].toArray().size(), icons);
-        const bool anyLeftOut = files[i].endsWith("short-bit-fields.ico") || files[i].endsWith("-group.exe")
-            || (icons == 0);
-        if (anyLeftOut) {
+        // A file the engine reads but that gives fewer icons than it holds
+        // says why in the list.
+        if (icons == 0 && !listed[i]["error"].isString() && listed[i]["format"].isString()) {
             EXPECT_FALSE(listed[i]["skipped"].toArray().isEmpty());
         }
         const CliRun thumbnail = cli({"thumbnail", "--time-limit", "0", files[i], dir.filePath("t.png")});
@@ -223,10 +228,10 @@ TEST_F(CommandLine, ListShowsTheIconsCountCounts)
     }
 
     // Text list says why, and exits as count does, for a file of no usable icon.
-    const CliRun text = cli({"list", files.last()});
+    const CliRun text = cli({"list", shortBitFields});
     EXPECT_EQ(text.status, 0);
     EXPECT_TRUE(text.out.startsWith("skipped: icon 0 does not draw: ")) << text.out.toStdString();
-    const CliRun extract = cli({"extract", "-o", dir.filePath("none.ics"), files.last()});
+    const CliRun extract = cli({"extract", "-o", dir.filePath("none.ics"), shortBitFields});
     EXPECT_EQ(extract.status, 1);
 }
 

@@ -175,98 +175,6 @@ std::vector<std::uint16_t> AllIds(const std::vector<ResourceImage> &images)
     return ids;
 }
 
-// Packs a deflate stream: fields go in least significant bit first, Huffman
-// codes most significant bit first, as the format has them.
-class DeflateBits {
-public:
-    void field(std::uint32_t value, int bits)
-    {
-        for (int i = 0; i < bits; ++i)
-            bit((value >> i) & 1u);
-    }
-    void code(std::uint32_t code, int length)
-    {
-        for (int i = length - 1; i >= 0; --i)
-            bit((code >> i) & 1u);
-    }
-    // Whole zero bytes; call only on a byte boundary.
-    void zeroBytes(int count)
-    {
-        m_bytes.append(count, '\0');
-    }
-    bool atByte() const { return m_used == 0; }
-    QByteArray finish()
-    {
-        if (m_used)
-            m_bytes += char(m_pending);
-        m_used = 0;
-        m_pending = 0;
-        return m_bytes;
-    }
-
-private:
-    void bit(std::uint32_t value)
-    {
-        m_pending |= std::uint8_t(value << m_used);
-        if (++m_used == 8) {
-            m_bytes += char(m_pending);
-            m_used = 0;
-            m_pending = 0;
-        }
-    }
-
-    QByteArray m_bytes;
-    std::uint8_t m_pending = 0;
-    int m_used = 0;
-};
-
-// A zlib stream of one dynamic Huffman block: a literal zero, then copies of
-// 258 bytes from one back, each coded in two bits, both zero, so that all but
-// the block's head and tail are zero bytes (four copies each).
-QByteArray ZerosStream(int bytes, std::uint64_t &inflated)
-{
-    DeflateBits bits;
-    bits.field(1, 1);  // the last block
-    bits.field(2, 2);  // dynamic Huffman codes
-    bits.field(29, 5); // 286 literal/length codes, up to 285 (length 258)
-    bits.field(0, 5);  // 1 distance code (distance 1)
-    bits.field(15, 4); // all 19 code-length code lengths: the bits so far stay even
-    // Code-length codes in the format's order 16, 17, 18, 0, 8, 7, 9, 6, 10,
-    // 5, 11, 4, 12, 3, 13, 2, 14, 1, 15: 18 (runs of zeros) takes 1 bit, the
-    // lengths 1 and 2 take 2 bits each.
-    for (const int length : {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0})
-        bits.field(std::uint32_t(length), 3);
-    // Canonical codes: 18 is 0, 1 is 10, 2 is 11.
-    const auto length2 = [&] { bits.code(0b11, 2); };
-    const auto length1 = [&] { bits.code(0b10, 2); };
-    const auto zeros = [&](int run) { bits.code(0b0, 1); bits.field(std::uint32_t(run - 11), 7); };
-    length2();              // literal 0: 2 bits
-    zeros(138); zeros(117); // literals 1..255: none
-    length2();              // 256, the end of the block: 2 bits
-    zeros(28);              // lengths 257..284: none
-    length1();              // 285 (length 258): 1 bit
-    length1();              // distance 1: 1 bit
-    // Literal/length codes: 285 is 0, literal 0 is 10, the end is 11; the one
-    // distance code is 0.
-    bits.code(0b10, 2);
-    std::uint64_t copies = 0;
-    for (; !bits.atByte(); copies += 1) // an even count of bits reaches a byte
-        bits.code(0b00, 2);
-    constexpr int kHeadAndTail = 64;
-    const int body = std::max(0, bytes - kHeadAndTail);
-    bits.zeroBytes(body);
-    copies += 4u * std::uint64_t(body);
-    bits.code(0b11, 2);
-    inflated = 1 + 258 * copies;
-
-    // The zlib wrapper: deflate with a 32 KB window at best compression, and
-    // the Adler-32 of the zeros (its sum of sums is their count).
-    QByteArray stream("\x78\xDA", 2);
-    stream += bits.finish();
-    PutBig32(stream, std::uint32_t((inflated % 65521u) << 16 | 1u));
-    return stream;
-}
-
 } // namespace
 
 QByteArray SharedGroupDataPe(int groups)
@@ -415,12 +323,14 @@ QByteArray IcoOf(const QByteArray &png)
     return MakeIcoFile({{1, png}});
 }
 
+// The one row of a 1 x 1 PNG: its filter byte and one opaque red pixel.
+const QByteArray OnePixelRow("\x00\xFF\x00\x00\xFF", 5);
+
 } // namespace
 
 std::vector<InflateShape> InflateShapes(std::uint64_t zeros)
 {
-    // One row: its filter byte and one opaque red pixel.
-    const QByteArray row("\x00\xFF\x00\x00\xFF", 5);
+    const QByteArray &row = OnePixelRow;
     const QByteArray bomb = ZlibWithZeros(row, zeros);
     const QByteArray good = ZlibWithZeros(row, 0);
     // Text chunks hold compressed streams of their own: a keyword, a zero,
@@ -432,7 +342,7 @@ std::vector<InflateShape> InflateShapes(std::uint64_t zeros)
     const QByteArray profile = QByteArray("icc\0\0", 5) + ZlibWithZeros({}, zeros / 8);
     const char *const past = "inflates past";
     return {
-        {"zeros-after-the-rows.ico", IcoOf(OnePixelPng(bomb, false, 1 << 30)), false, past},
+        {"zeros-after-the-rows.ico", InflateBombIco(zeros), false, past},
         {"zeros-in-small-chunks.ico", IcoOf(OnePixelPng(bomb, false, 4096)), false, past},
         {"interlaced-zeros-after-the-rows.ico", IcoOf(OnePixelPng(bomb, true, 1 << 30)), false, past},
         {"rows-cut-short.ico", IcoOf(OnePixelPng(ZlibWithZeros(row.left(3), 0), false, 1 << 30)), false, "ends after"},
@@ -441,19 +351,9 @@ std::vector<InflateShape> InflateShapes(std::uint64_t zeros)
     };
 }
 
-QByteArray InflateBombIco(int imageBytes)
+QByteArray InflateBombIco(std::uint64_t zeros)
 {
-    QByteArray header;
-    PutBig32(header, 1);
-    PutBig32(header, 1);
-    header += QByteArray("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, deflate, no filter, not interlaced
-    std::uint64_t inflated = 0;
-    const int chunks = 3 * 12 + 8; // signature, IHDR, IDAT and IEND around the data
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    png += PngChunk("IHDR", header);
-    png += PngChunk("IDAT", ZerosStream(std::max(0, imageBytes - chunks - 13), inflated));
-    png += PngChunk("IEND", {});
-    return MakeIcoFile({{1, png}});
+    return IcoOf(OnePixelPng(ZlibWithZeros(OnePixelRow, zeros), false, 1 << 30));
 }
 
 } // namespace fixtures

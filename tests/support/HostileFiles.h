@@ -85,10 +85,11 @@ inline constexpr std::uint64_t kInflateBombZeros = 8ull << 30;
 std::vector<InflateShape> InflateShapes(std::uint64_t zeros = kInflateBombZeros);
 
 // (f) An icon file of one image: a 1 x 1 PNG whose pixel data is a zlib
-// stream of about `imageBytes` bytes that inflates to about 1,032 times as
-// many zeros (8 MB: some 8.6 GB). The first five bytes are the one pixel's
-// row, all the rest is data past the image, which a decoder that checks the
-// stream to its end inflates in full. The stream itself is sound.
-QByteArray InflateBombIco(int imageBytes = (8 << 20) - 4096);
+// stream of the one pixel's row followed by `zeros` zero bytes, deflated
+// about a thousand to one (8 GB of zeros: a file of some 8 MB). All but the
+// row is data past the image, which a decoder that checks the stream to its
+// end inflates in full. The stream itself is sound. The first of the
+// InflateShapes.
+QByteArray InflateBombIco(std::uint64_t zeros = kInflateBombZeros);
 
 } // namespace fixtures
