@@ -5,7 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/InputFiles.h"
 #include "cli/Json.h"
-#include "cli/OrderedWork.h"
+#include "cli/OrderedRun.h"
 #include "cli/Progress.h"
 #include "cli/Records.h"
 #include "cli/TakenIcons.h"

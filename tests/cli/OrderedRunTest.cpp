@@ -1,0 +1,109 @@
+// The tool's work on many threads hands its output on exactly as one thread
+// would: in the order of the files and of the parts they split into, up to
+// the first failure, whichever thread finishes first.
+
+#include "cli/OrderedRun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using cli::OrderedRun;
+using cli::Sink;
+using cli::WorkUnit;
+
+// A piece: which file, part and piece of that part it is.
+using Piece = std::tuple<std::size_t, int, int>;
+
+struct Case {
+    const char *name;
+    int jobs;
+    std::size_t files;
+    std::map<std::size_t, int> splits; // files done in more than one part
+    int piecesPerPart;
+    std::optional<Piece> workFailsAfter; // the work of that part throws once it put that piece
+    std::optional<std::size_t> takeFailsAt; // the taker throws at the piece of that number
+};
+
+struct NoState {};
+
+// What one thread gives: every piece in order, up to the first failure.
+std::vector<Piece> InOrder(const Case &test)
+{
+    std::vector<Piece> pieces;
+    for (std::size_t file = 0; file < test.files; ++file) {
+        const auto split = test.splits.find(file);
+        const int parts = split == test.splits.end() ? 1 : split->second;
+        for (int part = 0; part < parts; ++part)
+            for (int piece = 0; piece < test.piecesPerPart; ++piece) {
+                if (test.takeFailsAt && pieces.size() == *test.takeFailsAt)
+                    return pieces;
+                pieces.emplace_back(file, part, piece);
+                if (test.workFailsAfter == Piece(file, part, piece))
+                    return pieces;
+            }
+    }
+    return pieces;
+}
+
+TEST(OrderedRun, HandsOnPiecesInTheOrderOfFilesAndPartsUpToTheFirstFailure)
+{
+    const Case cases[] = {
+        {"one job", 1, 6, {}, 3, {}, {}},
+        {"one job, files split", 1, 5, {{1, 3}, {4, 2}}, 2, {}, {}},
+        {"four jobs", 4, 40, {}, 3, {}, {}},
+        {"four jobs, files split", 4, 12, {{0, 5}, {3, 2}, {11, 4}}, 4, {}, {}},
+        {"more jobs than files", 8, 3, {{2, 3}}, 2, {}, {}},
+        {"no files", 4, 0, {}, 3, {}, {}},
+        {"many pieces to a part (the queues fill)", 2, 4, {{1, 2}}, 5000, {}, {}},
+        {"one job, work fails", 1, 6, {}, 3, Piece{2, 0, 1}, {}},
+        {"four jobs, work fails in a later part", 4, 10, {{3, 3}}, 2, Piece{3, 2, 0}, {}},
+        {"four jobs, taker fails", 4, 30, {{5, 2}}, 3, {}, 17},
+        {"one job, taker fails", 1, 5, {}, 2, {}, 3},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<Piece> taken;
+        const auto work = [&](NoState &, const WorkUnit &unit, Sink<Piece> &sink) {
+            if (unit.part == 0) {
+                const auto split = test.splits.find(unit.file);
+                if (split != test.splits.end())
+                    sink.split(split->second);
+            }
+            // The earlier files take longest, so that later ones finish first.
+            std::this_thread::sleep_for(std::chrono::microseconds(unit.file < 3 ? 2000 : 50));
+            for (int piece = 0; piece < test.piecesPerPart; ++piece) {
+                sink.put(Piece(unit.file, unit.part, piece), 4096);
+                if (test.workFailsAfter == Piece(unit.file, unit.part, piece))
+                    throw std::runtime_error("work failed");
+            }
+        };
+        const auto take = [&](const WorkUnit &unit, Piece &&piece) {
+            EXPECT_EQ(unit.file, std::get<0>(piece));
+            EXPECT_EQ(unit.part, std::get<1>(piece));
+            if (test.takeFailsAt && taken.size() == *test.takeFailsAt)
+                throw std::logic_error("take failed");
+            taken.push_back(piece);
+        };
+        OrderedRun<Piece, NoState> run(test.files, test.jobs, work, take);
+        if (test.workFailsAfter) {
+            EXPECT_THROW(run.Run(), std::runtime_error);
+        } else if (test.takeFailsAt) {
+            EXPECT_THROW(run.Run(), std::logic_error);
+        } else {
+            run.Run();
+        }
+        EXPECT_EQ(taken, InOrder(test));
+    }
+}
+
+} // namespace
