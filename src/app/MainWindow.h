@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -217,7 +218,7 @@ private:
     // Icons whose record loads but cannot be drawn are counted as they come
     // and reported together, once at the end of the command that brought
     // them (before its error, if one ends it).
-    void noteUndrawableIcon(const QString &reason);
+    void noteUndrawableIcon(const UndrawableRecord &record);
     void reportUndrawableIcons();
 
     // The commands' work on files named by the caller. Opens (or adds) the
@@ -266,7 +267,7 @@ private:
     bool previewKey(QObject *receiver, QKeyEvent *event);
     bool maskBoxKey(QKeyEvent *event);
     int m_undrawableIcons = 0;
-    QString m_firstUndrawableReason;
+    std::optional<UndrawableRecord> m_firstUndrawable;
 
 public:
     // Controls of the layout, named as the layout names them.

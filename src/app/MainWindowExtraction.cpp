@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 
 #include "app/IconPanelView.h"
+#include "app/PlainWords.h"
 #include "filebox/FileBox.h"
 #include "msg32/Msg.h"
 #include "platform/Paths.h"
@@ -45,7 +46,7 @@ void TForm1::extractInto(const QStringList &paths, bool startAfresh)
         // error; the icons placed before it stay within reach.
         if (end.error) {
             reportUndrawableIcons();
-            std::rethrow_exception(end.error);
+            RethrowRunError(end);
         }
         panel.View->ShowFrame(placed > 0);
         if (placed == 0 && !end.stopped)

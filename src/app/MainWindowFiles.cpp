@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/IconPanelView.h"
+#include "app/PlainWords.h"
 
 #include "icons/Collection.h"
 #include "icons/FileIcons.h"
@@ -74,11 +75,15 @@ void TForm1::loadCollection(TPanelState &panel, const QString &fileName, bool op
              [this, &panel, fileName, open](const IconRun::Taken &end, int placed) {
                  if (end.error) {
                      reportUndrawableIcons();
-                     std::rethrow_exception(end.error);
+                     RethrowRunError(end);
                  }
-                 // A file that is no collection after all gives nothing.
-                 if (!end.collectionFound)
+                 // A file that is no collection after all gives nothing, and
+                 // says so; something that is not a file at all gives nothing.
+                 if (!end.collectionFound) {
+                     if (!end.stopped && !IsSpecialFile(fileName))
+                         Msg1->ShowMsg(mbExclamation, NotACollectionText(fileName), NotACollectionDetails());
                      return;
+                 }
                  if (!open)
                      panel.View->SetVertPosition(panel.View->VertRange());
                  panel.View->ShowFrame(placed > 0);
@@ -109,7 +114,7 @@ void TForm1::Savelibraryas1Click(QObject *)
     icons.reserve(visible.size());
     for (IconId id : visible)
         icons.push_back(Icons.Icon(id));
-    SaveCollectionFile(fileName, icons);
+    SavingNamed(fileName, [&] { SaveCollectionFile(fileName, icons); });
 }
 
 void TForm1::Saveas1Click(QObject *)
@@ -119,10 +124,13 @@ void TForm1::Saveas1Click(QObject *)
     SaveDialog2->FilterIndex = 1;
     if (!runDialog(*SaveDialog2) || !Icons.Holds(SelectedIcon))
         return;
-    const QByteArray record = Icons.Icon(SelectedIcon).SaveToBytes();
-    SaveFileAtomically(SaveDialog2->FileName, [&](QIODevice &device) {
-        if (device.write(record) != record.size())
-            throw EWriteError();
+    const QString fileName = SaveDialog2->FileName;
+    SavingNamed(fileName, [&] {
+        const QByteArray record = Icons.Icon(SelectedIcon).SaveToBytes();
+        SaveFileAtomically(fileName, [&](QIODevice &device) {
+            if (device.write(record) != record.size())
+                throw EWriteError();
+        });
     });
 }
 
@@ -144,9 +152,12 @@ void TForm1::SaveIconasBMP1Click(QObject *)
     SaveDialog2->FilterIndex = 1;
     if (!runDialog(*SaveDialog2))
         return;
-    SaveFileAtomically(SaveDialog2->FileName, [&](QIODevice &device) {
-        QImageWriter writer(&device, "bmp");
-        if (!writer.write(drawing))
-            throw EWriteError();
+    const QString fileName = SaveDialog2->FileName;
+    SavingNamed(fileName, [&] {
+        SaveFileAtomically(fileName, [&](QIODevice &device) {
+            QImageWriter writer(&device, "bmp");
+            if (!writer.write(drawing))
+                throw EWriteError();
+        });
     });
 }

@@ -342,7 +342,7 @@ private slots:
         QAction *save = form().MenuItem("Savelibraryas1");
         save->trigger();
         QCOMPARE(boxes().requests.size(), 1);
-        QCOMPARE(boxes().requests[0].text, QStringLiteral("Cannot create file %1").arg(target));
+        QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Cannot create file %1").arg(target));
         QCOMPARE(ScreenCursor(), crDefault);
     }
 
@@ -385,7 +385,10 @@ private slots:
         append();
         writeBytes(path(name), bytes);
         openCollection(path(name));
-        QCOMPARE(boxes().requests.size(), 0);
+        // A file chosen as a collection that does not end as one says so.
+        QCOMPARE(boxes().requests.size(), name.endsWith(".ics") ? 1 : 0);
+        if (name.endsWith(".ics"))
+            QVERIFY(boxes().requests[0].text.startsWith(name + " is not a whole collection"));
         QCOMPARE(form().Icons.Count(), std::size_t(name.endsWith(".ics") ? 0 : 1));
     }
 
@@ -417,7 +420,7 @@ private slots:
         form().MenuItem("Openlibrary1")->trigger();
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
-        QCOMPARE(boxes().requests[0].text, QStringLiteral("Stream read error"));
+        QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Stream read error"));
         QCOMPARE(boxes().requests[0].caption, Title);
         QCOMPARE(ScreenCursor(), crDefault);
     }
@@ -580,8 +583,10 @@ private slots:
     {
         QTest::addColumn<int>("broken");
         QTest::addColumn<QString>("text");
-        QTest::newRow("one") << 1 << QStringLiteral("Icon image is not valid: ");
-        QTest::newRow("dozens") << 36 << QStringLiteral("Icon image is not valid: 36 icons cannot be drawn; the first: ");
+        QTest::newRow("one") << 1 << QStringLiteral("Icon image is not valid\n\nbroken.ics, icon 2 of 2: ");
+        QTest::newRow("dozens") << 36
+                                << QStringLiteral("Icon image is not valid\n\n36 icons cannot be drawn. The first of "
+                                                  "them is broken.ics, icon 2 of 37: ");
     }
 
     void iconsThatCannotBeDrawnAreReportedOncePerCommand()
@@ -598,7 +603,7 @@ private slots:
             openCollection(path("broken.ics"), command);
             QCOMPARE(boxes().requests.size(), 1);
             QVERIFY2(boxes().requests[0].text.startsWith(text), qPrintable(boxes().requests[0].text));
-            QVERIFY(boxes().requests[0].text.contains(QStringLiteral("offset")));
+            QVERIFY(boxes().requests[0].details.contains(QStringLiteral("offset")));
             QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONSTOP | MB_OK));
         }
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2 * (broken + 1));

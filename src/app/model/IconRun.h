@@ -36,11 +36,19 @@ enum class RunKind {
     Collection, // the records of one collection file
 };
 
+// A record that loads but cannot be drawn: where it lies and why.
+struct UndrawableRecord {
+    QString file;     // the collection's path
+    int record = 0;   // from 0
+    int records = 0;  // in the whole file
+    ParseError why;
+};
+
 struct RunIcon {
     TIcon icon;
     IconSource source;
-    // Why the icon's record cannot be drawn; nothing for one that draws.
-    std::optional<QString> drawingError;
+    // Nothing for an icon that draws.
+    std::optional<UndrawableRecord> undrawable;
 };
 
 // How far the run has come: the file being read (from 1) of how many, its
@@ -75,6 +83,7 @@ public:
         bool stopped = false;         // it ended early because it was asked to
         bool collectionFound = false; // Collection: the file was a collection
         std::exception_ptr error;     // what ended it early, as the commands throw it
+        QString errorFile;            // the path being read when it came
     };
     // Takes up to `most` of the icons waiting, in order, with the state of
     // the run; `finished` only once every icon has been taken.
@@ -101,5 +110,6 @@ private:
     bool m_collectionFound = false;
     bool m_wakePending = false;
     std::exception_ptr m_error;
+    QString m_errorFile;
     std::thread m_thread; // last: started once everything above exists
 };

@@ -1,0 +1,42 @@
+#pragma once
+// What the window says under an error's message: which file, which icon and
+// what is wrong with it, in the user's terms ("mylib.ics, icon 2 of 5: its
+// picture is cut short"). The message itself stays the class library's, and
+// the engine's and the system's own words go to the box's details.
+
+#include "app/model/IconRun.h"
+#include "platform/Exceptions.h"
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// What `fault` means for one icon: "its picture is cut short".
+QString IconFaultWords(Fault fault);
+
+// "mylib.ics, icon 2 of 5": record `record` (from 0) of the collection `path`.
+QString RecordName(const QString &path, int record, int records);
+
+// `error`, met while reading the file `path` (a collection opened, the icons
+// of a file extracted), with a sentence that names the file.
+Exception ReadingError(const Exception &error, const QString &path);
+
+// `error`, met while saving the file `path`, with a sentence that names the
+// file and says that nothing was changed.
+Exception SavingError(const Exception &error, const QString &path);
+
+// Runs `save`; an error of the class library leaves it told about `path`.
+void SavingNamed(const QString &path, const std::function<void()> &save);
+
+// Throws what ended a run, told about the file it was reading.
+[[noreturn]] void RethrowRunError(const IconRun::Taken &end);
+
+// The sentence and details for icons of a command that cannot be drawn:
+// `count` of them, the first being `first`.
+Exception UndrawableIconsError(int count, const UndrawableRecord &first);
+
+// A file opened as a collection that does not end as one: the sentence that
+// says so, and the details.
+QString NotACollectionText(const QString &path);
+QString NotACollectionDetails();
