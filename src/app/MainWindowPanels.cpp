@@ -42,10 +42,10 @@ void TForm1::showCaption(const TPanelState &panel)
     panel.View->SetVertRange(panel.Model.ScrollRange());
 }
 
-void TForm1::noteUndrawableIcon(const UndrawableRecord &record)
+void TForm1::noteUndrawableIcon(const UndrawableIcon &icon)
 {
     if (m_undrawableIcons++ == 0)
-        m_firstUndrawable = record;
+        m_firstUndrawable = icon;
 }
 
 void TForm1::reportUndrawableIcons()

@@ -15,8 +15,9 @@
 // What `fault` means for one icon: "its picture is cut short".
 QString IconFaultWords(Fault fault);
 
-// "mylib.ics, icon 2 of 5": record `record` (from 0) of the collection `path`.
-QString RecordName(const QString &path, int record, int records);
+// "mylib.ics, icon 2 of 5": record `index` (from 0) of the `count` of the
+// collection `path`; "shell.dll, icon 3" for an icon of a file (count 0).
+QString IconName(const QString &path, int index, int count);
 
 // `error`, met while reading the file `path` (a collection opened, the icons
 // of a file extracted), with a sentence that names the file.
@@ -32,9 +33,11 @@ void SavingNamed(const QString &path, const std::function<void()> &save);
 // Throws what ended a run, told about the file it was reading.
 [[noreturn]] void RethrowRunError(const IconRun::Taken &end);
 
-// The sentence and details for icons of a command that cannot be drawn:
-// `count` of them, the first being `first`.
-Exception UndrawableIconsError(int count, const UndrawableRecord &first);
+// What is wrong with `count` icons that cannot be drawn, the first being
+// `first`: "mylib.ics, icon 2 of 5: its picture is cut short."
+QString UndrawableIconsText(int count, const UndrawableIcon &first);
+// The same as the error of a command, its details being the first's.
+Exception UndrawableIconsError(int count, const UndrawableIcon &first);
 
 // A file opened as a collection that does not end as one: the sentence that
 // says so, and the details.

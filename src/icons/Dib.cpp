@@ -131,7 +131,8 @@ Result<DibHeader> ReadDibHeader(Bytes dib)
     std::int64_t headerHeight = 0;
     if (header.headerSize == kCoreHeaderSize) {
         if (!SliceOf(dib, 0, kCoreHeaderSize))
-            return Fail(Fault::CutShort, QStringLiteral("bitmap header: 12 bytes needed, %1 present").arg(dib.size()), 0);
+            return Fail(Fault::CutShort, QStringLiteral("bitmap header: 12 bytes needed, %1 present").arg(dib.size()),
+                        0);
         header.width = *U16At(dib, 4);
         headerHeight = *U16At(dib, 6);
         header.bitCount = *U16At(dib, 10);
@@ -150,7 +151,8 @@ Result<DibHeader> ReadDibHeader(Bytes dib)
         header.compression = *U32At(dib, 16);
         header.colorsUsed = *U32At(dib, 32);
     } else {
-        return Fail(Fault::Unsupported, QStringLiteral("bitmap header: unsupported header size %1").arg(header.headerSize), 0);
+        return Fail(Fault::Unsupported,
+                    QStringLiteral("bitmap header: unsupported header size %1").arg(header.headerSize), 0);
     }
 
     if (header.width <= 0 || header.width > kMaxDibDimension)
@@ -172,7 +174,8 @@ Result<DibHeader> ReadDibHeader(Bytes dib)
     switch (header.bitCount) {
     case 1: case 4: case 8: case 24:
         if (header.compression != kBiRgb)
-            return Fail(Fault::Unsupported, QStringLiteral("bitmap header: compression %1 at %2 bits per pixel is not used by icons")
+            return Fail(Fault::Unsupported,
+                        QStringLiteral("bitmap header: compression %1 at %2 bits per pixel is not used by icons")
                             .arg(header.compression)
                             .arg(header.bitCount),
                         16);
@@ -180,7 +183,8 @@ Result<DibHeader> ReadDibHeader(Bytes dib)
     case 16: case 32:
         if (header.compression != kBiRgb && header.compression != kBiBitfields
             && header.compression != kBiAlphaBitfields)
-            return Fail(Fault::Unsupported, QStringLiteral("bitmap header: compression %1 at %2 bits per pixel is not used by icons")
+            return Fail(Fault::Unsupported,
+                        QStringLiteral("bitmap header: compression %1 at %2 bits per pixel is not used by icons")
                             .arg(header.compression)
                             .arg(header.bitCount),
                         16);
@@ -238,7 +242,8 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
             entries = header.colorsUsed;
         const auto table = SliceOf(dib, offset, entries * entrySize);
         if (!table)
-            return Fail(Fault::CutShort, QStringLiteral("colour table: %1 entries run past the end").arg(entries), offset);
+            return Fail(Fault::CutShort, QStringLiteral("colour table: %1 entries run past the end").arg(entries),
+                        offset);
         for (std::size_t i = 0; i < entries; ++i) {
             const std::uint8_t *e = table->data() + i * entrySize;
             palette[i] = qRgba(e[2], e[1], e[0], 0);
@@ -247,7 +252,8 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
     } else if (options.honourColorsUsed && !core && header.colorsUsed > 0) {
         // Deeper images may carry a table for palette devices; the pixels follow it.
         if (!SliceOf(dib, offset, std::uint64_t(header.colorsUsed) * entrySize))
-            return Fail(Fault::CutShort, QStringLiteral("colour table: %1 entries run past the end").arg(header.colorsUsed),
+            return Fail(Fault::CutShort,
+                        QStringLiteral("colour table: %1 entries run past the end").arg(header.colorsUsed),
                         offset);
         offset += std::uint64_t(header.colorsUsed) * entrySize;
     }

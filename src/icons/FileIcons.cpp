@@ -31,7 +31,8 @@ void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
 }
 
 void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
-                         const std::function<void(const TIcon &icon, const IconPlace &place)> &take)
+                         const std::function<void(const TIcon &icon, const IconPlace &place)> &take,
+                         const std::function<void(int index, Fault fault, const QString &reason)> &passedOver)
 {
     // A missing file goes on to be opened, so that a collection that vanished
     // is still reported as one that cannot be opened.
@@ -49,8 +50,11 @@ void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
     // no icons, like a file without any. An icon that does not draw (a
     // damaged group) is passed over: the icons after it are still taken.
     extractor.DrawEach(path, kExtractedIconSize, [&](int index, const ExtractResult &result) {
-        if (!result.hasIcon())
+        if (!result.hasIcon()) {
+            if (passedOver && result.status == ExtractStatus::NoSuchIcon)
+                passedOver(index, result.fault, result.reason);
             return;
+        }
         TIcon icon;
         icon.SetHandle(result.icon);
         if (!icon.Empty())

@@ -38,9 +38,13 @@ struct IconPlace {
     int records = 0;
 };
 
-// The same walk, with where each icon came from.
-void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
-                         const std::function<void(const TIcon &icon, const IconPlace &place)> &take);
+// The same walk, with where each icon came from. `passedOver`, when given,
+// hears of each icon of the file that the engine cannot draw: its index,
+// what is wrong and the engine's words.
+void ForEachIconOfFileAt(
+    IconExtractor &extractor, const QString &path,
+    const std::function<void(const TIcon &icon, const IconPlace &place)> &take,
+    const std::function<void(int index, Fault fault, const QString &reason)> &passedOver = {});
 
 // The icons of the collection `fileName` as opening it in a panel gives
 // them: false, and no icons, for anything but a regular file and for a file

@@ -129,13 +129,15 @@ Result<Bytes> IconRecordImage(Bytes record)
     if (*count == 0)
         return Fail(Fault::NoPicture, QStringLiteral("icon record: no image in its directory"), 4);
     if (!SliceOf(record, kHeaderSize, std::uint64_t(*count) * kEntrySize))
-        return Fail(Fault::CutShort, QStringLiteral("icon record: directory of %1 entries runs past the end").arg(*count),
+        return Fail(Fault::CutShort,
+                    QStringLiteral("icon record: directory of %1 entries runs past the end").arg(*count),
                     kHeaderSize);
     const std::uint32_t size = *U32At(record, kHeaderSize + 8);
     const std::uint32_t offset = *U32At(record, kHeaderSize + 12);
     const auto image = SliceOf(record, offset, size);
     if (!image)
-        return Fail(Fault::CutShort, QStringLiteral("icon record: image of %1 bytes at %2 runs past the end of %3 bytes")
+        return Fail(Fault::CutShort,
+                    QStringLiteral("icon record: image of %1 bytes at %2 runs past the end of %3 bytes")
                         .arg(size)
                         .arg(offset)
                         .arg(record.size()),

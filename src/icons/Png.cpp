@@ -101,7 +101,8 @@ Result<PngLayout> ReadLayout(Bytes png)
         const std::uint32_t length = header ? Be32(header->data()) : 0;
         const auto chunk = header ? SliceOf(png, at, std::uint64_t(length) + kChunkOverhead) : std::nullopt;
         if (!chunk || length > 0x7FFFFFFFu)
-            return Fail(Fault::CutShort, QStringLiteral("PNG image is cut or damaged: its chunks do not reach their end chunk"), at);
+            return Fail(Fault::CutShort,
+                        QStringLiteral("PNG image is cut or damaged: its chunks do not reach their end chunk"), at);
         const Bytes type = chunk->subspan(4, 4);
         const Bytes body = chunk->subspan(8, length);
         const bool first = at == sizeof kSignature;
@@ -115,7 +116,8 @@ Result<PngLayout> ReadLayout(Bytes png)
             layout.bitDepth = body[8];
             layout.colourType = body[9];
             if (body[10] != 0 || body[11] != 0 || body[12] > 1)
-                return Fail(Fault::Unsupported, QStringLiteral("PNG image of unknown compression, filter or interlace method"), at + 18);
+                return Fail(Fault::Unsupported,
+                            QStringLiteral("PNG image of unknown compression, filter or interlace method"), at + 18);
             layout.interlaced = body[12] == 1;
             layout.chunksKept.push_back(*chunk);
         } else if (ChunkIs(type, "IDAT")) {
@@ -126,7 +128,8 @@ Result<PngLayout> ReadLayout(Bytes png)
             layout.data.push_back(*chunk);
         } else if (ChunkIs(type, "IEND")) {
             if (layout.data.empty())
-                return Fail(Fault::CutShort, QStringLiteral("PNG image is cut or damaged: its chunks do not reach their end chunk"), at);
+                return Fail(Fault::CutShort,
+                            QStringLiteral("PNG image is cut or damaged: its chunks do not reach their end chunk"), at);
             return layout;
         } else {
             dataEnded = !layout.data.empty();

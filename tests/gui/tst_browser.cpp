@@ -368,7 +368,8 @@ private slots:
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), error.contains("%1") ? error.arg(progs()) : error);
-        QVERIFY2(boxes().requests[0].text.contains(QStringLiteral("\n\nzz.ics ")), qPrintable(boxes().requests[0].text));
+        QVERIFY2(boxes().requests[0].text.contains(QStringLiteral("\n\nzz.ics ")),
+                 qPrintable(boxes().requests[0].text));
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 7);
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 7 Icons"));
         QCOMPARE(form().ExtractedView->VertRange(), 88);

@@ -37,12 +37,14 @@ void IconRun::work(QStringList paths)
 {
     std::exception_ptr error;
     QString current; // the file being read
+    int passedOver = 0;
+    std::optional<UndrawableIcon> firstPassedOver;
     bool collectionFound = false;
     // A record's icon comes with where it lies when it cannot be drawn.
     const auto recordIcon = [&](const TIcon &icon, const IconPlace &place) {
         RunIcon taken{icon, IconSource(), std::nullopt};
         if (auto why = icon.DrawingError())
-            taken.undrawable = UndrawableRecord{current, place.record, place.records, std::move(*why)};
+            taken.undrawable = UndrawableIcon{current, place.record, place.records, why->fault, why->describe()};
         return taken;
     };
     try {
@@ -67,10 +69,16 @@ void IconRun::work(QStringList paths)
                 }
                 current = paths[i];
                 setProgress({int(i + 1), int(paths.size()), ExtractFileName(current), -1});
-                ForEachIconOfFileAt(extractor, current, [&](const TIcon &icon, const IconPlace &place) {
-                    push(place.index >= 0 ? RunIcon{icon, IconSource{current, place.index}, std::nullopt}
-                                          : recordIcon(icon, place));
-                });
+                ForEachIconOfFileAt(
+                    extractor, current,
+                    [&](const TIcon &icon, const IconPlace &place) {
+                        push(place.index >= 0 ? RunIcon{icon, IconSource{current, place.index}, std::nullopt}
+                                              : recordIcon(icon, place));
+                    },
+                    [&](int index, Fault fault, const QString &reason) {
+                        if (passedOver++ == 0)
+                            firstPassedOver = UndrawableIcon{current, index, 0, fault, reason};
+                    });
             }
         }
     } catch (const RunStopped &) {
@@ -80,6 +88,8 @@ void IconRun::work(QStringList paths)
     std::unique_lock lock(m_mutex);
     m_error = error;
     m_errorFile = error ? current : QString();
+    m_passedOver = passedOver;
+    m_firstPassedOver = std::move(firstPassedOver);
     m_collectionFound = collectionFound;
     m_done = true;
     wakeLocked(lock);
@@ -136,6 +146,8 @@ IconRun::Taken IconRun::Take(std::size_t most)
     if (taken.finished) {
         taken.error = m_error;
         taken.errorFile = m_errorFile;
+        taken.passedOver = m_passedOver;
+        taken.firstPassedOver = m_firstPassedOver;
     }
     return taken;
 }
