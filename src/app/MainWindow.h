@@ -225,7 +225,7 @@ private:
     // Icons whose record loads but cannot be drawn are counted as they come
     // and reported together, once at the end of the command that brought
     // them (before its error, if one ends it).
-    void noteUndrawableIcon(const QString &reason);
+    void noteUndrawableIcon(const UndrawableIcon &icon);
     void reportUndrawableIcons();
 
     // The commands' work on files named by the caller. Opens (or adds) the
@@ -234,6 +234,8 @@ private:
     // Extraction into the extracted panel, afresh or added after what it
     // holds, with the commands' answer when nothing was found.
     void extractInto(const QStringList &paths, bool startAfresh);
+    // "No icons found !" at the end of an extraction run that placed none.
+    void reportNoIcons(const IconRun::Taken &end);
     void extractSelected(bool startAfresh);
     void openCollectionCommand(bool open);
     QStringList selectedPaths() const;
@@ -281,7 +283,7 @@ private:
     bool previewKey(QObject *receiver, QKeyEvent *event);
     bool maskBoxKey(QKeyEvent *event);
     int m_undrawableIcons = 0;
-    QString m_firstUndrawableReason;
+    std::optional<UndrawableIcon> m_firstUndrawable;
 
 public:
     // Controls of the layout, named as the layout names them.

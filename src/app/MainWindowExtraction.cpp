@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 
 #include "app/IconPanelView.h"
+#include "app/PlainWords.h"
 #include "filebox/FileBox.h"
 #include "msg32/Msg.h"
 #include "platform/Paths.h"
@@ -45,16 +46,29 @@ void TForm1::extractInto(const QStringList &paths, bool startAfresh)
         // error; the icons placed before it stay within reach.
         if (end.error) {
             reportUndrawableIcons();
-            std::rethrow_exception(end.error);
+            RethrowRunError(end);
         }
         panel.View->ShowFrame(placed > 0);
         if (placed == 0 && !end.stopped)
-            Msg1->ShowMsg(mbInformation, QStringLiteral("No icons found !"));
+            reportNoIcons(end);
         else if (placed > 0 && !startAfresh)
             panel.View->SetVertPosition(panel.View->VertRange());
         // Told once the new icons are in view.
         reportUndrawableIcons();
     });
+}
+
+void TForm1::reportNoIcons(const IconRun::Taken &end)
+{
+    const QString text = QStringLiteral("No icons found !");
+    // Icons that were there but could not be drawn are named, so that a
+    // damaged file is not taken for one without icons.
+    if (end.passedOver == 0 || !end.firstPassedOver)
+        Msg1->ShowMsg(mbInformation, text);
+    else
+        Msg1->ShowMsg(mbInformation,
+                      text + QStringLiteral("\n\n") + UndrawableIconsText(end.passedOver, *end.firstPassedOver),
+                      end.firstPassedOver->details);
 }
 
 QStringList TForm1::selectedPaths() const

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/IconPanelView.h"
+#include "app/PlainWords.h"
 
 #include "icons/Collection.h"
 #include "icons/FileIcons.h"
@@ -19,6 +20,7 @@
 #include "platform/qt/Services.h"
 #include "filebox/FileBox.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageWriter>
 
@@ -76,11 +78,15 @@ void TForm1::loadCollection(TPanelState &panel, const QString &fileName, bool op
              [this, &panel, fileName, open](const IconRun::Taken &end, int placed) {
                  if (end.error) {
                      reportUndrawableIcons();
-                     std::rethrow_exception(end.error);
+                     RethrowRunError(end);
                  }
-                 // A file that is no collection after all gives nothing.
-                 if (!end.collectionFound)
+                 // A file that is no collection after all gives nothing, and
+                 // says so; something that is not a file at all gives nothing.
+                 if (!end.collectionFound) {
+                     if (!end.stopped && !IsSpecialFile(fileName))
+                         Msg1->ShowMsg(mbExclamation, NotACollectionText(fileName), NotACollectionDetails());
                      return;
+                 }
                  if (!open)
                      panel.View->SetVertPosition(panel.View->VertRange());
                  panel.View->ShowFrame(placed > 0);
@@ -111,7 +117,7 @@ void TForm1::Savelibraryas1Click(QObject *)
     icons.reserve(visible.size());
     for (IconId id : visible)
         icons.push_back(Icons.Icon(id));
-    SaveCollectionFile(fileName, icons);
+    SavingNamed(fileName, [&] { SaveCollectionFile(fileName, icons); });
 }
 
 namespace {
@@ -143,16 +149,19 @@ std::optional<IconSource> TForm1::fullSizeSource(IconId icon) const
 
 QByteArray TForm1::fullSizeBytes(const IconSource &source, FullSize kind) const
 {
-    IconExtractor extractor;
+    const Exception error(QCoreApplication::translate("Saving", "The icon cannot be taken at full size."));
     // The file may have changed while a dialog was open.
-    const Result<QByteArray> bytes = !source.unchanged()
-                                         ? Result<QByteArray>(Fail(QStringLiteral("it changed since its icons were read")))
-                                     : kind == FullSize::EveryImage
+    if (!source.unchanged())
+        throw error.Explained(QCoreApplication::translate("Saving", "%1 changed since its icons were read: extract them again.")
+                                  .arg(DisplayFileName(ExtractFileName(source.path))));
+    IconExtractor extractor;
+    const Result<QByteArray> bytes = kind == FullSize::EveryImage
                                          ? EveryImageIconFile(extractor, source.path, source.index)
                                          : LargestImagePng(extractor, source.path, source.index);
     if (!bytes)
-        throw Exception(QStringLiteral("The icon cannot be taken from %1 at full size: %2")
-                            .arg(DisplayFileName(ExtractFileName(source.path)), bytes.error().what));
+        throw error.Explained(QCoreApplication::translate("Saving", "%1: its images cannot be read.")
+                                  .arg(IconName(source.path, source.index, 0)),
+                              bytes.error().describe());
     return *bytes;
 }
 
@@ -164,10 +173,13 @@ void TForm1::Saveas1Click(QObject *)
     SaveDialog2->FilterIndex = 1;
     if (!runDialog(*SaveDialog2) || !Icons.Holds(SelectedIcon))
         return;
-    if (source && SaveDialog2->FilterIndex == 2)
-        SaveBytes(SaveDialog2->FileName, fullSizeBytes(*source, FullSize::EveryImage));
-    else
-        SaveBytes(SaveDialog2->FileName, Icons.Icon(SelectedIcon).SaveToBytes());
+    const QString fileName = SaveDialog2->FileName;
+    if (source && SaveDialog2->FilterIndex == 2) {
+        const QByteArray whole = fullSizeBytes(*source, FullSize::EveryImage);
+        SavingNamed(fileName, [&] { SaveBytes(fileName, whole); });
+        return;
+    }
+    SavingNamed(fileName, [&] { SaveBytes(fileName, Icons.Icon(SelectedIcon).SaveToBytes()); });
 }
 
 void TForm1::Copytoclipboard1Click(QObject *)
@@ -198,13 +210,17 @@ void TForm1::SaveIconasBMP1Click(QObject *)
     SaveDialog2->FilterIndex = 1;
     if (!runDialog(*SaveDialog2))
         return;
+    const QString fileName = SaveDialog2->FileName;
     if (source && SaveDialog2->FilterIndex == 2) {
-        SaveBytes(SaveDialog2->FileName, fullSizeBytes(*source, FullSize::LargestPng));
+        const QByteArray png = fullSizeBytes(*source, FullSize::LargestPng);
+        SavingNamed(fileName, [&] { SaveBytes(fileName, png); });
         return;
     }
-    SaveFileAtomically(SaveDialog2->FileName, [&](QIODevice &device) {
-        QImageWriter writer(&device, "bmp");
-        if (!writer.write(drawing))
-            throw EWriteError();
+    SavingNamed(fileName, [&] {
+        SaveFileAtomically(fileName, [&](QIODevice &device) {
+            QImageWriter writer(&device, "bmp");
+            if (!writer.write(drawing))
+                throw EWriteError();
+        });
     });
 }

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/IconPanelView.h"
+#include "app/PlainWords.h"
 #include "platform/qt/Application.h"
 
 #include <QLabel>
@@ -41,25 +42,21 @@ void TForm1::showCaption(const TPanelState &panel)
     panel.View->SetVertRange(panel.Model.ScrollRange());
 }
 
-void TForm1::noteUndrawableIcon(const QString &reason)
+void TForm1::noteUndrawableIcon(const UndrawableIcon &icon)
 {
     if (m_undrawableIcons++ == 0)
-        m_firstUndrawableReason = reason;
+        m_firstUndrawable = icon;
 }
 
 void TForm1::reportUndrawableIcons()
 {
-    if (m_undrawableIcons == 0)
+    if (m_undrawableIcons == 0 || !m_firstUndrawable)
         return;
-    const QString text = m_undrawableIcons == 1
-                             ? QStringLiteral("Icon image is not valid: %1").arg(m_firstUndrawableReason)
-                             : QStringLiteral("Icon image is not valid: %1 icons cannot be drawn; the first: %2")
-                                   .arg(m_undrawableIcons)
-                                   .arg(m_firstUndrawableReason);
+    const Exception error = UndrawableIconsError(m_undrawableIcons, *m_firstUndrawable);
     m_undrawableIcons = 0;
-    m_firstUndrawableReason.clear();
+    m_firstUndrawable.reset();
     if (TApplication *application = Application())
-        application->HandleException(this, EInvalidGraphic(text));
+        application->HandleException(this, error);
 }
 
 void TForm1::forgetIcons(const std::vector<IconId> &icons)

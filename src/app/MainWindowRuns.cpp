@@ -114,8 +114,8 @@ void TForm1::takeFromRun(TPanelState &panel)
             const IconId id = Icons.Add(icon.icon, icon.source);
             panel.Model.Place(id, QSize(StandardIconSize, StandardIconSize));
             ++run.placed;
-            if (icon.drawingError)
-                noteUndrawableIcon(*icon.drawingError);
+            if (icon.undrawable)
+                noteUndrawableIcon(*icon.undrawable);
         }
         if (taken.finished || taken.icons.empty())
             break;

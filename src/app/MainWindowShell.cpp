@@ -94,6 +94,12 @@ void TForm1::FormDestroy(QObject *)
     // still released.
     try {
         SaveSettings();
+    } catch (const Exception &error) {
+        if (TApplication *application = Application())
+            application->HandleException(
+                this, error.Explained(QCoreApplication::translate(
+                          "PlainWords", "The background colours, the window's place and the folder browsed last "
+                                        "were not kept: the next start begins without them.")));
     } catch (const std::exception &error) {
         if (TApplication *application = Application())
             application->HandleException(this, error);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 QString LowerCaseExtension(const QString &fileName)
@@ -33,11 +34,15 @@ bool HasCollectionTrailer(QIODevice &file, const QString &ext)
 {
     const qint64 size = file.size();
     const qint64 length = qint64(CollectionTrailer.size());
-    if (size < length || !file.seek(size - length))
-        throw EReadError();
+    if (size < length)
+        throw EReadError(Fault::FileTooShort, QStringLiteral("collection trailer: %1 bytes needed, the file holds %2")
+                                                  .arg(length)
+                                                  .arg(size));
+    if (!file.seek(size - length))
+        throw EReadError(Fault::None, file.errorString());
     const QByteArray tail = file.read(length);
     if (tail.size() < length)
-        throw EReadError();
+        throw EReadError(Fault::None, file.errorString());
     const qsizetype zero = tail.indexOf('\0');
     const QByteArray text = zero < 0 ? tail : tail.left(zero);
     return text.startsWith("Icons" + ext.toUtf8());
@@ -67,7 +72,7 @@ int ReadCollectionRecords(QIODevice &file, int first, int end,
 {
     if (!file.seek(qint64(first) * IconRecordSize)) {
         if (first == 0)
-            throw EReadError();
+            throw EReadError(Fault::None, file.errorString());
         return 0; // past the end: no records there
     }
     int count = 0;
@@ -79,7 +84,7 @@ int ReadCollectionRecords(QIODevice &file, int first, int end,
         while (got < IconRecordSize) {
             const qint64 n = file.read(buffer.data() + got, IconRecordSize - got);
             if (n < 0)
-                throw EReadError();
+                throw EReadError(Fault::None, file.errorString());
             if (n == 0)
                 break;
             got += n;
@@ -92,10 +97,20 @@ int ReadCollectionRecords(QIODevice &file, int first, int end,
     return count;
 }
 
+int CollectionRecordCount(const QIODevice &file)
+{
+    return int(std::min<qint64>(file.size() / IconRecordSize, std::numeric_limits<int>::max()));
+}
+
 int ForEachCollectionIcon(QIODevice &file, const std::function<void(const TIcon &icon)> &icon)
 {
+    return ForEachCollectionIconAt(file, [&](const TIcon &loaded, int) { icon(loaded); });
+}
+
+int ForEachCollectionIconAt(QIODevice &file, const std::function<void(const TIcon &icon, int record)> &icon)
+{
     int given = 0;
-    ReadCollectionRecords(file, [&](const QByteArray &bytes) {
+    ReadCollectionRecords(file, 0, std::numeric_limits<int>::max(), [&](int record, const QByteArray &bytes) {
         TIcon loaded;
         try {
             loaded.LoadFromBytes(bytes);
@@ -105,7 +120,7 @@ int ForEachCollectionIcon(QIODevice &file, const std::function<void(const TIcon 
         if (loaded.Empty())
             return;
         ++given;
-        icon(loaded);
+        icon(loaded, record);
     });
     return given;
 }

@@ -44,7 +44,7 @@ std::unique_ptr<QFile> OpenCollectionFile(const QString &fileName);
 // by `ext` (the lower-cased extension of the file's name), compared
 // case-sensitively and only up to a zero byte; what follows (the four blanks)
 // is not examined. Throws EReadError "Stream read error" when the file is
-// shorter than 13 bytes or cannot be read.
+// shorter than 13 bytes (Fault::FileTooShort) or cannot be read.
 bool HasCollectionTrailer(QIODevice &file, const QString &ext);
 
 // Whether `fileName` is a collection by the test above: a regular file named
@@ -65,6 +65,12 @@ int ReadCollectionRecords(QIODevice &file, int first, int end,
 // does not load (a type other than 0 or 1) or that holds an empty icon is
 // skipped, and reading goes on with the next. Returns how many icons it gave.
 int ForEachCollectionIcon(QIODevice &file, const std::function<void(const TIcon &icon)> &icon);
+// The same, with the index (from 0) of each icon's record in the file.
+int ForEachCollectionIconAt(QIODevice &file, const std::function<void(const TIcon &icon, int record)> &icon);
+
+// How many records the record walk reads from `file`: every whole 766 bytes
+// of it, the last of them possibly taking in the trailer's bytes.
+int CollectionRecordCount(const QIODevice &file);
 
 // The 766 bytes a collection holds for `icon`: its stored record, or, when
 // that is not 766 bytes (a whole icon file loaded), the record of its

@@ -125,22 +125,23 @@ Result<DibHeader> ReadDibHeader(Bytes dib)
     DibHeader header;
     const auto size = U32At(dib, 0);
     if (!size)
-        return Fail(text("bitmap header: truncated before its size field"), 0);
+        return Fail(Fault::CutShort, text("bitmap header: truncated before its size field"), 0);
     header.headerSize = *size;
 
     std::int64_t headerHeight = 0;
     if (header.headerSize == kCoreHeaderSize) {
         if (!SliceOf(dib, 0, kCoreHeaderSize))
-            return Fail(QStringLiteral("bitmap header: 12 bytes needed, %1 present").arg(dib.size()), 0);
+            return Fail(Fault::CutShort, QStringLiteral("bitmap header: 12 bytes needed, %1 present").arg(dib.size()),
+                        0);
         header.width = *U16At(dib, 4);
         headerHeight = *U16At(dib, 6);
         header.bitCount = *U16At(dib, 10);
         if (header.bitCount == 16 || header.bitCount == 32)
-            return Fail(QStringLiteral("bitmap header: %1 bits per pixel in a core header")
+            return Fail(Fault::Unsupported, QStringLiteral("bitmap header: %1 bits per pixel in a core header")
                             .arg(header.bitCount), 10);
     } else if (header.headerSize >= kInfoHeaderSize) {
         if (!SliceOf(dib, 0, header.headerSize))
-            return Fail(QStringLiteral("bitmap header: %1 bytes claimed, %2 present")
+            return Fail(Fault::CutShort, QStringLiteral("bitmap header: %1 bytes claimed, %2 present")
                             .arg(header.headerSize)
                             .arg(dib.size()),
                         0);
@@ -150,7 +151,8 @@ Result<DibHeader> ReadDibHeader(Bytes dib)
         header.compression = *U32At(dib, 16);
         header.colorsUsed = *U32At(dib, 32);
     } else {
-        return Fail(QStringLiteral("bitmap header: unsupported header size %1").arg(header.headerSize), 0);
+        return Fail(Fault::Unsupported,
+                    QStringLiteral("bitmap header: unsupported header size %1").arg(header.headerSize), 0);
     }
 
     if (header.width <= 0 || header.width > kMaxDibDimension)
@@ -172,7 +174,8 @@ Result<DibHeader> ReadDibHeader(Bytes dib)
     switch (header.bitCount) {
     case 1: case 4: case 8: case 24:
         if (header.compression != kBiRgb)
-            return Fail(QStringLiteral("bitmap header: compression %1 at %2 bits per pixel is not used by icons")
+            return Fail(Fault::Unsupported,
+                        QStringLiteral("bitmap header: compression %1 at %2 bits per pixel is not used by icons")
                             .arg(header.compression)
                             .arg(header.bitCount),
                         16);
@@ -180,13 +183,14 @@ Result<DibHeader> ReadDibHeader(Bytes dib)
     case 16: case 32:
         if (header.compression != kBiRgb && header.compression != kBiBitfields
             && header.compression != kBiAlphaBitfields)
-            return Fail(QStringLiteral("bitmap header: compression %1 at %2 bits per pixel is not used by icons")
+            return Fail(Fault::Unsupported,
+                        QStringLiteral("bitmap header: compression %1 at %2 bits per pixel is not used by icons")
                             .arg(header.compression)
                             .arg(header.bitCount),
                         16);
         break;
     default:
-        return Fail(QStringLiteral("bitmap header: %1 bits per pixel").arg(header.bitCount), 14);
+        return Fail(Fault::Unsupported, QStringLiteral("bitmap header: %1 bits per pixel").arg(header.bitCount), 14);
     }
     return header;
 }
@@ -211,7 +215,7 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
             : 3;
         const auto bytes = SliceOf(dib, at, 4 * std::uint64_t(count));
         if (!bytes)
-            return Fail(text("colour masks: run past the end"), at);
+            return Fail(Fault::CutShort, text("colour masks: run past the end"), at);
         masks.red = Channel(*U32At(*bytes, 0));
         masks.green = Channel(*U32At(*bytes, 4));
         masks.blue = Channel(*U32At(*bytes, 8));
@@ -238,7 +242,8 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
             entries = header.colorsUsed;
         const auto table = SliceOf(dib, offset, entries * entrySize);
         if (!table)
-            return Fail(QStringLiteral("colour table: %1 entries run past the end").arg(entries), offset);
+            return Fail(Fault::CutShort, QStringLiteral("colour table: %1 entries run past the end").arg(entries),
+                        offset);
         for (std::size_t i = 0; i < entries; ++i) {
             const std::uint8_t *e = table->data() + i * entrySize;
             palette[i] = qRgba(e[2], e[1], e[0], 0);
@@ -247,7 +252,8 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
     } else if (options.honourColorsUsed && !core && header.colorsUsed > 0) {
         // Deeper images may carry a table for palette devices; the pixels follow it.
         if (!SliceOf(dib, offset, std::uint64_t(header.colorsUsed) * entrySize))
-            return Fail(QStringLiteral("colour table: %1 entries run past the end").arg(header.colorsUsed),
+            return Fail(Fault::CutShort,
+                        QStringLiteral("colour table: %1 entries run past the end").arg(header.colorsUsed),
                         offset);
         offset += std::uint64_t(header.colorsUsed) * entrySize;
     }
@@ -256,7 +262,7 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
     const std::uint64_t colourSize = stride * std::uint64_t(header.height);
     const auto pixels = SliceOf(dib, offset, colourSize);
     if (!pixels)
-        return Fail(QStringLiteral("colour pixels: %1 bytes needed, %2 present")
+        return Fail(Fault::CutShort, QStringLiteral("colour pixels: %1 bytes needed, %2 present")
                         .arg(colourSize)
                         .arg(offset <= dib.size() ? dib.size() - offset : 0),
                     offset);
@@ -277,7 +283,7 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
     if (useAlpha)
         return IconImage(colour); // a missing or short mask does no harm here
     if (!maskBits)
-        return Fail(QStringLiteral("mask: %1 bytes needed, %2 present")
+        return Fail(Fault::CutShort, QStringLiteral("mask: %1 bytes needed, %2 present")
                         .arg(maskSize)
                         .arg(offset <= dib.size() ? dib.size() - offset : 0),
                     offset);

@@ -7,6 +7,17 @@
 #include <QFile>
 #include <QPainter>
 
+namespace {
+
+void takeRecords(QFile &file, const std::function<void(const TIcon &icon, const IconPlace &place)> &take)
+{
+    const int records = CollectionRecordCount(file);
+    file.seek(0);
+    ForEachCollectionIconAt(file, [&](const TIcon &icon, int record) { take(icon, IconPlace{-1, record, records}); });
+}
+
+} // namespace
+
 bool IsSpecialFile(const QString &path)
 {
     const FileStatus status = StatFile(path);
@@ -16,11 +27,12 @@ bool IsSpecialFile(const QString &path)
 void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
                        const std::function<void(const TIcon &icon)> &take)
 {
-    ForEachIconOfFileAt(extractor, path, [&](const TIcon &icon, int) { take(icon); });
+    ForEachIconOfFileAt(extractor, path, [&](const TIcon &icon, const IconPlace &) { take(icon); });
 }
 
 void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
-                         const std::function<void(const TIcon &icon, int index)> &take)
+                         const std::function<void(const TIcon &icon, const IconPlace &place)> &take,
+                         const std::function<void(int index, Fault fault, const QString &reason)> &passedOver)
 {
     // A missing file goes on to be opened, so that a collection that vanished
     // is still reported as one that cannot be opened.
@@ -30,8 +42,7 @@ void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
     if (ext == QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size()))) {
         const auto file = OpenCollectionFile(path);
         if (HasCollectionTrailer(*file, ext)) {
-            file->seek(0);
-            ForEachCollectionIcon(*file, [&](const TIcon &icon) { take(icon, -1); });
+            takeRecords(*file, take);
             return;
         }
     }
@@ -39,16 +50,20 @@ void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
     // no icons, like a file without any. An icon that does not draw (a
     // damaged group) is passed over: the icons after it are still taken.
     extractor.DrawEach(path, kExtractedIconSize, [&](int index, const ExtractResult &result) {
-        if (!result.hasIcon())
+        if (!result.hasIcon()) {
+            if (passedOver && result.status == ExtractStatus::NoSuchIcon)
+                passedOver(index, result.fault, result.reason);
             return;
+        }
         TIcon icon;
         icon.SetHandle(result.icon);
         if (!icon.Empty())
-            take(icon, index);
+            take(icon, IconPlace{index, -1, 0});
     });
 }
 
-bool ForEachIconOfCollectionFile(const QString &fileName, const std::function<void(const TIcon &icon)> &take)
+bool ForEachIconOfCollectionFile(const QString &fileName,
+                                 const std::function<void(const TIcon &icon, const IconPlace &place)> &take)
 {
     // A FIFO or a device named like a collection is not opened (it could
     // wait for a writer for good) and gives nothing, like a file without
@@ -58,8 +73,7 @@ bool ForEachIconOfCollectionFile(const QString &fileName, const std::function<vo
     const auto file = OpenCollectionFile(fileName);
     if (!HasCollectionTrailer(*file, LowerCaseExtension(fileName)))
         return false;
-    file->seek(0);
-    ForEachCollectionIcon(*file, take);
+    takeRecords(*file, take);
     return true;
 }
 

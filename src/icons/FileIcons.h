@@ -29,18 +29,30 @@ bool IsSpecialFile(const QString &path);
 void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
                        const std::function<void(const TIcon &icon)> &take);
 
-// The same walk, with where each icon came from: its index among the file's
-// icons as the engine counts them, or -1 for an icon read from a
-// collection's record.
-void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
-                         const std::function<void(const TIcon &icon, int index)> &take);
+// Where an icon of a file lies: its index among the file's icons as the
+// engine counts them (-1 for an icon read from a collection), or the index of
+// its record among the `records` of a collection (-1 otherwise).
+struct IconPlace {
+    int index = -1;
+    int record = -1;
+    int records = 0;
+};
+
+// The same walk, with where each icon came from. `passedOver`, when given,
+// hears of each icon of the file that the engine cannot draw: its index,
+// what is wrong and the engine's words.
+void ForEachIconOfFileAt(
+    IconExtractor &extractor, const QString &path,
+    const std::function<void(const TIcon &icon, const IconPlace &place)> &take,
+    const std::function<void(int index, Fault fault, const QString &reason)> &passedOver = {});
 
 // The icons of the collection `fileName` as opening it in a panel gives
 // them: false, and no icons, for anything but a regular file and for a file
 // without the collection trailer. Throws EFOpenError "Cannot open file %s"
 // when it cannot be opened and EReadError "Stream read error" when it is
 // shorter than the trailer or cannot be read.
-bool ForEachIconOfCollectionFile(const QString &fileName, const std::function<void(const TIcon &icon)> &take);
+bool ForEachIconOfCollectionFile(const QString &fileName,
+                                 const std::function<void(const TIcon &icon, const IconPlace &place)> &take);
 
 // The 32 x 32 drawing of `icon` over white, as bitmaps and the clipboard
 // receive it: transparent pixels stay white.

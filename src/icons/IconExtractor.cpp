@@ -300,6 +300,7 @@ ExtractResult IconExtractor::draw(const LoadedFile &loaded, int index, int size,
         return result;
     if (!drawn) {
         result.reason = drawn.error().describe();
+        result.fault = drawn.error().fault;
         return result;
     }
     result.status = ExtractStatus::Icon;

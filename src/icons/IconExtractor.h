@@ -69,6 +69,7 @@ struct ExtractResult {
     ExtractStatus status = ExtractStatus::NotReadable;
     IconImage icon; // 32 x 32 (or the size asked for) when status is Icon
     QString reason; // why there is no icon
+    Fault fault = Fault::None; // what is wrong, for an icon whose pictures do not decode
     // The image the icon was drawn from, when status is Icon: a tool may
     // copy a stored image that already is the size it wants.
     std::optional<IconCandidate> drawnFrom;

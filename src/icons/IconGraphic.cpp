@@ -16,13 +16,20 @@ Bytes bytesOf(const QByteArray &bytes)
     return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())};
 }
 
+EInvalidGraphic tooLarge(qint64 size)
+{
+    return EInvalidGraphic::icon(Fault::TooLarge, QStringLiteral("icon record: more than %1 bytes (%2 at least)")
+                                                      .arg(kMaxStoredRecord)
+                                                      .arg(size));
+}
+
 } // namespace
 
 struct TIcon::State {
     QByteArray record;       // empty: none
     IconImage image;         // null: none, or not decodable
     bool imageMade = false;  // `image` is final (given, decoded, or failed)
-    std::optional<QString> decodeError;
+    std::optional<ParseError> decodeError;
     bool decodeErrorTaken = false;
 };
 
@@ -69,7 +76,7 @@ const IconImage &TIcon::Handle() const
         if (decoded)
             s.image = *decoded;
         else
-            s.decodeError = decoded.error().describe();
+            s.decodeError = decoded.error();
         s.imageMade = true;
     }
     return s.image;
@@ -104,7 +111,7 @@ void TIcon::LoadFromStream(QIODevice &device)
             break;
         bytes += chunk;
         if (bytes.size() > kMaxStoredRecord)
-            throw EInvalidGraphic::icon();
+            throw tooLarge(bytes.size());
     }
     LoadFromBytes(bytes);
 }
@@ -112,12 +119,14 @@ void TIcon::LoadFromStream(QIODevice &device)
 void TIcon::LoadFromBytes(const QByteArray &bytes)
 {
     if (bytes.size() < 6)
-        throw EReadError();
+        throw EReadError(Fault::CutShort,
+                         QStringLiteral("icon record: %1 bytes, shorter than its 6-byte header").arg(bytes.size()));
     const auto type = U16At(bytesOf(bytes), 2);
     if (*type != 0 && *type != 1)
-        throw EInvalidGraphic::icon();
+        throw EInvalidGraphic::icon(Fault::NotAnIcon,
+                                    QStringLiteral("icon record: type %1, neither 0 nor 1 (offset 2)").arg(*type));
     if (bytes.size() > kMaxStoredRecord)
-        throw EInvalidGraphic::icon();
+        throw tooLarge(bytes.size());
     auto state = std::make_shared<State>();
     state->record = bytes;
     m_state = std::move(state);
@@ -134,13 +143,15 @@ std::optional<EInvalidGraphic> TIcon::TakeDecodeError() const
     if (!m_state || !m_state->decodeError || m_state->decodeErrorTaken)
         return std::nullopt;
     m_state->decodeErrorTaken = true;
-    return EInvalidGraphic(QStringLiteral("Icon image is not valid: %1").arg(*m_state->decodeError));
+    return EInvalidGraphic(QStringLiteral("Icon image is not valid: %1").arg(m_state->decodeError->describe()));
 }
 
 std::optional<QString> TIcon::DecodeError() const
 {
     Handle();
-    return m_state ? m_state->decodeError : std::nullopt;
+    if (!m_state || !m_state->decodeError)
+        return std::nullopt;
+    return m_state->decodeError->describe();
 }
 
 IconImage TIcon::Drawing() const
@@ -153,7 +164,7 @@ IconImage TIcon::Drawing() const
     return decoded ? *decoded : IconImage();
 }
 
-std::optional<QString> TIcon::DrawingError() const
+std::optional<ParseError> TIcon::DrawingError() const
 {
     if (!m_state)
         return std::nullopt;
@@ -162,7 +173,7 @@ std::optional<QString> TIcon::DrawingError() const
     auto decoded = DecodeIconRecord(bytesOf(m_state->record));
     if (decoded)
         return std::nullopt;
-    return decoded.error().describe();
+    return decoded.error();
 }
 
 std::size_t TIcon::HeldBytes() const

@@ -14,6 +14,7 @@
 // made before keep what they held. Not for use from several threads at once.
 
 #include "icons/IconImage.h"
+#include "icons/Result.h"
 #include "platform/Exceptions.h"
 
 #include <QByteArray>
@@ -61,8 +62,8 @@ public:
     // Takes the rest of the device as the stored record. Throws EReadError
     // "Stream read error" when fewer than 6 bytes are left, EInvalidGraphic
     // "Icon image is not valid" when the type field is neither 0 nor 1 (or the
-    // rest is larger than any icon file); the graphic is then unchanged. No
-    // other field is examined until the icon is drawn.
+    // rest is larger than any icon file), each with its Fault; the graphic is
+    // then unchanged. No other field is examined until the icon is drawn.
     void LoadFromStream(QIODevice &device);
     void LoadFromBytes(const QByteArray &bytes);
 
@@ -85,7 +86,7 @@ public:
     IconImage Drawing() const;
     // Why the stored record cannot be drawn, worked out without keeping the
     // drawing; nothing for a drawable graphic.
-    std::optional<QString> DrawingError() const;
+    std::optional<ParseError> DrawingError() const;
 
     // Roughly the bytes this graphic holds (its record and its drawing), for
     // a holder of many that watches what they cost.

@@ -61,7 +61,7 @@ Result<IconImage> decodePng(Bytes png)
     // The engine's reader, which keeps a damaged image's complaints to itself.
     const Result<QImage> image = DecodePng(png);
     if (!image)
-        return Fail(QStringLiteral("PNG image: cannot be decoded"), 0);
+        return Fail(image.error().fault, QStringLiteral("PNG image: cannot be decoded"), 0);
     return IconImage(*image);
 }
 
@@ -123,19 +123,21 @@ Result<Bytes> IconRecordImage(Bytes record)
     const auto type = U16At(record, 2);
     const auto count = U16At(record, 4);
     if (!type || !count)
-        return Fail(QStringLiteral("icon record: shorter than its 6-byte header"), 0);
+        return Fail(Fault::CutShort, QStringLiteral("icon record: shorter than its 6-byte header"), 0);
     if (*type != kTypeIcon)
-        return Fail(QStringLiteral("icon record: type %1 holds no image").arg(*type), 2);
+        return Fail(Fault::NotAnIcon, QStringLiteral("icon record: type %1 holds no image").arg(*type), 2);
     if (*count == 0)
-        return Fail(QStringLiteral("icon record: no image in its directory"), 4);
+        return Fail(Fault::NoPicture, QStringLiteral("icon record: no image in its directory"), 4);
     if (!SliceOf(record, kHeaderSize, std::uint64_t(*count) * kEntrySize))
-        return Fail(QStringLiteral("icon record: directory of %1 entries runs past the end").arg(*count),
+        return Fail(Fault::CutShort,
+                    QStringLiteral("icon record: directory of %1 entries runs past the end").arg(*count),
                     kHeaderSize);
     const std::uint32_t size = *U32At(record, kHeaderSize + 8);
     const std::uint32_t offset = *U32At(record, kHeaderSize + 12);
     const auto image = SliceOf(record, offset, size);
     if (!image)
-        return Fail(QStringLiteral("icon record: image of %1 bytes at %2 runs past the end of %3 bytes")
+        return Fail(Fault::CutShort,
+                    QStringLiteral("icon record: image of %1 bytes at %2 runs past the end of %3 bytes")
                         .arg(size)
                         .arg(offset)
                         .arg(record.size()),
@@ -147,7 +149,7 @@ Result<IconImage> DecodeIconRecord(Bytes record)
 {
     const auto type = U16At(record, 2);
     if (!type)
-        return Fail(QStringLiteral("icon record: shorter than its 6-byte header"), 0);
+        return Fail(Fault::CutShort, QStringLiteral("icon record: shorter than its 6-byte header"), 0);
     if (*type == kTypeApplication)
         return DefaultApplicationIcon();
     const auto image = IconRecordImage(record);

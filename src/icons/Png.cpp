@@ -101,7 +101,8 @@ Result<PngLayout> ReadLayout(Bytes png)
         const std::uint32_t length = header ? Be32(header->data()) : 0;
         const auto chunk = header ? SliceOf(png, at, std::uint64_t(length) + kChunkOverhead) : std::nullopt;
         if (!chunk || length > 0x7FFFFFFFu)
-            return Fail(QStringLiteral("PNG image is cut or damaged: its chunks do not reach their end chunk"), at);
+            return Fail(Fault::CutShort,
+                        QStringLiteral("PNG image is cut or damaged: its chunks do not reach their end chunk"), at);
         const Bytes type = chunk->subspan(4, 4);
         const Bytes body = chunk->subspan(8, length);
         const bool first = at == sizeof kSignature;
@@ -115,7 +116,8 @@ Result<PngLayout> ReadLayout(Bytes png)
             layout.bitDepth = body[8];
             layout.colourType = body[9];
             if (body[10] != 0 || body[11] != 0 || body[12] > 1)
-                return Fail(QStringLiteral("PNG image of unknown compression, filter or interlace method"), at + 18);
+                return Fail(Fault::Unsupported,
+                            QStringLiteral("PNG image of unknown compression, filter or interlace method"), at + 18);
             layout.interlaced = body[12] == 1;
             layout.chunksKept.push_back(*chunk);
         } else if (ChunkIs(type, "IDAT")) {
@@ -126,7 +128,8 @@ Result<PngLayout> ReadLayout(Bytes png)
             layout.data.push_back(*chunk);
         } else if (ChunkIs(type, "IEND")) {
             if (layout.data.empty())
-                return Fail(QStringLiteral("PNG image is cut or damaged: its chunks do not reach their end chunk"), at);
+                return Fail(Fault::CutShort,
+                            QStringLiteral("PNG image is cut or damaged: its chunks do not reach their end chunk"), at);
             return layout;
         } else {
             dataEnded = !layout.data.empty();
@@ -194,7 +197,7 @@ Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)
         return Fail(QStringLiteral("PNG image of %1 x %2 pixels").arg(layout->width).arg(layout->height), 16);
     const auto declared = DeclaredDataBytes(*layout);
     if (!declared)
-        return Fail(QStringLiteral("PNG image of %1 bits per channel with colour type %2")
+        return Fail(Fault::Unsupported, QStringLiteral("PNG image of %1 bits per channel with colour type %2")
                         .arg(layout->bitDepth)
                         .arg(layout->colourType),
                     24);
@@ -263,7 +266,7 @@ Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)
     if (produced < *declared) {
         if (damaged)
             return Fail(QStringLiteral("PNG image data does not inflate: %1").arg(zlibMessage), layout->dataOffset);
-        return Fail(QStringLiteral("PNG image data ends after %1 of the %2 bytes its rows need")
+        return Fail(Fault::CutShort, QStringLiteral("PNG image data ends after %1 of the %2 bytes its rows need")
                         .arg(produced)
                         .arg(*declared),
                     layout->dataOffset);

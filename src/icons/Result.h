@@ -2,6 +2,8 @@
 // A value or the reason there is none. Parsers return it so that a damaged
 // structure keeps its cause (what and where) instead of becoming a silent null.
 
+#include "platform/Exceptions.h"
+
 #include <QString>
 #include <cstdint>
 #include <utility>
@@ -10,6 +12,7 @@
 struct ParseError {
     QString what;             // the structure and what is wrong with it
     std::uint64_t offset = 0; // where in the input, when known
+    Fault fault = Fault::Damaged; // what kind of wrong, for words of the user's
 
     QString describe() const
     {
@@ -42,4 +45,9 @@ private:
 inline ParseError Fail(QString what, std::uint64_t offset = 0)
 {
     return ParseError{std::move(what), offset};
+}
+
+inline ParseError Fail(Fault fault, QString what, std::uint64_t offset = 0)
+{
+    return ParseError{std::move(what), offset, fault};
 }

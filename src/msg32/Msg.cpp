@@ -236,11 +236,22 @@ unsigned TMsg::StyleOf(MsgType kind, bool showIcons)
 
 int TMsg::ShowMsg(MsgType kind, const QString &text)
 {
+    return ShowMsg(kind, text, QString());
+}
+
+int TMsg::ShowMsg(MsgType kind, const QString &text, const QString &details)
+{
     BoxMessage = text;
-    return ShowBox(kind, 0, 0);
+    return showBox(kind, 0, 0, {}, details);
 }
 
 int TMsg::ShowBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args)
+{
+    return showBox(kind, captionIndex, messageIndex, args, QString());
+}
+
+int TMsg::showBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args,
+                  const QString &details)
 {
     const QString pattern = lineOr(Messages, messageIndex, BoxMessage);
     if (pattern.isEmpty())
@@ -258,7 +269,7 @@ int TMsg::ShowBox(MsgType kind, int captionIndex, int messageIndex, const QVaria
     const unsigned style = StyleOf(kind, ShowIcons);
 
     SetScreenCursor(crDefault);
-    const int result = showOverForms(message, caption, style);
+    const int result = showOverForms(message, caption, style, details);
 
     m_boxResult = result;
     if (OnMessage)
@@ -275,16 +286,17 @@ int TMsg::ShowBox(MsgType kind, int captionIndex, int messageIndex, const QVaria
     return result;
 }
 
-int TMsg::showOverForms(const QString &message, const QString &caption, unsigned style)
+int TMsg::showOverForms(const QString &message, const QString &caption, unsigned style, const QString &details)
 {
     const FormsDuringBox forms;
     if (TApplication *application = Application())
-        return application->MessageBox(message, caption, style);
-    return Services::messageBox().show(nullptr, message, caption, style);
+        return application->MessageBox(message, caption, style, details);
+    return Services::messageBox().show(nullptr, message, caption, style, details);
 }
 
 void TMsg::showException(const Exception &error)
 {
-    BoxMessage = error.Message();
-    ShowBox(mbStop, 0, 0);
+    // The message as the exception carries it, then what the code that knew
+    // the file said about it; the technical part goes behind the button.
+    ShowMsg(mbStop, error.Text(), error.Details());
 }

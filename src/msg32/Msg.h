@@ -62,6 +62,9 @@ public:
     // BoxCaption as caption; stores the text in BoxMessage. Returns the button
     // code, 0 when the text is empty and nothing was shown.
     int ShowMsg(MsgType kind, const QString &text);
+    // The same, with `details` (the technical part of the message) behind the
+    // box's details button.
+    int ShowMsg(MsgType kind, const QString &text, const QString &details);
 
     // Shows message template `messageIndex` of Messages (BoxMessage when the
     // index is outside 1..count) with `args` formatted into it, captioned by
@@ -76,7 +79,8 @@ public:
     static unsigned StyleOf(MsgType kind, bool showIcons);
 
 private:
-    int showOverForms(const QString &message, const QString &caption, unsigned style);
+    int showBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args, const QString &details);
+    int showOverForms(const QString &message, const QString &caption, unsigned style, const QString &details);
     void showException(const Exception &error);
 
     int m_boxResult = 0;

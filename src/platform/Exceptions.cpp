@@ -26,7 +26,24 @@ EFCreateError::EFCreateError(const QString &fileName, QString reason)
 {
 }
 
-EReadError::EReadError() : Exception(QStringLiteral("Stream read error")) {}
+QString Exception::Text() const
+{
+    return m_explanation.isEmpty() ? m_message : m_message + QStringLiteral("\n\n") + m_explanation;
+}
+
+Exception Exception::Explained(QString explanation, QString details) const
+{
+    Exception told(*this);
+    told.m_explanation = std::move(explanation);
+    if (!details.isEmpty())
+        told.m_details = std::move(details);
+    return told;
+}
+
+EReadError::EReadError(Fault fault, QString details) : Exception(QStringLiteral("Stream read error"))
+{
+    setFault(fault, std::move(details));
+}
 
 EWriteError::EWriteError(QString reason) : Exception(QStringLiteral("Stream write error"), std::move(reason)) {}
 
@@ -35,9 +52,11 @@ EIniFileException::EIniFileException(const QString &fileName)
 {
 }
 
-EInvalidGraphic EInvalidGraphic::icon()
+EInvalidGraphic EInvalidGraphic::icon(Fault fault, QString details)
 {
-    return EInvalidGraphic(QStringLiteral("Icon image is not valid"));
+    EInvalidGraphic error(QStringLiteral("Icon image is not valid"));
+    error.setFault(fault, std::move(details));
+    return error;
 }
 
 EInvalidGraphic EInvalidGraphic::bitmap()

@@ -336,7 +336,8 @@ private slots:
         form().MenuItem("New1")->trigger();
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
-        QCOMPARE(boxes().requests[0].text, QStringLiteral("Stream read error"));
+        QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Stream read error"));
+        QVERIFY(boxes().requests[0].text.contains(QStringLiteral("tiny.ics is not a whole collection")));
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
         QCOMPARE(ScreenCursor(), crDefault);
@@ -366,7 +367,9 @@ private slots:
         form().MenuItem("Add1")->trigger();
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
-        QCOMPARE(boxes().requests[0].text, error.contains("%1") ? error.arg(progs()) : error);
+        QCOMPARE(boxes().requests[0].firstLine(), error.contains("%1") ? error.arg(progs()) : error);
+        QVERIFY2(boxes().requests[0].text.contains(QStringLiteral("\n\nzz.ics ")),
+                 qPrintable(boxes().requests[0].text));
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 7);
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 7 Icons"));
         QCOMPARE(form().ExtractedView->VertRange(), 88);
@@ -419,9 +422,10 @@ private slots:
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 43);
         QCOMPARE(boxes().requests.size(), 1);
-        QVERIFY2(boxes().requests[0].text.startsWith(
-                     QStringLiteral("Icon image is not valid: 40 icons cannot be drawn; the first: ")),
-                 qPrintable(boxes().requests[0].text));
+        QCOMPARE(boxes().requests[0].text,
+                 QStringLiteral("Icon image is not valid\n\n40 icons cannot be drawn. The first of them is "
+                                "broken.ics, icon 1 of 40: its picture is cut short."));
+        QVERIFY(boxes().requests[0].details.contains(QStringLiteral("runs past the end")));
         QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONSTOP | MB_OK));
 
         // Painting them, now or later, reports nothing more.

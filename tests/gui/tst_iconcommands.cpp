@@ -1,6 +1,7 @@
 // Commands of the icon menu: selecting, the menu's items, removing, moving to
 // the library, drag and drop, the view panel, background colours, collection
-// files and the export of single icons.
+// files and the export of single icons, and what the boxes say of damaged
+// and missing files.
 
 #include "support/TestMain.h"
 
@@ -10,10 +11,12 @@
 #include "icons/Collection.h"
 #include "msg32/Msg.h"
 #include "platform/Cursor.h"
+#include "platform/Exceptions.h"
 #include "support/IconFixtures.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDragMoveEvent>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <cerrno>
 #include <memory>
 
 #include <sys/stat.h>
@@ -41,6 +45,54 @@ QByteArray recordOf(QRgb colour)
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
     QVERIFY(fixtures::WriteFile(path, bytes));
+}
+
+QByteArray good()
+{
+    return recordOf(qRgb(10, 120, 200));
+}
+
+// A record whose picture lies past its 766 bytes.
+QByteArray cutShort()
+{
+    QByteArray record = good();
+    fixtures::Put32(record, 18, 5000);
+    return record;
+}
+
+// A record whose directory lists no picture.
+QByteArray withoutPicture()
+{
+    QByteArray record = good();
+    fixtures::Put16(record, 4, 0);
+    return record;
+}
+
+// A record whose bitmap claims 3 bits per pixel, a depth no icon uses.
+QByteArray unsupportedDepth()
+{
+    QByteArray record = good();
+    fixtures::Put16(record, 22 + 14, 3);
+    return record;
+}
+
+// An icon file of one 32 x 32 image at 4 bits per pixel, cut to the first
+// `keep` bytes of its bitmap.
+QByteArray cutIconFile(int keep)
+{
+    const std::vector<QRgb> table(16, qRgb(200, 40, 40));
+    const QByteArray dib = fixtures::MakeDib({}, table, [](int x, int) { return std::uint32_t(x % 16); });
+    return fixtures::MakeIconFile(dib.left(keep));
+}
+
+// An icon file of one 32 x 32 PNG picture.
+QByteArray pngIconFile()
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    fixtures::ColourfulIcon().save(&buffer, "PNG");
+    return fixtures::MakeIconFile(png, {.bitCount = 32});
 }
 
 QStringList visibleItems(const QMenu *menu)
@@ -342,7 +394,7 @@ private slots:
         QAction *save = form().MenuItem("Savelibraryas1");
         save->trigger();
         QCOMPARE(boxes().requests.size(), 1);
-        QCOMPARE(boxes().requests[0].text, QStringLiteral("Cannot create file %1").arg(target));
+        QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Cannot create file %1").arg(target));
         QCOMPARE(ScreenCursor(), crDefault);
     }
 
@@ -385,7 +437,10 @@ private slots:
         append();
         writeBytes(path(name), bytes);
         openCollection(path(name));
-        QCOMPARE(boxes().requests.size(), 0);
+        // A file chosen as a collection that does not end as one says so.
+        QCOMPARE(boxes().requests.size(), name.endsWith(".ics") ? 1 : 0);
+        if (name.endsWith(".ics"))
+            QVERIFY(boxes().requests[0].text.startsWith(name + " is not a whole collection"));
         QCOMPARE(form().Icons.Count(), std::size_t(name.endsWith(".ics") ? 0 : 1));
     }
 
@@ -417,7 +472,7 @@ private slots:
         form().MenuItem("Openlibrary1")->trigger();
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
-        QCOMPARE(boxes().requests[0].text, QStringLiteral("Stream read error"));
+        QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Stream read error"));
         QCOMPARE(boxes().requests[0].caption, Title);
         QCOMPARE(ScreenCursor(), crDefault);
     }
@@ -582,8 +637,10 @@ private slots:
     {
         QTest::addColumn<int>("broken");
         QTest::addColumn<QString>("text");
-        QTest::newRow("one") << 1 << QStringLiteral("Icon image is not valid: ");
-        QTest::newRow("dozens") << 36 << QStringLiteral("Icon image is not valid: 36 icons cannot be drawn; the first: ");
+        QTest::newRow("one") << 1 << QStringLiteral("Icon image is not valid\n\nbroken.ics, icon 2 of 2: ");
+        QTest::newRow("dozens") << 36
+                                << QStringLiteral("Icon image is not valid\n\n36 icons cannot be drawn. The first of "
+                                                  "them is broken.ics, icon 2 of 37: ");
     }
 
     void iconsThatCannotBeDrawnAreReportedOncePerCommand()
@@ -600,7 +657,7 @@ private slots:
             openCollection(path("broken.ics"), command);
             QCOMPARE(boxes().requests.size(), 1);
             QVERIFY2(boxes().requests[0].text.startsWith(text), qPrintable(boxes().requests[0].text));
-            QVERIFY(boxes().requests[0].text.contains(QStringLiteral("offset")));
+            QVERIFY(boxes().requests[0].details.contains(QStringLiteral("offset")));
             QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONSTOP | MB_OK));
         }
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2 * (broken + 1));
@@ -661,6 +718,118 @@ private slots:
         // Closed, the browser shows again where it was.
         form().SpeedButton4Click(nullptr);
         QCOMPARE(form().grab().toImage().pixelColor(panel.center()), below);
+    }
+
+    // Each row: how the file reaches the window ("open": "Open collection
+    // ...", "named": on the command line, "save": "Save collection ..." to
+    // it), the file and its bytes (none: it does not exist), then the box:
+    // its first line (%1 is the folder), the sentence under it, and a piece
+    // of its details (empty: it has none).
+    void messagesNameTheFileAndSayWhatIsWrong_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("details");
+
+        const QString tooShort = QStringLiteral(
+            "mylib.ics is not a whole collection: the file ends before the mark that closes every collection.");
+        QTest::newRow("10-byte collection opened")
+            << "open" << "mylib.ics" << QByteArray("0123456789") << "Stream read error" << tooShort
+            << "13 bytes needed, the file holds 10";
+        QTest::newRow("10-byte collection named on the command line")
+            << "named" << "mylib.ics" << QByteArray("0123456789") << "Stream read error" << tooShort
+            << "13 bytes needed, the file holds 10";
+        QTest::newRow("empty collection file")
+            << "open" << "mylib.ics" << QByteArray("") << "Stream read error" << tooShort
+            << "the file holds 0";
+        QTest::newRow("collection that is not there")
+            << "open" << "gone.ics" << QByteArray() << "Cannot open file %1/gone.ics"
+            << QStringLiteral("gone.ics cannot be opened: %1.").arg(SystemReason(ENOENT)) << "";
+        QTest::newRow("collection without its end")
+            << "open" << "notes.ics" << (good() + QByteArray("BEGIN:VCALENDAR"))
+            << "notes.ics is not a whole collection: it does not end with the mark that closes every collection."
+            << "" << "collection trailer";
+        QTest::newRow("picture cut short")
+            << "open" << "mylib.ics" << CollectionFile({good(), cutShort(), good(), good(), good()})
+            << "Icon image is not valid" << "mylib.ics, icon 2 of 5: its picture is cut short."
+            << "image of 744 bytes at 5000 runs past the end of 766 bytes (offset 18)";
+        QTest::newRow("picture cut short, named on the command line")
+            << "named" << "100%2 off.ics" << CollectionFile({cutShort(), good()}) << "Icon image is not valid"
+            << "100%2 off.ics, icon 1 of 2: its picture is cut short." << "runs past the end";
+        QTest::newRow("no picture")
+            << "open" << "empty.ics" << CollectionFile({withoutPicture()}) << "Icon image is not valid"
+            << "empty.ics, icon 1 of 1: it holds no picture." << "no image in its directory (offset 4)";
+        QTest::newRow("picture of a form icons do not use")
+            << "open" << "odd.ics" << CollectionFile({good(), good(), unsupportedDepth()})
+            << "Icon image is not valid"
+            << "odd.ics, icon 3 of 3: its picture is stored in a form that icons do not use."
+            << "3 bits per pixel";
+        QTest::newRow("several broken icons")
+            << "open" << "many.ics" << CollectionFile({good(), cutShort(), withoutPicture(), cutShort()})
+            << "Icon image is not valid"
+            << "3 icons cannot be drawn. The first of them is many.ics, icon 2 of 4: its picture is cut short."
+            << "runs past the end";
+        // Icon files that hold an icon the engine cannot draw: no icons are
+        // found, and the box says which icon of which file, and why.
+        QTest::newRow("icon file with its pixels cut short")
+            << "named" << "cut.ico" << cutIconFile(40 + 64 + 100) << "No icons found !"
+            << "cut.ico, icon 1: its picture is cut short." << "colour pixels";
+        QTest::newRow("icon file whose PNG picture is cut short")
+            << "named" << "large.ico" << pngIconFile().left(6 + 16 + 60) << "No icons found !"
+            << "large.ico, icon 1: its picture is cut short." << "do not reach their end chunk";
+        QByteArray interlaced = pngIconFile();
+        interlaced[6 + 16 + 28] = 2; // an interlace method PNG does not have
+        QTest::newRow("icon file of a PNG picture of an unknown form")
+            << "named" << "odd.ico" << interlaced << "No icons found !"
+            << "odd.ico, icon 1: its picture is stored in a form that icons do not use." << "interlace method";
+        QTest::newRow("file without icons")
+            << "named" << "readme.txt" << QByteArray("no icons here") << "No icons found !" << "" << "";
+        QTest::newRow("saved into a folder that is not there")
+            << "save" << "missing/out.ics" << QByteArray() << "Cannot create file %1/missing/out.ics"
+            << QStringLiteral("out.ics was not saved: %1. Nothing on the disk was changed.").arg(SystemReason(ENOENT))
+            << "";
+    }
+
+    void messagesNameTheFileAndSayWhatIsWrong()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, sentence);
+        QFETCH(QString, details);
+
+        const QString file = path(name);
+        if (!bytes.isNull())
+            QVERIFY(fixtures::WriteFile(file, bytes));
+        auto &dialogs = files();
+        if (how == "open") {
+            dialogs.answers = {file};
+            form().MenuItem("Openlibrary1")->trigger();
+        } else if (how == "named") {
+            form().OpenFiles({file});
+        } else {
+            append();
+            dialogs.answers = {file};
+            form().MenuItem("Savelibraryas1")->trigger();
+        }
+        form().WaitForRuns();
+
+        QCOMPARE(boxes().requests.size(), 1);
+        const MessageBoxRequest &box = boxes().requests[0];
+        QCOMPARE(box.firstLine(), firstLine.contains("%1") ? firstLine.arg(m_dir->path()) : firstLine);
+        const QString expected = sentence.isEmpty() ? box.firstLine() : box.firstLine() + "\n\n" + sentence;
+        QCOMPARE(box.text, expected);
+        if (details.isEmpty())
+            QVERIFY2(box.details.isEmpty(), qPrintable(box.details));
+        else
+            QVERIFY2(box.details.contains(details), qPrintable(box.details));
+        // The sentence is for people: no offsets or byte counts in it.
+        QVERIFY2(!box.text.contains("offset") && !box.text.contains("bytes"), qPrintable(box.text));
+        QCOMPARE(ScreenCursor(), crDefault);
     }
 };
 

@@ -458,7 +458,8 @@ private slots:
         form.AppendIcon(newIcon());
         m_form.reset();
         QCOMPARE(boxes().requests.size(), 2); // the greeting, then the failure
-        QCOMPARE(boxes().requests[1].text, QStringLiteral("Unable to write to %1").arg(configSettingsPath()));
+        QCOMPARE(boxes().requests[1].firstLine(), QStringLiteral("Unable to write to %1").arg(configSettingsPath()));
+        QVERIFY(boxes().requests[1].text.contains(QStringLiteral("were not kept")));
         QCOMPARE(boxes().requests[1].style, unsigned(MB_ICONSTOP | MB_OK));
         QCOMPARE(boxes().requests[1].caption, Title);
     }

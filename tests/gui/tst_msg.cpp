@@ -42,6 +42,7 @@ private slots:
 
     void standingHandlerShowsMessagesUnformatted_data();
     void standingHandlerShowsMessagesUnformatted();
+    void standingHandlerShowsTheExplanationAndDetails();
     void errorBoxEndsTheOperationSilently();
     void secondErrorBoxKeepsTheHookToGoBackTo();
     void hooksAreRestoredInReverseOrderOfCreation();
@@ -356,6 +357,24 @@ void TestMsg::otherFormsAreHeldAndPutBack()
     // A failed box leaves no answer behind and tells no one.
     QCOMPARE(m_msg->BoxResult(), boxFails ? 0 : int(idYes));
     QCOMPARE(messages, boxFails ? 0 : 1);
+}
+
+void TestMsg::standingHandlerShowsTheExplanationAndDetails()
+{
+    // Raised deep down with its details, told about the file further up, and
+    // converted to the base class on its way to the hook: nothing is lost.
+    const EReadError raised(Fault::FileTooShort, QStringLiteral("collection trailer: 13 bytes needed"));
+    Application()->HandleException(nullptr, raised.Explained(QStringLiteral("100% x.ics is not whole.")));
+
+    QCOMPARE(boxes().requests.size(), 1);
+    QCOMPARE(boxes().requests.first().text, QStringLiteral("Stream read error\n\n100% x.ics is not whole."));
+    QCOMPARE(boxes().requests.first().details, QStringLiteral("collection trailer: 13 bytes needed"));
+    QCOMPARE(boxes().requests.first().style, 0x10u);
+
+    // A message without them shows as it did, with no details.
+    Application()->HandleException(nullptr, EReadError());
+    QCOMPARE(boxes().requests.last().text, QStringLiteral("Stream read error"));
+    QVERIFY(boxes().requests.last().details.isEmpty());
 }
 
 void TestMsg::standingHandlerShowsMessagesUnformatted_data()

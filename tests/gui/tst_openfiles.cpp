@@ -209,7 +209,7 @@ private slots:
         start(names);
         QStringList shown;
         for (const auto &request : boxes().requests)
-            shown << request.text;
+            shown << request.firstLine();
         for (QString &message : messages)
             message.replace(QLatin1String("%1"), progs());
         QCOMPARE(shown, messages);

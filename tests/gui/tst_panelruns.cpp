@@ -126,9 +126,9 @@ private slots:
         QCOMPARE(form().ExtractedView->VertRange(), 88);
         QVERIFY(form().ExtractedView->FrameShown());
         QCOMPARE(boxes().requests.size(), 1);
-        QVERIFY2(boxes().requests[0].text.startsWith(
-                     QStringLiteral("Icon image is not valid: 2 icons cannot be drawn; the first: ")),
-                 qPrintable(boxes().requests[0].text));
+        QCOMPARE(boxes().requests[0].text,
+                 QStringLiteral("Icon image is not valid\n\n2 icons cannot be drawn. The first of them is "
+                                "b.ics, icon 2 of 3: its picture is cut short."));
         QVERIFY(form().ProgressText->isHidden());
         QVERIFY(form().HintText->isVisible());
 
@@ -142,8 +142,9 @@ private slots:
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
         QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
         QCOMPARE(boxes().requests.size(), 2);
-        QVERIFY(boxes().requests[0].text.startsWith(QStringLiteral("Icon image is not valid: 2 icons")));
-        QCOMPARE(boxes().requests[1].text, QStringLiteral("Stream read error"));
+        QVERIFY(boxes().requests[0].text.contains(QStringLiteral("2 icons cannot be drawn")));
+        QCOMPARE(boxes().requests[1].firstLine(), QStringLiteral("Stream read error"));
+        QVERIFY(boxes().requests[1].text.contains(QStringLiteral("b2.ics is not a whole collection")));
     }
 
     void progressIsShownAndStoppingKeepsWhatWasFound_data()

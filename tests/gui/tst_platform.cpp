@@ -53,6 +53,7 @@ private slots:
 
     void qtMessageBoxShowsTheStyleAndAnswersTheButtonCode_data();
     void qtMessageBoxShowsTheStyleAndAnswersTheButtonCode();
+    void qtMessageBoxKeepsDetailsBehindItsButton();
     void qtFileDialogTakesTheRequest();
     void qtFileDialogNameFollowsTheChosenType();
 
@@ -279,6 +280,27 @@ void TestPlatform::qtMessageBoxShowsTheStyleAndAnswersTheButtonCode()
     // Texts carry file names and exception messages: shown as they are.
     QCOMPARE(shownText, QStringLiteral("<b>50%</b>"));
     QVERIFY(plainText);
+}
+
+void TestPlatform::qtMessageBoxKeepsDetailsBehindItsButton()
+{
+    const QString text = QStringLiteral("Icon image is not valid\n\nx.ics, icon 2 of 5: its picture is cut short.");
+    const QString details = QStringLiteral("icon record: image of 744 bytes at 5000 runs past the end (offset 18)");
+    Services::setMessageBox(nullptr);
+    QStringList shown;
+    answerWhenOpen<QMessageBox>([&](QMessageBox *box) {
+        shown << box->text() << box->detailedText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    Services::messageBox().show(nullptr, text, QStringLiteral("Title"), MB_ICONSTOP | MB_OK, details);
+    answerWhenOpen<QMessageBox>([&](QMessageBox *box) {
+        shown << box->detailedText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    Services::messageBox().show(nullptr, QStringLiteral("No icons found !"), QStringLiteral("Title"), MB_OK);
+    Services::setMessageBox(&FakeServices::current().messageBox);
+
+    QCOMPARE(shown, QStringList({text, details, QString()}));
 }
 
 // A save request for the real file dialog, opening in `folder`.

@@ -36,16 +36,26 @@ void IconRun::Stop()
 void IconRun::work(QStringList paths)
 {
     std::exception_ptr error;
+    QString current; // the file being read
+    int passedOver = 0;
+    std::optional<UndrawableIcon> firstPassedOver;
     bool collectionFound = false;
+    // A record's icon comes with where it lies when it cannot be drawn.
+    const auto recordIcon = [&](const TIcon &icon, const IconPlace &place) {
+        RunIcon taken{icon, IconSource(), std::nullopt};
+        if (auto why = icon.DrawingError())
+            taken.undrawable = UndrawableIcon{current, place.record, place.records, why->fault, why->describe()};
+        return taken;
+    };
     try {
         if (m_kind == RunKind::Collection) {
-            const QString path = paths.value(0);
-            setProgress({1, 1, ExtractFileName(path), 0});
+            current = paths.value(0);
+            setProgress({1, 1, ExtractFileName(current), 0});
             // A file that gives an icon is a collection, also when the run
             // is stopped before its end.
-            collectionFound = ForEachIconOfCollectionFile(path, [&](const TIcon &icon) {
+            collectionFound = ForEachIconOfCollectionFile(current, [&](const TIcon &icon, const IconPlace &place) {
                 collectionFound = true;
-                push(RunIcon{icon, IconSource(), icon.DrawingError()});
+                push(recordIcon(icon, place));
             });
         } else {
             // One engine for the whole run: a file is parsed once however
@@ -57,17 +67,20 @@ void IconRun::work(QStringList paths)
                     if (m_stopAsked)
                         throw RunStopped();
                 }
-                setProgress({int(i + 1), int(paths.size()), ExtractFileName(paths[i]), -1});
-                const QString &path = paths[i];
-                const IconSource file = IconSource::Of(path, -1);
-                ForEachIconOfFileAt(extractor, path, [&](const TIcon &icon, int index) {
-                    IconSource source = file;
-                    source.index = index;
-                    RunIcon taken{icon, index >= 0 ? source : IconSource(), std::nullopt};
-                    if (index < 0)
-                        taken.drawingError = icon.DrawingError();
-                    push(std::move(taken));
-                });
+                current = paths[i];
+                setProgress({int(i + 1), int(paths.size()), ExtractFileName(current), -1});
+                const IconSource file = IconSource::Of(current, -1);
+                ForEachIconOfFileAt(
+                    extractor, current,
+                    [&](const TIcon &icon, const IconPlace &place) {
+                        IconSource source = file;
+                        source.index = place.index;
+                        push(place.index >= 0 ? RunIcon{icon, source, std::nullopt} : recordIcon(icon, place));
+                    },
+                    [&](int index, Fault fault, const QString &reason) {
+                        if (passedOver++ == 0)
+                            firstPassedOver = UndrawableIcon{current, index, 0, fault, reason};
+                    });
             }
         }
     } catch (const RunStopped &) {
@@ -76,6 +89,9 @@ void IconRun::work(QStringList paths)
     }
     std::unique_lock lock(m_mutex);
     m_error = error;
+    m_errorFile = error ? current : QString();
+    m_passedOver = passedOver;
+    m_firstPassedOver = std::move(firstPassedOver);
     m_collectionFound = collectionFound;
     m_done = true;
     wakeLocked(lock);
@@ -129,7 +145,11 @@ IconRun::Taken IconRun::Take(std::size_t most)
     taken.finished = m_done && m_waiting.empty();
     taken.stopped = m_stopAsked;
     taken.collectionFound = m_collectionFound;
-    if (taken.finished)
+    if (taken.finished) {
         taken.error = m_error;
+        taken.errorFile = m_errorFile;
+        taken.passedOver = m_passedOver;
+        taken.firstPassedOver = m_firstPassedOver;
+    }
     return taken;
 }

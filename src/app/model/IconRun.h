@@ -36,11 +36,21 @@ enum class RunKind {
     Collection, // the records of one collection file
 };
 
+// An icon that cannot be drawn: a collection's record that loads but does
+// not decode, or an icon of a file that the engine passed over.
+struct UndrawableIcon {
+    QString file;     // its file's path
+    int index = 0;    // the record's or the icon's, from 0
+    int count = 0;    // the records of the collection; 0 for a file's icon
+    Fault fault = Fault::Damaged;
+    QString details;  // the engine's words
+};
+
 struct RunIcon {
     TIcon icon;
     IconSource source;
-    // Why the icon's record cannot be drawn; nothing for one that draws.
-    std::optional<QString> drawingError;
+    // Nothing for an icon that draws.
+    std::optional<UndrawableIcon> undrawable;
 };
 
 // How far the run has come: the file being read (from 1) of how many, its
@@ -75,6 +85,11 @@ public:
         bool stopped = false;         // it ended early because it was asked to
         bool collectionFound = false; // Collection: the file was a collection
         std::exception_ptr error;     // what ended it early, as the commands throw it
+        QString errorFile;            // the path being read when it came
+        // Extract: icons of the files that the engine could not draw and
+        // passed over, and the first of them.
+        int passedOver = 0;
+        std::optional<UndrawableIcon> firstPassedOver;
     };
     // Takes up to `most` of the icons waiting, in order, with the state of
     // the run; `finished` only once every icon has been taken.
@@ -101,5 +116,8 @@ private:
     bool m_collectionFound = false;
     bool m_wakePending = false;
     std::exception_ptr m_error;
+    QString m_errorFile;
+    int m_passedOver = 0;
+    std::optional<UndrawableIcon> m_firstPassedOver;
     std::thread m_thread; // last: started once everything above exists
 };

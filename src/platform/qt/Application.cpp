@@ -48,7 +48,9 @@ void TApplication::HandleException(QObject *sender, const std::exception &error)
     const auto *known = dynamic_cast<const Exception *>(&error);
     if (dynamic_cast<const EAbort *>(&error))
         return;
-    const Exception converted(known ? known->Message() : QString::fromLocal8Bit(error.what()));
+    // The hook sees the class library's exception with what it says about
+    // the file (explanation and details), whatever class it was raised as.
+    const Exception converted = known ? Exception(*known) : Exception(QString::fromLocal8Bit(error.what()));
     try {
         if (OnException)
             OnException(sender, converted);
@@ -67,7 +69,7 @@ void TApplication::ShowException(const Exception &error)
     if (error.Message().isEmpty())
         return;
     try {
-        MessageBox(error.Message(), Title, MB_ICONSTOP | MB_OK);
+        MessageBox(error.Text(), Title, MB_ICONSTOP | MB_OK, error.Details());
     } catch (...) {
         // Nothing is left to report a failing report with.
     }
@@ -79,9 +81,9 @@ void TApplication::Terminate()
     QCoreApplication::exit(0);
 }
 
-int TApplication::MessageBox(const QString &text, const QString &caption, unsigned style)
+int TApplication::MessageBox(const QString &text, const QString &caption, unsigned style, const QString &details)
 {
-    return Services::messageBox().show(nullptr, text, caption, style);
+    return Services::messageBox().show(nullptr, text, caption, style, details);
 }
 
 void TApplication::addForm(QWidget *form)

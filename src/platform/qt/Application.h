@@ -55,7 +55,8 @@ public:
     bool Terminated() const { return m_terminated; }
 
     // Shows a modal message box through the platform's message-box service.
-    int MessageBox(const QString &text, const QString &caption, unsigned style);
+    int MessageBox(const QString &text, const QString &caption, unsigned style,
+                   const QString &details = QString());
 
     // The program's top-level forms in creation order; a form leaves the list
     // when it is destroyed.

@@ -26,7 +26,9 @@ namespace {
 
 class QtMessageBoxService final : public IMessageBoxService {
 public:
-    int show(QWidget *owner, const QString &text, const QString &caption, unsigned style) override
+    using IMessageBoxService::show;
+    int show(QWidget *owner, const QString &text, const QString &caption, unsigned style,
+             const QString &details) override
     {
         QMessageBox box(owner);
         box.setWindowModality(Qt::ApplicationModal);
@@ -35,6 +37,8 @@ public:
         // shown as it is, not taken for markup.
         box.setTextFormat(Qt::PlainText);
         box.setText(text);
+        // Behind the box's "Show Details..." button, as plain text always.
+        box.setDetailedText(details);
         box.setIcon(iconOf(style));
 
         struct Choice {

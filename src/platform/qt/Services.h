@@ -35,7 +35,14 @@ class IMessageBoxService {
 public:
     virtual ~IMessageBoxService() = default;
     // Shows a modal box and returns the code of the button pressed.
-    virtual int show(QWidget *owner, const QString &text, const QString &caption, unsigned style) = 0;
+    // `details`, when not empty, is the technical part of the message
+    // (offsets, byte counts, the system's words), shown on request.
+    virtual int show(QWidget *owner, const QString &text, const QString &caption, unsigned style,
+                     const QString &details) = 0;
+    int show(QWidget *owner, const QString &text, const QString &caption, unsigned style)
+    {
+        return show(owner, text, caption, style, QString());
+    }
 };
 
 // Options of the open and save dialogs.

@@ -26,9 +26,10 @@ std::optional<T> takeFirst(QList<T> &answers)
 
 } // namespace
 
-int FakeMessageBox::show(QWidget *owner, const QString &text, const QString &caption, unsigned style)
+int FakeMessageBox::show(QWidget *owner, const QString &text, const QString &caption, unsigned style,
+                         const QString &details)
 {
-    requests.append({owner, text, caption, style});
+    requests.append({owner, text, caption, style, details});
     // A copy: the callback may reassign whileOpen or open another box.
     if (const auto callback = whileOpen)
         callback(requests.constLast());

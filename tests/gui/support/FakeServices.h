@@ -44,6 +44,11 @@ struct MessageBoxRequest {
     QString text;
     QString caption;
     unsigned style = 0; // icon value | buttons value
+    QString details;    // the technical part behind the box's details button
+
+    // The text up to its first line break: the class library's message of an
+    // error, before the sentence that explains it.
+    QString firstLine() const { return text.section(QLatin1Char('\n'), 0, 0); }
 };
 
 class FakeMessageBox final : public IMessageBoxService {
@@ -56,7 +61,9 @@ public:
     // Runs while the box is open, after it was recorded and before it answers.
     std::function<void(const MessageBoxRequest &)> whileOpen;
 
-    int show(QWidget *owner, const QString &text, const QString &caption, unsigned style) override;
+    using IMessageBoxService::show;
+    int show(QWidget *owner, const QString &text, const QString &caption, unsigned style,
+             const QString &details) override;
 };
 
 class FakeFileDialog final : public IFileDialogService {
