@@ -7,6 +7,11 @@ target_compile_options(pictaro_warnings INTERFACE
   # clang has no "=local" form, and its -Wshadow is close to it.
   $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
   $<$<CXX_COMPILER_ID:Clang>:-Wshadow>)
+# Off by default, so that a newer compiler's new warnings do not break a
+# packager's build; dev.sh, and so CI, build with it.
+if(PICTARO_WERROR)
+  target_compile_options(pictaro_warnings INTERFACE -Werror)
+endif()
 
 add_library(pictaro_sanitizers INTERFACE)
 if(PICTARO_SANITIZE)

@@ -50,8 +50,6 @@ public:
     // kept as FileNames.h describes; nodes and DirLabel show them through
     // DisplayFileName.
     const QString &Directory() const { return m_directory; }
-    // Accepted and ignored: the tree moves only by selection and by Drive.
-    void setDirectory(const QString &) {}
 
     // Root of the current node's volume; empty before anything was announced.
     const QString &Drive() const { return m_drive; }

@@ -129,9 +129,7 @@ public:
         case Qt::DecorationRole:
             if (index.column() != 0 || !m_box->m_iconsShown)
                 return {};
-            return SystemIcons::service().Icon(m_box->iconPath(item), m_box->m_viewStyle == vsIcon
-                                                                         ? SystemIconSize::Large
-                                                                         : SystemIconSize::Small);
+            return SystemIcons::service().Icon(m_box->iconPath(item), SystemIconSize::Small);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(alignmentOf(index.column()) | Qt::AlignVCenter);
         default:
@@ -265,7 +263,7 @@ void TListItem::SetSelected(bool selected)
 QStringList TListItem::SubItems() const
 {
     QStringList texts;
-    if (m_owner->m_viewStyle != vsReport || kind() == Kind::Drive)
+    if (kind() == Kind::Drive)
         return texts;
     if (m_owner->m_sizeShown)
         texts.append(QString::number(entry().size));
@@ -413,16 +411,6 @@ void TFileBox::SetDirList(QObject *list, std::function<void(const QString &direc
     m_setDirListDirectory = list ? std::move(setDirectory) : nullptr;
 }
 
-void TFileBox::SetViewStyle(TViewStyle style)
-{
-    m_viewStyle = style;
-    const int side = SystemIcons::pixels(style == vsIcon ? SystemIconSize::Large : SystemIconSize::Small);
-    setIconSize(QSize(side, side));
-    header()->setVisible(style == vsReport && m_showColumnHeaders);
-    for (int column = 1; column < m_model->columnCount(); ++column)
-        setColumnHidden(column, style != vsReport);
-}
-
 void TFileBox::SetReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
@@ -444,12 +432,7 @@ void TFileBox::SetMultiSelect(bool multiSelect)
 void TFileBox::SetShowColumnHeaders(bool show)
 {
     m_showColumnHeaders = show;
-    header()->setVisible(m_viewStyle == vsReport && show);
-}
-
-void TFileBox::SetSortType(TSortType sortType)
-{
-    m_sortType = sortType;
+    header()->setVisible(show);
 }
 
 void TFileBox::BuildColumns()
@@ -459,26 +442,26 @@ void TFileBox::BuildColumns()
 
     m_model->beginReset();
     m_columns.clear();
-    if (m_viewStyle == vsReport) {
-        using Content = Column::Content;
-        m_columns.push_back({Content::Name, QStringLiteral("Name"), 125, Qt::AlignLeft});
-        m_sizeShown = m_viewOptions.contains(fbShowSize);
-        if (m_sizeShown)
-            m_columns.push_back({Content::Size, QStringLiteral("Size"), 60, Qt::AlignRight});
-        m_typeShown = m_viewOptions.contains(fbShowType);
-        if (m_typeShown)
-            m_columns.push_back({Content::Type, QStringLiteral("Type"), 125, Qt::AlignLeft});
-        m_timeShown = m_viewOptions.contains(fbShowTime);
-        if (m_timeShown)
-            m_columns.push_back({Content::Time, QStringLiteral("Date Time"), 100, Qt::AlignLeft});
-    }
+    using Content = Column::Content;
+    m_columns.push_back({Content::Name, QStringLiteral("Name"), 125, Qt::AlignLeft});
+    m_sizeShown = m_viewOptions.contains(fbShowSize);
+    if (m_sizeShown)
+        m_columns.push_back({Content::Size, QStringLiteral("Size"), 60, Qt::AlignRight});
+    m_typeShown = m_viewOptions.contains(fbShowType);
+    if (m_typeShown)
+        m_columns.push_back({Content::Type, QStringLiteral("Type"), 125, Qt::AlignLeft});
+    m_timeShown = m_viewOptions.contains(fbShowTime);
+    if (m_timeShown)
+        m_columns.push_back({Content::Time, QStringLiteral("Date Time"), 100, Qt::AlignLeft});
     m_model->endReset();
 
     for (std::size_t column = 0; column < m_columns.size(); ++column)
         header()->resizeSection(int(column), m_columns[column].width);
-    // Without columns the one name column takes the whole width.
-    header()->setStretchLastSection(m_columns.empty());
-    SetViewStyle(m_viewStyle);
+    // Every column keeps its width; the selection band is drawn past the last.
+    header()->setStretchLastSection(false);
+    const int side = SystemIcons::pixels(SystemIconSize::Small);
+    setIconSize(QSize(side, side));
+    header()->setVisible(m_showColumnHeaders);
 }
 
 void TFileBox::FillFileList()
@@ -533,8 +516,7 @@ void TFileBox::setItems(std::vector<FileItem> items)
         m_handles.clear();
         m_model->endRemoveAll();
     }
-    if (m_sortType == stText)
-        SortByCaption(items, QLocale());
+    SortByCaption(items, QLocale());
     if (!items.empty()) {
         m_model->beginInsert(int(items.size()));
         m_list.assign(std::move(items));
@@ -620,14 +602,6 @@ TListItem *TFileBox::GetNextItem(TListItem *item, bool selectedOnly) const
     if (selectedOnly)
         return Item(m_list.selection().next(after));
     return Item(after + 1);
-}
-
-TListItem *TFileBox::TopItem() const
-{
-    if (m_viewStyle == vsIcon)
-        return nullptr;
-    const QModelIndex top = indexAt(QPoint(1, 1));
-    return top.isValid() ? Item(top.row()) : nullptr;
 }
 
 void TFileBox::setItemSelected(int row, bool selected)

@@ -58,14 +58,6 @@ enum TViewOption { fbShowIcons, fbShowFolders, fbShowSize, fbShowType, fbShowTim
 using TViewOptions = TSet<TViewOption>;
 inline constexpr TViewOptions kAllViewOptions = TViewOptions::fromBits(127);
 
-// How the entries are laid out. Every style shows the same list; report
-// style alone has the Size, Type and Date Time columns, and icon style draws
-// large icons.
-enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
-
-// stText keeps the items sorted by caption; stNone keeps the folder's order.
-enum TSortType { stNone, stText };
-
 // What changed about an item.
 enum TItemChange { ctText, ctImage, ctState };
 
@@ -95,13 +87,11 @@ public:
     void SetSelected(bool selected);
 
     // The texts of the Size, Type and Date Time columns that are shown, in
-    // that order (report style only; none for a drive entry).
+    // that order (none for a drive entry).
     QStringList SubItems() const;
 
     // Starts editing the caption in place, when the list allows it.
     void EditCaption();
-
-    TFileBox *Owner() const { return m_owner; }
 
 private:
     friend class TFileBox;
@@ -203,8 +193,6 @@ public:
     // The next item after `item` in list order (from the start when `item` is
     // nullptr); with `selectedOnly`, the next selected one. nullptr when none.
     TListItem *GetNextItem(TListItem *item, bool selectedOnly) const;
-    // The first item at least partly in view, or nullptr (also in icon style).
-    TListItem *TopItem() const;
 
     // Report columns: caption, width and alignment, as BuildColumns made them.
     struct Column {
@@ -216,24 +204,16 @@ public:
     };
     const std::vector<Column> &Columns() const { return m_columns; }
 
-    TViewStyle ViewStyle() const { return m_viewStyle; }
-    // Changes the layout only: the columns are rebuilt on the next ViewOptions
-    // change.
-    void SetViewStyle(TViewStyle style);
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
     bool MultiSelect() const { return m_multiSelect; }
     void SetMultiSelect(bool multiSelect);
-    bool ShowColumnHeaders() const { return m_showColumnHeaders; }
     void SetShowColumnHeaders(bool show);
-    TSortType SortType() const { return m_sortType; }
-    void SetSortType(TSortType sortType);
 
     // While a window assigns its stored settings: Directory changes tell
     // neither OnChangeDir nor DirList, and the selection is not echoed in
     // FileEdit.
     void SetLoading(bool loading) { m_loading = loading; }
-    bool Loading() const { return m_loading; }
 
     // Set while any file list tells OnChangeDir and DirList of a new
     // Directory; meanwhile every file list ignores Directory assignments, so a
@@ -327,8 +307,6 @@ private:
     std::function<void(const QString &)> m_setDirListDirectory;
     TCharCase m_charCase = fbNormal;
 
-    TViewStyle m_viewStyle = vsReport;
-    TSortType m_sortType = stText;
     bool m_readOnly = false;
     bool m_multiSelect = false;
     bool m_showColumnHeaders = true;

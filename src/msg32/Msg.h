@@ -50,7 +50,6 @@ public:
     bool ShowIcons = true;   // false: boxes carry buttons only, no icon
     QString BoxCaption;      // caption when no caption index applies
     QString BoxMessage;      // message when no message index applies
-    MsgType BoxType = mbInformation; // kept for whoever sets it; every call names its kind
     QStringList Captions;    // further captions, by 1-based index
     QStringList Messages;    // further message templates, by 1-based index
     TNotifyEvent OnMessage;  // called after every box shown; BoxResult holds its answer

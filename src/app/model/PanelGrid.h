@@ -12,7 +12,6 @@ constexpr int GridColumns = 5;
 constexpr int GridGap = 8;
 constexpr int FrameHome = 5;   // the highlight frame's home, around the first cell
 constexpr int FrameMargin = 3; // the frame stands 3 pixels outside its icon
-constexpr int IconTag = 999;   // the tag that marks icon images
 // Every icon on a panel is 32 x 32, so cells stand a fixed pitch apart.
 constexpr int CellSide = 32;
 constexpr int CellPitch = CellSide + GridGap;
