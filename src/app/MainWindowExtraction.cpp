@@ -49,7 +49,7 @@ void TForm1::extractInto(const QStringList &paths, bool startAfresh)
         }
         panel.View->ShowFrame(placed > 0);
         if (placed == 0 && !end.stopped)
-            Msg1->ShowMsg(mbInformation, QStringLiteral("No icons found !"));
+            Msg1->ShowMsg(mbInformation, tr("No icons found !"));
         else if (placed > 0 && !startAfresh)
             panel.View->SetVertPosition(panel.View->VertRange());
         // Told once the new icons are in view.

@@ -99,7 +99,7 @@ void TForm1::Savelibraryas1Click(QObject *)
     // The dialog asked about the name as typed; a different file that the new
     // extension would replace gets its own question.
     if (fileName != confirmed && FileExists(fileName)
-        && Msg1->ShowMsg(mbConfirmation, QStringLiteral("%1 already exists.\nDo you want to replace it?")
+        && Msg1->ShowMsg(mbConfirmation, tr("%1 already exists.\nDo you want to replace it?")
                                              .arg(fileName)) != idYes)
         return;
     const DefaultCursorAtExit restoreCursor;
@@ -115,7 +115,7 @@ void TForm1::Savelibraryas1Click(QObject *)
 void TForm1::Saveas1Click(QObject *)
 {
     SaveDialog2->DefaultExt = QStringLiteral("ico");
-    SaveDialog2->Filter = QStringLiteral("Icon (*.ico)|*.ico");
+    SaveDialog2->Filter = tr("Icon (*.ico)|*.ico");
     SaveDialog2->FilterIndex = 1;
     if (!runDialog(*SaveDialog2) || !Icons.Holds(SelectedIcon))
         return;
@@ -140,7 +140,7 @@ void TForm1::SaveIconasBMP1Click(QObject *)
     // The drawing is made before the dialog, as the icon is when chosen.
     const QImage drawing = DrawingOverWhite(Icons.Icon(SelectedIcon));
     SaveDialog2->DefaultExt = QStringLiteral("bmp");
-    SaveDialog2->Filter = QStringLiteral("Bitmap (*.bmp)|*.bmp");
+    SaveDialog2->Filter = tr("Bitmap (*.bmp)|*.bmp");
     SaveDialog2->FilterIndex = 1;
     if (!runDialog(*SaveDialog2))
         return;

@@ -52,8 +52,8 @@ void TForm1::reportUndrawableIcons()
     if (m_undrawableIcons == 0)
         return;
     const QString text = m_undrawableIcons == 1
-                             ? QStringLiteral("Icon image is not valid: %1").arg(m_firstUndrawableReason)
-                             : QStringLiteral("Icon image is not valid: %1 icons cannot be drawn; the first: %2")
+                             ? tr("Icon image is not valid: %1").arg(m_firstUndrawableReason)
+                             : tr("Icon image is not valid: %1 icons cannot be drawn; the first: %2")
                                    .arg(m_undrawableIcons)
                                    .arg(m_firstUndrawableReason);
     m_undrawableIcons = 0;
