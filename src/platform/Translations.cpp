@@ -34,6 +34,19 @@ std::unique_ptr<QTranslator> Load(const QLocale &locale, const QString &name, co
     return nullptr;
 }
 
+// The C library's rule: in the C locale (LC_ALL, LC_MESSAGES or LANG, the
+// first that is set, is "C", "C.<charset>" or "POSIX", or none is set) texts
+// stay as written, whatever languages LANGUAGE lists.
+bool MessagesInCLocale()
+{
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = qgetenv(name);
+        if (!value.isEmpty())
+            return value == "C" || value == "POSIX" || value.startsWith("C.");
+    }
+    return true;
+}
+
 void Replace(std::unique_ptr<QTranslator> &installed, std::unique_ptr<QTranslator> next)
 {
     if (installed)
@@ -64,5 +77,6 @@ bool InstallTranslators(const QLocale &locale, const QStringList &folders)
 
 bool InstallTranslators()
 {
-    return InstallTranslators(QLocale::system(), TranslationFolders(QCoreApplication::applicationDirPath()));
+    return InstallTranslators(MessagesInCLocale() ? QLocale::c() : QLocale::system(),
+                              TranslationFolders(QCoreApplication::applicationDirPath()));
 }

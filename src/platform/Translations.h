@@ -26,4 +26,6 @@ QStringList TranslationFolders(const QString &exeFolder);
 bool InstallTranslators(const QLocale &locale, const QStringList &folders);
 
 // The same for the user's locale and the folders of the running executable.
+// As with the C library's messages, the C locale keeps the texts English
+// also where LANGUAGE names other languages.
 bool InstallTranslators();

@@ -75,8 +75,8 @@ TEST_F(CommandLine, WhatScriptsReadIsTheSameInEveryLanguage)
     };
     for (const QStringList &command : commands) {
         const CliRun english = cli(command);
-        for (const QString &language : {"fr_FR.UTF-8", "de_DE.UTF-8"}) {
-            const CliRun translated = cliWithLocale(command, {"LANG=" + language});
+        for (const char *language : {"fr_FR.UTF-8", "de_DE.UTF-8"}) {
+            const CliRun translated = cliWithLocale(command, {QStringLiteral("LANG=") + QLatin1String(language)});
             EXPECT_EQ(translated.status, english.status) << command.join(' ').toStdString();
             EXPECT_EQ(translated.rawOut, english.rawOut) << command.join(' ').toStdString();
         }
@@ -93,11 +93,14 @@ TEST_F(CommandLine, StaysEnglishWhereNoTranslationIsWanted)
     const QString text = write("notes.txt", "hello");
     const std::string english = "0 icons from 1 files\nNo icons found !\n";
     // A language without a translation; English asked for ahead of French;
-    // the C locale; and LC_ALL over LANG, as the C library takes them.
+    // the C locale, or none, also with LANGUAGE naming French (as the C
+    // library has it); and LC_ALL over LANG.
     const QList<QStringList> locales = {
         {"LANG=ja_JP.UTF-8"},
         {"LANG=fr_FR.UTF-8", "LANGUAGE=en_GB:fr"},
         {"LANG=C.UTF-8"},
+        {"LANG=C.UTF-8", "LANGUAGE=fr"},
+        {"LANGUAGE=fr"},
         {"LANG=fr_FR.UTF-8", "LC_ALL=C"},
     };
     for (const QStringList &locale : locales)
