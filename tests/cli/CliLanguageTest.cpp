@@ -6,7 +6,6 @@
 #include "CliSupport.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
@@ -23,16 +22,7 @@ CliRun cliWithLocale(const QStringList &arguments, const QStringList &locale)
         environment.remove(QString::fromLatin1(name));
     for (const QString &setting : locale)
         environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(PICTARO_CLI), arguments);
-    process.waitForFinished(60000);
-    CliRun run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.rawOut = process.readAllStandardOutput();
-    run.out = QString::fromUtf8(run.rawOut);
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return cliWithEnvironment(arguments, environment);
 }
 
 const QStringList French = {"LANG=fr_FR.UTF-8"};
