@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 
 #include "cli/Cli.h"
+#include "platform/Translations.h"
 
 #include <algorithm>
 #include <sched.h>
@@ -137,6 +138,9 @@ std::optional<QString> FileOptions::takeJson(JsonForm form)
     if (json != JsonForm::None && json != form)
         return Texts::tr("--json and --json-lines exclude each other");
     json = form;
+    // A JSON answer reads the same in every language, the reasons it gives
+    // for files that fail included, so the whole run speaks English.
+    InstallTranslators(QLocale::c(), {});
     return std::nullopt;
 }
 

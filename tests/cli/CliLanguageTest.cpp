@@ -1,7 +1,7 @@
 // The tool in the user's language: its messages on standard error and its
 // help follow the locale, while what scripts read (the counts and listings
-// on standard output, JSON, the names of the files it writes) stays the same
-// in every language.
+// on standard output, JSON answers with the reasons they give, the names of
+// the files it writes) stays the same in every language.
 
 #include "CliSupport.h"
 
@@ -57,11 +57,14 @@ TEST_F(CommandLine, WhatScriptsReadIsTheSameInEveryLanguage)
     const QString exe = write("two.exe", program(2));
     const QString ics = dir.filePath("out.ics");
     ASSERT_EQ(cli({"extract", "-o", ics, exe}).status, 0);
+    const QString missing = dir.filePath("missing.exe");
+    const QString text = write("notes.txt", "hello");
     const QList<QStringList> commands = {
         {"count", exe, ics},
-        {"count", "--json", exe},
+        {"count", "--json", exe, missing},
         {"list", exe, ics},
-        {"list", "--json-lines", exe, ics},
+        {"list", "--json-lines", exe, ics, missing, text},
+        {"extract", "--json", "--png", dir.filePath("png"), exe, missing},
     };
     for (const QStringList &command : commands) {
         const CliRun english = cli(command);
