@@ -428,6 +428,22 @@ Voulez-vous le remplacer ?</translation>
 <byte value="xd"/>Utilisez le bouton droit de la souris pour ouvrir les menus.
 <byte value="xd"/></translation>
     </message>
+    <message>
+        <source>32 x 32</source>
+        <translation>32 x 32</translation>
+    </message>
+    <message>
+        <source>24 x 24</source>
+        <translation>24 x 24</translation>
+    </message>
+    <message>
+        <source>16 x 16</source>
+        <translation>16 x 16</translation>
+    </message>
+    <message>
+        <source>64 x 64</source>
+        <translation>64 x 64</translation>
+    </message>
 </context>
 <context>
     <name>TMsg</name>

@@ -213,8 +213,7 @@ void TForm1::createBrowserColumn()
     auto *group = new QGroupBox(Panel5);
     group->setObjectName(QStringLiteral("RadioGroup1"));
     group->setGeometry(9, 78, 70, 105);
-    const QStringList sizes = {QStringLiteral("32 x 32"), QStringLiteral("24 x 24"),
-                               QStringLiteral("16 x 16"), QStringLiteral("64 x 64")};
+    const QStringList sizes = {tr("32 x 32"), tr("24 x 24"), tr("16 x 16"), tr("64 x 64")};
     for (int i = 0; i < sizes.size(); ++i) {
         auto *button = new QRadioButton(sizes[i], group);
         button->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
