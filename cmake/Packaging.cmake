@@ -65,7 +65,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PICTARO_HOME_PAGE})
 # Library dependencies come from dpkg-shlibdeps (package dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Wayland platform plugin lets the program run natively in a Wayland
-# session (it falls back to X11 without it); xdg-open shows the help page.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils, shared-mime-info")
+# session (it falls back to X11 without it); xdg-open shows the help page;
+# Qt's own translations put the buttons of its standard dialogs in the
+# user's language, beside the program's own texts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils, shared-mime-info, qt6-translations-l10n")
 
 include(CPack)

@@ -7,9 +7,11 @@
 #include "app/Artwork.h"
 #include "app/MainWindow.h"
 #include "platform/FileNames.h"
+#include "platform/Translations.h"
 #include "platform/qt/Application.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
@@ -17,10 +19,16 @@
 
 namespace {
 
-const char *const kUsage = "Usage: pictaro [FILE]...\n"
-                           "Show the icons inside Windows programs, libraries and icon files, and gather\n"
-                           "them into icon collections (.ics). Collections named are added to the\n"
-                           "library; the icons of every other file are extracted.\n";
+const char *const kUsage =
+    QT_TRANSLATE_NOOP("main", "Usage: pictaro [FILE]...\n"
+                              "Show the icons inside Windows programs, libraries and icon files, and gather\n"
+                              "them into icon collections (.ics). Collections named are added to the\n"
+                              "library; the icons of every other file are extracted.\n");
+
+void PrintUsage(std::FILE *stream)
+{
+    std::fputs(QCoreApplication::translate("main", kUsage).toLocal8Bit().constData(), stream);
+}
 
 } // namespace
 
@@ -29,12 +37,15 @@ int main(int argc, char *argv[])
     // Asked for help, the program answers without needing a display.
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kUsage, stdout);
+            const QCoreApplication core(argc, argv);
+            InstallTranslators();
+            PrintUsage(stdout);
             return 0;
         }
     }
 
     PictaroApplication application(argc, argv);
+    InstallTranslators();
     Application()->Title = QStringLiteral("Pictaro 1.0");
     QApplication::setWindowIcon(Artwork::ProgramIcon());
     QApplication::setDesktopFileName(QStringLiteral("pictaro"));
@@ -48,7 +59,13 @@ int main(int argc, char *argv[])
         if (options && std::strcmp(argument, "--") == 0) {
             options = false;
         } else if (options && argument[0] == '-' && argument[1] != '\0') {
-            std::fprintf(stderr, "pictaro: unknown option '%s'\n%s", argument, kUsage);
+            std::fputs(QCoreApplication::translate("main", "pictaro: unknown option '%1'")
+                           .arg(DisplayFileName(DecodeFileName(QByteArray(argument))))
+                           .toLocal8Bit()
+                           .constData(),
+                       stderr);
+            std::fputc('\n', stderr);
+            PrintUsage(stderr);
             return 2;
         } else {
             files << DecodeFileName(QByteArray(argument));

@@ -36,7 +36,7 @@ TAboutBox::TAboutBox(QWidget *owner)
                          | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About ..."));
+    setWindowTitle(tr("About ..."));
     setFixedSize(296, 152);
     setModal(true);
     QPalette grey = palette();
@@ -69,15 +69,15 @@ TAboutBox::TAboutBox(QWidget *owner)
     Image2->adjustSize();
     Image2->setCursor(Qt::PointingHandCursor);
     const QString page = helpPage();
-    Image2->setToolTip(page.isEmpty() ? QStringLiteral("No help page is installed")
-                                      : QStringLiteral("The help page: %1").arg(page));
+    Image2->setToolTip(page.isEmpty() ? tr("No help page is installed")
+                                      : tr("The help page: %1").arg(page));
 
     RightsLabel = newLabel(Panel1, QStringLiteral("RightsLabel"), QRect(66, 62, 150, 13),
-                           QStringLiteral("Free software for everyone"));
+                           tr("Free software for everyone"));
     // Only the title and the line below the rights line are centred; the
     // rights line starts at its left edge.
     Comments = newLabel(Panel1, QStringLiteral("Comments"), QRect(99, 80, 83, 13),
-                        QStringLiteral("Version " PICTARO_VERSION));
+                        tr("Version %1").arg(QStringLiteral(PICTARO_VERSION)));
     Comments->setAlignment(Qt::AlignCenter);
     Comments->setAutoFillBackground(true);
     QPalette face = Comments->palette();
@@ -87,7 +87,7 @@ TAboutBox::TAboutBox(QWidget *owner)
 
     // The link names the help page where it is installed, shortened at its
     // start where the whole path does not fit, so that the page's name shows.
-    Label2 = newLabel(Panel1, QStringLiteral("Label2"), QRect(29, 105, 83, 13), QStringLiteral("Help page:"));
+    Label2 = newLabel(Panel1, QStringLiteral("Label2"), QRect(29, 105, 83, 13), tr("Help page:"));
     Label1 = newLabel(Panel1, QStringLiteral("Label1"), QRect(117, 105, 136, 13), QString());
     QFont underlined = Label1->font();
     underlined.setUnderline(true);
@@ -96,7 +96,7 @@ TAboutBox::TAboutBox(QWidget *owner)
     purple.setColor(QPalette::WindowText, QColor(128, 0, 128));
     Label1->setPalette(purple);
     Label1->setCursor(Qt::PointingHandCursor);
-    Label1->setText(page.isEmpty() ? QStringLiteral("not installed")
+    Label1->setText(page.isEmpty() ? tr("not installed")
                                    : QFontMetrics(underlined).elidedText(page, Qt::ElideLeft, Label1->width()));
     Label1->setToolTip(page);
 
@@ -133,7 +133,7 @@ void TAboutBox::Image2Click(QObject *)
     // The help window opens where no browser can show the page, so only a
     // page that is missing needs a word.
     if (!Application() || !Application()->HelpContext(0))
-        Services::messageBox().show(this, QStringLiteral("No help page is installed."),
+        Services::messageBox().show(this, tr("No help page is installed."),
                                     Application() ? Application()->Title : QString(), MB_ICONEXCLAMATION | MB_OK);
 }
 

@@ -49,7 +49,7 @@ QLabel *newLabel(QWidget *parent, const QString &name, QPoint at, const QString 
 TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Icons"));
+    setWindowTitle(tr("Icons"));
     setWindowIcon(Artwork::ProgramIcon());
     // The window grows from its first size, which is also the smallest it
     // gets, so the window manager offers to maximise it.
@@ -220,8 +220,7 @@ void TForm1::createBrowserColumn()
     auto *group = new QGroupBox(Panel5);
     group->setObjectName(QStringLiteral("RadioGroup1"));
     group->setGeometry(9, 78, 70, 105);
-    const QStringList sizes = {QStringLiteral("32 x 32"), QStringLiteral("24 x 24"),
-                               QStringLiteral("16 x 16"), QStringLiteral("64 x 64")};
+    const QStringList sizes = {tr("32 x 32"), tr("24 x 24"), tr("16 x 16"), tr("64 x 64")};
     for (int i = 0; i < sizes.size(); ++i) {
         auto *button = new QRadioButton(sizes[i], group);
         button->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
@@ -231,7 +230,7 @@ void TForm1::createBrowserColumn()
     RadioGroup1 = group;
 
     SpeedButton4 = new TSpeedButton(Panel5, QStringLiteral("SpeedButton4"), QRect(9, 189, 70, 22),
-                                    Artwork::CloseGlyph(), QStringLiteral("Close"));
+                                    Artwork::CloseGlyph(), tr("Close"));
     // The view panel is opened from the keyboard too, so it closes from it.
     SpeedButton4->setFocusPolicy(Qt::TabFocus);
     connect(SpeedButton4, &QToolButton::clicked, this, Guarded(this, [this] { SpeedButton4Click(SpeedButton4); }));
@@ -298,7 +297,7 @@ void TForm1::createHintBar()
 {
     Panel4 = new TPanel(this, QStringLiteral("Panel4"), QRect(0, 450, 674, 31));
     HintText = newLabel(Panel4, QStringLiteral("HintText"), QPoint(6, 9),
-                        QStringLiteral("Use right mouse button to reach program functions !"), true);
+                        tr("Use right mouse button to reach program functions !"), true);
     HintText->setFixedSize(568, 13);
     // While a run reads icons, its progress takes the hint line's place, with
     // a button that stops it.
@@ -306,15 +305,15 @@ void TForm1::createHintBar()
     ProgressText->setFixedSize(540, 13);
     ProgressText->hide();
     StopButton = new TSpeedButton(Panel4, QStringLiteral("StopButton"), QRect(555, 3, 25, 25),
-                                  Artwork::CloseGlyph(), QStringLiteral("Stop reading icons (Esc)"));
+                                  Artwork::CloseGlyph(), tr("Stop reading icons (Esc)"));
     StopButton->hide();
     connect(StopButton, &QToolButton::clicked, this, Guarded(this, [this] { StopRuns(); }));
     SpeedButton1 = new TSpeedButton(Panel4, QStringLiteral("SpeedButton1"), QRect(585, 3, 25, 25),
-                                    Artwork::HelpGlyph(), QStringLiteral("Help ..."));
+                                    Artwork::HelpGlyph(), tr("Help ..."));
     SpeedButton3 = new TSpeedButton(Panel4, QStringLiteral("SpeedButton3"), QRect(615, 3, 25, 25),
-                                    Artwork::AboutGlyph(), QStringLiteral("About ..."));
+                                    Artwork::AboutGlyph(), tr("About ..."));
     SpeedButton2 = new TSpeedButton(Panel4, QStringLiteral("SpeedButton2"), QRect(645, 3, 25, 25),
-                                    Artwork::ExitGlyph(), QStringLiteral("Exit program"));
+                                    Artwork::ExitGlyph(), tr("Exit program"));
     connect(SpeedButton1, &QToolButton::clicked, this, Guarded(this, [this] { HelpBtnClick(SpeedButton1); }));
     connect(SpeedButton3, &QToolButton::clicked, this, Guarded(this, [this] { SpeedButton3Click(SpeedButton3); }));
     connect(SpeedButton2, &QToolButton::clicked, this, Guarded(this, [this] { Close1Click(SpeedButton2); }));
@@ -349,19 +348,18 @@ void TForm1::createMenus()
         const char *hint;
     };
     const Item fileItems[] = {
-        {"New1", "&New collection", "Extract icons and create a new collection"},
-        {"Add1", "&Add icons", "Extract icons and add them to the current collection"},
+        {"New1", QT_TR_NOOP("&New collection"), QT_TR_NOOP("Extract icons and create a new collection")},
+        {"Add1", QT_TR_NOOP("&Add icons"), QT_TR_NOOP("Extract icons and add them to the current collection")},
         {"N3", "-", ""},
-        {"Selectall1", "&Select all", "Select all files"},
-        {"Unselectall1", "&Unselect all", "Unselect all files"},
-        {"Refresh1", "&Refresh", "Update file list box"},
+        {"Selectall1", QT_TR_NOOP("&Select all"), QT_TR_NOOP("Select all files")},
+        {"Unselectall1", QT_TR_NOOP("&Unselect all"), QT_TR_NOOP("Unselect all files")},
+        {"Refresh1", QT_TR_NOOP("&Refresh"), QT_TR_NOOP("Update file list box")},
         {"N4", "-", ""},
-        {"Help1", "&Help ...", "Help ..."},
-        {"Close1", "&Exit", "Exit program"},
+        {"Help1", QT_TR_NOOP("&Help ..."), QT_TR_NOOP("Help ...")},
+        {"Close1", QT_TR_NOOP("&Exit"), QT_TR_NOOP("Exit program")},
     };
     for (const Item &item : fileItems)
-        addMenuItem(PopupMenu1, QString::fromLatin1(item.name), QString::fromLatin1(item.caption),
-                    QString::fromLatin1(item.hint));
+        addMenuItem(PopupMenu1, QString::fromLatin1(item.name), tr(item.caption), tr(item.hint));
     connect(FileBox1, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { PopupMenu1->exec(FileBox1->viewport()->mapToGlobal(at)); });
 
@@ -369,26 +367,26 @@ void TForm1::createMenus()
     IconMenu = new QMenu(this);
     IconMenu->setObjectName(QStringLiteral("IconMenu"));
     const Item iconItems[] = {
-        {"View1", "&View ...", "View (stretched) icon ..."},
-        {"Hide1", "&Remove Icon", "Remove icon"},
-        {"MoveIcontolibrary1", "&Move Icon to library", "Move Icon to icon library - use also Drag && Drop"},
-        {"Copytoclipboard1", "&Copy Icon to clipboard", "Copy icon to clipboard"},
-        {"Saveas1", "Save Icon as *.&ICO ...", "Save icon as ... icon"},
-        {"SaveIconasBMP1", "Save Icon as *.&BMP ...", "Save icon as ... bitmap"},
+        {"View1", QT_TR_NOOP("&View ..."), QT_TR_NOOP("View (stretched) icon ...")},
+        {"Hide1", QT_TR_NOOP("&Remove Icon"), QT_TR_NOOP("Remove icon")},
+        {"MoveIcontolibrary1", QT_TR_NOOP("&Move Icon to library"),
+         QT_TR_NOOP("Move Icon to icon library - use also Drag && Drop")},
+        {"Copytoclipboard1", QT_TR_NOOP("&Copy Icon to clipboard"), QT_TR_NOOP("Copy icon to clipboard")},
+        {"Saveas1", QT_TR_NOOP("Save Icon as *.&ICO ..."), QT_TR_NOOP("Save icon as ... icon")},
+        {"SaveIconasBMP1", QT_TR_NOOP("Save Icon as *.&BMP ..."), QT_TR_NOOP("Save icon as ... bitmap")},
         {"N1", "-", ""},
-        {"Openlibrary1", "&Open collection ...", "Open another icon collection"},
-        {"Addcollection1", "&Add collection ...",
-         "Open another icon collection and add the icons to the current collection"},
-        {"Savelibraryas1", "&Save collection ...", "Save all icons as an icon library"},
-        {"Clearlibrary1", "Clear co&llection", "Remove all icons"},
+        {"Openlibrary1", QT_TR_NOOP("&Open collection ..."), QT_TR_NOOP("Open another icon collection")},
+        {"Addcollection1", QT_TR_NOOP("&Add collection ..."),
+         QT_TR_NOOP("Open another icon collection and add the icons to the current collection")},
+        {"Savelibraryas1", QT_TR_NOOP("&Save collection ..."), QT_TR_NOOP("Save all icons as an icon library")},
+        {"Clearlibrary1", QT_TR_NOOP("Clear co&llection"), QT_TR_NOOP("Remove all icons")},
         {"N2", "-", ""},
-        {"Setbackgroundcolor1", "Backgro&und color ...", "Select background color"},
-        {"Setdefaultcolor", "S&et default background", "Set default background color"},
-        {"Help2", "&Help ...", "Help ..."},
+        {"Setbackgroundcolor1", QT_TR_NOOP("Backgro&und color ..."), QT_TR_NOOP("Select background color")},
+        {"Setdefaultcolor", QT_TR_NOOP("S&et default background"), QT_TR_NOOP("Set default background color")},
+        {"Help2", QT_TR_NOOP("&Help ..."), QT_TR_NOOP("Help ...")},
     };
     for (const Item &item : iconItems)
-        addMenuItem(IconMenu, QString::fromLatin1(item.name), QString::fromLatin1(item.caption),
-                    QString::fromLatin1(item.hint));
+        addMenuItem(IconMenu, QString::fromLatin1(item.name), tr(item.caption), tr(item.hint));
     ExtractedView->PopupMenu = IconMenu;
     LibraryView->PopupMenu = IconMenu;
 
@@ -428,16 +426,16 @@ void TForm1::createDialogs()
 {
     ColorDialog1 = std::make_unique<TColorDialog>();
     SaveDialog1 = std::make_unique<TSaveDialog>();
-    SaveDialog1->Title = QStringLiteral("Save Icon Collection as ...");
+    SaveDialog1->Title = tr("Save Icon Collection as ...");
     SaveDialog1->DefaultExt = QStringLiteral("ics");
-    SaveDialog1->Filter = QStringLiteral("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*");
+    SaveDialog1->Filter = tr("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*");
     SaveDialog1->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist;
     OpenDialog1 = std::make_unique<TOpenDialog>();
-    OpenDialog1->Title = QStringLiteral("Open Icon Collection ...");
-    OpenDialog1->Filter = QStringLiteral("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*");
+    OpenDialog1->Title = tr("Open Icon Collection ...");
+    OpenDialog1->Filter = tr("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*");
     OpenDialog1->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist;
     SaveDialog2 = std::make_unique<TSaveDialog>();
-    SaveDialog2->Title = QStringLiteral("Save Icon as ...");
-    SaveDialog2->Filter = QStringLiteral("Bitmap, Icon (*.bmp;*.ico)|*.bmp;*.ico");
+    SaveDialog2->Title = tr("Save Icon as ...");
+    SaveDialog2->Filter = tr("Bitmap, Icon (*.bmp;*.ico)|*.bmp;*.ico");
     SaveDialog2->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist;
 }

@@ -60,7 +60,7 @@ void TForm1::extractInto(const QStringList &paths, bool startAfresh)
 
 void TForm1::reportNoIcons(const IconRun::Taken &end)
 {
-    const QString text = QStringLiteral("No icons found !");
+    const QString text = tr("No icons found !");
     // Icons that were there but could not be drawn are named, so that a
     // damaged file is not taken for one without icons.
     if (end.passedOver == 0 || !end.firstPassedOver)

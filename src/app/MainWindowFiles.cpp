@@ -107,7 +107,7 @@ void TForm1::Savelibraryas1Click(QObject *)
     // The dialog asked about the name as typed; a different file that the new
     // extension would replace gets its own question.
     if (fileName != confirmed && FileExists(fileName)
-        && Msg1->ShowMsg(mbConfirmation, QStringLiteral("%1 already exists.\nDo you want to replace it?")
+        && Msg1->ShowMsg(mbConfirmation, tr("%1 already exists.\nDo you want to replace it?")
                                              .arg(fileName)) != idYes)
         return;
     const DefaultCursorAtExit restoreCursor;
@@ -124,10 +124,10 @@ namespace {
 
 // The types of the icon save dialogs: the program's own first, then the
 // full-size ones offered for an icon whose file is known.
-const QString IconType = QStringLiteral("Icon (*.ico)|*.ico");
-const QString EveryImageIconType = QStringLiteral("Icon with every image of its file (*.ico)|*.ico");
-const QString BitmapType = QStringLiteral("Bitmap (*.bmp)|*.bmp");
-const QString LargestPngType = QStringLiteral("PNG of its largest image (*.png)|*.png");
+QString IconType() { return TForm1::tr("Icon (*.ico)|*.ico"); }
+QString EveryImageIconType() { return TForm1::tr("Icon with every image of its file (*.ico)|*.ico"); }
+QString BitmapType() { return TForm1::tr("Bitmap (*.bmp)|*.bmp"); }
+QString LargestPngType() { return TForm1::tr("PNG of its largest image (*.png)|*.png"); }
 
 void SaveBytes(const QString &fileName, const QByteArray &bytes)
 {
@@ -169,7 +169,7 @@ void TForm1::Saveas1Click(QObject *)
 {
     const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
     SaveDialog2->DefaultExt = QStringLiteral("ico");
-    SaveDialog2->Filter = source ? IconType + QLatin1Char('|') + EveryImageIconType : IconType;
+    SaveDialog2->Filter = source ? IconType() + QLatin1Char('|') + EveryImageIconType() : IconType();
     SaveDialog2->FilterIndex = 1;
     if (!runDialog(*SaveDialog2) || !Icons.Holds(SelectedIcon))
         return;
@@ -206,7 +206,7 @@ void TForm1::SaveIconasBMP1Click(QObject *)
     const QImage drawing = DrawingOverWhite(Icons.Icon(SelectedIcon));
     const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
     SaveDialog2->DefaultExt = QStringLiteral("bmp");
-    SaveDialog2->Filter = source ? BitmapType + QLatin1Char('|') + LargestPngType : BitmapType;
+    SaveDialog2->Filter = source ? BitmapType() + QLatin1Char('|') + LargestPngType() : BitmapType();
     SaveDialog2->FilterIndex = 1;
     if (!runDialog(*SaveDialog2))
         return;

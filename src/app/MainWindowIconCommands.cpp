@@ -53,11 +53,11 @@ void TForm1::IconMenuPopup(QObject *)
     QString why;
     if (onIcon && !fullSizeSource(SelectedIcon))
         why = Icons.SourceOf(SelectedIcon).known()
-                  ? QStringLiteral("only at 32 x 32: its file changed since the icon was read")
-                  : QStringLiteral("only at 32 x 32: an icon read from a collection keeps no other size");
+                  ? tr("only at 32 x 32: its file changed since the icon was read")
+                  : tr("only at 32 x 32: an icon read from a collection keeps no other size");
     for (const char *name : {"Copytoclipboard1", "Saveas1", "SaveIconasBMP1"}) {
         const QString hint = item(name)->property(OwnHint).toString();
-        item(name)->setStatusTip(why.isEmpty() ? hint : QStringLiteral("%1 (%2)").arg(hint, why));
+        item(name)->setStatusTip(why.isEmpty() ? hint : tr("%1 (%2)", "a menu item's hint and why it says more").arg(hint, why));
     }
     for (const char *name : {"Addcollection1", "Savelibraryas1", "Clearlibrary1"})
         item(name)->setVisible(hasIcons);

@@ -24,8 +24,8 @@ constexpr std::size_t kIconsPerTake = 512;
 constexpr qint64 kPlacingSliceMs = 15;
 constexpr qint64 kTakeIntervalMs = 16;
 
-const QString BusyText = QStringLiteral(
-    "Icons are still being read into this panel. Wait until they are all in, or press Esc to stop.");
+const char *const BusyText = QT_TRANSLATE_NOOP(
+    "TForm1", "Icons are still being read into this panel. Wait until they are all in, or press Esc to stop.");
 
 } // namespace
 
@@ -51,7 +51,7 @@ bool TForm1::refuseWhileRunning(TPanelState &panel)
 {
     if (!panel.Running)
         return false;
-    Msg1->ShowMsg(mbInformation, BusyText);
+    Msg1->ShowMsg(mbInformation, tr(BusyText));
     return true;
 }
 
@@ -140,7 +140,7 @@ void TForm1::takeFromRun(TPanelState &panel)
     const std::unique_ptr<PanelRun> ended = std::move(panel.Running);
     showProgress();
     if (ended->limitReached)
-        Msg1->ShowMsg(mbExclamation, QStringLiteral("The panels hold as many icons as this machine allows (%L1 icons "
+        Msg1->ShowMsg(mbExclamation, tr("The panels hold as many icons as this machine allows (%L1 icons "
                                                 "or %L2 MB). The icons after them were not added.")
                                      .arg(Limits.maxIcons)
                                      .arg(Limits.maxBytes >> 20));
@@ -164,11 +164,11 @@ void TForm1::showProgress()
     const RunProgress &progress = run->progress;
     QString text;
     if (progress.files == 0)
-        text = QStringLiteral("Reading icons ...");
+        text = tr("Reading icons ...");
     else if (run->reading->Kind() == RunKind::Collection)
-        text = QStringLiteral("%1: %L2 icons").arg(progress.name).arg(progress.icons);
+        text = tr("%1: %L2 icons").arg(progress.name).arg(progress.icons);
     else
-        text = QStringLiteral("file %L1 of %L2: %3").arg(progress.file).arg(progress.files).arg(progress.name);
+        text = tr("file %L1 of %L2: %3").arg(progress.file).arg(progress.files).arg(progress.name);
     ProgressText->setText(text);
     HintText->hide();
     ProgressText->show();

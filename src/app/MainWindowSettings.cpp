@@ -28,10 +28,11 @@ const char *const PlaceKeys[] = {"Left", "Top", "Width", "Height"};
 const QString Maximized = QStringLiteral("Maximized");
 
 // Line feed before carriage return, as the greeting always had it.
-const QString WelcomeText = QStringLiteral("Welcome to the Pictaro - this is your first program start !"
-                                           "\n\r\n\r"
-                                           "Please use the right mouse button to activate the menus."
-                                           "\n\r");
+const char *const WelcomeText = QT_TRANSLATE_NOOP("TForm1",
+                                                  "Welcome to the Pictaro - this is your first program start !"
+                                                  "\n\r\n\r"
+                                                  "Please use the right mouse button to activate the menus."
+                                                  "\n\r");
 
 } // namespace
 
@@ -39,7 +40,7 @@ void TForm1::LoadSettings()
 {
     const QString path = SettingsFileName(Application()->ExeName(), SettingsEnvironment::current());
     if (!FileExists(path)) {
-        Msg1->ShowMsg(mbInformation, WelcomeText);
+        Msg1->ShowMsg(mbInformation, tr(WelcomeText));
         return;
     }
     const TIniFile settings(path);

@@ -92,7 +92,7 @@ QString FallbackTypeName(const QString &path)
     const QString ext = ExtractFileExt(path);
     if (ext.isEmpty() || ext == QLatin1String("."))
         return QString();
-    return AsciiLower(ext) + QLatin1String(" File");
+    return QCoreApplication::translate("SystemIcons", "%1 File").arg(AsciiLower(ext));
 }
 
 namespace {

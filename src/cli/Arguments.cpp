@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 
 #include "cli/Cli.h"
+#include "platform/Translations.h"
 
 #include <algorithm>
 #include <sched.h>
@@ -32,7 +33,8 @@ int ProcessorsAvailable()
 
 } // namespace
 
-const char *const kFileOptionsHelp =
+const char *const kFileOptionsHelp = QT_TRANSLATE_NOOP(
+    "cli",
     "  -r, --recursive        walk the folders given and the folders inside them\n"
     "                         (output names keep the path below the folder given)\n"
     "  -j, --jobs N           work on N files at once (default: one per processor);\n"
@@ -42,15 +44,25 @@ const char *const kFileOptionsHelp =
     "      --json             answer in JSON on standard output (see the manual)\n"
     "      --json-lines       answer in JSON Lines: one line per file as it is\n"
     "                         done, then one line of totals, so that the answers\n"
-    "                         of separate runs concatenate\n";
+    "                         of separate runs concatenate\n");
+
+const char *const kHelpOptionHelp = QT_TRANSLATE_NOOP("cli", "  -h, --help             show this help and exit\n");
+
+QString HelpText(std::initializer_list<const char *> parts)
+{
+    QString text;
+    for (const char *part : parts)
+        text += Texts::tr(part);
+    return text;
+}
 
 std::optional<int> ReadArguments(const QString &command, const QStringList &arguments,
-                                 const std::vector<Option> &options, const char *help, QStringList &files)
+                                 const std::vector<Option> &options, const QString &help, QStringList &files)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (IsHelp(argument)) {
-            Print(stdout, QString::fromUtf8(help));
+            Print(stdout, help);
             return kSuccess;
         }
         if (argument == QLatin1String("--")) {
@@ -76,14 +88,14 @@ std::optional<int> ReadArguments(const QString &command, const QStringList &argu
         }
         const Option *option = FindOption(options, name);
         if (!option || (joined && !option->takesValue))
-            return UsageError(QStringLiteral("%1: unknown option %2").arg(command, argument));
+            return UsageError(Texts::tr("%1: unknown option %2").arg(command, argument));
         QString value;
         if (option->takesValue) {
             if (joined) {
                 value = *joined;
             } else {
                 if (i + 1 >= arguments.size())
-                    return UsageError(QStringLiteral("%1: %2 needs a value").arg(command, argument));
+                    return UsageError(Texts::tr("%1: %2 needs a value").arg(command, argument));
                 value = arguments[++i];
             }
         }
@@ -91,7 +103,7 @@ std::optional<int> ReadArguments(const QString &command, const QStringList &argu
             return UsageError(QStringLiteral("%1: %2").arg(command, *refused));
     }
     if (files.isEmpty())
-        return UsageError(QStringLiteral("%1: no file given").arg(command));
+        return UsageError(Texts::tr("%1: no file given").arg(command));
     return std::nullopt;
 }
 
@@ -106,13 +118,13 @@ std::vector<Option> FileOptions::options()
              bool number = false;
              const int n = value.toInt(&number);
              if (!number || n < 1 || n > kMaxJobs)
-                 return QStringLiteral("--jobs takes a number from 1 to %1, not '%2'").arg(kMaxJobs).arg(value);
+                 return Texts::tr("--jobs takes a number from 1 to %1, not '%2'").arg(kMaxJobs).arg(value);
              jobs = n;
              return std::nullopt;
          }},
         {"", "--id", true, [this](const QString &value) -> std::optional<QString> {
              if (value.isEmpty())
-                 return QStringLiteral("--id takes a resource id or name");
+                 return Texts::tr("--id takes a resource id or name");
              ids << value;
              return std::nullopt;
          }},
@@ -124,8 +136,11 @@ std::vector<Option> FileOptions::options()
 std::optional<QString> FileOptions::takeJson(JsonForm form)
 {
     if (json != JsonForm::None && json != form)
-        return QStringLiteral("--json and --json-lines exclude each other");
+        return Texts::tr("--json and --json-lines exclude each other");
     json = form;
+    // A JSON answer reads the same in every language, the reasons it gives
+    // for files that fail included, so the whole run speaks English.
+    InstallTranslators(QLocale::c(), {});
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -25,7 +26,7 @@ struct Option {
 // when the command is to run; otherwise its exit status, after printing
 // `help` (for -h or --help) or the usage error.
 std::optional<int> ReadArguments(const QString &command, const QStringList &arguments,
-                                 const std::vector<Option> &options, const char *help, QStringList &files);
+                                 const std::vector<Option> &options, const QString &help, QStringList &files);
 
 // What count, list and extract share: which files, how many at once, which
 // icons, and whether to answer in JSON.
@@ -42,7 +43,11 @@ private:
     std::optional<QString> takeJson(JsonForm form);
 };
 
-// The help lines of those options.
+// The help lines of those options, and of -h and --help, untranslated.
 extern const char *const kFileOptionsHelp;
+extern const char *const kHelpOptionHelp;
+
+// The parts of a help text, each in the user's language, joined.
+QString HelpText(std::initializer_list<const char *> parts);
 
 } // namespace cli

@@ -42,7 +42,7 @@ void Message(const QString &text)
 
 int UsageError(const QString &message)
 {
-    Message(QStringLiteral("pictaro-cli: %1\nTry 'pictaro-cli --help' for more information.").arg(message));
+    Message(Texts::tr("pictaro-cli: %1\nTry 'pictaro-cli --help' for more information.").arg(message));
     return kFailure;
 }
 

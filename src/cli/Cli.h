@@ -4,6 +4,7 @@
 
 #include "platform/Exceptions.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,12 @@ constexpr int kNoIcons = 1;
 constexpr int kFailure = 2;
 // thumbnail: no picture within the time a file manager waits.
 constexpr int kTimedOut = 3;
+
+// The tool's texts in the user's language: Texts::tr("..."), and
+// Texts::tr(text) for a text marked with QT_TRANSLATE_NOOP("cli", ...).
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(cli)
+};
 
 // Where the tool's own messages go: standard error.
 std::FILE *Messages();

@@ -18,19 +18,20 @@ namespace cli {
 
 namespace {
 
-const std::string kCountHelp = std::string(
+const char *const kCountHelpHead = QT_TRANSLATE_NOOP(
+    "cli",
     "Usage: pictaro-cli count [OPTION]... FILE...\n"
     "Print one line per file: its number of icons, a tab, the file name.\n"
     "Programs, libraries (PE32, PE32+ and 16-bit NE), icon libraries and icon\n"
     "files count as the program's extraction sees them; a collection file\n"
     "(.ics with the collection trailer) counts the icons its records give.\n"
     "A file that is none of these counts 0.\n"
-    "\n")
-    + kFileOptionsHelp
-    + "  -h, --help             show this help and exit\n"
-      "\n"
-      "Exit status: 0, or 2 when a file cannot be read (it is named on standard\n"
-      "error with the reason; the other files are still counted).\n";
+    "\n");
+const char *const kCountHelpTail = QT_TRANSLATE_NOOP(
+    "cli",
+    "\n"
+    "Exit status: 0, or 2 when a file cannot be read (it is named on standard\n"
+    "error with the reason; the other files are still counted).\n");
 
 struct FileCount {
     int icons = 0;
@@ -43,7 +44,8 @@ int Count(const QStringList &arguments)
 {
     FileOptions common;
     QStringList names;
-    if (const auto status = ReadArguments(QStringLiteral("count"), arguments, common.options(), kCountHelp.c_str(), names))
+    const QString help = HelpText({kCountHelpHead, kFileOptionsHelp, kHelpOptionHelp, kCountHelpTail});
+    if (const auto status = ReadArguments(QStringLiteral("count"), arguments, common.options(), help, names))
         return *status;
     const InputFiles inputs = CollectInputFiles(names, common.recursive);
     const IconSelection selection(common.ids);

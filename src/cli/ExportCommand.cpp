@@ -16,7 +16,8 @@ namespace cli {
 
 namespace {
 
-const char *const kExportHelp =
+const char *const kExportHelp = QT_TRANSLATE_NOOP(
+    "cli",
     "Usage: pictaro-cli export FILE.ics INDEX OUT\n"
     "Write record INDEX (from 0) of a collection file as OUT, by OUT's\n"
     "extension: .ico its 766 bytes (the default application icon's record for\n"
@@ -25,18 +26,18 @@ const char *const kExportHelp =
     "cannot be drawn is refused. OUT is replaced atomically: a failed write\n"
     "leaves it as it was.\n"
     "\n"
-    "Exit status: 0, or 2 on a usage or file error.\n";
+    "Exit status: 0, or 2 on a usage or file error.\n");
 
 } // namespace
 
 int Export(const QStringList &arguments)
 {
     if (!arguments.isEmpty() && IsHelp(arguments.first())) {
-        Print(stdout, QString::fromUtf8(kExportHelp));
+        Print(stdout, Texts::tr(kExportHelp));
         return kSuccess;
     }
     if (arguments.size() != 3)
-        return UsageError(QStringLiteral("export: give a collection file, an index and an output file"));
+        return UsageError(Texts::tr("export: give a collection file, an index and an output file"));
     const QString &path = arguments[0];
     bool numeric = false;
     const int index = arguments[1].toInt(&numeric);
@@ -44,9 +45,9 @@ int Export(const QStringList &arguments)
     // Compared without regard to case, as input extensions are.
     const QString extension = LowerCaseExtension(out);
     if (!numeric || index < 0)
-        return UsageError(QStringLiteral("export: %1 is not an index").arg(arguments[1]));
+        return UsageError(Texts::tr("export: %1 is not an index").arg(arguments[1]));
     if (extension != QLatin1String(".ico") && extension != QLatin1String(".bmp") && extension != QLatin1String(".png"))
-        return UsageError(QStringLiteral("export: %1 does not end in .ico, .bmp or .png").arg(DisplayFileName(out)));
+        return UsageError(Texts::tr("export: %1 does not end in .ico, .bmp or .png").arg(DisplayFileName(out)));
     InputGuard input;
     input.add(path);
     if (input.inputAt(out)) {
@@ -65,7 +66,7 @@ int Export(const QStringList &arguments)
                 record = bytes;
         });
         if (index >= records) {
-            FileError(path, QStringLiteral("has %1 records; there is no record %2").arg(records).arg(index));
+            FileError(path, Texts::tr("has %1 records; there is no record %2").arg(records).arg(index));
             return kFailure;
         }
         // Only what the program shows as an icon is written: a record that
@@ -75,7 +76,7 @@ int Export(const QStringList &arguments)
             throw *why;
     } catch (const std::exception &error) {
         const QString message = Describe(error);
-        FileError(path, record.isEmpty() ? message : QStringLiteral("record %1: %2").arg(index).arg(message));
+        FileError(path, record.isEmpty() ? message : Texts::tr("record %1: %2").arg(index).arg(message));
         return kFailure;
     }
 

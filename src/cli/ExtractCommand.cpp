@@ -31,7 +31,8 @@ namespace cli {
 
 namespace {
 
-const std::string kExtractHelp = std::string(
+const char *const kExtractHelpHead = QT_TRANSLATE_NOOP(
+    "cli",
     "Usage: pictaro-cli extract [OPTION]... FILE...\n"
     "Take the icons of the files, in the order given, each file's icons in the\n"
     "program's order. A file whose lower-cased extension is .ics and that ends\n"
@@ -50,15 +51,15 @@ const std::string kExtractHelp = std::string(
     "      --all-sizes        with --png: every image of each icon as it is, as\n"
     "                         DIR/<file name>-<n>-<width>x<height>-<bits>.png\n"
     "      --ico DIR          write each icon with all its images, as stored,\n"
-    "                         as the icon file DIR/<file name>-<n>.ico\n")
-    + kFileOptionsHelp
-    + "  -h, --help             show this help and exit\n"
-      "\n"
-      "Prints \"N icons from M files\" on standard error, and on a terminal the\n"
-      "progress of a run that takes longer than a second.\n"
-      "Exit status: 0 when icons were found, 1 (\"No icons found !\") when none,\n"
-      "2 on a usage or file error (a file that cannot be read or written is\n"
-      "named, and the other files are still done).\n";
+    "                         as the icon file DIR/<file name>-<n>.ico\n");
+const char *const kExtractHelpTail = QT_TRANSLATE_NOOP(
+    "cli",
+    "\n"
+    "Prints \"N icons from M files\" on standard error, and on a terminal the\n"
+    "progress of a run that takes longer than a second.\n"
+    "Exit status: 0 when icons were found, 1 (\"No icons found !\") when none,\n"
+    "2 on a usage or file error (a file that cannot be read or written is\n"
+    "named, and the other files are still done).\n");
 
 // Reasons given for the images of a part of a file that cannot be written
 // as pictures; past this the rest are only counted, so that a damaged file
@@ -148,7 +149,7 @@ public:
             read = false;
         }
         if (m_imageErrors > kImageErrorsShown)
-            fail(m_input.path, QStringLiteral("%1 more images could not be written as pictures")
+            fail(m_input.path, Texts::tr("%1 more images could not be written as pictures")
                                    .arg(m_imageErrors - kImageErrorsShown));
         ExtractPiece done;
         done.path = m_input.path;
@@ -268,13 +269,13 @@ private:
         if (!taken.group) {
             const auto stored = RecordImage(taken.record, taken.icon);
             if (!stored) {
-                fail(m_input.path, QStringLiteral("record %1: %2").arg(QString::number(taken.index), stored.error().what));
+                fail(m_input.path, Texts::tr("record %1: %2").arg(QString::number(taken.index), stored.error().what));
                 return;
             }
             const auto decoded = DecodeIconImage(AsBytes(stored->bytes));
             if (!decoded) {
                 fail(m_input.path,
-                     QStringLiteral("record %1: %2").arg(QString::number(taken.index), decoded.error().describe()));
+                     Texts::tr("record %1: %2").arg(QString::number(taken.index), decoded.error().describe()));
                 return;
             }
             writeImage(pathOf(stored->info), stored->info, stored->bytes, *decoded);
@@ -292,7 +293,7 @@ private:
             if (m_decoded.budgetSpent() && pixels > kCheapImagePixels) {
                 m_passedOver.insert(image.extent);
                 imageError(taken, image.info,
-                           QStringLiteral("not decoded: the file's damaged images used up its decoding budget"));
+                           Texts::tr("not decoded: the file's damaged images used up its decoding budget"));
                 continue;
             }
             // Decoded through the extractor, which keeps what it decoded for
@@ -328,7 +329,7 @@ private:
     {
         if (++m_imageErrors > kImageErrorsShown)
             return;
-        fail(m_input.path, QStringLiteral("icon %1, image %2 x %3 at %4 bpp: %5")
+        fail(m_input.path, Texts::tr("icon %1, image %2 x %3 at %4 bpp: %5")
                                .arg(QString::number(taken.index), QString::number(info.width),
                                     QString::number(info.height), QString::number(info.depth), reason));
     }
@@ -504,7 +505,7 @@ private:
                 return false; // said once, for the folder that could not be made
             if (const auto why = MakeFolder(folder)) {
                 m_failedFolders.insert(folder);
-                error(folder, QStringLiteral("cannot create the folder: %1").arg(*why));
+                error(folder, Texts::tr("cannot create the folder: %1").arg(*why));
                 return false;
             }
             m_folders.insert(folder);
@@ -553,7 +554,7 @@ private:
 std::optional<QString> TakeFolder(QString &into, const QString &option, const QString &value)
 {
     if (value.isEmpty())
-        return QStringLiteral("%1 needs a folder").arg(option);
+        return Texts::tr("%1 needs a folder").arg(option);
     into = value;
     return std::nullopt;
 }
@@ -568,7 +569,7 @@ int Extract(const QStringList &arguments)
     std::vector<Option> options = common.options();
     options.push_back({"-o", "--output", true, [&](const QString &value) -> std::optional<QString> {
                            if (value.isEmpty())
-                               return QStringLiteral("%1 needs a file name").arg(QStringLiteral("--output"));
+                               return Texts::tr("%1 needs a file name").arg(QStringLiteral("--output"));
                            settings.collection = value;
                            return std::nullopt;
                        }});
@@ -586,7 +587,7 @@ int Extract(const QStringList &arguments)
                            else if (number && size >= 1 && size <= kMaxIconSide)
                                settings.size = size;
                            else
-                               return QStringLiteral("--size takes a number from 1 to %1 or 'max', not '%2'")
+                               return Texts::tr("--size takes a number from 1 to %1 or 'max', not '%2'")
                                    .arg(QString::number(kMaxIconSide), value);
                            sizeGiven = true;
                            return std::nullopt;
@@ -596,12 +597,13 @@ int Extract(const QStringList &arguments)
                            return std::nullopt;
                        }});
     QStringList names;
-    if (const auto status = ReadArguments(QStringLiteral("extract"), arguments, options, kExtractHelp.c_str(), names))
+    const QString help = HelpText({kExtractHelpHead, kFileOptionsHelp, kHelpOptionHelp, kExtractHelpTail});
+    if (const auto status = ReadArguments(QStringLiteral("extract"), arguments, options, help, names))
         return *status;
     if ((sizeGiven || settings.allSizes) && settings.pngFolder.isEmpty())
-        return UsageError(QStringLiteral("extract: %1 needs --png").arg(sizeGiven ? "--size" : "--all-sizes"));
+        return UsageError(Texts::tr("extract: %1 needs --png").arg(sizeGiven ? "--size" : "--all-sizes"));
     if (sizeGiven && settings.allSizes)
-        return UsageError(QStringLiteral("extract: --size and --all-sizes exclude each other"));
+        return UsageError(Texts::tr("extract: --size and --all-sizes exclude each other"));
     settings.selection = IconSelection(common.ids);
 
     const InputFiles inputs = CollectInputFiles(names, common.recursive);
@@ -619,14 +621,14 @@ int Extract(const QStringList &arguments)
         // Two files of one name would write the same output names over each other.
         const QString shared = SharedOutputName(inputs.files);
         if (!shared.isEmpty())
-            return UsageError(QStringLiteral("extract: two files are named %1; their images would share the names %1-<n>%2")
+            return UsageError(Texts::tr("extract: two files are named %1; their images would share the names %1-<n>%2")
                                   .arg(DisplayFileName(shared),
                                        settings.pngFolder.isEmpty() ? QStringLiteral(".ico") : QStringLiteral(".png")));
         for (const QString &folder : {settings.pngFolder, settings.icoFolder}) {
             if (folder.isEmpty())
                 continue;
             if (const auto why = MakeFolder(folder)) {
-                FileError(folder, QStringLiteral("cannot create the folder: %1").arg(*why));
+                FileError(folder, Texts::tr("cannot create the folder: %1").arg(*why));
                 return kFailure;
             }
         }
@@ -687,12 +689,12 @@ int Extract(const QStringList &arguments)
     writer.finish();
     progress.wipe();
 
-    Message(QStringLiteral("%1 icons from %2 files").arg(writer.iconsFound).arg(writer.filesRead));
+    Message(Texts::tr("%1 icons from %2 files").arg(writer.iconsFound).arg(writer.filesRead));
     if (inputs.skipped > 0)
-        Message(QStringLiteral("%1 entries skipped: neither files nor folders, or links that loop").arg(inputs.skipped));
+        Message(Texts::tr("%1 entries skipped: neither files nor folders, or links that loop").arg(inputs.skipped));
     const bool noIcons = writer.status == kSuccess && writer.iconsFound == 0;
     if (noIcons)
-        Message(QStringLiteral("No icons found !"));
+        Message(Texts::tr("No icons found !"));
     const QByteArray collectionJson = collectionWritten ? JsonString(settings.collection) : QByteArray("null");
     if (common.json == JsonForm::Lines) {
         lines.close(", \"icons\": " + QByteArray::number(writer.iconsFound)

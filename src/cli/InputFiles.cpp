@@ -86,7 +86,7 @@ private:
     void fail(const QString &folder, int error)
     {
         m_inputs.failures.push_back(
-            {folder, QStringLiteral("cannot read the folder: %1").arg(QString::fromLocal8Bit(std::strerror(error)))});
+            {folder, Texts::tr("cannot read the folder: %1").arg(QString::fromLocal8Bit(std::strerror(error)))});
     }
 
     InputFiles &m_inputs;

@@ -1,5 +1,6 @@
 #include "cli/InputGuard.h"
 
+#include "cli/Cli.h"
 #include "platform/FileNames.h"
 
 #include <sys/stat.h>
@@ -39,7 +40,7 @@ std::optional<QString> InputGuard::inputAt(const QString &output) const
 
 QString InputGuard::Refusal(const QString &input)
 {
-    return QStringLiteral("is the same file as the input %1; nothing was written to it").arg(input);
+    return Texts::tr("is the same file as the input %1; nothing was written to it").arg(input);
 }
 
 } // namespace cli

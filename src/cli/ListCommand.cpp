@@ -25,7 +25,8 @@ namespace cli {
 
 namespace {
 
-const std::string kListHelp = std::string(
+const char *const kListHelpHead = QT_TRANSLATE_NOOP(
+    "cli",
     "Usage: pictaro-cli list [OPTION]... FILE...\n"
     "Describe what each file holds. For a program, a library or an icon file:\n"
     "one line per icon, its index from 0, a tab and its resource id (#100) or\n"
@@ -41,14 +42,14 @@ const std::string kListHelp = std::string(
     "drawn; or \"unreadable\" for a record that is not an icon (count, extract\n"
     "and the program skip exactly these). With several files, or -r, each\n"
     "file's lines follow a line with its name and a colon.\n"
-    "\n")
-    + kFileOptionsHelp
-    + "  -h, --help             show this help and exit\n"
-      "\n"
-      "Exit status: 0, or 2 when a file cannot be read or holds nothing the tool\n"
-      "reads (it is named on standard error with the reason; the other files are\n"
-      "still listed). Files found by -r that hold nothing the tool reads are\n"
-      "passed over.\n";
+    "\n");
+const char *const kListHelpTail = QT_TRANSLATE_NOOP(
+    "cli",
+    "\n"
+    "Exit status: 0, or 2 when a file cannot be read or holds nothing the tool\n"
+    "reads (it is named on standard error with the reason; the other files are\n"
+    "still listed). Files found by -r that hold nothing the tool reads are\n"
+    "passed over.\n");
 
 // Pieces are sent once they hold this much, so that the listing of a large
 // collection is never held whole.
@@ -221,8 +222,8 @@ private:
             if (m_input.found)
                 return; // a file of a walked folder that holds no icons
             if (LowerCaseExtension(m_input.path) == QLatin1String(".ics"))
-                throw Exception(QStringLiteral("not a collection file (.ics ending with the collection trailer)"));
-            throw Exception(QStringLiteral("not an executable, library, icon file or collection"));
+                throw Exception(Texts::tr("not a collection file (.ics ending with the collection trailer)"));
+            throw Exception(Texts::tr("not an executable, library, icon file or collection"));
         }
         const FileIconsReport report = extractor.Inspect(m_input.path);
         const bool iconFile = icons->format == IconFileFormat::Ico;
@@ -292,7 +293,8 @@ int List(const QStringList &arguments)
 {
     FileOptions common;
     QStringList names;
-    if (const auto status = ReadArguments(QStringLiteral("list"), arguments, common.options(), kListHelp.c_str(), names))
+    const QString help = HelpText({kListHelpHead, kFileOptionsHelp, kHelpOptionHelp, kListHelpTail});
+    if (const auto status = ReadArguments(QStringLiteral("list"), arguments, common.options(), help, names))
         return *status;
     const InputFiles inputs = CollectInputFiles(names, common.recursive);
     const IconSelection selection(common.ids);

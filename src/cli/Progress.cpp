@@ -1,5 +1,7 @@
 #include "cli/Progress.h"
 
+#include "cli/Cli.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -47,10 +49,10 @@ void Progress::update(std::size_t filesDone, long long icons)
     const auto now = Clock::now();
     if (now - m_start < m_delay || (m_shown && now - m_lastDrawn < kRedrawEvery))
         return;
-    QString line = QStringLiteral("\rpictaro-cli: %1 of %2 files").arg(filesDone).arg(m_files);
-    if (icons >= 0)
-        line += QStringLiteral(", %1 icons").arg(icons);
-    line += QStringLiteral("\033[K");
+    const QString text = icons >= 0
+        ? Texts::tr("pictaro-cli: %1 of %2 files, %3 icons").arg(filesDone).arg(m_files).arg(icons)
+        : Texts::tr("pictaro-cli: %1 of %2 files").arg(filesDone).arg(m_files);
+    const QString line = QLatin1Char('\r') + text + QStringLiteral("\033[K");
     std::fputs(line.toLocal8Bit().constData(), m_stream);
     std::fflush(m_stream);
     m_shown = true;

@@ -25,7 +25,7 @@ void OpenCollection(const QString &path, QFile &file)
     const QString extension = LowerCaseExtension(path);
     if (extension != QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size()))
         || !HasCollectionTrailer(file, extension))
-        throw Exception(QStringLiteral("not a collection file (.ics ending with the collection trailer)"));
+        throw Exception(Texts::tr("not a collection file (.ics ending with the collection trailer)"));
 }
 
 QImage ImageWithAlpha(const TIcon &icon)

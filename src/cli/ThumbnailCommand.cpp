@@ -31,7 +31,8 @@ namespace {
 // picture fits in too.
 constexpr std::chrono::milliseconds kThumbnailDeadline{900};
 
-const char *const kThumbnailHelp =
+const char *const kThumbnailHelp = QT_TRANSLATE_NOOP(
+    "cli",
     "Usage: pictaro-cli thumbnail [-s SIZE] [-t MS] FILE OUT\n"
     "Write the picture a file manager shows for FILE as the PNG file OUT: for\n"
     "a program, library, icon library or icon file its first icon that draws,\n"
@@ -51,7 +52,7 @@ const char *const kThumbnailHelp =
     "made, and an earlier OUT stays as it was.\n"
     "\n"
     "Exit status: 0 when OUT was written, 1 when FILE holds no icon that draws,\n"
-    "2 on a usage or file error, 3 when the picture took too long.\n";
+    "2 on a usage or file error, 3 when the picture took too long.\n");
 
 // What the run made before writing anything: the picture's bytes, or the
 // status and the message to end with.
@@ -70,7 +71,7 @@ Outcome Failed(int status, const QString &file, const QString &message)
 // "0.9 seconds", for the help.
 QString DeadlineText()
 {
-    return QStringLiteral("%1 seconds").arg(double(kThumbnailDeadline.count()) / 1000.0);
+    return Texts::tr("%1 seconds").arg(double(kThumbnailDeadline.count()) / 1000.0);
 }
 
 // Whether `path` may be read: a regular file we may open. Its status comes
@@ -81,9 +82,9 @@ std::optional<QString> CannotRead(const QString &path, struct stat &status)
     if (::stat(EncodeFileName(path).constData(), &status) != 0)
         return SystemReason(errno);
     if (S_ISDIR(status.st_mode))
-        return QStringLiteral("is a folder");
+        return Texts::tr("is a folder");
     if (!S_ISREG(status.st_mode))
-        return QStringLiteral("not a regular file");
+        return Texts::tr("not a regular file");
     const RegularFile opened(path);
     if (!opened.isOpen())
         return opened.error();
@@ -103,7 +104,7 @@ Outcome MakePicture(const QString &input, const QString &output, int size)
             return Failed(kFailure, output, InputGuard::Refusal(input));
         const Result<QImage> picture = MakeThumbnail(input, size);
         if (!picture)
-            return Failed(kNoIcons, input, QStringLiteral("no picture: %1").arg(picture.error().what));
+            return Failed(kNoIcons, input, Texts::tr("no picture: %1").arg(picture.error().what));
         // Encoded here, so that the part the deadline cannot cut only writes
         // bytes already made.
         return Outcome{kSuccess, {}, {}, EncodePng(*picture)};
@@ -122,7 +123,7 @@ int Thumbnail(const QStringList &arguments)
              bool number = false;
              const int n = value.toInt(&number);
              if (!number || n < 1 || n > kMaxIconSide)
-                 return QStringLiteral("--size takes a number from 1 to %1, not '%2'").arg(kMaxIconSide).arg(value);
+                 return Texts::tr("--size takes a number from 1 to %1, not '%2'").arg(kMaxIconSide).arg(value);
              size = n;
              return std::nullopt;
          }},
@@ -132,22 +133,22 @@ int Thumbnail(const QStringList &arguments)
                            bool number = false;
                            const int n = value.toInt(&number);
                            if (!number || n < 0)
-                               return QStringLiteral("--time-limit takes a number of milliseconds, not '%1'")
+                               return Texts::tr("--time-limit takes a number of milliseconds, not '%1'")
                                    .arg(value);
                            deadline = std::chrono::milliseconds(n);
                            return std::nullopt;
                        }});
     QStringList files;
-    const QByteArray help =
-        QString::fromUtf8(kThumbnailHelp).arg(DeadlineText()).arg(kThumbnailDeadline.count()).toUtf8();
-    if (const auto status = ReadArguments(QStringLiteral("thumbnail"), arguments, options, help.constData(), files))
+    const QString help =
+        Texts::tr(kThumbnailHelp).arg(DeadlineText()).arg(kThumbnailDeadline.count());
+    if (const auto status = ReadArguments(QStringLiteral("thumbnail"), arguments, options, help, files))
         return *status;
     if (files.size() != 2)
-        return UsageError(QStringLiteral("thumbnail: give a file and an output file"));
+        return UsageError(Texts::tr("thumbnail: give a file and an output file"));
     const QString &input = files[0];
     const QString &output = files[1];
 
-    const QByteArray late = QStringLiteral("pictaro-cli: %1: no picture within %2 ms\n")
+    const QByteArray late = Texts::tr("pictaro-cli: %1: no picture within %2 ms\n")
                                 .arg(DisplayFileName(input))
                                 .arg(deadline.count())
                                 .toLocal8Bit();

@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "platform/FileNames.h"
 #include "platform/InterruptCleanup.h"
+#include "platform/Translations.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +18,8 @@
 
 namespace {
 
-const char *const kMainHelp =
+const char *const kMainHelp = QT_TRANSLATE_NOOP(
+    "cli",
     "Usage: pictaro-cli COMMAND [OPTION]... ARGUMENT...\n"
     "Find the icons inside Windows programs, libraries, icon files and icon\n"
     "collections (.ics), and write collections, pictures and icon files.\n"
@@ -35,16 +37,16 @@ const char *const kMainHelp =
     "\n"
     "Run 'pictaro-cli COMMAND --help' for the options of a command.\n"
     "Exit status: 0 on success, 1 when extract or thumbnail finds no icon, 2 on\n"
-    "a usage or file error, 3 when thumbnail takes too long.\n";
+    "a usage or file error, 3 when thumbnail takes too long.\n");
 
 int Run(const QStringList &arguments)
 {
     if (arguments.isEmpty())
-        return cli::UsageError(QStringLiteral("no command given"));
+        return cli::UsageError(cli::Texts::tr("no command given"));
     const QString &command = arguments.first();
     const QStringList rest = arguments.mid(1);
     if (cli::IsHelp(command)) {
-        cli::Print(stdout, QString::fromUtf8(kMainHelp));
+        cli::Print(stdout, cli::Texts::tr(kMainHelp));
         return cli::kSuccess;
     }
     if (command == QLatin1String("count"))
@@ -57,7 +59,7 @@ int Run(const QStringList &arguments)
         return cli::Export(rest);
     if (command == QLatin1String("thumbnail"))
         return cli::Thumbnail(rest);
-    return cli::UsageError(QStringLiteral("unknown command '%1'").arg(command));
+    return cli::UsageError(cli::Texts::tr("unknown command '%1'").arg(command));
 }
 
 } // namespace
@@ -71,6 +73,7 @@ int main(int argc, char **argv)
     // removing any temporary file a write had to name.
     InstallInterruptCleanup();
     QCoreApplication application(argc, argv);
+    InstallTranslators();
     // File names are bytes: a name that is not UTF-8 is kept as FileNames.h
     // describes, so that the file it names can be opened.
     QStringList arguments;

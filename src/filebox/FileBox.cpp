@@ -443,16 +443,16 @@ void TFileBox::BuildColumns()
     m_model->beginReset();
     m_columns.clear();
     using Content = Column::Content;
-    m_columns.push_back({Content::Name, QStringLiteral("Name"), 125, Qt::AlignLeft});
+    m_columns.push_back({Content::Name, tr("Name"), 125, Qt::AlignLeft});
     m_sizeShown = m_viewOptions.contains(fbShowSize);
     if (m_sizeShown)
-        m_columns.push_back({Content::Size, QStringLiteral("Size"), 60, Qt::AlignRight});
+        m_columns.push_back({Content::Size, tr("Size"), 60, Qt::AlignRight});
     m_typeShown = m_viewOptions.contains(fbShowType);
     if (m_typeShown)
-        m_columns.push_back({Content::Type, QStringLiteral("Type"), 125, Qt::AlignLeft});
+        m_columns.push_back({Content::Type, tr("Type"), 125, Qt::AlignLeft});
     m_timeShown = m_viewOptions.contains(fbShowTime);
     if (m_timeShown)
-        m_columns.push_back({Content::Time, QStringLiteral("Date Time"), 100, Qt::AlignLeft});
+        m_columns.push_back({Content::Time, tr("Date Time"), 100, Qt::AlignLeft});
     m_model->endReset();
 
     for (std::size_t column = 0; column < m_columns.size(); ++column)

@@ -3,6 +3,7 @@
 #include "platform/Cursor.h"
 #include "platform/qt/Services.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -92,7 +93,7 @@ bool isUnsigned(const QVariant &value)
 
 [[noreturn]] void formatError(const QString &pattern)
 {
-    throw Exception(QStringLiteral("The message \"%1\" does not fit its arguments").arg(pattern));
+    throw Exception(QCoreApplication::translate("TMsg", "The message \"%1\" does not fit its arguments").arg(pattern));
 }
 
 // Puts the forms back however the box ended: stay-on-top forms first, then

@@ -4,6 +4,7 @@
 #include "platform/FileNames.h"
 #include "platform/InterruptCleanup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QIODevice>
 #include <QImage>
@@ -585,7 +586,7 @@ void SaveInPlace(const QString &fileName, const Target &target,
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
         throw EFCreateError(fileName, SystemReason(errno));
     if (!S_ISREG(status.st_mode) || status.st_dev != target.status.st_dev || status.st_ino != target.status.st_ino)
-        throw EFCreateError(fileName, QStringLiteral("replaced by another file meanwhile"));
+        throw EFCreateError(fileName, QCoreApplication::translate("Exception", "replaced by another file meanwhile"));
     ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
 
     Descriptor stagingFile(CreateScratchFile(target.folder));
@@ -694,7 +695,7 @@ void SaveFileAtomically(const QString &fileName, const std::function<void(QIODev
         if (S_ISDIR(target.status.st_mode))
             throw EFCreateError(fileName, SystemReason(EISDIR));
         if (!S_ISREG(target.status.st_mode))
-            throw EFCreateError(fileName, QStringLiteral("not a regular file"));
+            throw EFCreateError(fileName, QCoreApplication::translate("Exception", "not a regular file"));
         if (::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) != 0)
             throw EFCreateError(fileName, SystemReason(errno));
         if (ReplacingChangesIdentity(target.status))

@@ -2,6 +2,8 @@
 
 #include "platform/FileNames.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 #include <utility>
 
@@ -17,12 +19,12 @@ QString SystemReason(int error)
 }
 
 EFOpenError::EFOpenError(const QString &fileName, QString reason)
-    : Exception(QStringLiteral("Cannot open file %1").arg(fileName), std::move(reason))
+    : Exception(QCoreApplication::translate("Exception", "Cannot open file %1").arg(fileName), std::move(reason))
 {
 }
 
 EFCreateError::EFCreateError(const QString &fileName, QString reason)
-    : Exception(QStringLiteral("Cannot create file %1").arg(fileName), std::move(reason))
+    : Exception(QCoreApplication::translate("Exception", "Cannot create file %1").arg(fileName), std::move(reason))
 {
 }
 
@@ -40,31 +42,34 @@ Exception Exception::Explained(QString explanation, QString details) const
     return told;
 }
 
-EReadError::EReadError(Fault fault, QString details) : Exception(QStringLiteral("Stream read error"))
+EReadError::EReadError(Fault fault, QString details) : Exception(QCoreApplication::translate("Exception", "Stream read error"))
 {
     setFault(fault, std::move(details));
 }
 
-EWriteError::EWriteError(QString reason) : Exception(QStringLiteral("Stream write error"), std::move(reason)) {}
+EWriteError::EWriteError(QString reason)
+    : Exception(QCoreApplication::translate("Exception", "Stream write error"), std::move(reason))
+{
+}
 
 EIniFileException::EIniFileException(const QString &fileName)
-    : Exception(QStringLiteral("Unable to write to %1").arg(fileName))
+    : Exception(QCoreApplication::translate("Exception", "Unable to write to %1").arg(fileName))
 {
 }
 
 EInvalidGraphic EInvalidGraphic::icon(Fault fault, QString details)
 {
-    EInvalidGraphic error(QStringLiteral("Icon image is not valid"));
+    EInvalidGraphic error(QCoreApplication::translate("Exception", "Icon image is not valid"));
     error.setFault(fault, std::move(details));
     return error;
 }
 
 EInvalidGraphic EInvalidGraphic::bitmap()
 {
-    return EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
+    return EInvalidGraphic(QCoreApplication::translate("Exception", "Bitmap image is not valid"));
 }
 
 EInvalidGraphicOperation EInvalidGraphicOperation::iconResize()
 {
-    return EInvalidGraphicOperation(QStringLiteral("Cannot change the size of an icon"));
+    return EInvalidGraphicOperation(QCoreApplication::translate("Exception", "Cannot change the size of an icon"));
 }

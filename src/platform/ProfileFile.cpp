@@ -5,6 +5,7 @@
 #include "platform/RegularFile.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <cstdint>
 #include <optional>
@@ -202,15 +203,19 @@ void checkStorable(const QString &fileName, const QString &section, const QStrin
     const QString keyName = key.trimmed();
     QString problem;
     if (sectionName.isEmpty() || hasBreak(section) || section.contains(QLatin1Char(']')))
-        problem = QStringLiteral("section name \"%1\"").arg(section);
+        problem = QCoreApplication::translate("ProfileFile", "Cannot store the section name \"%1\" in %2")
+                      .arg(section, fileName);
     else if (keyName.isEmpty() || hasBreak(key) || key.contains(QLatin1Char('='))
              || keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';'))
              || keyName.startsWith(QLatin1Char('#')))
-        problem = QStringLiteral("key name \"%1\"").arg(key);
+        problem = QCoreApplication::translate("ProfileFile", "Cannot store the key name \"%1\" in %2")
+                      .arg(key, fileName);
     else if (hasBreak(value))
-        problem = QStringLiteral("value of key \"%1\" (it holds a line break)").arg(key);
+        problem = QCoreApplication::translate("ProfileFile",
+                                              "Cannot store the value of key \"%1\" (it holds a line break) in %2")
+                      .arg(key, fileName);
     if (!problem.isEmpty())
-        throw Exception(QStringLiteral("Cannot store the %1 in %2").arg(problem, fileName));
+        throw Exception(problem);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/FileNames.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -39,7 +40,8 @@ RegularFile::RegularFile(const QString &path)
         return;
     }
     if (!S_ISREG(status.st_mode)) {
-        m_error = S_ISDIR(status.st_mode) ? QStringLiteral("is a folder") : QStringLiteral("not a regular file");
+        m_error = S_ISDIR(status.st_mode) ? QCoreApplication::translate("Exception", "is a folder")
+                                          : QCoreApplication::translate("Exception", "not a regular file");
         ::close(fd);
         return;
     }

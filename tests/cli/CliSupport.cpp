@@ -19,11 +19,14 @@ namespace clitest {
 
 namespace {
 
-CliRun runCli(const QStringList &arguments, const std::function<void()> &inChild)
+CliRun runCli(const QStringList &arguments, const std::function<void()> &inChild,
+              const std::optional<QProcessEnvironment> &environment = std::nullopt)
 {
     QProcess process;
     if (inChild)
         process.setChildProcessModifier(inChild);
+    if (environment)
+        process.setProcessEnvironment(*environment);
     process.start(QStringLiteral(PICTARO_CLI), arguments);
     process.waitForFinished(60000);
     CliRun run;
@@ -44,6 +47,11 @@ CliRun cli(const QStringList &arguments, std::optional<rlim_t> fileSizeLimit)
         const rlimit fileSize{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
     });
+}
+
+CliRun cliWithEnvironment(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    return runCli(arguments, nullptr, environment);
 }
 
 CliRun cliAsNobody(const QStringList &arguments)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -27,6 +28,9 @@ struct CliRun {
 // Runs the tool; with `fileSizeLimit`, no file it writes may grow past that
 // many bytes, as on a full disk.
 CliRun cli(const QStringList &arguments, std::optional<rlim_t> fileSizeLimit = std::nullopt);
+
+// Runs the tool with `environment` in place of the test's own.
+CliRun cliWithEnvironment(const QStringList &arguments, const QProcessEnvironment &environment);
 
 // Runs the tool as the unprivileged user "nobody", for what permissions
 // decide when the tests run as root (the test's folder must let that user in).

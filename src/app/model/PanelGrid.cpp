@@ -1,5 +1,7 @@
 #include "app/model/PanelGrid.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 QPoint PanelGrid::Place(QSize size)
@@ -64,10 +66,14 @@ int PanelScrollRange(int count, int imageHeight, int columns)
 
 QString PanelCaption(bool extractedPanel, int count)
 {
-    return QStringLiteral("%1 %2 Icons").arg(EmptyPanelCaption(extractedPanel)).arg(count);
+    // Whole captions, so that a translation may put the number where its
+    // language has it.
+    return extractedPanel ? QCoreApplication::translate("PanelGrid", "Extracted : %n Icons", nullptr, count)
+                          : QCoreApplication::translate("PanelGrid", "Library : %n Icons", nullptr, count);
 }
 
 QString EmptyPanelCaption(bool extractedPanel)
 {
-    return extractedPanel ? QStringLiteral("Extracted :") : QStringLiteral("Library :");
+    return extractedPanel ? QCoreApplication::translate("PanelGrid", "Extracted :")
+                          : QCoreApplication::translate("PanelGrid", "Library :");
 }

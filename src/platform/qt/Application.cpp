@@ -125,7 +125,7 @@ bool PictaroApplication::notify(QObject *receiver, QEvent *event)
     } catch (const std::exception &error) {
         m_application.HandleException(receiver, error);
     } catch (...) {
-        m_application.HandleException(receiver, Exception(QStringLiteral("Unknown error")));
+        m_application.HandleException(receiver, Exception(tr("Unknown error")));
     }
     return false;
 }

@@ -26,7 +26,7 @@ HelpWindow *HelpWindow::ShowPage(const QString &file)
         openWindow = new HelpWindow;
     openWindow->setSource(QUrl::fromLocalFile(file));
     const QString title = openWindow->documentTitle();
-    openWindow->setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
+    openWindow->setWindowTitle(title.isEmpty() ? tr("Help") : title);
     openWindow->show();
     openWindow->raise();
     openWindow->activateWindow();
@@ -50,7 +50,7 @@ void HelpWindow::followLink(const QUrl &link)
     if (!Services::desktop().open(target)) {
         const QString caption = Application() ? Application()->Title : QString();
         Services::messageBox().show(this,
-                                    QStringLiteral("Cannot open %1: no program to open it was found.")
+                                    tr("Cannot open %1: no program to open it was found.")
                                         .arg(target.toDisplayString()),
                                     caption, MB_ICONEXCLAMATION | MB_OK);
     }

@@ -174,9 +174,10 @@ public:
             const QFileInfo info(chosen);
             QString problem;
             if ((request.options & (ofPathMustExist | ofFileMustExist)) && !info.absoluteDir().exists())
-                problem = QStringLiteral("The folder %1 does not exist.").arg(info.absolutePath());
+                problem =
+                    QCoreApplication::translate("FileDialog", "The folder %1 does not exist.").arg(info.absolutePath());
             else if ((request.options & ofFileMustExist) && !info.exists())
-                problem = QStringLiteral("The file %1 does not exist.").arg(chosen);
+                problem = QCoreApplication::translate("FileDialog", "The file %1 does not exist.").arg(chosen);
             if (problem.isEmpty()) {
                 request.fileName = chosen;
                 request.filterIndex = std::max(0, int(filters.indexOf(dialog.selectedNameFilter())));

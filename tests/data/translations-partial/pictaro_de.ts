@@ -1,0 +1,27 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- A German translation that lacks most texts: what it has shows in German,
+     everything else in English. -->
+<TS version="2.1" language="de_DE">
+<context>
+    <name>PanelGrid</name>
+    <message>
+        <source>Extracted :</source>
+        <translation>Extrahiert :</translation>
+    </message>
+    <message numerus="yes">
+        <source>Extracted : %n Icons</source>
+        <translation>
+            <numerusform>Extrahiert : %n Symbol</numerusform>
+            <numerusform>Extrahiert : %n Symbole</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>&amp;Add icons</source>
+        <translation>Symbole &amp;hinzufügen</translation>
+    </message>
+</context>
+</TS>
