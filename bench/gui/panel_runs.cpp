@@ -176,8 +176,8 @@ int benchCollection(int argc, char *argv[], int count, int rounds)
         const CollectionFigures window = inChild<CollectionFigures>([&](CollectionFigures &out) {
             PictaroApplication application(argc, argv);
             UseHome(folder);
-            auto window = std::make_unique<TForm1>();
-            TForm1 &form = *window;
+            auto made = std::make_unique<TForm1>();
+            TForm1 &form = *made;
             ShowStartedUp(form);
             form.ScrollBox2MouseMove(form.LibraryView, QPoint());
             out.windowKb = PeakKilobytes();
@@ -199,7 +199,7 @@ int benchCollection(int argc, char *argv[], int count, int rounds)
             form.Openlibrary1Click(nullptr);
             form.WaitForRuns();
             timer.restart();
-            window.reset();
+            made.reset();
             out.closeMs = timer.nsecsElapsed() / 1e6;
             Services::setFileDialog(nullptr);
         });
