@@ -13,19 +13,17 @@
 #include "support/IconFixtures.h"
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
+#include "support/WindowUnderTest.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QMenu>
-#include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
 
 using namespace fixtures;
-
-const QString Title = QStringLiteral("Pictaro 1.0");
 
 constexpr QRgb Small = 0xFFFF0000;  // the 16 x 16 image
 constexpr QRgb Middle = 0xFF00FF00; // the 32 x 32 image
@@ -58,18 +56,10 @@ QRgb Centre(const QImage &image)
 
 } // namespace
 
-class TestFullSize : public QObject {
+class TestFullSize : public QObject, public WindowUnderTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
-
-    TForm1 &form() { return *m_form; }
-    FakeFileDialog &files() { return FakeServices::current().fileDialog; }
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    void write(const QString &name, const QByteArray &bytes) { QVERIFY(WriteFile(path(name), bytes)); }
-
     // Extracts the icons of `name` and gives the first.
     IconId extract(const QString &name)
     {
@@ -106,19 +96,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        FakeServices::current().reset();
-        m_dir = std::make_unique<QTemporaryDir>();
-        Application()->SetExeName(path(QStringLiteral("pictaro")));
-        Application()->Title = Title;
-        QVERIFY(WriteFile(path(QStringLiteral("pictaro.INI")), "[Options]\n"));
-        m_form = std::make_unique<TForm1>();
-        m_form->FormActivate(m_form.get());
-        m_form->show();
-    }
-
-    void cleanup() { m_form.reset(); }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void extractedIconsAreDrawnFromTheImageNearestTheDevicePixels()
     {

@@ -14,6 +14,7 @@
 #include "support/IconFixtures.h"
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
+#include "support/WindowUnderTest.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -53,18 +54,10 @@ QList<QByteArray> recordsOf(TForm1 &form, const TPanelState &panel)
 
 } // namespace
 
-class TestPanelRuns : public QObject {
+class TestPanelRuns : public QObject, public WindowUnderTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
-
-    TForm1 &form() { return *m_form; }
-    FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
-    QString path(const QString &name) const { return m_dir->filePath(name); }
-    void write(const QString &name, const QByteArray &bytes) { QVERIFY(fixtures::WriteFile(path(name), bytes)); }
-
     // Opens `name` into the current panel from the icon menu, without
     // waiting for the run.
     void startOpening(const QString &name, const char *item = "Openlibrary1")
@@ -89,18 +82,11 @@ private:
 private slots:
     void init()
     {
-        FakeServices::current().reset();
-        m_dir = std::make_unique<QTemporaryDir>();
-        Application()->SetExeName(path(QStringLiteral("pictaro")));
-        Application()->Title = Title;
-        QVERIFY(fixtures::WriteFile(path(QStringLiteral("pictaro.INI")), "[Options]\n"));
+        openWindow();
         QDir().mkpath(path(QStringLiteral("files")));
-        m_form = std::make_unique<TForm1>();
-        m_form->FormActivate(m_form.get());
-        m_form->show();
     }
 
-    void cleanup() { m_form.reset(); }
+    void cleanup() { closeWindow(); }
 
     void aRunGivesWhatReadingTheFilesGives()
     {

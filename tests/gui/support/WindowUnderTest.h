@@ -1,0 +1,47 @@
+#pragma once
+// What tests of the main window share: a folder of their own, which holds
+// the program's settings file (so no first-start greeting), and the window
+// after its first activation, shown.
+//
+//     class TestThing : public QObject, public WindowUnderTest {
+//         Q_OBJECT
+//     private slots:
+//         void init() { openWindow(); }
+//         void cleanup() { closeWindow(); }
+//         void something() { write("a.exe", ...); form().New1Click(nullptr); ... }
+//     };
+
+#include "app/MainWindow.h"
+#include "platform/qt/Application.h"
+#include "support/FakeServices.h"
+#include "support/TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class WindowUnderTest {
+protected:
+    void openWindow()
+    {
+        FakeServices::current().reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        Application()->SetExeName(path(QStringLiteral("pictaro")));
+        Application()->Title = QStringLiteral("Pictaro 1.0");
+        QVERIFY(fixtures::WriteFile(path(QStringLiteral("pictaro.INI")), "[Options]\n"));
+        m_form = std::make_unique<TForm1>();
+        m_form->FormActivate(m_form.get());
+        m_form->show();
+    }
+    void closeWindow() { m_form.reset(); }
+
+    TForm1 &form() { return *m_form; }
+    FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
+    FakeFileDialog &files() { return FakeServices::current().fileDialog; }
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) { QVERIFY(fixtures::WriteFile(path(name), bytes)); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+};
