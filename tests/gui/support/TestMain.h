@@ -3,7 +3,7 @@
 //
 //     class TestMainWindow : public QObject { Q_OBJECT ... };
 //     PICTARO_GUI_TEST_MAIN(TestMainWindow)
-//     #include "tst_mainwindow.moc"
+//     #include "MainWindowTest.moc"
 //
 // It makes a PictaroApplication, so that exceptions leaving event handlers
 // take the program's own way to the exception hook, installs FakeServices for

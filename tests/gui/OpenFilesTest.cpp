@@ -316,4 +316,4 @@ private slots:
 };
 
 PICTARO_GUI_TEST_MAIN(TestOpenFiles)
-#include "tst_openfiles.moc"
+#include "OpenFilesTest.moc"

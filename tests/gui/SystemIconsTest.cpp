@@ -340,4 +340,4 @@ void TestSystemIcons::typeNames()
 }
 
 PICTARO_GUI_TEST_MAIN(TestSystemIcons)
-#include "tst_systemicons.moc"
+#include "SystemIconsTest.moc"

@@ -834,4 +834,4 @@ private slots:
 };
 
 PICTARO_GUI_TEST_MAIN(TestIconCommands)
-#include "tst_iconcommands.moc"
+#include "IconCommandsTest.moc"

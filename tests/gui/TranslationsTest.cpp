@@ -128,4 +128,4 @@ private slots:
 };
 
 PICTARO_GUI_TEST_MAIN(TestTranslations)
-#include "tst_translations.moc"
+#include "TranslationsTest.moc"

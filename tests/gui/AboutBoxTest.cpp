@@ -114,4 +114,4 @@ void TestAboutBox::aDoubleClickOnTheLinkOpensThePageOnce()
 }
 
 PICTARO_GUI_TEST_MAIN(TestAboutBox)
-#include "tst_aboutbox.moc"
+#include "AboutBoxTest.moc"

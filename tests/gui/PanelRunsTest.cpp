@@ -371,4 +371,4 @@ private slots:
 };
 
 PICTARO_GUI_TEST_MAIN(TestPanelRuns)
-#include "tst_panelruns.moc"
+#include "PanelRunsTest.moc"

@@ -108,4 +108,4 @@ private slots:
 };
 
 PICTARO_GUI_TEST_MAIN(TestHelpPage)
-#include "tst_helppage.moc"
+#include "HelpPageTest.moc"

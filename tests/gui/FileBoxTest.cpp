@@ -1250,4 +1250,4 @@ void TestFileBox::leavingAFolderCancelsItsIconsToCome()
 }
 
 PICTARO_GUI_TEST_MAIN(TestFileBox)
-#include "tst_filebox.moc"
+#include "FileBoxTest.moc"

@@ -474,4 +474,4 @@ void TestPlatform::exceptionsReachTheHook()
 }
 
 PICTARO_GUI_TEST_MAIN(TestPlatform)
-#include "tst_platform.moc"
+#include "PlatformTest.moc"

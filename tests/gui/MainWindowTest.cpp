@@ -678,4 +678,4 @@ private slots:
 };
 
 PICTARO_GUI_TEST_MAIN(TestMainWindow)
-#include "tst_mainwindow.moc"
+#include "MainWindowTest.moc"

@@ -493,4 +493,4 @@ void TestMsg::terminateEndsTheMessageLoopAfterTheHandler()
 }
 
 PICTARO_GUI_TEST_MAIN(TestMsg)
-#include "tst_msg.moc"
+#include "MsgTest.moc"

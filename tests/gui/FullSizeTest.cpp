@@ -249,4 +249,4 @@ private slots:
 };
 
 PICTARO_GUI_TEST_MAIN(TestFullSize)
-#include "tst_fullsize.moc"
+#include "FullSizeTest.moc"

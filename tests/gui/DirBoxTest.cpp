@@ -665,4 +665,4 @@ void TestDirBox::handlerErrorsReachTheHook()
 }
 
 PICTARO_GUI_TEST_MAIN(TestDirBox)
-#include "tst_dirbox.moc"
+#include "DirBoxTest.moc"

@@ -267,4 +267,4 @@ void TestFileIconReader::quittingWaitsForNoFileAndReadsNoMore()
 }
 
 PICTARO_GUI_TEST_MAIN(TestFileIconReader)
-#include "tst_fileiconreader.moc"
+#include "FileIconReaderTest.moc"

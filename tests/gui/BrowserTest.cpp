@@ -451,4 +451,4 @@ private slots:
 };
 
 PICTARO_GUI_TEST_MAIN(TestBrowser)
-#include "tst_browser.moc"
+#include "BrowserTest.moc"
