@@ -13,7 +13,7 @@ PACKAGES=(nsis-common win32-loader gcc-mingw-w64-x86-64-win32-runtime gcc-mingw-
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPICTARO_BUILD_BENCHMARKS=ON \
     -DPICTARO_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target bench_extract_command bench_filebox_list >/dev/null
+cmake --build build-bench -j "$(nproc)" --target bench_extract_command bench_file_list >/dev/null
 
 # One folder of copies of every PE file those packages installed.
 corpus=$(mktemp -d)
@@ -31,4 +31,4 @@ done
 echo "corpus: $n PE files, $(( $(du -sb "$corpus" | cut -f1) / 1024 )) KB"
 build-bench/bench/bench_extract_command "$corpus" "*"
 echo
-build-bench/bench/bench_filebox_list
+build-bench/bench/bench_file_list

@@ -13,7 +13,7 @@
 
 #include "app/Artwork.h"
 #include "app/MainWindow.h"
-#include "dirbox/DirBox.h"
+#include "foldertree/FolderTree.h"
 #include "platform/Volumes.h"
 #include "platform/qt/Application.h"
 
@@ -35,7 +35,7 @@ constexpr char kDesktopMounts[] =
 
 // Expands the tree down to `path` and selects it, as a user clicking through
 // the folders would; false when a folder on the way is not in the tree.
-bool selectFolder(TDirectoryBox &tree, const QString &path)
+bool selectFolder(FolderTree &tree, const QString &path)
 {
     QTreeWidgetItem *node = tree.DriveNodes().value(QStringLiteral("/"));
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -88,17 +88,17 @@ int main(int argc, char *argv[])
     Volumes::setService(&volumes);
     QDir::setCurrent(QStringLiteral("/"));
 
-    auto *form = new TForm1;
+    auto *form = new MainWindow;
     form->show();
     QCoreApplication::processEvents();
-    if (!selectFolder(*form->DirectoryBox1, folder)) {
+    if (!selectFolder(*form->FolderBox, folder)) {
         std::fprintf(stderr, "%s is not a folder the tree reaches\n", qPrintable(folder));
         return 1;
     }
-    form->ComboBox1->setEditText(mask);
-    form->ComboBox1Change(form->ComboBox1);
-    form->Selectall1Click(nullptr);
-    form->New1Click(nullptr);
+    form->MaskBox->setEditText(mask);
+    form->MaskChosen(form->MaskBox);
+    form->SelectAllFiles(nullptr);
+    form->NewCollection(nullptr);
     form->WaitForRuns();
 
     // Six icons from along the panel moved to the library, leaving gaps.
@@ -106,7 +106,7 @@ int main(int argc, char *argv[])
     const std::size_t step = std::max<std::size_t>(1, icons.size() / 6);
     for (std::size_t index = 1; index < icons.size() && index < 1 + 6 * step; index += step) {
         form->SelectedIcon = icons[index];
-        form->MoveIcontolibrary1Click(nullptr);
+        form->MoveIconToLibrary(nullptr);
     }
     form->SelectedIcon = NoIcon;
 

@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
         }
     }
 
-    auto *form = new TForm1;
+    auto *form = new MainWindow;
     form->OpenFiles(files);
     form->show();
     const int result = QApplication::exec();

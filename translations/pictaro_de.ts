@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>About ...</source>
+        <translation>Über ...</translation>
+    </message>
+    <message>
+        <source>No help page is installed</source>
+        <translation>Keine Hilfeseite installiert</translation>
+    </message>
+    <message>
+        <source>The help page: %1</source>
+        <translation>Die Hilfeseite: %1</translation>
+    </message>
+    <message>
+        <source>Free software for everyone</source>
+        <translation>Freie Software für alle</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Help page:</source>
+        <translation>Hilfeseite:</translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation>nicht installiert</translation>
+    </message>
+    <message>
+        <source>No help page is installed.</source>
+        <translation>Es ist keine Hilfeseite installiert.</translation>
+    </message>
+</context>
+<context>
     <name>Exception</name>
     <message>
         <source>replaced by another file meanwhile</source>
@@ -60,205 +95,7 @@
     </message>
 </context>
 <context>
-    <name>HelpWindow</name>
-    <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
-        <source>Cannot open %1: no program to open it was found.</source>
-        <translation>%1 kann nicht geöffnet werden: Es wurde kein Programm dafür gefunden.</translation>
-    </message>
-</context>
-<context>
-    <name>PanelGrid</name>
-    <message numerus="yes">
-        <source>Extracted : %n Icons</source>
-        <translation>
-            <numerusform>Extrahiert : %n Symbol</numerusform>
-            <numerusform>Extrahiert : %n Symbole</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Library : %n Icons</source>
-        <translation>
-            <numerusform>Bibliothek : %n Symbol</numerusform>
-            <numerusform>Bibliothek : %n Symbole</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Extracted :</source>
-        <translation>Extrahiert :</translation>
-    </message>
-    <message>
-        <source>Library :</source>
-        <translation>Bibliothek :</translation>
-    </message>
-</context>
-<context>
-    <name>PictaroApplication</name>
-    <message>
-        <source>Unknown error</source>
-        <translation>Unbekannter Fehler</translation>
-    </message>
-</context>
-<context>
-    <name>PlainWords</name>
-    <message>
-        <source>The background colours, the window&apos;s place and the folder browsed last were not kept: the next start begins without them.</source>
-        <translation>Die Hintergrundfarben, die Position des Fensters und der zuletzt besuchte Ordner wurden nicht gespeichert: Der nächste Start beginnt ohne sie.</translation>
-    </message>
-    <message>
-        <source>its picture is cut short</source>
-        <translation>sein Bild ist abgeschnitten</translation>
-    </message>
-    <message>
-        <source>it is not an icon</source>
-        <translation>es ist kein Symbol</translation>
-    </message>
-    <message>
-        <source>it holds no picture</source>
-        <translation>es enthält kein Bild</translation>
-    </message>
-    <message>
-        <source>its picture is stored in a form that icons do not use</source>
-        <translation>sein Bild ist in einer Form gespeichert, die Symbole nicht verwenden</translation>
-    </message>
-    <message>
-        <source>it is larger than any icon</source>
-        <translation>es ist größer als jedes Symbol</translation>
-    </message>
-    <message>
-        <source>its picture is damaged</source>
-        <translation>sein Bild ist beschädigt</translation>
-    </message>
-    <message>
-        <source>%1, icon %2 of %3</source>
-        <translation>%1, Symbol %2 von %3</translation>
-    </message>
-    <message>
-        <source>%1, icon %2</source>
-        <translation>%1, Symbol %2</translation>
-    </message>
-    <message>
-        <source>%1 cannot be opened.</source>
-        <translation>%1 kann nicht geöffnet werden.</translation>
-    </message>
-    <message>
-        <source>%1 cannot be opened: %2.</source>
-        <translation>%1 kann nicht geöffnet werden: %2.</translation>
-    </message>
-    <message>
-        <source>%1 is not a whole collection: the file ends before the mark that closes every collection.</source>
-        <translation>%1 ist keine vollständige Sammlung: Die Datei endet vor der Marke, die jede Sammlung abschließt.</translation>
-    </message>
-    <message>
-        <source>%1 could not be read to its end.</source>
-        <translation>%1 konnte nicht bis zum Ende gelesen werden.</translation>
-    </message>
-    <message>
-        <source>%1: %2.</source>
-        <translation>%1: %2.</translation>
-    </message>
-    <message>
-        <source>Nothing on the disk was changed.</source>
-        <translation>Auf dem Datenträger wurde nichts geändert.</translation>
-    </message>
-    <message>
-        <source>%1 was not saved: the icon has no picture to save. %2</source>
-        <translation>%1 wurde nicht gespeichert: Das Symbol hat kein Bild zum Speichern. %2</translation>
-    </message>
-    <message>
-        <source>%1 was not saved. %2</source>
-        <translation>%1 wurde nicht gespeichert. %2</translation>
-    </message>
-    <message>
-        <source>%1 was not saved: %2. %3</source>
-        <translation>%1 wurde nicht gespeichert: %2. %3</translation>
-    </message>
-    <message>
-        <source>%L1 icons cannot be drawn. The first of them is %2</source>
-        <translation>%L1 Symbole können nicht gezeichnet werden. Das erste davon ist %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a whole collection: it does not end with the mark that closes every collection.</source>
-        <translation>%1 ist keine vollständige Sammlung: Sie endet nicht mit der Marke, die jede Sammlung abschließt.</translation>
-    </message>
-</context>
-<context>
-    <name>ProfileFile</name>
-    <message>
-        <source>Cannot store the section name &quot;%1&quot; in %2</source>
-        <translation>Der Abschnittsname „%1“ kann nicht in %2 gespeichert werden</translation>
-    </message>
-    <message>
-        <source>Cannot store the key name &quot;%1&quot; in %2</source>
-        <translation>Der Schlüsselname „%1“ kann nicht in %2 gespeichert werden</translation>
-    </message>
-    <message>
-        <source>Cannot store the value of key &quot;%1&quot; (it holds a line break) in %2</source>
-        <translation>Der Wert des Schlüssels „%1“ (er enthält einen Zeilenumbruch) kann nicht in %2 gespeichert werden</translation>
-    </message>
-</context>
-<context>
-    <name>Saving</name>
-    <message>
-        <source>The icon cannot be taken at full size.</source>
-        <translation>Das Symbol kann nicht in voller Größe übernommen werden.</translation>
-    </message>
-    <message>
-        <source>%1 changed since its icons were read: extract them again.</source>
-        <translation>%1 wurde geändert, seit seine Symbole gelesen wurden: Extrahieren Sie sie erneut.</translation>
-    </message>
-    <message>
-        <source>%1: its images cannot be read.</source>
-        <translation>%1: Seine Bilder können nicht gelesen werden.</translation>
-    </message>
-</context>
-<context>
-    <name>SystemIcons</name>
-    <message>
-        <source>%1 File</source>
-        <translation>%1-Datei</translation>
-    </message>
-</context>
-<context>
-    <name>TAboutBox</name>
-    <message>
-        <source>About ...</source>
-        <translation>Über ...</translation>
-    </message>
-    <message>
-        <source>No help page is installed</source>
-        <translation>Keine Hilfeseite installiert</translation>
-    </message>
-    <message>
-        <source>The help page: %1</source>
-        <translation>Die Hilfeseite: %1</translation>
-    </message>
-    <message>
-        <source>Free software for everyone</source>
-        <translation>Freie Software für alle</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>Version %1</translation>
-    </message>
-    <message>
-        <source>Help page:</source>
-        <translation>Hilfeseite:</translation>
-    </message>
-    <message>
-        <source>not installed</source>
-        <translation>nicht installiert</translation>
-    </message>
-    <message>
-        <source>No help page is installed.</source>
-        <translation>Es ist keine Hilfeseite installiert.</translation>
-    </message>
-</context>
-<context>
-    <name>TFileBox</name>
+    <name>FileListView</name>
     <message>
         <source>Name</source>
         <translation>Name</translation>
@@ -277,7 +114,18 @@
     </message>
 </context>
 <context>
-    <name>TForm1</name>
+    <name>HelpWindow</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: no program to open it was found.</source>
+        <translation>%1 kann nicht geöffnet werden: Es wurde kein Programm dafür gefunden.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
     <message>
         <source>Icons</source>
         <translation>Symbole</translation>
@@ -557,10 +405,162 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
-    <name>TMsg</name>
+    <name>MessageBoxes</name>
     <message>
         <source>The message &quot;%1&quot; does not fit its arguments</source>
         <translation>Die Meldung „%1“ passt nicht zu ihren Argumenten</translation>
+    </message>
+</context>
+<context>
+    <name>PanelGrid</name>
+    <message numerus="yes">
+        <source>Extracted : %n Icons</source>
+        <translation>
+            <numerusform>Extrahiert : %n Symbol</numerusform>
+            <numerusform>Extrahiert : %n Symbole</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Library : %n Icons</source>
+        <translation>
+            <numerusform>Bibliothek : %n Symbol</numerusform>
+            <numerusform>Bibliothek : %n Symbole</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Extracted :</source>
+        <translation>Extrahiert :</translation>
+    </message>
+    <message>
+        <source>Library :</source>
+        <translation>Bibliothek :</translation>
+    </message>
+</context>
+<context>
+    <name>PictaroApplication</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>PlainWords</name>
+    <message>
+        <source>The background colours, the window&apos;s place and the folder browsed last were not kept: the next start begins without them.</source>
+        <translation>Die Hintergrundfarben, die Position des Fensters und der zuletzt besuchte Ordner wurden nicht gespeichert: Der nächste Start beginnt ohne sie.</translation>
+    </message>
+    <message>
+        <source>its picture is cut short</source>
+        <translation>sein Bild ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>it is not an icon</source>
+        <translation>es ist kein Symbol</translation>
+    </message>
+    <message>
+        <source>it holds no picture</source>
+        <translation>es enthält kein Bild</translation>
+    </message>
+    <message>
+        <source>its picture is stored in a form that icons do not use</source>
+        <translation>sein Bild ist in einer Form gespeichert, die Symbole nicht verwenden</translation>
+    </message>
+    <message>
+        <source>it is larger than any icon</source>
+        <translation>es ist größer als jedes Symbol</translation>
+    </message>
+    <message>
+        <source>its picture is damaged</source>
+        <translation>sein Bild ist beschädigt</translation>
+    </message>
+    <message>
+        <source>%1, icon %2 of %3</source>
+        <translation>%1, Symbol %2 von %3</translation>
+    </message>
+    <message>
+        <source>%1, icon %2</source>
+        <translation>%1, Symbol %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened.</source>
+        <translation>%1 kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2.</source>
+        <translation>%1 kann nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole collection: the file ends before the mark that closes every collection.</source>
+        <translation>%1 ist keine vollständige Sammlung: Die Datei endet vor der Marke, die jede Sammlung abschließt.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read to its end.</source>
+        <translation>%1 konnte nicht bis zum Ende gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>Nothing on the disk was changed.</source>
+        <translation>Auf dem Datenträger wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>%1 was not saved: the icon has no picture to save. %2</source>
+        <translation>%1 wurde nicht gespeichert: Das Symbol hat kein Bild zum Speichern. %2</translation>
+    </message>
+    <message>
+        <source>%1 was not saved. %2</source>
+        <translation>%1 wurde nicht gespeichert. %2</translation>
+    </message>
+    <message>
+        <source>%1 was not saved: %2. %3</source>
+        <translation>%1 wurde nicht gespeichert: %2. %3</translation>
+    </message>
+    <message>
+        <source>%L1 icons cannot be drawn. The first of them is %2</source>
+        <translation>%L1 Symbole können nicht gezeichnet werden. Das erste davon ist %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole collection: it does not end with the mark that closes every collection.</source>
+        <translation>%1 ist keine vollständige Sammlung: Sie endet nicht mit der Marke, die jede Sammlung abschließt.</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileFile</name>
+    <message>
+        <source>Cannot store the section name &quot;%1&quot; in %2</source>
+        <translation>Der Abschnittsname „%1“ kann nicht in %2 gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Cannot store the key name &quot;%1&quot; in %2</source>
+        <translation>Der Schlüsselname „%1“ kann nicht in %2 gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Cannot store the value of key &quot;%1&quot; (it holds a line break) in %2</source>
+        <translation>Der Wert des Schlüssels „%1“ (er enthält einen Zeilenumbruch) kann nicht in %2 gespeichert werden</translation>
+    </message>
+</context>
+<context>
+    <name>Saving</name>
+    <message>
+        <source>The icon cannot be taken at full size.</source>
+        <translation>Das Symbol kann nicht in voller Größe übernommen werden.</translation>
+    </message>
+    <message>
+        <source>%1 changed since its icons were read: extract them again.</source>
+        <translation>%1 wurde geändert, seit seine Symbole gelesen wurden: Extrahieren Sie sie erneut.</translation>
+    </message>
+    <message>
+        <source>%1: its images cannot be read.</source>
+        <translation>%1: Seine Bilder können nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemIcons</name>
+    <message>
+        <source>%1 File</source>
+        <translation>%1-Datei</translation>
     </message>
 </context>
 <context>

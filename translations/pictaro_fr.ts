@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>About ...</source>
+        <translation>À propos ...</translation>
+    </message>
+    <message>
+        <source>No help page is installed</source>
+        <translation>Aucune page d&apos;aide n&apos;est installée</translation>
+    </message>
+    <message>
+        <source>The help page: %1</source>
+        <translation>La page d&apos;aide : %1</translation>
+    </message>
+    <message>
+        <source>Free software for everyone</source>
+        <translation>Logiciel libre pour tous</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Help page:</source>
+        <translation>Page d&apos;aide :</translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation>non installée</translation>
+    </message>
+    <message>
+        <source>No help page is installed.</source>
+        <translation>Aucune page d&apos;aide n&apos;est installée.</translation>
+    </message>
+</context>
+<context>
     <name>Exception</name>
     <message>
         <source>replaced by another file meanwhile</source>
@@ -60,205 +95,7 @@
     </message>
 </context>
 <context>
-    <name>HelpWindow</name>
-    <message>
-        <source>Help</source>
-        <translation>Aide</translation>
-    </message>
-    <message>
-        <source>Cannot open %1: no program to open it was found.</source>
-        <translation>Impossible d&apos;ouvrir %1 : aucun programme pour l&apos;ouvrir n&apos;a été trouvé.</translation>
-    </message>
-</context>
-<context>
-    <name>PanelGrid</name>
-    <message numerus="yes">
-        <source>Extracted : %n Icons</source>
-        <translation>
-            <numerusform>Extraites : %n icône</numerusform>
-            <numerusform>Extraites : %n icônes</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Library : %n Icons</source>
-        <translation>
-            <numerusform>Bibliothèque : %n icône</numerusform>
-            <numerusform>Bibliothèque : %n icônes</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Extracted :</source>
-        <translation>Extraites :</translation>
-    </message>
-    <message>
-        <source>Library :</source>
-        <translation>Bibliothèque :</translation>
-    </message>
-</context>
-<context>
-    <name>PictaroApplication</name>
-    <message>
-        <source>Unknown error</source>
-        <translation>Erreur inconnue</translation>
-    </message>
-</context>
-<context>
-    <name>PlainWords</name>
-    <message>
-        <source>The background colours, the window&apos;s place and the folder browsed last were not kept: the next start begins without them.</source>
-        <translation>Les couleurs de fond, la position de la fenêtre et le dernier dossier parcouru n&apos;ont pas été conservés : le prochain démarrage se fera sans eux.</translation>
-    </message>
-    <message>
-        <source>its picture is cut short</source>
-        <translation>son image est tronquée</translation>
-    </message>
-    <message>
-        <source>it is not an icon</source>
-        <translation>ce n&apos;est pas une icône</translation>
-    </message>
-    <message>
-        <source>it holds no picture</source>
-        <translation>elle ne contient aucune image</translation>
-    </message>
-    <message>
-        <source>its picture is stored in a form that icons do not use</source>
-        <translation>son image est enregistrée sous une forme que les icônes n&apos;utilisent pas</translation>
-    </message>
-    <message>
-        <source>it is larger than any icon</source>
-        <translation>elle est plus grande que toute icône</translation>
-    </message>
-    <message>
-        <source>its picture is damaged</source>
-        <translation>son image est endommagée</translation>
-    </message>
-    <message>
-        <source>%1, icon %2 of %3</source>
-        <translation>%1, icône %2 sur %3</translation>
-    </message>
-    <message>
-        <source>%1, icon %2</source>
-        <translation>%1, icône %2</translation>
-    </message>
-    <message>
-        <source>%1 cannot be opened.</source>
-        <translation>%1 ne peut pas être ouvert.</translation>
-    </message>
-    <message>
-        <source>%1 cannot be opened: %2.</source>
-        <translation>%1 ne peut pas être ouvert : %2.</translation>
-    </message>
-    <message>
-        <source>%1 is not a whole collection: the file ends before the mark that closes every collection.</source>
-        <translation>%1 n&apos;est pas une collection complète : le fichier se termine avant la marque qui clôt toute collection.</translation>
-    </message>
-    <message>
-        <source>%1 could not be read to its end.</source>
-        <translation>%1 n&apos;a pas pu être lu jusqu&apos;au bout.</translation>
-    </message>
-    <message>
-        <source>%1: %2.</source>
-        <translation>%1 : %2.</translation>
-    </message>
-    <message>
-        <source>Nothing on the disk was changed.</source>
-        <translation>Rien n&apos;a été modifié sur le disque.</translation>
-    </message>
-    <message>
-        <source>%1 was not saved: the icon has no picture to save. %2</source>
-        <translation>%1 n&apos;a pas été enregistré : l&apos;icône n&apos;a pas d&apos;image à enregistrer. %2</translation>
-    </message>
-    <message>
-        <source>%1 was not saved. %2</source>
-        <translation>%1 n&apos;a pas été enregistré. %2</translation>
-    </message>
-    <message>
-        <source>%1 was not saved: %2. %3</source>
-        <translation>%1 n&apos;a pas été enregistré : %2. %3</translation>
-    </message>
-    <message>
-        <source>%L1 icons cannot be drawn. The first of them is %2</source>
-        <translation>%L1 icônes ne peuvent pas être dessinées. La première est %2</translation>
-    </message>
-    <message>
-        <source>%1 is not a whole collection: it does not end with the mark that closes every collection.</source>
-        <translation>%1 n&apos;est pas une collection complète : il ne se termine pas par la marque qui clôt toute collection.</translation>
-    </message>
-</context>
-<context>
-    <name>ProfileFile</name>
-    <message>
-        <source>Cannot store the section name &quot;%1&quot; in %2</source>
-        <translation>Impossible d&apos;enregistrer le nom de section « %1 » dans %2</translation>
-    </message>
-    <message>
-        <source>Cannot store the key name &quot;%1&quot; in %2</source>
-        <translation>Impossible d&apos;enregistrer le nom de clé « %1 » dans %2</translation>
-    </message>
-    <message>
-        <source>Cannot store the value of key &quot;%1&quot; (it holds a line break) in %2</source>
-        <translation>Impossible d&apos;enregistrer la valeur de la clé « %1 » (elle contient un saut de ligne) dans %2</translation>
-    </message>
-</context>
-<context>
-    <name>Saving</name>
-    <message>
-        <source>The icon cannot be taken at full size.</source>
-        <translation>L&apos;icône ne peut pas être reprise en taille réelle.</translation>
-    </message>
-    <message>
-        <source>%1 changed since its icons were read: extract them again.</source>
-        <translation>%1 a changé depuis la lecture de ses icônes : extrayez-les à nouveau.</translation>
-    </message>
-    <message>
-        <source>%1: its images cannot be read.</source>
-        <translation>%1 : ses images ne peuvent pas être lues.</translation>
-    </message>
-</context>
-<context>
-    <name>SystemIcons</name>
-    <message>
-        <source>%1 File</source>
-        <translation>Fichier %1</translation>
-    </message>
-</context>
-<context>
-    <name>TAboutBox</name>
-    <message>
-        <source>About ...</source>
-        <translation>À propos ...</translation>
-    </message>
-    <message>
-        <source>No help page is installed</source>
-        <translation>Aucune page d&apos;aide n&apos;est installée</translation>
-    </message>
-    <message>
-        <source>The help page: %1</source>
-        <translation>La page d&apos;aide : %1</translation>
-    </message>
-    <message>
-        <source>Free software for everyone</source>
-        <translation>Logiciel libre pour tous</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>Version %1</translation>
-    </message>
-    <message>
-        <source>Help page:</source>
-        <translation>Page d&apos;aide :</translation>
-    </message>
-    <message>
-        <source>not installed</source>
-        <translation>non installée</translation>
-    </message>
-    <message>
-        <source>No help page is installed.</source>
-        <translation>Aucune page d&apos;aide n&apos;est installée.</translation>
-    </message>
-</context>
-<context>
-    <name>TFileBox</name>
+    <name>FileListView</name>
     <message>
         <source>Name</source>
         <translation>Nom</translation>
@@ -277,7 +114,18 @@
     </message>
 </context>
 <context>
-    <name>TForm1</name>
+    <name>HelpWindow</name>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: no program to open it was found.</source>
+        <translation>Impossible d&apos;ouvrir %1 : aucun programme pour l&apos;ouvrir n&apos;a été trouvé.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
     <message>
         <source>Icons</source>
         <translation>Icônes</translation>
@@ -557,10 +405,162 @@ Voulez-vous le remplacer ?</translation>
     </message>
 </context>
 <context>
-    <name>TMsg</name>
+    <name>MessageBoxes</name>
     <message>
         <source>The message &quot;%1&quot; does not fit its arguments</source>
         <translation>Le message « %1 » ne correspond pas à ses arguments</translation>
+    </message>
+</context>
+<context>
+    <name>PanelGrid</name>
+    <message numerus="yes">
+        <source>Extracted : %n Icons</source>
+        <translation>
+            <numerusform>Extraites : %n icône</numerusform>
+            <numerusform>Extraites : %n icônes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Library : %n Icons</source>
+        <translation>
+            <numerusform>Bibliothèque : %n icône</numerusform>
+            <numerusform>Bibliothèque : %n icônes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Extracted :</source>
+        <translation>Extraites :</translation>
+    </message>
+    <message>
+        <source>Library :</source>
+        <translation>Bibliothèque :</translation>
+    </message>
+</context>
+<context>
+    <name>PictaroApplication</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Erreur inconnue</translation>
+    </message>
+</context>
+<context>
+    <name>PlainWords</name>
+    <message>
+        <source>The background colours, the window&apos;s place and the folder browsed last were not kept: the next start begins without them.</source>
+        <translation>Les couleurs de fond, la position de la fenêtre et le dernier dossier parcouru n&apos;ont pas été conservés : le prochain démarrage se fera sans eux.</translation>
+    </message>
+    <message>
+        <source>its picture is cut short</source>
+        <translation>son image est tronquée</translation>
+    </message>
+    <message>
+        <source>it is not an icon</source>
+        <translation>ce n&apos;est pas une icône</translation>
+    </message>
+    <message>
+        <source>it holds no picture</source>
+        <translation>elle ne contient aucune image</translation>
+    </message>
+    <message>
+        <source>its picture is stored in a form that icons do not use</source>
+        <translation>son image est enregistrée sous une forme que les icônes n&apos;utilisent pas</translation>
+    </message>
+    <message>
+        <source>it is larger than any icon</source>
+        <translation>elle est plus grande que toute icône</translation>
+    </message>
+    <message>
+        <source>its picture is damaged</source>
+        <translation>son image est endommagée</translation>
+    </message>
+    <message>
+        <source>%1, icon %2 of %3</source>
+        <translation>%1, icône %2 sur %3</translation>
+    </message>
+    <message>
+        <source>%1, icon %2</source>
+        <translation>%1, icône %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened.</source>
+        <translation>%1 ne peut pas être ouvert.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2.</source>
+        <translation>%1 ne peut pas être ouvert : %2.</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole collection: the file ends before the mark that closes every collection.</source>
+        <translation>%1 n&apos;est pas une collection complète : le fichier se termine avant la marque qui clôt toute collection.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read to its end.</source>
+        <translation>%1 n&apos;a pas pu être lu jusqu&apos;au bout.</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1 : %2.</translation>
+    </message>
+    <message>
+        <source>Nothing on the disk was changed.</source>
+        <translation>Rien n&apos;a été modifié sur le disque.</translation>
+    </message>
+    <message>
+        <source>%1 was not saved: the icon has no picture to save. %2</source>
+        <translation>%1 n&apos;a pas été enregistré : l&apos;icône n&apos;a pas d&apos;image à enregistrer. %2</translation>
+    </message>
+    <message>
+        <source>%1 was not saved. %2</source>
+        <translation>%1 n&apos;a pas été enregistré. %2</translation>
+    </message>
+    <message>
+        <source>%1 was not saved: %2. %3</source>
+        <translation>%1 n&apos;a pas été enregistré : %2. %3</translation>
+    </message>
+    <message>
+        <source>%L1 icons cannot be drawn. The first of them is %2</source>
+        <translation>%L1 icônes ne peuvent pas être dessinées. La première est %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole collection: it does not end with the mark that closes every collection.</source>
+        <translation>%1 n&apos;est pas une collection complète : il ne se termine pas par la marque qui clôt toute collection.</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileFile</name>
+    <message>
+        <source>Cannot store the section name &quot;%1&quot; in %2</source>
+        <translation>Impossible d&apos;enregistrer le nom de section « %1 » dans %2</translation>
+    </message>
+    <message>
+        <source>Cannot store the key name &quot;%1&quot; in %2</source>
+        <translation>Impossible d&apos;enregistrer le nom de clé « %1 » dans %2</translation>
+    </message>
+    <message>
+        <source>Cannot store the value of key &quot;%1&quot; (it holds a line break) in %2</source>
+        <translation>Impossible d&apos;enregistrer la valeur de la clé « %1 » (elle contient un saut de ligne) dans %2</translation>
+    </message>
+</context>
+<context>
+    <name>Saving</name>
+    <message>
+        <source>The icon cannot be taken at full size.</source>
+        <translation>L&apos;icône ne peut pas être reprise en taille réelle.</translation>
+    </message>
+    <message>
+        <source>%1 changed since its icons were read: extract them again.</source>
+        <translation>%1 a changé depuis la lecture de ses icônes : extrayez-les à nouveau.</translation>
+    </message>
+    <message>
+        <source>%1: its images cannot be read.</source>
+        <translation>%1 : ses images ne peuvent pas être lues.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemIcons</name>
+    <message>
+        <source>%1 File</source>
+        <translation>Fichier %1</translation>
     </message>
 </context>
 <context>

@@ -10,9 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-inline void ShowStartedUp(TForm1 &form)
+inline void ShowStartedUp(MainWindow &form)
 {
-    form.FormActivate(&form);
+    form.WindowActivated(&form);
     form.show();
     QCoreApplication::processEvents();
 }

@@ -13,8 +13,8 @@
 //                                             folder; needs ~25 MB a round)
 
 #include "app/MainWindow.h"
-#include "browser/SystemIcons.h"
-#include "filebox/FileBox.h"
+#include "fileicons/SystemIcons.h"
+#include "filelist/FileListView.h"
 #include "support/HostileFiles.h"
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
@@ -135,7 +135,7 @@ struct Figures {
 
 // Chooses `folder` in the file list and runs the event loop until every icon
 // in view settled (or a minute passed), timing a 5 ms timer's lateness.
-Figures browse(TForm1 &form, WatchedIcons &icons, const Folder &folder)
+Figures browse(MainWindow &form, WatchedIcons &icons, const Folder &folder)
 {
     constexpr int kTick = 5;
     Figures figures;
@@ -153,7 +153,7 @@ Figures browse(TForm1 &form, WatchedIcons &icons, const Folder &folder)
         last = now;
     });
 
-    TFileBox &list = *form.FileBox1;
+    FileListView &list = *form.FileView;
     const auto pathOf = [&](int row) { return folder.path + QLatin1Char('/') + list.Item(row)->Name(); };
     bool chosen = false;
     clock.start();
@@ -221,11 +221,11 @@ int main(int argc, char *argv[])
     SystemIcons::setService(&icons);
     QTemporaryDir home;
     UseHome(home);
-    TForm1 form;
+    MainWindow form;
     ShowStartedUp(form);
     form.resize(1000, 1400); // every row of the list in view
     QCoreApplication::processEvents();
-    form.FileBox1->SetFileMask(QStringLiteral("*.*"));
+    form.FileView->SetFileMask(QStringLiteral("*.*"));
 
     const std::vector<Crafted> crafted = craftedFiles();
     std::printf("each folder: %d ordinary icon files and programs, and %zu files that are crafted in one and "
@@ -252,7 +252,7 @@ int main(int argc, char *argv[])
         settled[1].push_back(b.settledMs);
         ratios.push_back(b.stallMs / std::max(a.stallMs, 1.0));
         // Back to the plain folder, so the next round starts from a listed one.
-        form.FileBox1->SetDirectory(plain.path);
+        form.FileView->SetDirectory(plain.path);
         QCoreApplication::processEvents();
     }
     const double worst = *std::max_element(stalls[1].begin(), stalls[1].end());

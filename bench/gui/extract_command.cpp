@@ -4,7 +4,7 @@
 //   bench_extract_command FOLDER [MASK]      (default mask "*": every file)
 
 #include "app/MainWindow.h"
-#include "filebox/FileBox.h"
+#include "filelist/FileListView.h"
 #include "platform/qt/Application.h"
 
 #include "BenchWindow.h"
@@ -31,21 +31,21 @@ int main(int argc, char *argv[])
 
     QTemporaryDir home;
     UseHome(home);
-    TForm1 form;
+    MainWindow form;
     ShowStartedUp(form);
     const long windowKilobytes = PeakKilobytes();
 
     QElapsedTimer timer;
     timer.start();
-    form.FileBox1->SetDirectory(folder);
-    form.ComboBox1->setEditText(mask);
-    form.ComboBox1Change(form.ComboBox1);
+    form.FileView->SetDirectory(folder);
+    form.MaskBox->setEditText(mask);
+    form.MaskChosen(form.MaskBox);
     const double listed = timer.nsecsElapsed() / 1e6;
-    form.Selectall1Click(form.MenuItem("Selectall1"));
-    const int files = form.FileBox1->SelCount();
+    form.SelectAllFiles(form.MenuItem("SelectAllItem"));
+    const int files = form.FileView->SelCount();
 
     timer.restart();
-    form.New1Click(nullptr);
+    form.NewCollection(nullptr);
     form.WaitForRuns();
     const double extracted = timer.nsecsElapsed() / 1e6;
     QCoreApplication::processEvents();

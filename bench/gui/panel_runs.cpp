@@ -15,7 +15,7 @@
 
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
-#include "filebox/FileBox.h"
+#include "filelist/FileListView.h"
 #include "icons/Collection.h"
 #include "icons/FileIcons.h"
 #include "icons/IconExtractor.h"
@@ -176,27 +176,27 @@ int benchCollection(int argc, char *argv[], int count, int rounds)
         const CollectionFigures window = inChild<CollectionFigures>([&](CollectionFigures &out) {
             PictaroApplication application(argc, argv);
             UseHome(folder);
-            auto made = std::make_unique<TForm1>();
-            TForm1 &form = *made;
+            auto made = std::make_unique<MainWindow>();
+            MainWindow &form = *made;
             ShowStartedUp(form);
-            form.ScrollBox2MouseMove(form.LibraryView, QPoint());
+            form.LibraryPanelMouseMove(form.LibraryView, QPoint());
             out.windowKb = PeakKilobytes();
             AnswerWith open(source);
             Services::setFileDialog(&open);
             QElapsedTimer timer;
             timer.start();
-            form.Openlibrary1Click(nullptr);
+            form.OpenCollection(nullptr);
             form.WaitForRuns();
             QCoreApplication::processEvents(); // the first paint of the icons in view
             out.ms = timer.nsecsElapsed() / 1e6;
             out.icons = form.LibraryPanel.Model.IconCount();
             out.peakKb = PeakKilobytes();
             timer.restart();
-            form.Clearlibrary1Click(nullptr);
+            form.ClearCollection(nullptr);
             out.clearMs = timer.nsecsElapsed() / 1e6;
 
             // Opened again, then the window closed with every icon in it.
-            form.Openlibrary1Click(nullptr);
+            form.OpenCollection(nullptr);
             form.WaitForRuns();
             timer.restart();
             made.reset();
@@ -244,12 +244,12 @@ int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
         const std::size_t extracted = kept.size();
         kept.clear();
 
-        TForm1 form;
+        MainWindow form;
         ShowStartedUp(form);
-        form.FileBox1->SetDirectory(folderPath);
-        form.ComboBox1->setEditText(QStringLiteral("*.*"));
-        form.ComboBox1Change(form.ComboBox1);
-        form.Selectall1Click(nullptr);
+        form.FileView->SetDirectory(folderPath);
+        form.MaskBox->setEditText(QStringLiteral("*.*"));
+        form.MaskChosen(form.MaskBox);
+        form.SelectAllFiles(nullptr);
         QCoreApplication::processEvents();
 
         StallWatch watch;
@@ -261,7 +261,7 @@ int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
                 firstShown = timer.nsecsElapsed() / 1e6;
             }
         });
-        form.New1Click(nullptr);
+        form.NewCollection(nullptr);
         form.WaitForRuns();
         const double whole = timer.nsecsElapsed() / 1e6;
         watch.stop();

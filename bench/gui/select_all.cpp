@@ -12,7 +12,7 @@
 //   bench_select_all [files] [rounds]      (default 20000 files, 5 rounds)
 
 #include "app/MainWindow.h"
-#include "filebox/FileBox.h"
+#include "filelist/FileListView.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
 #include "platform/qt/Application.h"
@@ -86,10 +86,10 @@ double since(QElapsedTimer &timer)
 }
 
 // Opens each selected file once, as extraction must, and reads nothing.
-void openEachSelected(const TFileBox &box)
+void openEachSelected(const FileListView &box)
 {
     const QString folder = AddBackslash(box.Directory());
-    for (TListItem *item = box.GetNextItem(nullptr, true); item; item = box.GetNextItem(item, true)) {
+    for (FileListItem *item = box.GetNextItem(nullptr, true); item; item = box.GetNextItem(item, true)) {
         const int fd = ::open(EncodeFileName(folder + item->Name()).constData(), O_RDONLY | O_CLOEXEC);
         struct stat status {};
         if (fd < 0 || ::fstat(fd, &status) != 0)
@@ -117,9 +117,9 @@ int main(int argc, char **argv)
     writeFolder(folder.path(), files);
     QTemporaryDir home;
     UseHome(home);
-    TForm1 form;
+    MainWindow form;
     ShowStartedUp(form);
-    form.FileBox1->SetDirectory(folder.path());
+    form.FileView->SetDirectory(folder.path());
     std::printf("folder of %d files (%d icon files), default mask, %d rounds\n", files, kIconFiles, rounds);
 
     Figures listing, selectAll, selectAllShown, newCollection, selectAndCollect, opening, ratio, overOpening;
@@ -128,22 +128,22 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        form.Refresh1Click(form.MenuItem("Refresh1"));
+        form.RefreshFiles(form.MenuItem("RefreshItem"));
         QCoreApplication::processEvents();
         listing.add(since(timer));
 
-        form.Selectall1Click(form.MenuItem("Selectall1"));
+        form.SelectAllFiles(form.MenuItem("SelectAllItem"));
         const double handler = since(timer);
         QCoreApplication::processEvents(); // the list shows the selection
         const double shown = since(timer);
-        selected = form.FileBox1->SelCount();
+        selected = form.FileView->SelCount();
 
-        form.New1Click(nullptr);
+        form.NewCollection(nullptr);
         form.WaitForRuns();
         QCoreApplication::processEvents();
         const double collected = since(timer);
         icons = form.ExtractedPanel.Model.IconCount();
-        openEachSelected(*form.FileBox1);
+        openEachSelected(*form.FileView);
         const double opened = since(timer);
 
         selectAll.add(handler);
@@ -154,7 +154,7 @@ int main(int argc, char **argv)
         ratio.add((handler + shown + collected) / listing.ms.back());
         overOpening.add(collected / opened);
 
-        form.Unselectall1Click(nullptr);
+        form.UnselectAllFiles(nullptr);
         QCoreApplication::processEvents();
     }
     if (selected != files || icons != kIconFiles) {

@@ -31,7 +31,7 @@ QString helpPage()
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget *owner)
+AboutBox::AboutBox(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                          | Qt::WindowStaysOnTopHint)
 {
@@ -48,14 +48,14 @@ TAboutBox::TAboutBox(QWidget *owner)
     boxFont.setPointSize(8);
     setFont(boxFont);
 
-    Panel1 = new TPanel(this, QStringLiteral("Panel1"), QRect(6, 10, 282, 135), TPanel::LoweredInner, 1);
-    Panel1->setLineWidth(2);
+    Frame = new TPanel(this, QStringLiteral("Frame"), QRect(6, 10, 282, 135), TPanel::LoweredInner, 1);
+    Frame->setLineWidth(2);
 
-    Image1 = newLabel(Panel1, QStringLiteral("Image1"), QRect(24, 24, 32, 32), QString());
-    Image1->setPixmap(Artwork::ProgramIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
-    Image1->setCursor(Qt::UpArrowCursor);
+    ProgramPicture = newLabel(Frame, QStringLiteral("ProgramPicture"), QRect(24, 24, 32, 32), QString());
+    ProgramPicture->setPixmap(Artwork::ProgramIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
+    ProgramPicture->setCursor(Qt::UpArrowCursor);
 
-    Title = newLabel(Panel1, QStringLiteral("Title"), QRect(64, 31, 154, 13), QString());
+    Title = newLabel(Frame, QStringLiteral("Title"), QRect(64, 31, 154, 13), QString());
     Title->setAlignment(Qt::AlignCenter);
     QFont bold = Title->font();
     bold.setBold(true);
@@ -64,19 +64,19 @@ TAboutBox::TAboutBox(QWidget *owner)
     blue.setColor(QPalette::WindowText, Qt::blue);
     Title->setPalette(blue);
 
-    Image2 = newLabel(Panel1, QStringLiteral("Image2"), QRect(222, 24, 32, 32), QString());
-    Image2->setPixmap(Artwork::LinkPicture().pixmap(QSize(32, 32), devicePixelRatioF()));
-    Image2->adjustSize();
-    Image2->setCursor(Qt::PointingHandCursor);
+    HelpLinkPicture = newLabel(Frame, QStringLiteral("HelpLinkPicture"), QRect(222, 24, 32, 32), QString());
+    HelpLinkPicture->setPixmap(Artwork::LinkPicture().pixmap(QSize(32, 32), devicePixelRatioF()));
+    HelpLinkPicture->adjustSize();
+    HelpLinkPicture->setCursor(Qt::PointingHandCursor);
     const QString page = helpPage();
-    Image2->setToolTip(page.isEmpty() ? tr("No help page is installed")
+    HelpLinkPicture->setToolTip(page.isEmpty() ? tr("No help page is installed")
                                       : tr("The help page: %1").arg(page));
 
-    RightsLabel = newLabel(Panel1, QStringLiteral("RightsLabel"), QRect(66, 62, 150, 13),
+    RightsLabel = newLabel(Frame, QStringLiteral("RightsLabel"), QRect(66, 62, 150, 13),
                            tr("Free software for everyone"));
     // Only the title and the line below the rights line are centred; the
     // rights line starts at its left edge.
-    Comments = newLabel(Panel1, QStringLiteral("Comments"), QRect(99, 80, 83, 13),
+    Comments = newLabel(Frame, QStringLiteral("Comments"), QRect(99, 80, 83, 13),
                         tr("Version %1").arg(QStringLiteral(PICTARO_VERSION)));
     Comments->setAlignment(Qt::AlignCenter);
     Comments->setAutoFillBackground(true);
@@ -87,48 +87,48 @@ TAboutBox::TAboutBox(QWidget *owner)
 
     // The link names the help page where it is installed, shortened at its
     // start where the whole path does not fit, so that the page's name shows.
-    Label2 = newLabel(Panel1, QStringLiteral("Label2"), QRect(29, 105, 83, 13), tr("Help page:"));
-    Label1 = newLabel(Panel1, QStringLiteral("Label1"), QRect(117, 105, 136, 13), QString());
-    QFont underlined = Label1->font();
+    HelpPageLabel = newLabel(Frame, QStringLiteral("HelpPageLabel"), QRect(29, 105, 83, 13), tr("Help page:"));
+    HelpPageLink = newLabel(Frame, QStringLiteral("HelpPageLink"), QRect(117, 105, 136, 13), QString());
+    QFont underlined = HelpPageLink->font();
     underlined.setUnderline(true);
-    Label1->setFont(underlined);
-    QPalette purple = Label1->palette();
+    HelpPageLink->setFont(underlined);
+    QPalette purple = HelpPageLink->palette();
     purple.setColor(QPalette::WindowText, QColor(128, 0, 128));
-    Label1->setPalette(purple);
-    Label1->setCursor(Qt::PointingHandCursor);
-    Label1->setText(page.isEmpty() ? tr("not installed")
-                                   : QFontMetrics(underlined).elidedText(page, Qt::ElideLeft, Label1->width()));
-    Label1->setToolTip(page);
+    HelpPageLink->setPalette(purple);
+    HelpPageLink->setCursor(Qt::PointingHandCursor);
+    HelpPageLink->setText(page.isEmpty() ? tr("not installed")
+                                   : QFontMetrics(underlined).elidedText(page, Qt::ElideLeft, HelpPageLink->width()));
+    HelpPageLink->setToolTip(page);
 
-    for (QWidget *clickable : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(Image1),
+    for (QWidget *clickable : {static_cast<QWidget *>(Frame), static_cast<QWidget *>(ProgramPicture),
                                static_cast<QWidget *>(Title), static_cast<QWidget *>(RightsLabel),
-                               static_cast<QWidget *>(Comments), static_cast<QWidget *>(Image2),
-                               static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2)})
+                               static_cast<QWidget *>(Comments), static_cast<QWidget *>(HelpLinkPicture),
+                               static_cast<QWidget *>(HelpPageLink), static_cast<QWidget *>(HelpPageLabel)})
         clickable->installEventFilter(this);
     // The box sees every key first.
     installEventFilter(this);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    FormCreate(this);
+    ShowTitle(this);
 }
 
-void TAboutBox::FormCreate(QObject *)
+void AboutBox::ShowTitle(QObject *)
 {
     Title->setText(Application() ? Application()->Title : QString());
 }
 
-void TAboutBox::FormClick(QObject *)
+void AboutBox::BoxClicked(QObject *)
 {
     close();
 }
 
-void TAboutBox::FormKeyPress(QObject *, QChar &)
+void AboutBox::KeyPressed(QObject *, QChar &)
 {
     close();
 }
 
-void TAboutBox::Image2Click(QObject *)
+void AboutBox::OpenHelpPage(QObject *)
 {
     // The help window opens where no browser can show the page, so only a
     // page that is missing needs a word.
@@ -137,7 +137,7 @@ void TAboutBox::Image2Click(QObject *)
                                     Application() ? Application()->Title : QString(), MB_ICONEXCLAMATION | MB_OK);
 }
 
-bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
+bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -162,17 +162,17 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
         const bool clicked = m_pressed == widget && widget->rect().contains(mouse->position().toPoint());
         m_pressed = nullptr;
         if (clicked) {
-            if (watched == Image2 || watched == Label1)
-                Image2Click(watched);
-            else if (watched != Label2)
-                FormClick(watched);
+            if (watched == HelpLinkPicture || watched == HelpPageLink)
+                OpenHelpPage(watched);
+            else if (watched != HelpPageLabel)
+                BoxClicked(watched);
         }
         return true;
     }
     case QEvent::KeyPress: {
         QChar key = KeyCharOf(static_cast<QKeyEvent *>(event));
         if (!key.isNull()) {
-            FormKeyPress(watched, key);
+            KeyPressed(watched, key);
             return true;
         }
         // Arrow and function keys produce no character and leave the box open.

@@ -11,24 +11,24 @@ class QLabel;
 class TImage;
 class TPanel;
 
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget *owner);
+    explicit AboutBox(QWidget *owner);
 
-    void FormCreate(QObject *Sender);
-    void FormClick(QObject *Sender);
-    void FormKeyPress(QObject *Sender, QChar &Key);
-    void Image2Click(QObject *Sender);
+    void ShowTitle(QObject *Sender);
+    void BoxClicked(QObject *Sender);
+    void KeyPressed(QObject *Sender, QChar &Key);
+    void OpenHelpPage(QObject *Sender);
 
-    TPanel *Panel1 = nullptr;
-    QLabel *Image1 = nullptr;
+    TPanel *Frame = nullptr;
+    QLabel *ProgramPicture = nullptr;
     QLabel *Title = nullptr;
-    QLabel *Image2 = nullptr;
+    QLabel *HelpLinkPicture = nullptr;
     QLabel *RightsLabel = nullptr;
     QLabel *Comments = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label1 = nullptr;
+    QLabel *HelpPageLabel = nullptr;
+    QLabel *HelpPageLink = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,15 +3,15 @@
 
 #include "app/MainWindow.h"
 
-#include "msg32/Msg.h"
+#include "messages/MessageBoxes.h"
 #include "platform/Machine.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Dialogs.h"
 #include "app/Artwork.h"
 #include "app/IconPanelView.h"
-#include "dirbox/DirBox.h"
-#include "dirbox/DriveComboBox.h"
-#include "filebox/FileBox.h"
+#include "foldertree/FolderTree.h"
+#include "foldertree/VolumeComboBox.h"
+#include "filelist/FileListView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,9 +46,9 @@ QLabel *newLabel(QWidget *parent, const QString &name, QPoint at, const QString 
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window)
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(tr("Icons"));
     setWindowIcon(Artwork::ProgramIcon());
     // The window grows from its first size, which is also the smallest it
@@ -61,14 +61,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window)
     windowFont.setPointSize(8);
     setFont(windowFont);
 
-    Msg1 = new TMsg(this);
+    Messages = new MessageBoxes(this);
     Limits = IconLimits::ForMachine(PhysicalMemoryBytes());
     createControls();
     // Sharper drawings of extracted icons come in after the first paint.
     Drawings.OnSharper = [this] {
         ExtractedView->IconsChanged();
         LibraryView->IconsChanged();
-        if (Panel5->isVisible())
+        if (ViewPanel->isVisible())
             drawViewedIcon();
     };
     createMenus();
@@ -84,11 +84,11 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window)
         application->addForm(this);
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     try {
-        FormDestroy(this);
+        WindowClosing(this);
     } catch (const std::exception &error) {
         if (TApplication *application = Application())
             application->HandleException(this, error);
@@ -97,10 +97,10 @@ TForm1::~TForm1()
     // mask box, a list emptied); none of it may reach a window that is gone.
     for (QObject *child : findChildren<QObject *>())
         QObject::disconnect(child, nullptr, this, nullptr);
-    FileBox1->OnChange = nullptr;
-    FileBox1->OnDblClick = nullptr;
-    DirectoryBox1->OnChangeDir = nullptr;
-    DriveComboBox1->OnChange = nullptr;
+    FileView->OnChange = nullptr;
+    FileView->OnDblClick = nullptr;
+    FolderBox->OnChangeDir = nullptr;
+    VolumeBox->OnChange = nullptr;
     for (IconPanelView *view : {ExtractedView, LibraryView}) {
         view->OnBackgroundMouseMove = nullptr;
         view->OnIconMouseMove = nullptr;
@@ -113,7 +113,7 @@ TForm1::~TForm1()
         application->OnHint = nullptr;
 }
 
-void TForm1::createControls()
+void MainWindow::createControls()
 {
     createBrowserColumn();
     createPanelColumns();
@@ -121,18 +121,18 @@ void TForm1::createControls()
     arrangeControls();
 }
 
-void TForm1::resizeEvent(QResizeEvent *event)
+void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     arrangeControls();
 }
 
-void TForm1::arrangeControls()
+void MainWindow::arrangeControls()
 {
     // Every control stands where the window's first size has it, and what
     // the window grows by goes to the tree and the file list (height, in the
     // proportion they had) and to the two icon panels (width, shared).
-    if (!Panel4)
+    if (!HintBar)
         return;
     const int wider = std::max(0, width() - DefaultSize.width());
     const int taller = std::max(0, height() - DefaultSize.height());
@@ -140,126 +140,126 @@ void TForm1::arrangeControls()
     const int extractedWider = wider / 2;
     const int libraryWider = wider - extractedWider;
 
-    Panel1->setGeometry(0, 0, 193, 450 + taller);
-    DirectoryBox1->setGeometry(6, 30, 180, 148 + treeTaller);
-    ComboBox1->setGeometry(6, 183 + treeTaller, 180, 21);
-    FileBox1->setGeometry(6, 210 + treeTaller, FileBox1->width(), 232 + taller - treeTaller);
+    BrowserColumn->setGeometry(0, 0, 193, 450 + taller);
+    FolderBox->setGeometry(6, 30, 180, 148 + treeTaller);
+    MaskBox->setGeometry(6, 183 + treeTaller, 180, 21);
+    FileView->setGeometry(6, 210 + treeTaller, FileView->width(), 232 + taller - treeTaller);
 
-    Panel2->setGeometry(193, 0, 240 + extractedWider, 450 + taller);
+    ExtractedColumn->setGeometry(193, 0, 240 + extractedWider, 450 + taller);
     ExtractedView->setGeometry(6, 30, 229 + extractedWider, 412 + taller);
-    Panel3->setGeometry(433 + extractedWider, 0, 240 + libraryWider, 450 + taller);
+    LibraryColumn->setGeometry(433 + extractedWider, 0, 240 + libraryWider, 450 + taller);
     LibraryView->setGeometry(6, 30, 229 + libraryWider, 412 + taller);
 
     // The hint line runs the whole width, its buttons at its right end.
-    Panel4->setGeometry(0, 450 + taller, 674 + wider, 31);
+    HintBar->setGeometry(0, 450 + taller, 674 + wider, 31);
     HintText->setFixedSize(568 + wider, 13);
     ProgressText->setFixedSize(540 + wider, 13);
     StopButton->move(555 + wider, 3);
-    SpeedButton1->move(585 + wider, 3);
-    SpeedButton3->move(615 + wider, 3);
-    SpeedButton2->move(645 + wider, 3);
+    HelpButton->move(585 + wider, 3);
+    AboutButton->move(615 + wider, 3);
+    ExitButton->move(645 + wider, 3);
 }
 
-void TForm1::createBrowserColumn()
+void MainWindow::createBrowserColumn()
 {
-    Panel1 = new TPanel(this, QStringLiteral("Panel1"), QRect(0, 0, 193, 450));
+    BrowserColumn = new TPanel(this, QStringLiteral("BrowserColumn"), QRect(0, 0, 193, 450));
 
-    DriveComboBox1 = new TDriveComboBox(Panel1);
-    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-    DriveComboBox1->setGeometry(6, 6, 180, 19);
-    DriveComboBox1->OnChange = [this](QObject *sender) { DriveComboBox1Change(sender); };
+    VolumeBox = new VolumeComboBox(BrowserColumn);
+    VolumeBox->setObjectName(QStringLiteral("VolumeBox"));
+    VolumeBox->setGeometry(6, 6, 180, 19);
+    VolumeBox->OnChange = [this](QObject *sender) { VolumeChosen(sender); };
 
-    DirectoryBox1 = new TDirectoryBox(Panel1);
-    DirectoryBox1->setObjectName(QStringLiteral("DirectoryBox1"));
-    DirectoryBox1->setGeometry(6, 30, 180, 148);
-    DirectoryBox1->setIndentation(19);
-    DirectoryBox1->setDriveComboBox(DriveComboBox1);
-    DirectoryBox1->OnChangeDir = [this](QObject *sender) { DirectoryBox1ChangeDir(sender); };
+    FolderBox = new FolderTree(BrowserColumn);
+    FolderBox->setObjectName(QStringLiteral("FolderBox"));
+    FolderBox->setGeometry(6, 30, 180, 148);
+    FolderBox->setIndentation(19);
+    FolderBox->setVolumeBox(VolumeBox);
+    FolderBox->OnChangeDir = [this](QObject *sender) { FolderChosen(sender); };
 
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(6, 183, 180, 21);
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    MaskBox = new QComboBox(BrowserColumn);
+    MaskBox->setObjectName(QStringLiteral("MaskBox"));
+    MaskBox->setGeometry(6, 183, 180, 21);
+    MaskBox->setEditable(true);
+    MaskBox->setInsertPolicy(QComboBox::NoInsert);
     // What the user types is the mask: completing "*" to the first entry
     // would apply that entry on Enter instead.
-    ComboBox1->setCompleter(nullptr);
-    ComboBox1->addItems({DefaultMask, QStringLiteral("*.*")});
-    ComboBox1->setCurrentIndex(0);
+    MaskBox->setCompleter(nullptr);
+    MaskBox->addItems({DefaultMask, QStringLiteral("*.*")});
+    MaskBox->setCurrentIndex(0);
     // Only the user's own edits and picks change the mask; text the program
     // writes into the box does not.
-    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, Guarded(this, [this] {
+    connect(MaskBox->lineEdit(), &QLineEdit::textEdited, this, Guarded(this, [this] {
                 if (m_maskChangeAttached)
-                    ComboBox1Change(ComboBox1);
+                    MaskChosen(MaskBox);
             }));
-    connect(ComboBox1, &QComboBox::activated, this, Guarded(this, [this] {
+    connect(MaskBox, &QComboBox::activated, this, Guarded(this, [this] {
                 if (m_maskChangeAttached)
-                    ComboBox1Change(ComboBox1);
+                    MaskChosen(MaskBox);
             }));
 
-    FileBox1 = new TFileBox(Panel1);
-    FileBox1->setObjectName(QStringLiteral("FileBox1"));
-    FileBox1->setGeometry(6, 210, 180, 232);
-    FileBox1->SetFileMask(DefaultMask);
-    FileBox1->SetViewOptions(TViewOptions{fbShowIcons});
-    FileBox1->SetReadOnly(true);
-    FileBox1->SetMultiSelect(true);
-    FileBox1->SetShowColumnHeaders(false);
-    FileBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    FileBox1->OnDblClick = [this](QObject *sender) { FileBox1DblClick(sender); };
-    FileBox1->OnChange = [this](QObject *sender, TListItem *, TItemChange) { FileBox1Change(sender); };
+    FileView = new FileListView(BrowserColumn);
+    FileView->setObjectName(QStringLiteral("FileView"));
+    FileView->setGeometry(6, 210, 180, 232);
+    FileView->SetFileMask(DefaultMask);
+    FileView->SetViewOptions(TViewOptions{fbShowIcons});
+    FileView->SetReadOnly(true);
+    FileView->SetMultiSelect(true);
+    FileView->SetShowColumnHeaders(false);
+    FileView->setContextMenuPolicy(Qt::CustomContextMenu);
+    FileView->OnDblClick = [this](QObject *sender) { FileDoubleClicked(sender); };
+    FileView->OnChange = [this](QObject *sender, FileListItem *, TItemChange) { FileSelectionChanged(sender); };
 
     // The view panel lies over the browser while it is shown.
-    Panel5 = new TPanel(Panel1, QStringLiteral("Panel5"), QRect(52, 106, 88, 222), TPanel::LoweredInner, 3);
-    Panel5->hide();
-    ViewImage = new TImage(Panel5, QStringLiteral("ViewImage"));
+    ViewPanel = new TPanel(BrowserColumn, QStringLiteral("ViewPanel"), QRect(52, 106, 88, 222), TPanel::LoweredInner, 3);
+    ViewPanel->hide();
+    ViewImage = new TImage(ViewPanel, QStringLiteral("ViewImage"));
     ViewImage->setGeometry(12, 12, 32, 32);
     ViewImage->Stretch = true;
     ViewImage->Transparent = true;
 
-    auto *group = new QGroupBox(Panel5);
-    group->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *group = new QGroupBox(ViewPanel);
+    group->setObjectName(QStringLiteral("ViewSizeGroup"));
     group->setGeometry(9, 78, 70, 105);
     const QStringList sizes = {tr("32 x 32"), tr("24 x 24"), tr("16 x 16"), tr("64 x 64")};
     for (int i = 0; i < sizes.size(); ++i) {
         auto *button = new QRadioButton(sizes[i], group);
-        button->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
+        button->setObjectName(QStringLiteral("ViewSizeItem%1").arg(i));
         button->setGeometry(6, 8 + i * 23, 62, 20);
         button->setChecked(i == 0);
     }
-    RadioGroup1 = group;
+    ViewSizeGroup = group;
 
-    SpeedButton4 = new TSpeedButton(Panel5, QStringLiteral("SpeedButton4"), QRect(9, 189, 70, 22),
+    CloseViewButton = new TSpeedButton(ViewPanel, QStringLiteral("CloseViewButton"), QRect(9, 189, 70, 22),
                                     Artwork::CloseGlyph(), tr("Close"));
     // The view panel is opened from the keyboard too, so it closes from it.
-    SpeedButton4->setFocusPolicy(Qt::TabFocus);
-    connect(SpeedButton4, &QToolButton::clicked, this, Guarded(this, [this] { SpeedButton4Click(SpeedButton4); }));
+    CloseViewButton->setFocusPolicy(Qt::TabFocus);
+    connect(CloseViewButton, &QToolButton::clicked, this, Guarded(this, [this] { CloseViewPanel(CloseViewButton); }));
     for (QRadioButton *item : group->findChildren<QRadioButton *>())
-        connect(item, &QRadioButton::clicked, this, Guarded(this, [this] { RadioGroup1Click(RadioGroup1); }));
+        connect(item, &QRadioButton::clicked, this, Guarded(this, [this] { ViewSizeChosen(ViewSizeGroup); }));
 }
 
-void TForm1::createPanelColumns()
+void MainWindow::createPanelColumns()
 {
-    Panel2 = new TPanel(this, QStringLiteral("Panel2"), QRect(193, 0, 240, 450));
-    Label1 = newLabel(Panel2, QStringLiteral("Label1"), QPoint(6, 9), EmptyPanelCaption(true), true);
-    ExtractedView = createPanelView(ExtractedPanel, Panel2, QStringLiteral("ExtractedView"));
-    ExtractedPanel.Caption = Label1;
+    ExtractedColumn = new TPanel(this, QStringLiteral("ExtractedColumn"), QRect(193, 0, 240, 450));
+    ExtractedCaption = newLabel(ExtractedColumn, QStringLiteral("ExtractedCaption"), QPoint(6, 9), EmptyPanelCaption(true), true);
+    ExtractedView = createPanelView(ExtractedPanel, ExtractedColumn, QStringLiteral("ExtractedView"));
+    ExtractedPanel.Caption = ExtractedCaption;
 
-    Panel3 = new TPanel(this, QStringLiteral("Panel3"), QRect(433, 0, 240, 450));
-    Label2 = newLabel(Panel3, QStringLiteral("Label2"), QPoint(6, 9), EmptyPanelCaption(false), true);
-    LibraryView = createPanelView(LibraryPanel, Panel3, QStringLiteral("LibraryView"));
-    LibraryPanel.Caption = Label2;
+    LibraryColumn = new TPanel(this, QStringLiteral("LibraryColumn"), QRect(433, 0, 240, 450));
+    LibraryCaption = newLabel(LibraryColumn, QStringLiteral("LibraryCaption"), QPoint(6, 9), EmptyPanelCaption(false), true);
+    LibraryView = createPanelView(LibraryPanel, LibraryColumn, QStringLiteral("LibraryView"));
+    LibraryPanel.Caption = LibraryCaption;
 
     // The library column takes dropped icons on its panel, its label and its
     // icon area; the frame and the icons inside refuse them.
     const auto over = [this](QObject *sender, QObject *source, QPoint at, bool &accept) {
-        ScrollBox2DragOver(sender, source, at, accept);
+        LibraryDragOver(sender, source, at, accept);
     };
     const auto drop = Guarded(this, [this](QObject *sender, QObject *source, QPoint at) {
-        ScrollBox2DragDrop(sender, source, at);
+        LibraryDragDrop(sender, source, at);
     });
-    ControlDrag::MakeTarget(Panel3, over, drop);
-    ControlDrag::MakeTarget(Label2, over, drop);
+    ControlDrag::MakeTarget(LibraryColumn, over, drop);
+    ControlDrag::MakeTarget(LibraryCaption, over, drop);
     ControlDrag::MakeTarget(LibraryView, over, drop);
     ControlDrag::MakeTarget(LibraryView->viewport(), over, drop);
     ControlDrag::RefuseDropsWhere(LibraryView->viewport(),
@@ -267,20 +267,20 @@ void TForm1::createPanelColumns()
     createFileDropTargets();
 }
 
-IconPanelView *TForm1::createPanelView(TPanelState &panel, QWidget *column, const QString &name)
+IconPanelView *MainWindow::createPanelView(IconPanel &panel, QWidget *column, const QString &name)
 {
     auto *view = new IconPanelView(column, name, QRect(6, 30, 229, 412), panel.Model, Drawings);
     panel.View = view;
-    TPanelState *state = &panel;
+    IconPanel *state = &panel;
     view->OnBackgroundMouseMove = Guarded(this, [this, state](QPoint at) {
         if (state == &ExtractedPanel)
-            ScrollBox1MouseMove(state->View, at);
+            ExtractedPanelMouseMove(state->View, at);
         else
-            ScrollBox2MouseMove(state->View, at);
+            LibraryPanelMouseMove(state->View, at);
     });
-    view->OnIconMouseMove = Guarded(this, [this, view](IconId icon) { Image1MouseMove(view, icon); });
+    view->OnIconMouseMove = Guarded(this, [this, view](IconId icon) { IconMouseMove(view, icon); });
     view->OnIconMouseDown = Guarded(this, [this, view](IconId icon, Qt::MouseButton button) {
-        Image1MouseDown(view, icon, button);
+        IconMouseDown(view, icon, button);
     });
     view->OnKeyboardMenu = Guarded(this, [this, state] { openMenuAtCursor(*state); });
     view->OnKey = [this, state](QKeyEvent *event) {
@@ -293,33 +293,33 @@ IconPanelView *TForm1::createPanelView(TPanelState &panel, QWidget *column, cons
     return view;
 }
 
-void TForm1::createHintBar()
+void MainWindow::createHintBar()
 {
-    Panel4 = new TPanel(this, QStringLiteral("Panel4"), QRect(0, 450, 674, 31));
-    HintText = newLabel(Panel4, QStringLiteral("HintText"), QPoint(6, 9),
+    HintBar = new TPanel(this, QStringLiteral("HintBar"), QRect(0, 450, 674, 31));
+    HintText = newLabel(HintBar, QStringLiteral("HintText"), QPoint(6, 9),
                         tr("Use right mouse button to reach program functions !"), true);
     HintText->setFixedSize(568, 13);
     // While a run reads icons, its progress takes the hint line's place, with
     // a button that stops it.
-    ProgressText = newLabel(Panel4, QStringLiteral("ProgressText"), QPoint(6, 9), QString(), false);
+    ProgressText = newLabel(HintBar, QStringLiteral("ProgressText"), QPoint(6, 9), QString(), false);
     ProgressText->setFixedSize(540, 13);
     ProgressText->hide();
-    StopButton = new TSpeedButton(Panel4, QStringLiteral("StopButton"), QRect(555, 3, 25, 25),
+    StopButton = new TSpeedButton(HintBar, QStringLiteral("StopButton"), QRect(555, 3, 25, 25),
                                   Artwork::CloseGlyph(), tr("Stop reading icons (Esc)"));
     StopButton->hide();
     connect(StopButton, &QToolButton::clicked, this, Guarded(this, [this] { StopRuns(); }));
-    SpeedButton1 = new TSpeedButton(Panel4, QStringLiteral("SpeedButton1"), QRect(585, 3, 25, 25),
+    HelpButton = new TSpeedButton(HintBar, QStringLiteral("HelpButton"), QRect(585, 3, 25, 25),
                                     Artwork::HelpGlyph(), tr("Help ..."));
-    SpeedButton3 = new TSpeedButton(Panel4, QStringLiteral("SpeedButton3"), QRect(615, 3, 25, 25),
+    AboutButton = new TSpeedButton(HintBar, QStringLiteral("AboutButton"), QRect(615, 3, 25, 25),
                                     Artwork::AboutGlyph(), tr("About ..."));
-    SpeedButton2 = new TSpeedButton(Panel4, QStringLiteral("SpeedButton2"), QRect(645, 3, 25, 25),
+    ExitButton = new TSpeedButton(HintBar, QStringLiteral("ExitButton"), QRect(645, 3, 25, 25),
                                     Artwork::ExitGlyph(), tr("Exit program"));
-    connect(SpeedButton1, &QToolButton::clicked, this, Guarded(this, [this] { HelpBtnClick(SpeedButton1); }));
-    connect(SpeedButton3, &QToolButton::clicked, this, Guarded(this, [this] { SpeedButton3Click(SpeedButton3); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, Guarded(this, [this] { Close1Click(SpeedButton2); }));
+    connect(HelpButton, &QToolButton::clicked, this, Guarded(this, [this] { ShowHelp(HelpButton); }));
+    connect(AboutButton, &QToolButton::clicked, this, Guarded(this, [this] { ShowAbout(AboutButton); }));
+    connect(ExitButton, &QToolButton::clicked, this, Guarded(this, [this] { ExitProgram(ExitButton); }));
 }
 
-QAction *TForm1::addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &hint)
+QAction *MainWindow::addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &hint)
 {
     if (caption == QLatin1String("-")) {
         QAction *separator = menu->addSeparator();
@@ -333,109 +333,109 @@ QAction *TForm1::addMenuItem(QMenu *menu, const QString &name, const QString &ca
     return item;
 }
 
-void TForm1::createMenus()
+void MainWindow::createMenus()
 {
-    auto onClick = [this](const char *name, void (TForm1::*handler)(QObject *)) {
+    auto onClick = [this](const char *name, void (MainWindow::*handler)(QObject *)) {
         QAction *item = MenuItem(name);
         connect(item, &QAction::triggered, this, Guarded(this, [this, item, handler] { (this->*handler)(item); }));
     };
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    FileMenu = new QMenu(this);
+    FileMenu->setObjectName(QStringLiteral("FileMenu"));
     struct Item {
         const char *name;
         const char *caption;
         const char *hint;
     };
     const Item fileItems[] = {
-        {"New1", QT_TR_NOOP("&New collection"), QT_TR_NOOP("Extract icons and create a new collection")},
-        {"Add1", QT_TR_NOOP("&Add icons"), QT_TR_NOOP("Extract icons and add them to the current collection")},
-        {"N3", "-", ""},
-        {"Selectall1", QT_TR_NOOP("&Select all"), QT_TR_NOOP("Select all files")},
-        {"Unselectall1", QT_TR_NOOP("&Unselect all"), QT_TR_NOOP("Unselect all files")},
-        {"Refresh1", QT_TR_NOOP("&Refresh"), QT_TR_NOOP("Update file list box")},
-        {"N4", "-", ""},
-        {"Help1", QT_TR_NOOP("&Help ..."), QT_TR_NOOP("Help ...")},
-        {"Close1", QT_TR_NOOP("&Exit"), QT_TR_NOOP("Exit program")},
+        {"NewCollectionItem", QT_TR_NOOP("&New collection"), QT_TR_NOOP("Extract icons and create a new collection")},
+        {"AddIconsItem", QT_TR_NOOP("&Add icons"), QT_TR_NOOP("Extract icons and add them to the current collection")},
+        {"ExtractionCommandsEnd", "-", ""},
+        {"SelectAllItem", QT_TR_NOOP("&Select all"), QT_TR_NOOP("Select all files")},
+        {"UnselectAllItem", QT_TR_NOOP("&Unselect all"), QT_TR_NOOP("Unselect all files")},
+        {"RefreshItem", QT_TR_NOOP("&Refresh"), QT_TR_NOOP("Update file list box")},
+        {"FileCommandsEnd", "-", ""},
+        {"FileMenuHelpItem", QT_TR_NOOP("&Help ..."), QT_TR_NOOP("Help ...")},
+        {"ExitItem", QT_TR_NOOP("&Exit"), QT_TR_NOOP("Exit program")},
     };
     for (const Item &item : fileItems)
-        addMenuItem(PopupMenu1, QString::fromLatin1(item.name), tr(item.caption), tr(item.hint));
-    connect(FileBox1, &QWidget::customContextMenuRequested, this,
-            [this](QPoint at) { PopupMenu1->exec(FileBox1->viewport()->mapToGlobal(at)); });
+        addMenuItem(FileMenu, QString::fromLatin1(item.name), tr(item.caption), tr(item.hint));
+    connect(FileView, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { FileMenu->exec(FileView->viewport()->mapToGlobal(at)); });
 
 
     IconMenu = new QMenu(this);
     IconMenu->setObjectName(QStringLiteral("IconMenu"));
     const Item iconItems[] = {
-        {"View1", QT_TR_NOOP("&View ..."), QT_TR_NOOP("View (stretched) icon ...")},
-        {"Hide1", QT_TR_NOOP("&Remove Icon"), QT_TR_NOOP("Remove icon")},
-        {"MoveIcontolibrary1", QT_TR_NOOP("&Move Icon to library"),
+        {"ViewItem", QT_TR_NOOP("&View ..."), QT_TR_NOOP("View (stretched) icon ...")},
+        {"RemoveIconItem", QT_TR_NOOP("&Remove Icon"), QT_TR_NOOP("Remove icon")},
+        {"MoveToLibraryItem", QT_TR_NOOP("&Move Icon to library"),
          QT_TR_NOOP("Move Icon to icon library - use also Drag && Drop")},
-        {"Copytoclipboard1", QT_TR_NOOP("&Copy Icon to clipboard"), QT_TR_NOOP("Copy icon to clipboard")},
-        {"Saveas1", QT_TR_NOOP("Save Icon as *.&ICO ..."), QT_TR_NOOP("Save icon as ... icon")},
-        {"SaveIconasBMP1", QT_TR_NOOP("Save Icon as *.&BMP ..."), QT_TR_NOOP("Save icon as ... bitmap")},
-        {"N1", "-", ""},
-        {"Openlibrary1", QT_TR_NOOP("&Open collection ..."), QT_TR_NOOP("Open another icon collection")},
-        {"Addcollection1", QT_TR_NOOP("&Add collection ..."),
+        {"CopyToClipboardItem", QT_TR_NOOP("&Copy Icon to clipboard"), QT_TR_NOOP("Copy icon to clipboard")},
+        {"SaveAsIcoItem", QT_TR_NOOP("Save Icon as *.&ICO ..."), QT_TR_NOOP("Save icon as ... icon")},
+        {"SaveAsBmpItem", QT_TR_NOOP("Save Icon as *.&BMP ..."), QT_TR_NOOP("Save icon as ... bitmap")},
+        {"IconCommandsEnd", "-", ""},
+        {"OpenCollectionItem", QT_TR_NOOP("&Open collection ..."), QT_TR_NOOP("Open another icon collection")},
+        {"AddCollectionItem", QT_TR_NOOP("&Add collection ..."),
          QT_TR_NOOP("Open another icon collection and add the icons to the current collection")},
-        {"Savelibraryas1", QT_TR_NOOP("&Save collection ..."), QT_TR_NOOP("Save all icons as an icon library")},
-        {"Clearlibrary1", QT_TR_NOOP("Clear co&llection"), QT_TR_NOOP("Remove all icons")},
-        {"N2", "-", ""},
-        {"Setbackgroundcolor1", QT_TR_NOOP("Backgro&und color ..."), QT_TR_NOOP("Select background color")},
-        {"Setdefaultcolor", QT_TR_NOOP("S&et default background"), QT_TR_NOOP("Set default background color")},
-        {"Help2", QT_TR_NOOP("&Help ..."), QT_TR_NOOP("Help ...")},
+        {"SaveCollectionItem", QT_TR_NOOP("&Save collection ..."), QT_TR_NOOP("Save all icons as an icon library")},
+        {"ClearCollectionItem", QT_TR_NOOP("Clear co&llection"), QT_TR_NOOP("Remove all icons")},
+        {"CollectionCommandsEnd", "-", ""},
+        {"BackgroundColorItem", QT_TR_NOOP("Backgro&und color ..."), QT_TR_NOOP("Select background color")},
+        {"DefaultBackgroundItem", QT_TR_NOOP("S&et default background"), QT_TR_NOOP("Set default background color")},
+        {"IconMenuHelpItem", QT_TR_NOOP("&Help ..."), QT_TR_NOOP("Help ...")},
     };
     for (const Item &item : iconItems)
         addMenuItem(IconMenu, QString::fromLatin1(item.name), tr(item.caption), tr(item.hint));
     ExtractedView->PopupMenu = IconMenu;
     LibraryView->PopupMenu = IconMenu;
 
-    onClick("New1", &TForm1::New1Click);
-    onClick("Add1", &TForm1::Add1Click);
-    onClick("Selectall1", &TForm1::Selectall1Click);
-    onClick("Unselectall1", &TForm1::Unselectall1Click);
-    onClick("Refresh1", &TForm1::Refresh1Click);
-    onClick("Help1", &TForm1::HelpBtnClick);
-    onClick("Close1", &TForm1::Close1Click);
-    onClick("Help2", &TForm1::HelpBtnClick);
-    onClick("Clearlibrary1", &TForm1::Clearlibrary1Click);
-    onClick("View1", &TForm1::View1Click);
-    onClick("Hide1", &TForm1::Hide1Click);
-    onClick("MoveIcontolibrary1", &TForm1::MoveIcontolibrary1Click);
-    onClick("Setbackgroundcolor1", &TForm1::Setbackgroundcolor1Click);
-    onClick("Setdefaultcolor", &TForm1::SetdefaultcolorClick);
-    onClick("Openlibrary1", &TForm1::Openlibrary1Click);
-    onClick("Addcollection1", &TForm1::Addcollection1Click);
-    onClick("Savelibraryas1", &TForm1::Savelibraryas1Click);
-    onClick("Saveas1", &TForm1::Saveas1Click);
-    onClick("SaveIconasBMP1", &TForm1::SaveIconasBMP1Click);
-    onClick("Copytoclipboard1", &TForm1::Copytoclipboard1Click);
-    connect(IconMenu, &QMenu::aboutToShow, this, Guarded(this, [this] { IconMenuPopup(IconMenu); }));
+    onClick("NewCollectionItem", &MainWindow::NewCollection);
+    onClick("AddIconsItem", &MainWindow::AddIcons);
+    onClick("SelectAllItem", &MainWindow::SelectAllFiles);
+    onClick("UnselectAllItem", &MainWindow::UnselectAllFiles);
+    onClick("RefreshItem", &MainWindow::RefreshFiles);
+    onClick("FileMenuHelpItem", &MainWindow::ShowHelp);
+    onClick("ExitItem", &MainWindow::ExitProgram);
+    onClick("IconMenuHelpItem", &MainWindow::ShowHelp);
+    onClick("ClearCollectionItem", &MainWindow::ClearCollection);
+    onClick("ViewItem", &MainWindow::ViewIcon);
+    onClick("RemoveIconItem", &MainWindow::RemoveIcon);
+    onClick("MoveToLibraryItem", &MainWindow::MoveIconToLibrary);
+    onClick("BackgroundColorItem", &MainWindow::ChooseBackgroundColor);
+    onClick("DefaultBackgroundItem", &MainWindow::SetDefaultBackground);
+    onClick("OpenCollectionItem", &MainWindow::OpenCollection);
+    onClick("AddCollectionItem", &MainWindow::AddCollection);
+    onClick("SaveCollectionItem", &MainWindow::SaveCollection);
+    onClick("SaveAsIcoItem", &MainWindow::SaveIconAsIco);
+    onClick("SaveAsBmpItem", &MainWindow::SaveIconAsBmp);
+    onClick("CopyToClipboardItem", &MainWindow::CopyIconToClipboard);
+    connect(IconMenu, &QMenu::aboutToShow, this, Guarded(this, [this] { PrepareIconMenu(IconMenu); }));
 }
 
-QAction *TForm1::MenuItem(const char *name) const
+QAction *MainWindow::MenuItem(const char *name) const
 {
-    QMenu *menus[] = {IconMenu, PopupMenu1};
+    QMenu *menus[] = {IconMenu, FileMenu};
     for (QMenu *menu : menus)
         if (auto *item = menu->findChild<QAction *>(QString::fromLatin1(name)))
             return item;
     return nullptr;
 }
 
-void TForm1::createDialogs()
+void MainWindow::createDialogs()
 {
-    ColorDialog1 = std::make_unique<TColorDialog>();
-    SaveDialog1 = std::make_unique<TSaveDialog>();
-    SaveDialog1->Title = tr("Save Icon Collection as ...");
-    SaveDialog1->DefaultExt = QStringLiteral("ics");
-    SaveDialog1->Filter = tr("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*");
-    SaveDialog1->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist;
-    OpenDialog1 = std::make_unique<TOpenDialog>();
-    OpenDialog1->Title = tr("Open Icon Collection ...");
-    OpenDialog1->Filter = tr("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*");
-    OpenDialog1->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist;
-    SaveDialog2 = std::make_unique<TSaveDialog>();
-    SaveDialog2->Title = tr("Save Icon as ...");
-    SaveDialog2->Filter = tr("Bitmap, Icon (*.bmp;*.ico)|*.bmp;*.ico");
-    SaveDialog2->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist;
+    BackgroundColorDialog = std::make_unique<TColorDialog>();
+    SaveCollectionDialog = std::make_unique<TSaveDialog>();
+    SaveCollectionDialog->Title = tr("Save Icon Collection as ...");
+    SaveCollectionDialog->DefaultExt = QStringLiteral("ics");
+    SaveCollectionDialog->Filter = tr("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*");
+    SaveCollectionDialog->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist;
+    OpenCollectionDialog = std::make_unique<TOpenDialog>();
+    OpenCollectionDialog->Title = tr("Open Icon Collection ...");
+    OpenCollectionDialog->Filter = tr("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*");
+    OpenCollectionDialog->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist;
+    SaveIconDialog = std::make_unique<TSaveDialog>();
+    SaveIconDialog->Title = tr("Save Icon as ...");
+    SaveIconDialog->Filter = tr("Bitmap, Icon (*.bmp;*.ico)|*.bmp;*.ico");
+    SaveIconDialog->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The main window: the file browser column, the extracted and library icon
 // panels, the hint line with its three buttons, and the two context menus that
-// hold every command. Handlers keep the names the window's layout binds them
-// by; each reads like its algorithm and calls into the core.
+// hold every command. Each handler is named for what it does, reads like its
+// algorithm and calls into the core.
 
 #include "app/Controls.h"
 #include "app/IconDrawings.h"
@@ -29,11 +29,11 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class IconPanelView;
-class TDirectoryBox;
-class TDriveComboBox;
-class TFileBox;
-class TListItem;
-class TMsg;
+class FolderTree;
+class VolumeComboBox;
+class FileListView;
+class FileListItem;
+class MessageBoxes;
 class TOpenDialog;
 class TSaveDialog;
 class TColorDialog;
@@ -55,8 +55,8 @@ struct PanelRun {
 // One icon panel: the view that draws it, its caption, the model of what it
 // holds (its icons, the grid, the caption text), and the run adding icons to
 // it, if one goes on.
-struct TPanelState {
-    explicit TPanelState(PanelKind kind) : Model(kind) {}
+struct IconPanel {
+    explicit IconPanel(PanelKind kind) : Model(kind) {}
     IconPanelView *View = nullptr;
     QLabel *Caption = nullptr;
     PanelModel Model;
@@ -66,19 +66,19 @@ struct TPanelState {
     std::deque<std::function<void()>> Waiting;
 };
 
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Start-up, shut-down, keys, help, hint line, exit and about.
-    void FormActivate(QObject *Sender);
-    void FormDestroy(QObject *Sender);
-    void FormKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    void HelpBtnClick(QObject *Sender);
-    void Close1Click(QObject *Sender);
-    void SpeedButton3Click(QObject *Sender);
+    void WindowActivated(QObject *Sender);
+    void WindowClosing(QObject *Sender);
+    void WindowKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void ShowHelp(QObject *Sender);
+    void ExitProgram(QObject *Sender);
+    void ShowAbout(QObject *Sender);
     void ShowHint(QObject *Sender);
 
     // Settings file.
@@ -93,51 +93,51 @@ public:
     void UpdatePanelCaption(int Count);
     void ClearPanel();
     void ResetFrame();
-    void ScrollBox1MouseMove(QObject *Sender, QPoint At);
-    void ScrollBox2MouseMove(QObject *Sender, QPoint At);
-    void Image1MouseMove(IconPanelView *View, IconId Icon);
-    void Clearlibrary1Click(QObject *Sender);
+    void ExtractedPanelMouseMove(QObject *Sender, QPoint At);
+    void LibraryPanelMouseMove(QObject *Sender, QPoint At);
+    void IconMouseMove(IconPanelView *View, IconId Icon);
+    void ClearCollection(QObject *Sender);
 
     // Icon commands.
-    void Image1MouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button);
-    void IconMenuPopup(QObject *Sender);
-    void Hide1Click(QObject *Sender);
-    void ScrollBox2DragOver(QObject *Sender, QObject *Source, QPoint At, bool &Accept);
-    void ScrollBox2DragDrop(QObject *Sender, QObject *Source, QPoint At);
-    void MoveIcontolibrary1Click(QObject *Sender);
-    void View1Click(QObject *Sender);
-    void RadioGroup1Click(QObject *Sender);
+    void IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button);
+    void PrepareIconMenu(QObject *Sender);
+    void RemoveIcon(QObject *Sender);
+    void LibraryDragOver(QObject *Sender, QObject *Source, QPoint At, bool &Accept);
+    void LibraryDragDrop(QObject *Sender, QObject *Source, QPoint At);
+    void MoveIconToLibrary(QObject *Sender);
+    void ViewIcon(QObject *Sender);
+    void ViewSizeChosen(QObject *Sender);
     // Draws the viewed icon at the view panel's size.
     void drawViewedIcon();
-    void SpeedButton4Click(QObject *Sender);
-    void Setbackgroundcolor1Click(QObject *Sender);
-    void SetdefaultcolorClick(QObject *Sender);
+    void CloseViewPanel(QObject *Sender);
+    void ChooseBackgroundColor(QObject *Sender);
+    void SetDefaultBackground(QObject *Sender);
 
     // Collections and export.
-    void Openlibrary1Click(QObject *Sender);
-    void Addcollection1Click(QObject *Sender);
-    void Savelibraryas1Click(QObject *Sender);
-    void Saveas1Click(QObject *Sender);
-    void SaveIconasBMP1Click(QObject *Sender);
-    void Copytoclipboard1Click(QObject *Sender);
+    void OpenCollection(QObject *Sender);
+    void AddCollection(QObject *Sender);
+    void SaveCollection(QObject *Sender);
+    void SaveIconAsIco(QObject *Sender);
+    void SaveIconAsBmp(QObject *Sender);
+    void CopyIconToClipboard(QObject *Sender);
 
     // Browser wiring.
-    void DriveComboBox1Change(QObject *Sender);
-    void DirectoryBox1ChangeDir(QObject *Sender);
-    void ComboBox1KeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    void ComboBox1KeyPress(QObject *Sender, QChar &Key);
-    void ComboBox1KeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    void ComboBox1Change(QObject *Sender);
-    void FileBox1Change(QObject *Sender);
-    void Selectall1Click(QObject *Sender);
-    void Unselectall1Click(QObject *Sender);
-    void Refresh1Click(QObject *Sender);
+    void VolumeChosen(QObject *Sender);
+    void FolderChosen(QObject *Sender);
+    void MaskKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void MaskKeyPress(QObject *Sender, QChar &Key);
+    void MaskKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void MaskChosen(QObject *Sender);
+    void FileSelectionChanged(QObject *Sender);
+    void SelectAllFiles(QObject *Sender);
+    void UnselectAllFiles(QObject *Sender);
+    void RefreshFiles(QObject *Sender);
 
     // Extraction from the selected files: a double click and "Add icons" add
     // to what the extracted panel holds, "New collection" starts afresh.
-    void FileBox1DblClick(QObject *Sender);
-    void New1Click(QObject *Sender);
-    void Add1Click(QObject *Sender);
+    void FileDoubleClicked(QObject *Sender);
+    void NewCollection(QObject *Sender);
+    void AddIcons(QObject *Sender);
 
     // Files handed over from outside, as the commands take them: named on
     // the command line (a file manager's "Open with"), each collection is
@@ -161,9 +161,9 @@ public:
     // A context menu item by its name.
     QAction *MenuItem(const char *name) const;
 
-    TPanelState ExtractedPanel{PanelKind::Extracted};
-    TPanelState LibraryPanel{PanelKind::Library};
-    TPanelState *CurrentPanel = &ExtractedPanel;
+    IconPanel ExtractedPanel{PanelKind::Extracted};
+    IconPanel LibraryPanel{PanelKind::Library};
+    IconPanel *CurrentPanel = &ExtractedPanel;
     IconId SelectedIcon = NoIcon;
     // The icon the view panel shows.
     IconId m_viewedIcon = NoIcon;
@@ -175,7 +175,7 @@ public:
     // How many icons the panels may hold together on this machine.
     IconLimits Limits;
 
-    TMsg *Msg1 = nullptr;
+    MessageBoxes *Messages = nullptr;
 
     // The window's first size, the design's, and the smallest it gets.
     static constexpr QSize DefaultSize{674, 481};
@@ -190,7 +190,7 @@ private:
     void createControls();
     void createBrowserColumn();
     void createPanelColumns();
-    IconPanelView *createPanelView(TPanelState &panel, QWidget *column, const QString &name);
+    IconPanelView *createPanelView(IconPanel &panel, QWidget *column, const QString &name);
     void createHintBar();
     void createMenus();
     void createDialogs();
@@ -201,24 +201,24 @@ private:
     void restoreWindowPlace();
     // The panel shows `columns` icons to a row: its cells are laid out
     // again, and the highlight frame stays on the cell it framed.
-    void setPanelColumns(TPanelState &panel, int columns);
+    void setPanelColumns(IconPanel &panel, int columns);
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &hint);
     // The property of a menu item that keeps the hint it was made with, for
     // a hint that says more at times.
     static constexpr const char *OwnHint = "ownHint";
-    bool isExtracted(const TPanelState *panel) const { return panel == &ExtractedPanel; }
-    TPanelState &panelOf(const IconPanelView *view) { return view == LibraryView ? LibraryPanel : ExtractedPanel; }
-    void switchCurrentPanel(TPanelState *panel);
+    bool isExtracted(const IconPanel *panel) const { return panel == &ExtractedPanel; }
+    IconPanel &panelOf(const IconPanelView *view) { return view == LibraryView ? LibraryPanel : ExtractedPanel; }
+    void switchCurrentPanel(IconPanel *panel);
     // Draws a panel's caption and scroll range as its model has them.
-    void showCaption(const TPanelState &panel);
+    void showCaption(const IconPanel &panel);
     // Lets the icons of a panel's model go from the store and the drawings.
     void forgetIcons(const std::vector<IconId> &icons);
 
     // Keys of a panel that has the focus: the cursor, and the commands on
     // the icon under it. True when the key was taken.
-    bool panelKey(TPanelState &panel, QKeyEvent *event);
-    void moveCursor(TPanelState &panel, IconId icon);
-    void openMenuAtCursor(TPanelState &panel);
+    bool panelKey(IconPanel &panel, QKeyEvent *event);
+    void moveCursor(IconPanel &panel, IconId icon);
+    void openMenuAtCursor(IconPanel &panel);
     // Opens the icon menu on `icon`, with the items for an icon.
     void openIconMenuOn(IconId icon, QPoint globalPos);
 
@@ -230,7 +230,7 @@ private:
 
     // The commands' work on files named by the caller. Opens (or adds) the
     // collection `fileName` on `panel`.
-    void loadCollection(TPanelState &panel, const QString &fileName, bool open);
+    void loadCollection(IconPanel &panel, const QString &fileName, bool open);
     // Extraction into the extracted panel, afresh or added after what it
     // holds, with the commands' answer when nothing was found.
     void extractInto(const QStringList &paths, bool startAfresh);
@@ -258,24 +258,24 @@ private:
 
     // Runs: one at most on each panel. A command the user gives on a panel
     // that is busy says why it cannot run; one from outside waits.
-    bool refuseWhileRunning(TPanelState &panel);
-    void whenIdle(TPanelState &panel, std::function<void()> command);
+    bool refuseWhileRunning(IconPanel &panel);
+    void whenIdle(IconPanel &panel, std::function<void()> command);
     // Starts a run on `panel`; `finish` is called on the window's thread
     // with the end of the run, once its last icon is placed.
-    void startRun(TPanelState &panel, RunKind kind, const QStringList &paths,
+    void startRun(IconPanel &panel, RunKind kind, const QStringList &paths,
                   std::function<void(const IconRun::Taken &end, int placed)> finish);
     // Places what the run of `panel` has brought since the last call, at
     // most about sixty times a second so that a fast run does not drown the
     // window in small batches.
-    void scheduleTake(TPanelState &panel, bool atOnce = false);
-    void takeFromRun(TPanelState &panel);
+    void scheduleTake(IconPanel &panel, bool atOnce = false);
+    void takeFromRun(IconPanel &panel);
     void showProgress();
 
     bool m_activateAttached = true;
     bool m_shownOnce = false;
     // The folder browsed when the program last ended, from the settings.
     QString m_lastFolder;
-    // Whether the mask box's change event reaches ComboBox1Change: not while
+    // Whether the mask box's change event reaches MaskChosen: not while
     // a key is held in it, so typing filters nothing until Enter.
     bool m_maskChangeAttached = true;
     // Keys seen before the control that has the focus: F1 anywhere, and the
@@ -286,23 +286,23 @@ private:
     std::optional<UndrawableIcon> m_firstUndrawable;
 
 public:
-    // Controls of the layout, named as the layout names them.
-    TPanel *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr, *Panel5 = nullptr;
-    TDriveComboBox *DriveComboBox1 = nullptr;
-    TDirectoryBox *DirectoryBox1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    TFileBox *FileBox1 = nullptr;
+    // The window's controls, column by column.
+    TPanel *BrowserColumn = nullptr, *ExtractedColumn = nullptr, *LibraryColumn = nullptr, *HintBar = nullptr, *ViewPanel = nullptr;
+    VolumeComboBox *VolumeBox = nullptr;
+    FolderTree *FolderBox = nullptr;
+    QComboBox *MaskBox = nullptr;
+    FileListView *FileView = nullptr;
     TImage *ViewImage = nullptr;
-    QWidget *RadioGroup1 = nullptr;
-    TSpeedButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
-                 *SpeedButton4 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *HintText = nullptr;
+    QWidget *ViewSizeGroup = nullptr;
+    TSpeedButton *HelpButton = nullptr, *ExitButton = nullptr, *AboutButton = nullptr,
+                 *CloseViewButton = nullptr;
+    QLabel *ExtractedCaption = nullptr, *LibraryCaption = nullptr, *HintText = nullptr;
     // The progress of a run, over the hint line, and its stop button.
     QLabel *ProgressText = nullptr;
     TSpeedButton *StopButton = nullptr;
     IconPanelView *ExtractedView = nullptr, *LibraryView = nullptr;
-    QMenu *PopupMenu1 = nullptr, *IconMenu = nullptr;
-    std::unique_ptr<TColorDialog> ColorDialog1;
-    std::unique_ptr<TSaveDialog> SaveDialog1, SaveDialog2;
-    std::unique_ptr<TOpenDialog> OpenDialog1;
+    QMenu *FileMenu = nullptr, *IconMenu = nullptr;
+    std::unique_ptr<TColorDialog> BackgroundColorDialog;
+    std::unique_ptr<TSaveDialog> SaveCollectionDialog, SaveIconDialog;
+    std::unique_ptr<TOpenDialog> OpenCollectionDialog;
 };

@@ -4,85 +4,85 @@
 
 #include "app/MainWindow.h"
 
-#include "dirbox/DirBox.h"
-#include "dirbox/DriveComboBox.h"
-#include "filebox/FileBox.h"
+#include "foldertree/FolderTree.h"
+#include "foldertree/VolumeComboBox.h"
+#include "filelist/FileListView.h"
 #include "platform/Paths.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
-void TForm1::DriveComboBox1Change(QObject *)
+void MainWindow::VolumeChosen(QObject *)
 {
-    DirectoryBox1->setDrive(DriveComboBox1->Drive());
+    FolderBox->setDrive(VolumeBox->Drive());
 }
 
-void TForm1::DirectoryBox1ChangeDir(QObject *)
+void MainWindow::FolderChosen(QObject *)
 {
-    FileBox1->SetDirectory(DirectoryBox1->Directory());
+    FileView->SetDirectory(FolderBox->Directory());
 }
 
-void TForm1::ComboBox1KeyDown(QObject *, int &, Qt::KeyboardModifiers)
+void MainWindow::MaskKeyDown(QObject *, int &, Qt::KeyboardModifiers)
 {
     m_maskChangeAttached = false;
 }
 
-void TForm1::ComboBox1KeyUp(QObject *, int &, Qt::KeyboardModifiers)
+void MainWindow::MaskKeyUp(QObject *, int &, Qt::KeyboardModifiers)
 {
     m_maskChangeAttached = true;
 }
 
-void TForm1::ComboBox1KeyPress(QObject *, QChar &Key)
+void MainWindow::MaskKeyPress(QObject *, QChar &Key)
 {
     if (Key != QChar(13))
         return;
     Key = QChar();
-    const QString mask = ComboBox1->currentText();
-    if (ComboBox1->findText(mask, Qt::MatchFixedString) < 0)
-        ComboBox1->addItem(mask);
-    ComboBox1Change(ComboBox1);
+    const QString mask = MaskBox->currentText();
+    if (MaskBox->findText(mask, Qt::MatchFixedString) < 0)
+        MaskBox->addItem(mask);
+    MaskChosen(MaskBox);
 }
 
-void TForm1::ComboBox1Change(QObject *)
+void MainWindow::MaskChosen(QObject *)
 {
-    FileBox1->SetFileMask(ComboBox1->currentText());
+    FileView->SetFileMask(MaskBox->currentText());
     // A folder typed in front of the mask is where the list went: the tree
     // goes there too.
-    const QString listed = FileBox1->Directory();
-    if (!listed.isEmpty() && listed != DirectoryBox1->Directory())
+    const QString listed = FileView->Directory();
+    if (!listed.isEmpty() && listed != FolderBox->Directory())
         showFolderOf(listed);
 }
 
-void TForm1::FileBox1Change(QObject *)
+void MainWindow::FileSelectionChanged(QObject *)
 {
     // Writing the text from here changes no mask: only the user's own edits do.
-    if (FileBox1->Selected())
-        ComboBox1->setEditText(ExtractFileName(FileBox1->FileName()));
+    if (FileView->Selected())
+        MaskBox->setEditText(ExtractFileName(FileView->FileName()));
     else
-        ComboBox1->setEditText(FileBox1->FileMask());
+        MaskBox->setEditText(FileView->FileMask());
 }
 
 namespace {
 
-void selectEveryFile(TFileBox *fileBox, bool select)
+void selectEveryFile(FileListView *fileBox, bool select)
 {
-    for (TListItem *item = fileBox->GetNextItem(nullptr, false); item; item = fileBox->GetNextItem(item, false))
+    for (FileListItem *item = fileBox->GetNextItem(nullptr, false); item; item = fileBox->GetNextItem(item, false))
         item->SetSelected(select);
 }
 
 } // namespace
 
-void TForm1::Selectall1Click(QObject *)
+void MainWindow::SelectAllFiles(QObject *)
 {
-    selectEveryFile(FileBox1, true);
+    selectEveryFile(FileView, true);
 }
 
-void TForm1::Unselectall1Click(QObject *)
+void MainWindow::UnselectAllFiles(QObject *)
 {
-    selectEveryFile(FileBox1, false);
+    selectEveryFile(FileView, false);
 }
 
-void TForm1::Refresh1Click(QObject *)
+void MainWindow::RefreshFiles(QObject *)
 {
-    FileBox1->FillFileList();
+    FileView->FillFileList();
 }

@@ -6,36 +6,36 @@
 
 #include "app/IconPanelView.h"
 #include "app/PlainWords.h"
-#include "filebox/FileBox.h"
-#include "msg32/Msg.h"
+#include "filelist/FileListView.h"
+#include "messages/MessageBoxes.h"
 #include "platform/Paths.h"
 
-void TForm1::New1Click(QObject *)
+void MainWindow::NewCollection(QObject *)
 {
     extractSelected(true);
 }
 
-void TForm1::Add1Click(QObject *)
+void MainWindow::AddIcons(QObject *)
 {
     extractSelected(false);
 }
 
-void TForm1::FileBox1DblClick(QObject *)
+void MainWindow::FileDoubleClicked(QObject *)
 {
     extractSelected(false);
 }
 
-void TForm1::extractSelected(bool startAfresh)
+void MainWindow::extractSelected(bool startAfresh)
 {
-    if (FileBox1->SelCount() == 0 || refuseWhileRunning(ExtractedPanel))
+    if (FileView->SelCount() == 0 || refuseWhileRunning(ExtractedPanel))
         return;
     extractInto(selectedPaths(), startAfresh);
 }
 
-void TForm1::extractInto(const QStringList &paths, bool startAfresh)
+void MainWindow::extractInto(const QStringList &paths, bool startAfresh)
 {
     CurrentPanel = &ExtractedPanel;
-    TPanelState &panel = ExtractedPanel;
+    IconPanel &panel = ExtractedPanel;
     if (startAfresh)
         ClearPanel();
     panel.View->SetVertPosition(0);
@@ -58,29 +58,29 @@ void TForm1::extractInto(const QStringList &paths, bool startAfresh)
     });
 }
 
-void TForm1::reportNoIcons(const IconRun::Taken &end)
+void MainWindow::reportNoIcons(const IconRun::Taken &end)
 {
     const QString text = tr("No icons found !");
     // Icons that were there but could not be drawn are named, so that a
     // damaged file is not taken for one without icons.
     if (end.passedOver == 0 || !end.firstPassedOver)
-        Msg1->ShowMsg(mbInformation, text);
+        Messages->ShowMsg(mbInformation, text);
     else
-        Msg1->ShowMsg(mbInformation,
+        Messages->ShowMsg(mbInformation,
                       text + QStringLiteral("\n\n") + UndrawableIconsText(end.passedOver, *end.firstPassedOver),
                       end.firstPassedOver->details);
 }
 
-QStringList TForm1::selectedPaths() const
+QStringList MainWindow::selectedPaths() const
 {
     QStringList paths;
-    const QString folder = AddBackslash(FileBox1->Directory());
-    if (FileBox1->SelCount() == 1) {
-        paths << folder + FileBox1->Selected()->Name();
+    const QString folder = AddBackslash(FileView->Directory());
+    if (FileView->SelCount() == 1) {
+        paths << folder + FileView->Selected()->Name();
         return paths;
     }
-    paths.reserve(FileBox1->SelCount());
-    for (TListItem *item = FileBox1->GetNextItem(nullptr, true); item; item = FileBox1->GetNextItem(item, true))
+    paths.reserve(FileView->SelCount());
+    for (FileListItem *item = FileView->GetNextItem(nullptr, true); item; item = FileView->GetNextItem(item, true))
         paths << folder + item->Name();
     return paths;
 }

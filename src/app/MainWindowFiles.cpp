@@ -8,9 +8,10 @@
 
 #include "icons/Collection.h"
 #include "icons/FileIcons.h"
+#include "icons/FileKind.h"
 #include "icons/FullSizeIcon.h"
 #include "icons/IconExtractor.h"
-#include "msg32/Msg.h"
+#include "messages/MessageBoxes.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cursor.h"
 #include "platform/FileNames.h"
@@ -18,7 +19,7 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Services.h"
-#include "filebox/FileBox.h"
+#include "filelist/FileListView.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,12 +28,12 @@
 #include <utility>
 #include <vector>
 
-bool TForm1::runDialog(TOpenDialog &dialog)
+bool MainWindow::runDialog(TOpenDialog &dialog)
 {
     // A dialog opens in the folder being browsed; used again before the
     // browser has moved on, it opens where the user went with it last time.
     DialogPlace &place = m_dialogPlaces[&dialog];
-    const QString browsed = FileBox1->Directory();
+    const QString browsed = FileView->Directory();
     dialog.InitialDir = !place.chosenIn.isEmpty() && place.browsed == browsed ? place.chosenIn : browsed;
     if (!dialog.Execute(this))
         return false;
@@ -42,33 +43,32 @@ bool TForm1::runDialog(TOpenDialog &dialog)
     return true;
 }
 
-void TForm1::Openlibrary1Click(QObject *)
+void MainWindow::OpenCollection(QObject *)
 {
     openCollectionCommand(true);
 }
 
-void TForm1::Addcollection1Click(QObject *)
+void MainWindow::AddCollection(QObject *)
 {
     openCollectionCommand(false);
 }
 
-void TForm1::openCollectionCommand(bool open)
+void MainWindow::openCollectionCommand(bool open)
 {
-    if (refuseWhileRunning(*CurrentPanel) || !runDialog(*OpenDialog1))
+    if (refuseWhileRunning(*CurrentPanel) || !runDialog(*OpenCollectionDialog))
         return;
-    const QString fileName = OpenDialog1->FileName;
-    const QString ext = LowerCaseExtension(fileName);
-    if (ext != QLatin1String(CollectionExtension.data(), CollectionExtension.size()))
+    const QString fileName = OpenCollectionDialog->FileName;
+    if (!HasCollectionName(fileName))
         return;
     loadCollection(*CurrentPanel, fileName, open);
 }
 
-void TForm1::loadCollection(TPanelState &panel, const QString &fileName, bool open)
+void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool open)
 {
     if (open) {
         // Clearing acts on the current panel; a collection opened from
         // outside must not take over which panel the user works on.
-        TPanelState *current = std::exchange(CurrentPanel, &panel);
+        IconPanel *current = std::exchange(CurrentPanel, &panel);
         ClearPanel();
         CurrentPanel = current;
         panel.Model.ResetGrid();
@@ -82,9 +82,9 @@ void TForm1::loadCollection(TPanelState &panel, const QString &fileName, bool op
                  }
                  // A file that is no collection after all gives nothing, and
                  // says so; something that is not a file at all gives nothing.
-                 if (!end.collectionFound) {
-                     if (!end.stopped && !IsSpecialFile(fileName))
-                         Msg1->ShowMsg(mbExclamation, NotACollectionText(fileName), NotACollectionDetails());
+                 if (end.fileKind != FileKind::Collection) {
+                     if (!end.stopped && end.fileKind == FileKind::EngineFile)
+                         Messages->ShowMsg(mbExclamation, NotACollectionText(fileName), NotACollectionDetails());
                      return;
                  }
                  if (!open)
@@ -97,17 +97,17 @@ void TForm1::loadCollection(TPanelState &panel, const QString &fileName, bool op
              });
 }
 
-void TForm1::Savelibraryas1Click(QObject *)
+void MainWindow::SaveCollection(QObject *)
 {
-    if (!runDialog(*SaveDialog1))
+    if (!runDialog(*SaveCollectionDialog))
         return;
-    const QString confirmed = SaveDialog1->FileName;
+    const QString confirmed = SaveCollectionDialog->FileName;
     const QString fileName = ChangeFileExt(confirmed, QStringLiteral(".ics"));
-    SaveDialog1->FileName = fileName;
+    SaveCollectionDialog->FileName = fileName;
     // The dialog asked about the name as typed; a different file that the new
     // extension would replace gets its own question.
     if (fileName != confirmed && FileExists(fileName)
-        && Msg1->ShowMsg(mbConfirmation, tr("%1 already exists.\nDo you want to replace it?")
+        && Messages->ShowMsg(mbConfirmation, tr("%1 already exists.\nDo you want to replace it?")
                                              .arg(fileName)) != idYes)
         return;
     const DefaultCursorAtExit restoreCursor;
@@ -124,10 +124,10 @@ namespace {
 
 // The types of the icon save dialogs: the program's own first, then the
 // full-size ones offered for an icon whose file is known.
-QString IconType() { return TForm1::tr("Icon (*.ico)|*.ico"); }
-QString EveryImageIconType() { return TForm1::tr("Icon with every image of its file (*.ico)|*.ico"); }
-QString BitmapType() { return TForm1::tr("Bitmap (*.bmp)|*.bmp"); }
-QString LargestPngType() { return TForm1::tr("PNG of its largest image (*.png)|*.png"); }
+QString IconType() { return MainWindow::tr("Icon (*.ico)|*.ico"); }
+QString EveryImageIconType() { return MainWindow::tr("Icon with every image of its file (*.ico)|*.ico"); }
+QString BitmapType() { return MainWindow::tr("Bitmap (*.bmp)|*.bmp"); }
+QString LargestPngType() { return MainWindow::tr("PNG of its largest image (*.png)|*.png"); }
 
 void SaveBytes(const QString &fileName, const QByteArray &bytes)
 {
@@ -139,7 +139,7 @@ void SaveBytes(const QString &fileName, const QByteArray &bytes)
 
 } // namespace
 
-std::optional<IconSource> TForm1::fullSizeSource(IconId icon) const
+std::optional<IconSource> MainWindow::fullSizeSource(IconId icon) const
 {
     const IconSource source = Icons.SourceOf(icon);
     if (!source.unchanged())
@@ -147,7 +147,7 @@ std::optional<IconSource> TForm1::fullSizeSource(IconId icon) const
     return source;
 }
 
-QByteArray TForm1::fullSizeBytes(const IconSource &source, FullSize kind) const
+QByteArray MainWindow::fullSizeBytes(const IconSource &source, FullSize kind) const
 {
     const Exception error(QCoreApplication::translate("Saving", "The icon cannot be taken at full size."));
     // The file may have changed while a dialog was open.
@@ -165,16 +165,16 @@ QByteArray TForm1::fullSizeBytes(const IconSource &source, FullSize kind) const
     return *bytes;
 }
 
-void TForm1::Saveas1Click(QObject *)
+void MainWindow::SaveIconAsIco(QObject *)
 {
     const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
-    SaveDialog2->DefaultExt = QStringLiteral("ico");
-    SaveDialog2->Filter = source ? IconType() + QLatin1Char('|') + EveryImageIconType() : IconType();
-    SaveDialog2->FilterIndex = 1;
-    if (!runDialog(*SaveDialog2) || !Icons.Holds(SelectedIcon))
+    SaveIconDialog->DefaultExt = QStringLiteral("ico");
+    SaveIconDialog->Filter = source ? IconType() + QLatin1Char('|') + EveryImageIconType() : IconType();
+    SaveIconDialog->FilterIndex = 1;
+    if (!runDialog(*SaveIconDialog) || !Icons.Holds(SelectedIcon))
         return;
-    const QString fileName = SaveDialog2->FileName;
-    if (source && SaveDialog2->FilterIndex == 2) {
+    const QString fileName = SaveIconDialog->FileName;
+    if (source && SaveIconDialog->FilterIndex == 2) {
         const QByteArray whole = fullSizeBytes(*source, FullSize::EveryImage);
         SavingNamed(fileName, [&] { SaveBytes(fileName, whole); });
         return;
@@ -182,7 +182,7 @@ void TForm1::Saveas1Click(QObject *)
     SavingNamed(fileName, [&] { SaveBytes(fileName, Icons.Icon(SelectedIcon).SaveToBytes()); });
 }
 
-void TForm1::Copytoclipboard1Click(QObject *)
+void MainWindow::CopyIconToClipboard(QObject *)
 {
     if (!Icons.Holds(SelectedIcon))
         return;
@@ -198,20 +198,20 @@ void TForm1::Copytoclipboard1Click(QObject *)
     Services::clipboard().setImage(DrawingOverWhite(Icons.Icon(SelectedIcon)), png);
 }
 
-void TForm1::SaveIconasBMP1Click(QObject *)
+void MainWindow::SaveIconAsBmp(QObject *)
 {
     if (!Icons.Holds(SelectedIcon))
         return;
     // The drawing is made before the dialog, as the icon is when chosen.
     const QImage drawing = DrawingOverWhite(Icons.Icon(SelectedIcon));
     const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
-    SaveDialog2->DefaultExt = QStringLiteral("bmp");
-    SaveDialog2->Filter = source ? BitmapType() + QLatin1Char('|') + LargestPngType() : BitmapType();
-    SaveDialog2->FilterIndex = 1;
-    if (!runDialog(*SaveDialog2))
+    SaveIconDialog->DefaultExt = QStringLiteral("bmp");
+    SaveIconDialog->Filter = source ? BitmapType() + QLatin1Char('|') + LargestPngType() : BitmapType();
+    SaveIconDialog->FilterIndex = 1;
+    if (!runDialog(*SaveIconDialog))
         return;
-    const QString fileName = SaveDialog2->FileName;
-    if (source && SaveDialog2->FilterIndex == 2) {
+    const QString fileName = SaveIconDialog->FileName;
+    if (source && SaveIconDialog->FilterIndex == 2) {
         const QByteArray png = fullSizeBytes(*source, FullSize::LargestPng);
         SavingNamed(fileName, [&] { SaveBytes(fileName, png); });
         return;

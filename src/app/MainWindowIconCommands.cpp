@@ -22,7 +22,7 @@ constexpr int ViewSizes[] = {32, 24, 16, 64};
 
 } // namespace
 
-void TForm1::Image1MouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button)
+void MainWindow::IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button)
 {
     if (View != CurrentPanel->View || !CurrentPanel->Model.Holds(Icon))
         return;
@@ -39,14 +39,14 @@ void TForm1::Image1MouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton B
         ControlDrag::Arm(View, QCursor::pos(), Drawings.Drawing(Icon, View->devicePixelRatioF()));
 }
 
-void TForm1::IconMenuPopup(QObject *)
+void MainWindow::PrepareIconMenu(QObject *)
 {
     auto item = [this](const char *name) { return MenuItem(name); };
     const bool onIcon = PopupOnIcon;
     const bool hasIcons = CurrentPanel->Model.HasIcons();
-    for (const char *name : {"View1", "Hide1", "Copytoclipboard1", "Saveas1", "SaveIconasBMP1", "N1"})
+    for (const char *name : {"ViewItem", "RemoveIconItem", "CopyToClipboardItem", "SaveAsIcoItem", "SaveAsBmpItem", "IconCommandsEnd"})
         item(name)->setVisible(onIcon);
-    item("MoveIcontolibrary1")->setVisible(onIcon && isExtracted(CurrentPanel));
+    item("MoveToLibraryItem")->setVisible(onIcon && isExtracted(CurrentPanel));
 
     // Where only the icon's 32 x 32 record is known, the commands that hand
     // it out offer no full-size form, and their hints say why.
@@ -55,38 +55,38 @@ void TForm1::IconMenuPopup(QObject *)
         why = Icons.SourceOf(SelectedIcon).known()
                   ? tr("only at 32 x 32: its file changed since the icon was read")
                   : tr("only at 32 x 32: an icon read from a collection keeps no other size");
-    for (const char *name : {"Copytoclipboard1", "Saveas1", "SaveIconasBMP1"}) {
+    for (const char *name : {"CopyToClipboardItem", "SaveAsIcoItem", "SaveAsBmpItem"}) {
         const QString hint = item(name)->property(OwnHint).toString();
         item(name)->setStatusTip(why.isEmpty() ? hint : tr("%1 (%2)", "a menu item's hint and why it says more").arg(hint, why));
     }
-    for (const char *name : {"Addcollection1", "Savelibraryas1", "Clearlibrary1"})
+    for (const char *name : {"AddCollectionItem", "SaveCollectionItem", "ClearCollectionItem"})
         item(name)->setVisible(hasIcons);
 }
 
-void TForm1::Hide1Click(QObject *)
+void MainWindow::RemoveIcon(QObject *)
 {
     if (!Icons.Holds(SelectedIcon))
         return;
-    for (TPanelState *panel : {&ExtractedPanel, &LibraryPanel})
+    for (IconPanel *panel : {&ExtractedPanel, &LibraryPanel})
         if (panel->Model.Hide(SelectedIcon))
             panel->View->IconsChanged();
 }
 
-void TForm1::ScrollBox2DragOver(QObject *, QObject *Source, QPoint, bool &Accept)
+void MainWindow::LibraryDragOver(QObject *, QObject *Source, QPoint, bool &Accept)
 {
     // Only icons are dragged inside the program, and only from the
     // extracted panel.
     Accept = qobject_cast<IconPanelView *>(Source) != nullptr;
 }
 
-void TForm1::ScrollBox2DragDrop(QObject *, QObject *, QPoint)
+void MainWindow::LibraryDragDrop(QObject *, QObject *, QPoint)
 {
     if (!Icons.Holds(SelectedIcon) || refuseWhileRunning(LibraryPanel))
         return;
     CurrentPanel = &LibraryPanel;
     // Whatever fails below, commands go back to acting on the extracted panel.
     struct BackToExtracted {
-        TForm1 *form;
+        MainWindow *form;
         ~BackToExtracted() { form->CurrentPanel = &form->ExtractedPanel; }
     } restore{this};
     LibraryPanel.View->SetVertPosition(0);
@@ -94,19 +94,19 @@ void TForm1::ScrollBox2DragDrop(QObject *, QObject *, QPoint)
     UpdatePanelCaption(LibraryPanel.Model.IconCount());
 }
 
-void TForm1::MoveIcontolibrary1Click(QObject *Sender)
+void MainWindow::MoveIconToLibrary(QObject *Sender)
 {
-    ScrollBox2DragDrop(Sender, ExtractedView, QPoint(0, 0));
+    LibraryDragDrop(Sender, ExtractedView, QPoint(0, 0));
 }
 
-void TForm1::View1Click(QObject *)
+void MainWindow::ViewIcon(QObject *)
 {
     m_viewedIcon = Icons.Holds(SelectedIcon) ? SelectedIcon : NoIcon;
     drawViewedIcon();
-    Panel5->show();
+    ViewPanel->show();
 }
 
-void TForm1::drawViewedIcon()
+void MainWindow::drawViewedIcon()
 {
     // The picture has as many pixels as the view has device pixels, so that
     // the larger sizes and a screen of scale 2 show the icon's own image of
@@ -123,35 +123,35 @@ void TForm1::drawViewedIcon()
     ViewImage->SetCanvas(canvas);
 }
 
-void TForm1::RadioGroup1Click(QObject *)
+void MainWindow::ViewSizeChosen(QObject *)
 {
-    const QList<QAbstractButton *> items = RadioGroup1->findChildren<QAbstractButton *>();
+    const QList<QAbstractButton *> items = ViewSizeGroup->findChildren<QAbstractButton *>();
     for (int i = 0; i < items.size() && i < int(std::size(ViewSizes)); ++i)
         if (items[i]->isChecked())
             ViewImage->resize(ViewSizes[i], ViewSizes[i]);
     drawViewedIcon();
 }
 
-void TForm1::SpeedButton4Click(QObject *)
+void MainWindow::CloseViewPanel(QObject *)
 {
-    Panel5->hide();
+    ViewPanel->hide();
 }
 
-void TForm1::Setbackgroundcolor1Click(QObject *)
+void MainWindow::ChooseBackgroundColor(QObject *)
 {
-    ColorDialog1->Color = CurrentPanel->View->Color();
-    if (ColorDialog1->Execute(this))
-        CurrentPanel->View->SetColor(ColorDialog1->Color);
+    BackgroundColorDialog->Color = CurrentPanel->View->Color();
+    if (BackgroundColorDialog->Execute(this))
+        CurrentPanel->View->SetColor(BackgroundColorDialog->Color);
 }
 
-void TForm1::SetdefaultcolorClick(QObject *)
+void MainWindow::SetDefaultBackground(QObject *)
 {
     CurrentPanel->View->SetColor(clBackground);
 }
 
 // ---------------------------------------------------------------- keyboard
 
-bool TForm1::panelKey(TPanelState &panel, QKeyEvent *event)
+bool MainWindow::panelKey(IconPanel &panel, QKeyEvent *event)
 {
     // Keys act on the panel that has the focus, whichever the mouse last
     // passed over.
@@ -183,7 +183,7 @@ bool TForm1::panelKey(TPanelState &panel, QKeyEvent *event)
         return false;
     SelectedIcon = cursor;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
-        View1Click(MenuItem("View1"));
+        ViewIcon(MenuItem("ViewItem"));
         return true;
     }
     if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
@@ -191,18 +191,18 @@ bool TForm1::panelKey(TPanelState &panel, QKeyEvent *event)
         IconId next = panel.Model.Step(cursor, CursorMove::Right, 1);
         if (next == cursor)
             next = panel.Model.Step(cursor, CursorMove::Left, 1);
-        Hide1Click(MenuItem("Hide1"));
+        RemoveIcon(MenuItem("RemoveIconItem"));
         moveCursor(panel, next == cursor ? NoIcon : next);
         return true;
     }
     if (event->matches(QKeySequence::Copy)) {
-        Copytoclipboard1Click(MenuItem("Copytoclipboard1"));
+        CopyIconToClipboard(MenuItem("CopyToClipboardItem"));
         return true;
     }
     return false;
 }
 
-void TForm1::moveCursor(TPanelState &panel, IconId icon)
+void MainWindow::moveCursor(IconPanel &panel, IconId icon)
 {
     panel.View->SetCursor(icon);
     if (icon == NoIcon)
@@ -210,11 +210,11 @@ void TForm1::moveCursor(TPanelState &panel, IconId icon)
     SelectedIcon = icon;
     panel.View->ScrollTo(icon);
     // The frame follows the cursor as it follows the mouse.
-    Image1MouseMove(panel.View, icon);
+    IconMouseMove(panel.View, icon);
     panel.View->ShowFrame(true);
 }
 
-void TForm1::openMenuAtCursor(TPanelState &panel)
+void MainWindow::openMenuAtCursor(IconPanel &panel)
 {
     switchCurrentPanel(&panel);
     const IconId cursor = panel.View->Cursor();
@@ -226,7 +226,7 @@ void TForm1::openMenuAtCursor(TPanelState &panel)
     openIconMenuOn(cursor, area->mapToGlobal(panel.View->IconRect(cursor).center()));
 }
 
-void TForm1::openIconMenuOn(IconId icon, QPoint globalPos)
+void MainWindow::openIconMenuOn(IconId icon, QPoint globalPos)
 {
     SelectedIcon = icon;
     PopupOnIcon = true;

@@ -5,17 +5,18 @@
 #include "app/MainWindow.h"
 
 #include "app/IconPanelView.h"
-#include "dirbox/DirBox.h"
-#include "filebox/FileBox.h"
-#include "icons/Collection.h"
+#include "foldertree/FolderTree.h"
+#include "filelist/FileListView.h"
+#include "icons/FileKind.h"
 #include "platform/Paths.h"
 #include "platform/qt/Application.h"
 
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
-void TForm1::OpenFiles(const QStringList &FileNames)
+void MainWindow::OpenFiles(const QStringList &FileNames)
 {
     // Until the first activation the panels are not bound and the settings
     // not read; the names wait for it.
@@ -42,7 +43,7 @@ void TForm1::OpenFiles(const QStringList &FileNames)
         whenIdle(ExtractedPanel, [this, others] { extractInto(others, true); });
 }
 
-void TForm1::showFolderOf(const QString &fileName)
+void MainWindow::showFolderOf(const QString &fileName)
 {
     const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
     const QString folder = DirectoryExists(fileName) ? fileName
@@ -52,42 +53,38 @@ void TForm1::showFolderOf(const QString &fileName)
         return;
     // The tree follows where it shows the way (hidden folders it does not);
     // the file list shows the folder in any case.
-    if (!DirectoryBox1->ShowFolder(folder))
-        FileBox1->SetDirectory(folder);
+    if (!FolderBox->ShowFolder(folder))
+        FileView->SetDirectory(folder);
 }
 
-void TForm1::ExtractedPanelDropFiles(const QStringList &FileNames)
+void MainWindow::ExtractedPanelDropFiles(const QStringList &FileNames)
 {
     whenIdle(ExtractedPanel, [this, FileNames] { extractInto(FileNames, false); });
 }
 
-void TForm1::LibraryPanelDropFiles(const QStringList &FileNames)
+void MainWindow::LibraryPanelDropFiles(const QStringList &FileNames)
 {
     for (const QString &name : FileNames)
         if (IsCollectionFile(name))
             whenIdle(LibraryPanel, [this, name] { loadCollection(LibraryPanel, name, false); });
 }
 
-void TForm1::createFileDropTargets()
+void MainWindow::createFileDropTargets()
 {
     // The extracted column takes any files, as "Add collection" on the file
     // list would; the library only collections, told apart by their
     // extension while the drag is held and by their trailer when dropped.
     const auto anyFiles = [](QObject *, const QStringList &) { return true; };
     const auto extract = Guarded(this, [this](QObject *, const QStringList &files) { ExtractedPanelDropFiles(files); });
-    for (QWidget *target : {static_cast<QWidget *>(Panel2), static_cast<QWidget *>(Label1),
+    for (QWidget *target : {static_cast<QWidget *>(ExtractedColumn), static_cast<QWidget *>(ExtractedCaption),
                             static_cast<QWidget *>(ExtractedView), ExtractedView->viewport()})
         ControlDrag::TakeFiles(target, anyFiles, extract);
 
     const auto collections = [](QObject *, const QStringList &files) {
-        const QLatin1String extension(CollectionExtension.data(), qsizetype(CollectionExtension.size()));
-        for (const QString &file : files)
-            if (LowerCaseExtension(file) == extension)
-                return true;
-        return false;
+        return std::any_of(files.begin(), files.end(), HasCollectionName);
     };
     const auto add = Guarded(this, [this](QObject *, const QStringList &files) { LibraryPanelDropFiles(files); });
-    for (QWidget *target : {static_cast<QWidget *>(Panel3), static_cast<QWidget *>(Label2),
+    for (QWidget *target : {static_cast<QWidget *>(LibraryColumn), static_cast<QWidget *>(LibraryCaption),
                             static_cast<QWidget *>(LibraryView), LibraryView->viewport()})
         ControlDrag::TakeFiles(target, collections, add);
 }

@@ -11,9 +11,9 @@
 
 #include <algorithm>
 
-void TForm1::PlaceIcon(IconId Icon)
+void MainWindow::PlaceIcon(IconId Icon)
 {
-    TPanelState &panel = *CurrentPanel;
+    IconPanel &panel = *CurrentPanel;
     // An icon belongs to one panel: the one it came from lets it go.
     (isExtracted(&panel) ? LibraryPanel : ExtractedPanel).Model.Release(Icon);
     panel.Model.Place(Icon, QSize(StandardIconSize, StandardIconSize));
@@ -21,7 +21,7 @@ void TForm1::PlaceIcon(IconId Icon)
     LibraryPanel.View->IconsChanged();
 }
 
-IconId TForm1::AppendIcon(const TIcon &Icon, const IconSource &Source)
+IconId MainWindow::AppendIcon(const TIcon &Icon, const IconSource &Source)
 {
     const IconId id = Icons.Add(Icon, Source);
     CurrentPanel->Model.Place(id, QSize(Icon.Width(), Icon.Height()));
@@ -29,26 +29,26 @@ IconId TForm1::AppendIcon(const TIcon &Icon, const IconSource &Source)
     return id;
 }
 
-void TForm1::UpdatePanelCaption(int Count)
+void MainWindow::UpdatePanelCaption(int Count)
 {
     CurrentPanel->Model.UpdateCaption(Count, StandardIconSize);
     showCaption(*CurrentPanel);
 }
 
-void TForm1::showCaption(const TPanelState &panel)
+void MainWindow::showCaption(const IconPanel &panel)
 {
     panel.Caption->setText(panel.Model.Caption());
     panel.Caption->adjustSize();
     panel.View->SetVertRange(panel.Model.ScrollRange());
 }
 
-void TForm1::noteUndrawableIcon(const UndrawableIcon &icon)
+void MainWindow::noteUndrawableIcon(const UndrawableIcon &icon)
 {
     if (m_undrawableIcons++ == 0)
         m_firstUndrawable = icon;
 }
 
-void TForm1::reportUndrawableIcons()
+void MainWindow::reportUndrawableIcons()
 {
     if (m_undrawableIcons == 0 || !m_firstUndrawable)
         return;
@@ -59,7 +59,7 @@ void TForm1::reportUndrawableIcons()
         application->HandleException(this, error);
 }
 
-void TForm1::forgetIcons(const std::vector<IconId> &icons)
+void MainWindow::forgetIcons(const std::vector<IconId> &icons)
 {
     if (std::binary_search(icons.begin(), icons.end(), SelectedIcon))
         SelectedIcon = NoIcon;
@@ -68,9 +68,9 @@ void TForm1::forgetIcons(const std::vector<IconId> &icons)
     Drawings.Clear();
 }
 
-void TForm1::ClearPanel()
+void MainWindow::ClearPanel()
 {
-    TPanelState &panel = *CurrentPanel;
+    IconPanel &panel = *CurrentPanel;
     if (panel.Model.HasIcons()) {
         // Hidden icons go too; icons moved to the other panel are no longer
         // this panel's and stay.
@@ -86,12 +86,12 @@ void TForm1::ClearPanel()
     ResetFrame();
 }
 
-void TForm1::ResetFrame()
+void MainWindow::ResetFrame()
 {
     CurrentPanel->View->MoveFrame(QPoint(FrameHome, FrameHome));
 }
 
-void TForm1::switchCurrentPanel(TPanelState *panel)
+void MainWindow::switchCurrentPanel(IconPanel *panel)
 {
     // Until the first activation binds the panels there is nothing to switch.
     if (CurrentPanel == panel || m_activateAttached)
@@ -100,7 +100,7 @@ void TForm1::switchCurrentPanel(TPanelState *panel)
     panel->View->ShowFrame(panel->Model.HasIcons());
 }
 
-void TForm1::setPanelColumns(TPanelState &panel, int columns)
+void MainWindow::setPanelColumns(IconPanel &panel, int columns)
 {
     if (columns == panel.Model.Columns())
         return;
@@ -113,17 +113,17 @@ void TForm1::setPanelColumns(TPanelState &panel, int columns)
     panel.View->IconsChanged();
 }
 
-void TForm1::ScrollBox1MouseMove(QObject *, QPoint)
+void MainWindow::ExtractedPanelMouseMove(QObject *, QPoint)
 {
     switchCurrentPanel(&ExtractedPanel);
 }
 
-void TForm1::ScrollBox2MouseMove(QObject *, QPoint)
+void MainWindow::LibraryPanelMouseMove(QObject *, QPoint)
 {
     switchCurrentPanel(&LibraryPanel);
 }
 
-void TForm1::Image1MouseMove(IconPanelView *View, IconId Icon)
+void MainWindow::IconMouseMove(IconPanelView *View, IconId Icon)
 {
     if (View != CurrentPanel->View || !CurrentPanel->Model.Holds(Icon))
         return;
@@ -131,7 +131,7 @@ void TForm1::Image1MouseMove(IconPanelView *View, IconId Icon)
     View->MoveFrame(cell - QPoint(FrameMargin, FrameMargin));
 }
 
-void TForm1::Clearlibrary1Click(QObject *)
+void MainWindow::ClearCollection(QObject *)
 {
     if (refuseWhileRunning(*CurrentPanel))
         return;

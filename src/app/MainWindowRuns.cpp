@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 
 #include "app/IconPanelView.h"
-#include "msg32/Msg.h"
+#include "messages/MessageBoxes.h"
 #include "platform/qt/Application.h"
 
 #include <QCoreApplication>
@@ -25,37 +25,37 @@ constexpr qint64 kPlacingSliceMs = 15;
 constexpr qint64 kTakeIntervalMs = 16;
 
 const char *const BusyText = QT_TRANSLATE_NOOP(
-    "TForm1", "Icons are still being read into this panel. Wait until they are all in, or press Esc to stop.");
+    "MainWindow", "Icons are still being read into this panel. Wait until they are all in, or press Esc to stop.");
 
 } // namespace
 
-bool TForm1::Running() const
+bool MainWindow::Running() const
 {
     return ExtractedPanel.Running || LibraryPanel.Running;
 }
 
-void TForm1::StopRuns()
+void MainWindow::StopRuns()
 {
-    for (TPanelState *panel : {&ExtractedPanel, &LibraryPanel})
+    for (IconPanel *panel : {&ExtractedPanel, &LibraryPanel})
         if (panel->Running)
             panel->Running->reading->Stop();
 }
 
-void TForm1::WaitForRuns()
+void MainWindow::WaitForRuns()
 {
     while (Running())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-bool TForm1::refuseWhileRunning(TPanelState &panel)
+bool MainWindow::refuseWhileRunning(IconPanel &panel)
 {
     if (!panel.Running)
         return false;
-    Msg1->ShowMsg(mbInformation, tr(BusyText));
+    Messages->ShowMsg(mbInformation, tr(BusyText));
     return true;
 }
 
-void TForm1::whenIdle(TPanelState &panel, std::function<void()> command)
+void MainWindow::whenIdle(IconPanel &panel, std::function<void()> command)
 {
     if (panel.Running)
         panel.Waiting.push_back(std::move(command));
@@ -63,12 +63,12 @@ void TForm1::whenIdle(TPanelState &panel, std::function<void()> command)
         command();
 }
 
-void TForm1::startRun(TPanelState &panel, RunKind kind, const QStringList &paths,
+void MainWindow::startRun(IconPanel &panel, RunKind kind, const QStringList &paths,
                       std::function<void(const IconRun::Taken &end, int placed)> finish)
 {
     auto run = std::make_unique<PanelRun>();
     run->finish = std::move(finish);
-    TPanelState *state = &panel;
+    IconPanel *state = &panel;
     // The run's thread only posts; the icons are placed here, in order. The
     // window outlives every run: runs are stopped and joined when it goes.
     run->reading = std::make_unique<IconRun>(kind, paths, [this, state] {
@@ -79,7 +79,7 @@ void TForm1::startRun(TPanelState &panel, RunKind kind, const QStringList &paths
     showProgress();
 }
 
-void TForm1::scheduleTake(TPanelState &panel, bool atOnce)
+void MainWindow::scheduleTake(IconPanel &panel, bool atOnce)
 {
     if (!panel.Running || panel.Running->takeScheduled)
         return;
@@ -90,7 +90,7 @@ void TForm1::scheduleTake(TPanelState &panel, bool atOnce)
     QTimer::singleShot(delay, this, Guarded(this, [this, state = &panel] { takeFromRun(*state); }));
 }
 
-void TForm1::takeFromRun(TPanelState &panel)
+void MainWindow::takeFromRun(IconPanel &panel)
 {
     if (!panel.Running)
         return;
@@ -140,7 +140,7 @@ void TForm1::takeFromRun(TPanelState &panel)
     const std::unique_ptr<PanelRun> ended = std::move(panel.Running);
     showProgress();
     if (ended->limitReached)
-        Msg1->ShowMsg(mbExclamation, tr("The panels hold as many icons as this machine allows (%L1 icons "
+        Messages->ShowMsg(mbExclamation, tr("The panels hold as many icons as this machine allows (%L1 icons "
                                                 "or %L2 MB). The icons after them were not added.")
                                      .arg(Limits.maxIcons)
                                      .arg(Limits.maxBytes >> 20));
@@ -152,7 +152,7 @@ void TForm1::takeFromRun(TPanelState &panel)
     }
 }
 
-void TForm1::showProgress()
+void MainWindow::showProgress()
 {
     const PanelRun *run = ExtractedPanel.Running ? ExtractedPanel.Running.get() : LibraryPanel.Running.get();
     if (!run) {

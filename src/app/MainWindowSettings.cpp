@@ -5,13 +5,13 @@
 
 #include "app/IconPanelView.h"
 
-#include "msg32/Msg.h"
+#include "messages/MessageBoxes.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "platform/SettingsLocation.h"
 #include "platform/Volumes.h"
 #include "platform/qt/Application.h"
-#include "filebox/FileBox.h"
+#include "filelist/FileListView.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,7 +28,7 @@ const char *const PlaceKeys[] = {"Left", "Top", "Width", "Height"};
 const QString Maximized = QStringLiteral("Maximized");
 
 // Line feed before carriage return, as the greeting always had it.
-const char *const WelcomeText = QT_TRANSLATE_NOOP("TForm1",
+const char *const WelcomeText = QT_TRANSLATE_NOOP("MainWindow",
                                                   "Welcome to the Pictaro - this is your first program start !"
                                                   "\n\r\n\r"
                                                   "Please use the right mouse button to activate the menus."
@@ -36,11 +36,11 @@ const char *const WelcomeText = QT_TRANSLATE_NOOP("TForm1",
 
 } // namespace
 
-void TForm1::LoadSettings()
+void MainWindow::LoadSettings()
 {
     const QString path = SettingsFileName(Application()->ExeName(), SettingsEnvironment::current());
     if (!FileExists(path)) {
-        Msg1->ShowMsg(mbInformation, tr(WelcomeText));
+        Messages->ShowMsg(mbInformation, tr(WelcomeText));
         return;
     }
     const TIniFile settings(path);
@@ -49,7 +49,7 @@ void TForm1::LoadSettings()
     m_lastFolder = settings.ReadString(Browser, Folder, QString());
 }
 
-void TForm1::restoreWindowPlace()
+void MainWindow::restoreWindowPlace()
 {
     const QString path = SettingsFileName(Application()->ExeName(), SettingsEnvironment::current());
     if (!FileExists(path))
@@ -76,7 +76,7 @@ void TForm1::restoreWindowPlace()
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void TForm1::SaveSettings()
+void MainWindow::SaveSettings()
 {
     const QString exeName = Application()->ExeName();
     if (!SettingsMayBeWritten(exeName, Volumes::service()))
@@ -95,7 +95,7 @@ void TForm1::SaveSettings()
         settings.WriteInteger(WindowSection, Maximized, isMaximized() ? 1 : 0);
     }
     // A folder whose name cannot be a line of the file is not kept.
-    const QString folder = FileBox1->Directory();
+    const QString folder = FileView->Directory();
     if (!folder.isEmpty() && !folder.contains(QLatin1Char('\n')) && !folder.contains(QLatin1Char('\r')))
         settings.WriteString(Browser, Folder, folder);
 }

@@ -5,8 +5,8 @@
 #include "BuildConfig.h"
 #include "app/AboutBox.h"
 #include "app/IconPanelView.h"
-#include "msg32/Msg.h"
-#include "filebox/FileBox.h"
+#include "messages/MessageBoxes.h"
+#include "filelist/FileListView.h"
 #include "platform/Paths.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Keys.h"
@@ -50,30 +50,30 @@ QString FindHelpFile(const QString &exeName)
 
 } // namespace
 
-bool TForm1::event(QEvent *event)
+bool MainWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::Show)
         m_shownOnce = true;
     if (event->type() == QEvent::WindowActivate && m_activateAttached)
-        FormActivate(this);
+        WindowActivated(this);
     // A desktop without a window manager never activates the window; the
     // start-up then runs once the shown window has been drawn.
     if (event->type() == QEvent::Show && m_activateAttached)
         QTimer::singleShot(0, this, Guarded(this, [this] {
                                if (m_activateAttached && isVisible())
-                                   FormActivate(this);
+                                   WindowActivated(this);
                            }));
     return QWidget::event(event);
 }
 
-void TForm1::FormActivate(QObject *)
+void MainWindow::WindowActivated(QObject *)
 {
     m_activateAttached = false;
     TApplication *application = Application();
-    Msg1->BoxCaption = application->Title;
+    Messages->BoxCaption = application->Title;
     LoadSettings();
     application->OnHint = [this](QObject *sender) { ShowHint(sender); };
-    FileBox1->resize(180, FileBox1->height());
+    FileView->resize(180, FileView->height());
     setWindowTitle(application->Title);
     application->HelpFile = FindHelpFile(application->ExeName());
     ExtractedPanel.Model.ResetGrid();
@@ -88,7 +88,7 @@ void TForm1::FormActivate(QObject *)
         showFolderOf(DirectoryExists(m_lastFolder) ? m_lastFolder : QDir::homePath());
 }
 
-void TForm1::FormDestroy(QObject *)
+void MainWindow::WindowClosing(QObject *)
 {
     // A settings file that cannot be written is reported, but the icons are
     // still released.
@@ -106,20 +106,20 @@ void TForm1::FormDestroy(QObject *)
     }
     // Runs end first: their threads stop between two icons and are waited
     // for, and no command waiting for them runs any more.
-    for (TPanelState *panel : {&ExtractedPanel, &LibraryPanel}) {
+    for (IconPanel *panel : {&ExtractedPanel, &LibraryPanel}) {
         panel->Waiting.clear();
         panel->Running.reset();
     }
     showProgress();
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     StopRuns();
     QWidget::closeEvent(event);
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
@@ -135,7 +135,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::KeyPress && previewKey(widget, keyEvent))
             return true;
         // The mask box has the focus and hands its keys to its edit field.
-        if (widget == ComboBox1 && maskBoxKey(keyEvent))
+        if (widget == MaskBox && maskBoxKey(keyEvent))
             return true;
     } catch (const std::exception &error) {
         Application()->HandleException(this, error);
@@ -144,7 +144,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-bool TForm1::previewKey(QObject *receiver, QKeyEvent *event)
+bool MainWindow::previewKey(QObject *receiver, QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && Running()) {
@@ -153,71 +153,71 @@ bool TForm1::previewKey(QObject *receiver, QKeyEvent *event)
     }
     // The file list: Enter extracts as a double click does, and the menu key
     // or Shift+F10 opens its menu at the current file.
-    if (receiver == FileBox1 && modifiers == Qt::NoModifier
-        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && FileBox1->SelCount() > 0) {
-        FileBox1DblClick(FileBox1);
+    if (receiver == FileView && modifiers == Qt::NoModifier
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && FileView->SelCount() > 0) {
+        FileDoubleClicked(FileView);
         return true;
     }
-    if (receiver == FileBox1
+    if (receiver == FileView
         && ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
             || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier))) {
-        const QRect current = FileBox1->visualRect(FileBox1->currentIndex());
+        const QRect current = FileView->visualRect(FileView->currentIndex());
         const QPoint at = current.isValid() ? current.center() : QPoint(0, 0);
-        PopupMenu1->exec(FileBox1->viewport()->mapToGlobal(at));
+        FileMenu->exec(FileView->viewport()->mapToGlobal(at));
         return true;
     }
     int key = VirtualKeyOf(event);
     if (key == 0)
         return false;
-    FormKeyDown(receiver, key, event->modifiers());
+    WindowKeyDown(receiver, key, event->modifiers());
     return key == 0;
 }
 
-bool TForm1::maskBoxKey(QKeyEvent *event)
+bool MainWindow::maskBoxKey(QKeyEvent *event)
 {
     int key = VirtualKeyOf(event);
     if (event->type() == QEvent::KeyRelease) {
         if (!event->isAutoRepeat())
-            ComboBox1KeyUp(ComboBox1, key, event->modifiers());
+            MaskKeyUp(MaskBox, key, event->modifiers());
         return false;
     }
-    ComboBox1KeyDown(ComboBox1, key, event->modifiers());
+    MaskKeyDown(MaskBox, key, event->modifiers());
     QChar character = KeyCharOf(event);
     if (character.isNull())
         return false;
-    ComboBox1KeyPress(ComboBox1, character);
+    MaskKeyPress(MaskBox, character);
     return character.isNull();
 }
 
-void TForm1::FormKeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
+void MainWindow::WindowKeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
 {
     if (Key == VK_F1) {
         Key = 0;
-        HelpBtnClick(nullptr);
+        ShowHelp(nullptr);
     }
 }
 
-void TForm1::HelpBtnClick(QObject *)
+void MainWindow::ShowHelp(QObject *)
 {
     TApplication *application = Application();
     if (!application->HelpFile.isEmpty())
         application->HelpContext(0);
 }
 
-void TForm1::ShowHint(QObject *)
+void MainWindow::ShowHint(QObject *)
 {
     if (isVisible())
         HintText->setText(StripAccelChars(GetLongHint(Application()->Hint())));
 }
 
-void TForm1::Close1Click(QObject *)
+void MainWindow::ExitProgram(QObject *)
 {
     close();
 }
 
-void TForm1::SpeedButton3Click(QObject *)
+void MainWindow::ShowAbout(QObject *)
 {
-    auto *aboutBox = new TAboutBox(this);
+    auto *aboutBox = new AboutBox(this);
     aboutBox->exec();
     aboutBox->deleteLater();
 }

@@ -58,10 +58,9 @@ int Export(const QStringList &arguments)
     TIcon icon;
     QByteArray record;
     try {
-        QFile file;
-        OpenCollection(path, file);
+        const std::unique_ptr<QFile> file = OpenCollection(path);
         int at = 0;
-        const int records = ReadCollectionRecords(file, [&](const QByteArray &bytes) {
+        const int records = ReadCollectionRecords(*file, [&](const QByteArray &bytes) {
             if (at++ == index)
                 record = bytes;
         });

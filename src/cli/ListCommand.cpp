@@ -12,7 +12,6 @@
 #include "icons/Collection.h"
 #include "icons/IconExtractor.h"
 #include "platform/FileNames.h"
-#include "platform/RegularFile.h"
 
 #include <QFile>
 
@@ -109,13 +108,8 @@ public:
     void run(IconExtractor &extractor, const IconSelection &selection)
     {
         try {
-            {
-                const RegularFile file(m_input.path);
-                if (!file.isOpen())
-                    throw CannotOpen(m_input.path, file.error());
-            }
-            if (ReadsAsCollection(m_input.path))
-                listCollection(selection);
+            if (const ClassifiedFile file = OpenInput(m_input.path); file.kind == FileKind::Collection)
+                listCollection(*file.collection, selection);
             else
                 listIcons(extractor, selection);
         } catch (const std::exception &error) {
@@ -195,10 +189,8 @@ private:
         m_sent = true;
     }
 
-    void listCollection(const IconSelection &selection)
+    void listCollection(QFile &file, const IconSelection &selection)
     {
-        QFile file;
-        OpenCollection(m_input.path, file);
         start("\"collection\"");
         openArray("records");
         // Collection records have no resource ids: a selection takes none.

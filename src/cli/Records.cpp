@@ -3,7 +3,7 @@
 #include "cli/Cli.h"
 #include "icons/Collection.h"
 #include "icons/IconRecord.h"
-#include "platform/RegularFile.h"
+#include "cli/TakenIcons.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,17 +15,12 @@ Bytes AsBytes(const QByteArray &bytes)
     return Bytes(reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()));
 }
 
-void OpenCollection(const QString &path, QFile &file)
+std::unique_ptr<QFile> OpenCollection(const QString &path)
 {
-    RegularFile regular(path);
-    if (!regular.isOpen())
-        throw CannotOpen(path, regular.error());
-    if (!regular.moveInto(file))
-        throw CannotOpen(path, file.errorString());
-    const QString extension = LowerCaseExtension(path);
-    if (extension != QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size()))
-        || !HasCollectionTrailer(file, extension))
+    ClassifiedFile file = OpenInput(path);
+    if (file.kind != FileKind::Collection)
         throw Exception(Texts::tr("not a collection file (.ics ending with the collection trailer)"));
+    return std::move(file.collection);
 }
 
 QImage ImageWithAlpha(const TIcon &icon)

@@ -4,7 +4,6 @@
 #include "icons/Collection.h"
 #include "icons/IconExtractor.h"
 #include "icons/IconRecord.h"
-#include "platform/RegularFile.h"
 
 #include <QFile>
 
@@ -26,33 +25,20 @@ bool IconSelection::takes(const QString &name) const
     return false;
 }
 
-bool ReadsAsCollection(const QString &path)
+ClassifiedFile OpenInput(const QString &path)
 {
-    const QString extension = LowerCaseExtension(path);
-    if (extension != QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size())))
-        return false;
-    const auto file = OpenCollectionFile(path);
-    return HasCollectionTrailer(*file, extension);
+    ClassifiedFile file = ClassifyFile(path);
+    if (!file.openError.isEmpty())
+        throw CannotOpen(path, file.openError);
+    file.throwFailure();
+    return file;
 }
-
-namespace {
-
-void CheckOpens(const QString &path)
-{
-    const RegularFile file(path);
-    if (!file.isOpen())
-        throw CannotOpen(path, file.error());
-}
-
-} // namespace
 
 int IconPlaces(IconExtractor &extractor, const QString &path)
 {
-    CheckOpens(path);
-    if (ReadsAsCollection(path)) {
-        const auto file = OpenCollectionFile(path);
-        return int(std::min<qint64>(file->size() / IconRecordSize, std::numeric_limits<int>::max()));
-    }
+    const ClassifiedFile file = OpenInput(path);
+    if (file.kind == FileKind::Collection)
+        return int(std::min<qint64>(file.collection->size() / IconRecordSize, std::numeric_limits<int>::max()));
     const auto icons = extractor.Icons(path);
     return icons ? int(icons->icons.size()) : 0;
 }
@@ -61,12 +47,11 @@ void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconS
                       const std::function<void(const TakenIcon &icon)> &take, int first, int end,
                       const PassedOver &passedOver)
 {
-    CheckOpens(path);
-    if (ReadsAsCollection(path)) {
+    const ClassifiedFile file = OpenInput(path);
+    if (file.kind == FileKind::Collection) {
         if (!selection.everything())
             return;
-        const auto file = OpenCollectionFile(path);
-        ReadCollectionRecords(*file, first, end, [&](int index, const QByteArray &record) {
+        ReadCollectionRecords(*file.collection, first, end, [&](int index, const QByteArray &record) {
             TIcon icon;
             try {
                 icon.LoadFromBytes(record);

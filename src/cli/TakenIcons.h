@@ -7,6 +7,7 @@
 // engine lists that draw; an icon that does not draw is passed over, and
 // the icons after it keep their places.
 
+#include "icons/FileKind.h"
 #include "icons/IconGraphic.h"
 #include "icons/IconGroup.h"
 
@@ -52,21 +53,22 @@ struct TakenIcon {
     QByteArray record;
 };
 
-// Whether the program reads `path` as a collection. Throws EFOpenError for a
-// .ics file that cannot be opened, EReadError for one shorter than the
-// trailer, as the program's extraction does.
-bool ReadsAsCollection(const QString &path);
+// What `path` is, for a command that reads its icons. Throws "Cannot open
+// file X: reason" for a file that cannot be opened (a folder, a pipe or a
+// device among them, which are not opened: they would block), and
+// EReadError for a .ics file shorter than the trailer, as the program's
+// extraction does.
+ClassifiedFile OpenInput(const QString &path);
 
 // How many places for icons `path` has: the icons the engine lists, or a
 // collection's records; 0 for a file the engine does not read. Throws as
-// ForEachTakenIcon does.
+// OpenInput does.
 int IconPlaces(IconExtractor &extractor, const QString &path);
 
 // Hands each icon of `path` that `selection` takes to `take`, in the file's
 // order; with `first` and `end`, only those whose index lies in
-// [first, end). Throws "Cannot open file X: reason" for a file that cannot
-// be opened (a folder, a pipe or a device among them: they would block); a
-// file the engine does not read simply has no icons. An icon the engine
+// [first, end). Throws as OpenInput does; a file the engine does not read
+// simply has no icons. An icon the engine
 // lists but that does not draw goes to `passedOver` with why, if given.
 using PassedOver = std::function<void(int index, const QString &reason)>;
 void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconSelection &selection,

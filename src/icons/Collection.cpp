@@ -48,19 +48,6 @@ bool HasCollectionTrailer(QIODevice &file, const QString &ext)
     return text.startsWith("Icons" + ext.toUtf8());
 }
 
-bool IsCollectionFile(const QString &fileName)
-{
-    const QString ext = LowerCaseExtension(fileName);
-    if (ext != QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size())))
-        return false;
-    try {
-        const auto file = OpenCollectionFile(fileName);
-        return HasCollectionTrailer(*file, ext);
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
 int ReadCollectionRecords(QIODevice &file, const std::function<void(const QByteArray &record)> &record)
 {
     return ReadCollectionRecords(file, 0, std::numeric_limits<int>::max(),

@@ -47,11 +47,6 @@ std::unique_ptr<QFile> OpenCollectionFile(const QString &fileName);
 // shorter than 13 bytes (Fault::FileTooShort) or cannot be read.
 bool HasCollectionTrailer(QIODevice &file, const QString &ext);
 
-// Whether `fileName` is a collection by the test above: a regular file named
-// ".ics" whose trailer matches. Anything that cannot be opened or read says
-// no; an iCalendar file of the same extension says no.
-bool IsCollectionFile(const QString &fileName);
-
 // Reads the records of `file` from its start: calls `record` with each run of
 // 766 bytes until fewer than 766 are left (the trailer). Returns how many
 // records it read. Throws EReadError when the device reports a read failure.

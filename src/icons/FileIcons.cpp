@@ -1,8 +1,8 @@
 #include "icons/FileIcons.h"
 
 #include "icons/Collection.h"
+#include "icons/FileKind.h"
 #include "icons/IconExtractor.h"
-#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QPainter>
@@ -18,12 +18,6 @@ void takeRecords(QFile &file, const std::function<void(const TIcon &icon, const 
 
 } // namespace
 
-bool IsSpecialFile(const QString &path)
-{
-    const FileStatus status = StatFile(path);
-    return status.exists && !status.regular;
-}
-
 void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
                        const std::function<void(const TIcon &icon)> &take)
 {
@@ -34,17 +28,21 @@ void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
                          const std::function<void(const TIcon &icon, const IconPlace &place)> &take,
                          const std::function<void(int index, Fault fault, const QString &reason)> &passedOver)
 {
-    // A missing file goes on to be opened, so that a collection that vanished
-    // is still reported as one that cannot be opened.
-    if (IsSpecialFile(path))
+    const ClassifiedFile file = ClassifyFile(path);
+    switch (file.kind) {
+    case FileKind::Special:
         return;
-    const QString ext = LowerCaseExtension(path);
-    if (ext == QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size()))) {
-        const auto file = OpenCollectionFile(path);
-        if (HasCollectionTrailer(*file, ext)) {
-            takeRecords(*file, take);
-            return;
-        }
+    case FileKind::Unopenable:
+        // A collection that vanished or cannot be read says so; any other
+        // file that cannot be read simply has no icons.
+        if (HasCollectionName(path))
+            file.throwFailure();
+        return;
+    case FileKind::Collection:
+        takeRecords(*file.collection, take);
+        return;
+    case FileKind::EngineFile:
+        break;
     }
     // A file the engine does not read answers -1; the program counts that as
     // no icons, like a file without any. An icon that does not draw (a
@@ -62,19 +60,19 @@ void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
     });
 }
 
-bool ForEachIconOfCollectionFile(const QString &fileName,
-                                 const std::function<void(const TIcon &icon, const IconPlace &place)> &take)
+FileKind ForEachIconOfCollectionFile(const QString &fileName,
+                                     const std::function<void(const TIcon &icon, const IconPlace &place)> &take)
 {
+    const ClassifiedFile file = ClassifyFile(fileName);
     // A FIFO or a device named like a collection is not opened (it could
     // wait for a writer for good) and gives nothing, like a file without
     // the trailer.
-    if (IsSpecialFile(fileName))
-        return false;
-    const auto file = OpenCollectionFile(fileName);
-    if (!HasCollectionTrailer(*file, LowerCaseExtension(fileName)))
-        return false;
-    takeRecords(*file, take);
-    return true;
+    if (file.kind == FileKind::Special)
+        return file.kind;
+    file.throwFailure();
+    if (file.kind == FileKind::Collection)
+        takeRecords(*file.collection, take);
+    return file.kind;
 }
 
 QImage DrawingOverWhite(const TIcon &icon)

@@ -7,6 +7,7 @@
 // FIFO, a device, a socket, a folder) gives nothing and is never opened. The
 // main window's extraction and the command-line tool both take icons this way.
 
+#include "icons/FileKind.h"
 #include "icons/IconGraphic.h"
 
 #include <QImage>
@@ -15,11 +16,6 @@
 #include <functional>
 
 class IconExtractor;
-
-// Whether `path` (kept as platform/FileNames.h describes) names something
-// that exists but is not a regular file. Opening a FIFO for reading waits for
-// a writer, so such a name is looked at with stat only.
-bool IsSpecialFile(const QString &path);
 
 // Hands each icon of `path` to `take`, in the program's order, skipping empty
 // ones. Throws EFOpenError "Cannot open file %s" for a collection file that
@@ -47,12 +43,11 @@ void ForEachIconOfFileAt(
     const std::function<void(int index, Fault fault, const QString &reason)> &passedOver = {});
 
 // The icons of the collection `fileName` as opening it in a panel gives
-// them: false, and no icons, for anything but a regular file and for a file
-// without the collection trailer. Throws EFOpenError "Cannot open file %s"
-// when it cannot be opened and EReadError "Stream read error" when it is
-// shorter than the trailer or cannot be read.
-bool ForEachIconOfCollectionFile(const QString &fileName,
-                                 const std::function<void(const TIcon &icon, const IconPlace &place)> &take);
+// them, and what the file turned out to be: no icons for anything but a
+// collection. Throws ClassifyFile's failure (EFOpenError "Cannot open file
+// %s", EReadError "Stream read error") for a file that cannot be read.
+FileKind ForEachIconOfCollectionFile(const QString &fileName,
+                                     const std::function<void(const TIcon &icon, const IconPlace &place)> &take);
 
 // The 32 x 32 drawing of `icon` over white, as bitmaps and the clipboard
 // receive it: transparent pixels stay white.

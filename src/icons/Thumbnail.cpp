@@ -1,6 +1,7 @@
 #include "icons/Thumbnail.h"
 
 #include "icons/Collection.h"
+#include "icons/FileKind.h"
 #include "icons/IconExtractor.h"
 #include "platform/Exceptions.h"
 
@@ -16,14 +17,12 @@ constexpr int kSheetIcons = kThumbnailSheetColumns * kThumbnailSheetColumns;
 // Ends the walk over a collection's records once the sheet is full.
 struct SheetFull {};
 
-Result<QImage> CollectionSheet(const QString &path, int size)
+Result<QImage> CollectionSheet(QFile &file, int size)
 {
     std::vector<QImage> pictures;
     try {
-        const auto file = OpenCollectionFile(path);
-        file->seek(0);
         // Records are read only until the sheet is full.
-        ReadCollectionRecords(*file, [&](const QByteArray &record) {
+        ReadCollectionRecords(file, [&](const QByteArray &record) {
             if (pictures.size() >= std::size_t(kSheetIcons))
                 throw SheetFull();
             TIcon icon;
@@ -82,5 +81,6 @@ Result<QImage> MakeThumbnail(const QString &path, int size)
 {
     if (size < 1)
         return Fail(QStringLiteral("a thumbnail of %1 pixels").arg(size));
-    return IsCollectionFile(path) ? CollectionSheet(path, size) : FirstIcon(path, size);
+    const ClassifiedFile file = ClassifyFile(path);
+    return file.kind == FileKind::Collection ? CollectionSheet(*file.collection, size) : FirstIcon(path, size);
 }

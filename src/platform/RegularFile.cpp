@@ -40,8 +40,7 @@ RegularFile::RegularFile(const QString &path)
         return;
     }
     if (!S_ISREG(status.st_mode)) {
-        m_error = S_ISDIR(status.st_mode) ? QCoreApplication::translate("Exception", "is a folder")
-                                          : QCoreApplication::translate("Exception", "not a regular file");
+        m_error = NotRegularFileReason(S_ISDIR(status.st_mode));
         ::close(fd);
         return;
     }
@@ -107,6 +106,12 @@ bool RegularFile::moveInto(QFile &file)
         return false;
     m_fd = -1;
     return true;
+}
+
+QString NotRegularFileReason(bool directory)
+{
+    return directory ? QCoreApplication::translate("Exception", "is a folder")
+                     : QCoreApplication::translate("Exception", "not a regular file");
 }
 
 FileStatus StatFile(const QString &path)

@@ -54,3 +54,7 @@ struct FileStatus {
     std::int64_t modifiedNs = 0;
 };
 FileStatus StatFile(const QString &path);
+
+// Why something that is not a regular file is not read: "is a folder" or
+// "not a regular file", in the user's language.
+QString NotRegularFileReason(bool directory);

@@ -31,12 +31,12 @@ void TestAboutBox::init()
 
 void TestAboutBox::onlyTitleAndCommentsAreCentred()
 {
-    TAboutBox box(nullptr);
+    AboutBox box(nullptr);
     QVERIFY(box.Title->alignment() & Qt::AlignHCenter);
     QVERIFY(box.Comments->alignment() & Qt::AlignHCenter);
     QVERIFY(box.RightsLabel->alignment() & Qt::AlignLeft);
-    QVERIFY(box.Label2->alignment() & Qt::AlignLeft);
-    QVERIFY(box.Label1->alignment() & Qt::AlignLeft);
+    QVERIFY(box.HelpPageLabel->alignment() & Qt::AlignLeft);
+    QVERIFY(box.HelpPageLink->alignment() & Qt::AlignLeft);
 }
 
 void TestAboutBox::aClickIsAPressAndAReleaseOnTheSamePart_data()
@@ -46,14 +46,14 @@ void TestAboutBox::aClickIsAPressAndAReleaseOnTheSamePart_data()
     QTest::addColumn<QString>("outcome");  // "closes", "opens" or "nothing"
 
     QTest::newRow("box border") << "AboutBox" << QPoint(2, 2) << "closes";
-    QTest::newRow("panel") << "Panel1" << QPoint(5, 5) << "closes";
-    QTest::newRow("program picture") << "Image1" << QPoint() << "closes";
+    QTest::newRow("panel") << "Frame" << QPoint(5, 5) << "closes";
+    QTest::newRow("program picture") << "ProgramPicture" << QPoint() << "closes";
     QTest::newRow("title") << "Title" << QPoint() << "closes";
     QTest::newRow("rights line") << "RightsLabel" << QPoint() << "closes";
     QTest::newRow("second line") << "Comments" << QPoint() << "closes";
-    QTest::newRow("link picture") << "Image2" << QPoint() << "opens";
-    QTest::newRow("link text") << "Label1" << QPoint() << "opens";
-    QTest::newRow("maker's name") << "Label2" << QPoint() << "nothing";
+    QTest::newRow("link picture") << "HelpLinkPicture" << QPoint() << "opens";
+    QTest::newRow("link text") << "HelpPageLink" << QPoint() << "opens";
+    QTest::newRow("maker's name") << "HelpPageLabel" << QPoint() << "nothing";
 }
 
 void TestAboutBox::aClickIsAPressAndAReleaseOnTheSamePart()
@@ -61,7 +61,7 @@ void TestAboutBox::aClickIsAPressAndAReleaseOnTheSamePart()
     QFETCH(QString, part);
     QFETCH(QPoint, at);
     QFETCH(QString, outcome);
-    TAboutBox box(nullptr);
+    AboutBox box(nullptr);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QWidget *widget = part == box.objectName() ? &box : box.findChild<QWidget *>(part);
@@ -80,7 +80,7 @@ void TestAboutBox::aClickIsAPressAndAReleaseOnTheSamePart()
 
     // A release without a press on the part is no click either (the maker's
     // name, pressed here, does nothing on a click of its own).
-    QTest::mousePress(box.Label2, Qt::LeftButton);
+    QTest::mousePress(box.HelpPageLabel, Qt::LeftButton);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
     QVERIFY(box.isVisible());
     QCOMPARE(opened(), 0);
@@ -99,16 +99,16 @@ void TestAboutBox::aClickIsAPressAndAReleaseOnTheSamePart()
 
 void TestAboutBox::aDoubleClickOnTheLinkOpensThePageOnce()
 {
-    TAboutBox box(nullptr);
+    AboutBox box(nullptr);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
 
     // What the window system sends for a double click: the second press is
     // followed by the double click, and the second release ends it.
-    QTest::mouseClick(box.Label1, Qt::LeftButton);
-    QTest::mousePress(box.Label1, Qt::LeftButton);
-    QTest::mouseDClick(box.Label1, Qt::LeftButton);
-    QTest::mouseRelease(box.Label1, Qt::LeftButton);
+    QTest::mouseClick(box.HelpPageLink, Qt::LeftButton);
+    QTest::mousePress(box.HelpPageLink, Qt::LeftButton);
+    QTest::mouseDClick(box.HelpPageLink, Qt::LeftButton);
+    QTest::mouseRelease(box.HelpPageLink, Qt::LeftButton);
     QCOMPARE(opened(), 1);
     QVERIFY(box.isVisible());
 }

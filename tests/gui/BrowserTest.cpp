@@ -5,11 +5,11 @@
 
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
-#include "dirbox/DirBox.h"
-#include "dirbox/DriveComboBox.h"
-#include "filebox/FileBox.h"
+#include "foldertree/FolderTree.h"
+#include "foldertree/VolumeComboBox.h"
+#include "filelist/FileListView.h"
 #include "icons/Collection.h"
-#include "msg32/Msg.h"
+#include "messages/MessageBoxes.h"
 #include "platform/Cursor.h"
 #include "support/FakeVolumes.h"
 #include "support/IconFixtures.h"
@@ -38,7 +38,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 using fixtures::CollectionFile;
 using fixtures::SolidRecord;
 
-QStringList captions(const TFileBox *list)
+QStringList captions(const FileListView *list)
 {
     QStringList result;
     for (int i = 0; i < list->ItemCount(); ++i)
@@ -56,29 +56,29 @@ private:
     QString m_disk;
     QString m_stick;
     std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 
-    TForm1 &form() { return *m_form; }
+    MainWindow &form() { return *m_form; }
     FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
     QString progs() const { return m_disk + QStringLiteral("/progs"); }
 
     void openProgs()
     {
-        QTreeWidgetItem *drive = form().DirectoryBox1->DriveNodes().value(m_disk);
+        QTreeWidgetItem *drive = form().FolderBox->DriveNodes().value(m_disk);
         QVERIFY(drive);
         QTreeWidgetItem *folder = nullptr;
         for (int i = 0; i < drive->childCount(); ++i)
             if (drive->child(i)->text(0) == QLatin1String("progs"))
                 folder = drive->child(i);
         QVERIFY(folder);
-        form().DirectoryBox1->setCurrentItem(folder);
-        QCOMPARE(form().FileBox1->Directory(), progs());
+        form().FolderBox->setCurrentItem(folder);
+        QCOMPARE(form().FileView->Directory(), progs());
     }
 
     void select(const QStringList &names)
     {
-        for (int i = 0; i < form().FileBox1->ItemCount(); ++i) {
-            TListItem *item = form().FileBox1->Item(i);
+        for (int i = 0; i < form().FileView->ItemCount(); ++i) {
+            FileListItem *item = form().FileView->Item(i);
             item->SetSelected(names.contains(item->Caption()));
         }
     }
@@ -118,12 +118,12 @@ private slots:
         writeBytes(m_home->filePath(QStringLiteral("pictaro.INI")), "[Options]\n");
         QDir::setCurrent(m_disk);
         qputenv("HOME", QFile::encodeName(m_disk));
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<MainWindow>();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        m_form->ComboBox1->setFocus();
+        m_form->MaskBox->setFocus();
         QTRY_VERIFY(!m_form->windowTitle().startsWith(QStringLiteral("Icons")));
     }
 
@@ -138,119 +138,119 @@ private slots:
     void startupListsTheHomeFolder()
     {
         // No folder kept in the settings: the browser starts at home.
-        QCOMPARE(form().DirectoryBox1->Directory(), m_disk);
-        QCOMPARE(form().FileBox1->Directory(), m_disk);
-        QCOMPARE(form().DriveComboBox1->Drive(), m_disk);
-        QCOMPARE(form().FileBox1->FileMask(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
+        QCOMPARE(form().FolderBox->Directory(), m_disk);
+        QCOMPARE(form().FileView->Directory(), m_disk);
+        QCOMPARE(form().VolumeBox->Drive(), m_disk);
+        QCOMPARE(form().FileView->FileMask(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
     }
 
     void aFolderTypedIntoTheMaskBoxIsShownInTheTree()
     {
-        QLineEdit *edit = form().ComboBox1->lineEdit();
+        QLineEdit *edit = form().MaskBox->lineEdit();
         edit->selectAll();
-        QTest::keyClicks(form().ComboBox1, m_stick + QStringLiteral("/*.ico"));
-        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
-        QCOMPARE(form().FileBox1->Directory(), m_stick);
-        QCOMPARE(captions(form().FileBox1), QStringList({"stick.ico"}));
-        QCOMPARE(form().DirectoryBox1->Directory(), m_stick);
-        QCOMPARE(form().DriveComboBox1->Drive(), m_stick);
+        QTest::keyClicks(form().MaskBox, m_stick + QStringLiteral("/*.ico"));
+        QTest::keyClick(form().MaskBox, Qt::Key_Return);
+        QCOMPARE(form().FileView->Directory(), m_stick);
+        QCOMPARE(captions(form().FileView), QStringList({"stick.ico"}));
+        QCOMPARE(form().FolderBox->Directory(), m_stick);
+        QCOMPARE(form().VolumeBox->Drive(), m_stick);
 
         edit->selectAll();
-        QTest::keyClicks(form().ComboBox1, progs() + QStringLiteral("/*.txt"));
-        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
-        QCOMPARE(form().DirectoryBox1->Directory(), progs());
-        QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt"}));
+        QTest::keyClicks(form().MaskBox, progs() + QStringLiteral("/*.txt"));
+        QTest::keyClick(form().MaskBox, Qt::Key_Return);
+        QCOMPARE(form().FolderBox->Directory(), progs());
+        QCOMPARE(captions(form().FileView), QStringList({"readme.txt"}));
     }
 
     void aChosenFolderIsListedUnderTheMask()
     {
         openProgs();
-        QCOMPARE(captions(form().FileBox1), QStringList({"three.exe", "two.dll"}));
+        QCOMPARE(captions(form().FileView), QStringList({"three.exe", "two.dll"}));
     }
 
     void theDriveBoxMovesTheTreeAndTheList()
     {
-        form().DriveComboBox1->setDrive(m_stick);
-        QCOMPARE(form().DirectoryBox1->Directory(), m_stick);
-        QCOMPARE(form().FileBox1->Directory(), m_stick);
-        QCOMPARE(captions(form().FileBox1), QStringList({"stick.ico"}));
+        form().VolumeBox->setDrive(m_stick);
+        QCOMPARE(form().FolderBox->Directory(), m_stick);
+        QCOMPARE(form().FileView->Directory(), m_stick);
+        QCOMPARE(captions(form().FileView), QStringList({"stick.ico"}));
     }
 
     void typingAMaskFiltersOnlyOnEnter()
     {
         openProgs();
-        QLineEdit *edit = form().ComboBox1->lineEdit();
+        QLineEdit *edit = form().MaskBox->lineEdit();
         edit->selectAll();
-        QTest::keyClicks(form().ComboBox1, QStringLiteral("*.txt"));
-        QCOMPARE(form().ComboBox1->currentText(), QStringLiteral("*.txt"));
-        QCOMPARE(captions(form().FileBox1), QStringList({"three.exe", "two.dll"}));
+        QTest::keyClicks(form().MaskBox, QStringLiteral("*.txt"));
+        QCOMPARE(form().MaskBox->currentText(), QStringLiteral("*.txt"));
+        QCOMPARE(captions(form().FileView), QStringList({"three.exe", "two.dll"}));
 
-        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
-        QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt"}));
-        QCOMPARE(form().ComboBox1->count(), 3);
-        QCOMPARE(form().ComboBox1->itemText(2), QStringLiteral("*.txt"));
+        QTest::keyClick(form().MaskBox, Qt::Key_Return);
+        QCOMPARE(captions(form().FileView), QStringList({"readme.txt"}));
+        QCOMPARE(form().MaskBox->count(), 3);
+        QCOMPARE(form().MaskBox->itemText(2), QStringLiteral("*.txt"));
 
         edit->selectAll();
-        QTest::keyClicks(form().ComboBox1, QStringLiteral("*.EXE"));
-        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
-        QCOMPARE(captions(form().FileBox1), QStringList({"three.exe"}));
-        QCOMPARE(form().ComboBox1->count(), 4);
+        QTest::keyClicks(form().MaskBox, QStringLiteral("*.EXE"));
+        QTest::keyClick(form().MaskBox, Qt::Key_Return);
+        QCOMPARE(captions(form().FileView), QStringList({"three.exe"}));
+        QCOMPARE(form().MaskBox->count(), 4);
         edit->selectAll();
-        QTest::keyClicks(form().ComboBox1, QStringLiteral("*.TXT"));
-        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
-        QCOMPARE(form().ComboBox1->count(), 4);
-        QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt"}));
+        QTest::keyClicks(form().MaskBox, QStringLiteral("*.TXT"));
+        QTest::keyClick(form().MaskBox, Qt::Key_Return);
+        QCOMPARE(form().MaskBox->count(), 4);
+        QCOMPARE(captions(form().FileView), QStringList({"readme.txt"}));
     }
 
     void pickingAMaskFiltersAtOnce()
     {
         openProgs();
-        form().ComboBox1->setCurrentIndex(1);
-        emit form().ComboBox1->activated(1);
-        QCOMPARE(form().FileBox1->FileMask(), QStringLiteral("*.*"));
-        QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt", "three.exe", "two.dll"}));
+        form().MaskBox->setCurrentIndex(1);
+        emit form().MaskBox->activated(1);
+        QCOMPARE(form().FileView->FileMask(), QStringLiteral("*.*"));
+        QCOMPARE(captions(form().FileView), QStringList({"readme.txt", "three.exe", "two.dll"}));
     }
 
     void theSelectionIsEchoedInTheMaskBox()
     {
         openProgs();
         select({"two.dll"});
-        QCOMPARE(form().ComboBox1->currentText(), QStringLiteral("two.dll"));
-        QCOMPARE(form().FileBox1->FileMask(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
+        QCOMPARE(form().MaskBox->currentText(), QStringLiteral("two.dll"));
+        QCOMPARE(form().FileView->FileMask(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
         select({"three.exe", "two.dll"});
-        QCOMPARE(form().ComboBox1->currentText(), QStringLiteral("three.exe"));
+        QCOMPARE(form().MaskBox->currentText(), QStringLiteral("three.exe"));
         select({});
-        QCOMPARE(form().ComboBox1->currentText(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
+        QCOMPARE(form().MaskBox->currentText(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
 
         // Enter then applies the echoed name as a mask.
         select({"two.dll"});
-        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
-        QCOMPARE(captions(form().FileBox1), QStringList({"two.dll"}));
+        QTest::keyClick(form().MaskBox, Qt::Key_Return);
+        QCOMPARE(captions(form().FileView), QStringList({"two.dll"}));
     }
 
     void selectAllUnselectAllAndRefresh()
     {
         openProgs();
-        form().Selectall1Click(nullptr);
-        QCOMPARE(form().FileBox1->SelCount(), 2);
-        form().Unselectall1Click(nullptr);
-        QCOMPARE(form().FileBox1->SelCount(), 0);
+        form().SelectAllFiles(nullptr);
+        QCOMPARE(form().FileView->SelCount(), 2);
+        form().UnselectAllFiles(nullptr);
+        QCOMPARE(form().FileView->SelCount(), 0);
 
         writeBytes(progs() + "/added.exe", ProgramWithSolidIcons({qRgb(5, 5, 5)}));
-        form().Refresh1Click(nullptr);
-        QCOMPARE(captions(form().FileBox1), QStringList({"added.exe", "three.exe", "two.dll"}));
-        form().Selectall1Click(nullptr);
-        QCOMPARE(form().FileBox1->SelCount(), 3);
+        form().RefreshFiles(nullptr);
+        QCOMPARE(captions(form().FileView), QStringList({"added.exe", "three.exe", "two.dll"}));
+        form().SelectAllFiles(nullptr);
+        QCOMPARE(form().FileView->SelCount(), 3);
     }
 
     void aDoubleClickExtractsTheIconsOfAFile()
     {
         openProgs();
         select({"three.exe"});
-        form().FileBox1DblClick(form().FileBox1);
+        form().FileDoubleClicked(form().FileView);
         form().WaitForRuns();
         QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}}));
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QVERIFY(form().ExtractedView->FrameShown());
         QCOMPARE(form().ExtractedView->VertPosition(), 0);
         QCOMPARE(boxes().requests.size(), 0);
@@ -261,35 +261,35 @@ private slots:
     {
         openProgs();
         select({"two.dll", "three.exe"});
-        form().Add1Click(nullptr);
+        form().AddIcons(nullptr);
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 5);
         QCOMPARE(colourAt(3), qRgb(9, 9, 9));
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 5 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 5 Icons"));
     }
 
     void aFileWithoutIconsSaysSo()
     {
         openProgs();
         select({"three.exe"});
-        form().FileBox1DblClick(form().FileBox1);
+        form().FileDoubleClicked(form().FileView);
         form().WaitForRuns();
-        form().ComboBox1->setEditText(QStringLiteral("*.*"));
-        form().ComboBox1Change(form().ComboBox1);
+        form().MaskBox->setEditText(QStringLiteral("*.*"));
+        form().MaskChosen(form().MaskBox);
         select({"readme.txt"});
-        form().FileBox1DblClick(form().FileBox1);
+        form().FileDoubleClicked(form().FileView);
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
         QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONINFORMATION | MB_OK));
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QVERIFY(!form().ExtractedView->FrameShown());
 
-        form().New1Click(nullptr);
+        form().NewCollection(nullptr);
         form().WaitForRuns();
         QCOMPARE(form().Icons.Count(), std::size_t(0));
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted :"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted :"));
         QCOMPARE(boxes().requests.size(), 2);
     }
 
@@ -298,11 +298,11 @@ private slots:
         writeBytes(progs() + "/seven.exe", ProgramWithSolidIcons(std::vector<QRgb>(7, qRgb(7, 7, 7))));
         openProgs();
         select({"seven.exe"});
-        form().FileBox1DblClick(form().FileBox1);
+        form().FileDoubleClicked(form().FileView);
         form().WaitForRuns();
-        form().ScrollBox2MouseMove(form().LibraryView, QPoint(1, 1));
+        form().LibraryPanelMouseMove(form().LibraryView, QPoint(1, 1));
         select({"two.dll"});
-        form().Add1Click(nullptr);
+        form().AddIcons(nullptr);
         form().WaitForRuns();
         QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
         QCOMPARE(iconPlaces()[7], QPoint(88, 48));
@@ -319,7 +319,7 @@ private slots:
         writeBytes(progs() + "/UPPER.ICS", CollectionFile({SolidRecord(qRgb(4, 4, 4))}));
         openProgs();
         select({"four.ics", "UPPER.ICS"});
-        form().FileBox1DblClick(form().FileBox1);
+        form().FileDoubleClicked(form().FileView);
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 4);
         QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}, {128, 8}}));
@@ -329,17 +329,17 @@ private slots:
     {
         writeBytes(progs() + "/tiny.ics", "12345");
         openProgs();
-        form().ComboBox1->setEditText(QStringLiteral("*.*"));
-        form().ComboBox1Change(form().ComboBox1);
-        QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt", "three.exe", "tiny.ics", "two.dll"}));
+        form().MaskBox->setEditText(QStringLiteral("*.*"));
+        form().MaskChosen(form().MaskBox);
+        QCOMPARE(captions(form().FileView), QStringList({"readme.txt", "three.exe", "tiny.ics", "two.dll"}));
         select({"three.exe", "tiny.ics", "two.dll"});
-        form().MenuItem("New1")->trigger();
+        form().MenuItem("NewCollectionItem")->trigger();
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Stream read error"));
         QVERIFY(boxes().requests[0].text.contains(QStringLiteral("tiny.ics is not a whole collection")));
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QCOMPARE(ScreenCursor(), crDefault);
     }
 
@@ -364,14 +364,14 @@ private slots:
         select({"seven.exe", "zz.ics"});
         if (goneBeforeTheRun)
             QVERIFY(QFile::remove(progs() + "/zz.ics"));
-        form().MenuItem("Add1")->trigger();
+        form().MenuItem("AddIconsItem")->trigger();
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), error.contains("%1") ? error.arg(progs()) : error);
         QVERIFY2(boxes().requests[0].text.contains(QStringLiteral("\n\nzz.ics ")),
                  qPrintable(boxes().requests[0].text));
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 7);
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 7 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 7 Icons"));
         QCOMPARE(form().ExtractedView->VertRange(), 88);
         QCOMPARE(ScreenCursor(), crDefault);
     }
@@ -380,8 +380,8 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::newRow("double click") << QString();
-        QTest::newRow("New collection") << QStringLiteral("New1");
-        QTest::newRow("Add icons") << QStringLiteral("Add1");
+        QTest::newRow("New collection") << QStringLiteral("NewCollectionItem");
+        QTest::newRow("Add icons") << QStringLiteral("AddIconsItem");
     }
 
     void aFifoNamedLikeACollectionGivesNothing()
@@ -390,10 +390,10 @@ private slots:
         QFETCH(QString, command);
         QCOMPARE(::mkfifo(QFile::encodeName(progs() + "/pipe.ics").constData(), 0600), 0);
         openProgs();
-        QCOMPARE(captions(form().FileBox1), QStringList({"pipe.ics", "three.exe", "two.dll"}));
+        QCOMPARE(captions(form().FileView), QStringList({"pipe.ics", "three.exe", "two.dll"}));
         const auto run = [&] {
             if (command.isEmpty())
-                form().FileBox1DblClick(form().FileBox1);
+                form().FileDoubleClicked(form().FileView);
             else
                 form().MenuItem(command.toLatin1().constData())->trigger();
             form().WaitForRuns();
@@ -401,7 +401,7 @@ private slots:
         select({"pipe.ics", "three.exe"});
         run();
         QCOMPARE(boxes().requests.size(), 0);
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
 
         // Alone, it finds nothing, which is no error.
         select({"pipe.ics"});
@@ -418,7 +418,7 @@ private slots:
         writeBytes(progs() + "/broken.ics", CollectionFile(QList<QByteArray>(40, broken)));
         openProgs();
         select({"broken.ics", "three.exe"});
-        form().FileBox1DblClick(form().FileBox1);
+        form().FileDoubleClicked(form().FileView);
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 43);
         QCOMPARE(boxes().requests.size(), 1);
@@ -439,14 +439,14 @@ private slots:
         // The first entry begins with "*"; completing to it would apply the
         // default mask instead of the one typed.
         openProgs();
-        form().ComboBox1->lineEdit()->selectAll();
-        QTest::keyClicks(form().ComboBox1, QStringLiteral("*"));
-        QCOMPARE(form().ComboBox1->currentText(), QStringLiteral("*"));
-        QTest::keyClick(form().ComboBox1, Qt::Key_Return);
-        QCOMPARE(form().FileBox1->FileMask(), QStringLiteral("*"));
-        QCOMPARE(captions(form().FileBox1), QStringList({"readme.txt", "three.exe", "two.dll"}));
-        QCOMPARE(form().ComboBox1->count(), 3);
-        QCOMPARE(form().ComboBox1->itemText(2), QStringLiteral("*"));
+        form().MaskBox->lineEdit()->selectAll();
+        QTest::keyClicks(form().MaskBox, QStringLiteral("*"));
+        QCOMPARE(form().MaskBox->currentText(), QStringLiteral("*"));
+        QTest::keyClick(form().MaskBox, Qt::Key_Return);
+        QCOMPARE(form().FileView->FileMask(), QStringLiteral("*"));
+        QCOMPARE(captions(form().FileView), QStringList({"readme.txt", "three.exe", "two.dll"}));
+        QCOMPARE(form().MaskBox->count(), 3);
+        QCOMPARE(form().MaskBox->itemText(2), QStringLiteral("*"));
     }
 };
 

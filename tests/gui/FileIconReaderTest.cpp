@@ -4,7 +4,7 @@
 // file up without holding up the others, and quitting that never waits for
 // a file that is still being read.
 
-#include "browser/FileIconReader.h"
+#include "fileicons/FileIconReader.h"
 #include "support/TestMain.h"
 
 #include <atomic>

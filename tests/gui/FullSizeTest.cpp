@@ -8,8 +8,8 @@
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
 #include "app/model/SourceDrawer.h"
-#include "filebox/FileBox.h"
-#include "msg32/Msg.h"
+#include "filelist/FileListView.h"
+#include "messages/MessageBoxes.h"
 #include "support/IconFixtures.h"
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
@@ -63,12 +63,12 @@ private:
     // Extracts the icons of `name` and gives the first.
     IconId extract(const QString &name)
     {
-        form().FileBox1->SetDirectory(m_dir->path());
-        form().ComboBox1->setEditText(QStringLiteral("*.*"));
-        form().ComboBox1Change(form().ComboBox1);
-        for (int i = 0; i < form().FileBox1->ItemCount(); ++i)
-            form().FileBox1->Item(i)->SetSelected(form().FileBox1->Item(i)->Caption() == name);
-        form().New1Click(nullptr);
+        form().FileView->SetDirectory(m_dir->path());
+        form().MaskBox->setEditText(QStringLiteral("*.*"));
+        form().MaskChosen(form().MaskBox);
+        for (int i = 0; i < form().FileView->ItemCount(); ++i)
+            form().FileView->Item(i)->SetSelected(form().FileView->Item(i)->Caption() == name);
+        form().NewCollection(nullptr);
         form().WaitForRuns();
         const std::vector<IconId> icons = form().ExtractedPanel.Model.VisibleIcons();
         return icons.empty() ? NoIcon : icons.front();
@@ -77,9 +77,9 @@ private:
     // Opens the collection `name` in the library and gives its first icon.
     IconId openInLibrary(const QString &name)
     {
-        form().ScrollBox2MouseMove(form().LibraryView, QPoint(200, 300));
+        form().LibraryPanelMouseMove(form().LibraryView, QPoint(200, 300));
         files().answers = {path(name)};
-        form().Openlibrary1Click(nullptr);
+        form().OpenCollection(nullptr);
         form().WaitForRuns();
         const std::vector<IconId> icons = form().LibraryPanel.Model.VisibleIcons();
         return icons.empty() ? NoIcon : icons.front();
@@ -90,7 +90,7 @@ private:
     {
         form().SelectedIcon = icon;
         form().PopupOnIcon = true;
-        form().IconMenuPopup(nullptr);
+        form().PrepareIconMenu(nullptr);
         form().PopupOnIcon = false;
         return form().MenuItem(item)->statusTip();
     }
@@ -123,8 +123,8 @@ private slots:
 
         // The view panel draws at its size in device pixels by the same rule.
         form().SelectedIcon = extracted;
-        form().View1Click(nullptr);
-        const QList<QAbstractButton *> sizes = form().RadioGroup1->findChildren<QAbstractButton *>();
+        form().ViewIcon(nullptr);
+        const QList<QAbstractButton *> sizes = form().ViewSizeGroup->findChildren<QAbstractButton *>();
         sizes[3]->click(); // 64 x 64
         QCOMPARE(form().ViewImage->Canvas().size(), QSize(64, 64));
         QTRY_COMPARE(Centre(form().ViewImage->Canvas()), Large);
@@ -169,14 +169,14 @@ private slots:
         write("prog.exe", ProgramOf(images));
         const IconId icon = extract("prog.exe");
         form().SelectedIcon = icon;
-        QCOMPARE(hintOf(icon, "Saveas1"), QStringLiteral("Save icon as ... icon"));
+        QCOMPARE(hintOf(icon, "SaveAsIcoItem"), QStringLiteral("Save icon as ... icon"));
 
         // The icon file: the program's own 766 bytes first, every image
         // second, exactly as an icon file of those images holds them.
         files().answers = {path("own"), path("whole")};
         files().chosenTypes = {0, 1};
-        form().Saveas1Click(nullptr);
-        form().Saveas1Click(nullptr);
+        form().SaveIconAsIco(nullptr);
+        form().SaveIconAsIco(nullptr);
         QCOMPARE(files().requests[0].filter,
                  QStringLiteral("Icon (*.ico)|*.ico|Icon with every image of its file (*.ico)|*.ico"));
         QCOMPARE(files().requests[0].filterIndex, 0);
@@ -186,8 +186,8 @@ private slots:
         // The bitmap, and the PNG of the largest image.
         files().answers = {path("own"), path("large")};
         files().chosenTypes = {0, 1};
-        form().SaveIconasBMP1Click(nullptr);
-        form().SaveIconasBMP1Click(nullptr);
+        form().SaveIconAsBmp(nullptr);
+        form().SaveIconAsBmp(nullptr);
         QCOMPARE(files().requests[2].filter,
                  QStringLiteral("Bitmap (*.bmp)|*.bmp|PNG of its largest image (*.png)|*.png"));
         QVERIFY(ReadFile(path("own.bmp")).startsWith("BM"));
@@ -201,7 +201,7 @@ private slots:
         }
 
         // The clipboard: the bitmap as before, the same PNG beside it.
-        form().Copytoclipboard1Click(nullptr);
+        form().CopyIconToClipboard(nullptr);
         QCOMPARE(FakeServices::current().clipboard.images.last().size(), QSize(32, 32));
         QCOMPARE(FakeServices::current().clipboard.pngs.last(), png);
         QCOMPARE(FakeServices::current().messageBox.requests.size(), 0);
@@ -218,18 +218,18 @@ private slots:
 
         for (const IconId icon : {collected, extracted}) {
             const bool fromCollection = icon == collected;
-            QVERIFY(hintOf(icon, "Saveas1").startsWith(QStringLiteral("Save icon as ... icon (only at 32 x 32: ")));
-            QVERIFY(hintOf(icon, "Copytoclipboard1")
+            QVERIFY(hintOf(icon, "SaveAsIcoItem").startsWith(QStringLiteral("Save icon as ... icon (only at 32 x 32: ")));
+            QVERIFY(hintOf(icon, "CopyToClipboardItem")
                         .contains(fromCollection ? QStringLiteral("read from a collection")
                                                  : QStringLiteral("its file changed")));
             form().SelectedIcon = icon;
             files().requests.clear();
             files().answers = {path("own"), path("own")};
-            form().Saveas1Click(nullptr);
-            form().SaveIconasBMP1Click(nullptr);
+            form().SaveIconAsIco(nullptr);
+            form().SaveIconAsBmp(nullptr);
             QCOMPARE(files().requests[0].filter, QStringLiteral("Icon (*.ico)|*.ico"));
             QCOMPARE(files().requests[1].filter, QStringLiteral("Bitmap (*.bmp)|*.bmp"));
-            form().Copytoclipboard1Click(nullptr);
+            form().CopyIconToClipboard(nullptr);
             QVERIFY(FakeServices::current().clipboard.pngs.last().isEmpty());
         }
     }
@@ -243,7 +243,7 @@ private slots:
         files().whileOpen = [this](const FileDialogRequest &) {
             write("prog.exe", ProgramOf({{1, SolidDib(64, 32, Small)}}));
         };
-        QVERIFY_THROWS_EXCEPTION(Exception, form().Saveas1Click(nullptr));
+        QVERIFY_THROWS_EXCEPTION(Exception, form().SaveIconAsIco(nullptr));
         QVERIFY(!QFile::exists(path("whole.ico")));
     }
 };

@@ -41,7 +41,7 @@ class TestHelpPage : public QObject {
 private:
     QString m_text;
     QTemporaryDir m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 
     void verifyMentioned(const QString &caption)
     {
@@ -68,7 +68,7 @@ private slots:
 
         FakeServices::current().reset();
         Application()->SetExeName(m_dir.filePath(QStringLiteral("pictaro")));
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<MainWindow>();
     }
 
     void cleanupTestCase() { m_form.reset(); }
@@ -76,7 +76,7 @@ private slots:
     void menuItemsAreDescribed_data()
     {
         QTest::addColumn<QString>("menu");
-        QTest::newRow("file list") << "PopupMenu1";
+        QTest::newRow("file list") << "FileMenu";
         QTest::newRow("icon panels") << "IconMenu";
     }
 
@@ -98,7 +98,7 @@ private slots:
     void viewSizesAndPanelsAreDescribed()
     {
         for (int i = 0; i < 4; ++i) {
-            auto *size = m_form->findChild<QAbstractButton *>(QStringLiteral("RadioGroup1Item%1").arg(i));
+            auto *size = m_form->findChild<QAbstractButton *>(QStringLiteral("ViewSizeItem%1").arg(i));
             QVERIFY(size);
             verifyMentioned(size->text());
         }

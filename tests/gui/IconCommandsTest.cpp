@@ -7,9 +7,9 @@
 
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
-#include "filebox/FileBox.h"
+#include "filelist/FileListView.h"
 #include "icons/Collection.h"
-#include "msg32/Msg.h"
+#include "messages/MessageBoxes.h"
 #include "platform/Cursor.h"
 #include "platform/Exceptions.h"
 #include "support/IconFixtures.h"
@@ -111,9 +111,9 @@ class TestIconCommands : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 
-    TForm1 &form() { return *m_form; }
+    MainWindow &form() { return *m_form; }
     FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
     FakeFileDialog &files() { return FakeServices::current().fileDialog; }
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -132,16 +132,16 @@ private:
     // Where an icon stands on the panel that holds it, in content coordinates.
     QPoint cellOf(IconId icon)
     {
-        for (const TPanelState *panel : {&form().ExtractedPanel, &form().LibraryPanel})
+        for (const IconPanel *panel : {&form().ExtractedPanel, &form().LibraryPanel})
             if (auto cell = panel->Model.CellOf(icon))
                 return *cell;
         return QPoint(-1, -1);
     }
 
-    void useLibrary() { form().ScrollBox2MouseMove(form().LibraryView, QPoint(200, 300)); }
-    void useExtracted() { form().ScrollBox1MouseMove(form().ExtractedView, QPoint(200, 300)); }
+    void useLibrary() { form().LibraryPanelMouseMove(form().LibraryView, QPoint(200, 300)); }
+    void useExtracted() { form().ExtractedPanelMouseMove(form().ExtractedView, QPoint(200, 300)); }
 
-    void openCollection(const QString &fileName, const char *item = "Openlibrary1")
+    void openCollection(const QString &fileName, const char *item = "OpenCollectionItem")
     {
         files().answers = {fileName};
         form().MenuItem(item)->trigger();
@@ -156,8 +156,8 @@ private slots:
         Application()->SetExeName(path(QStringLiteral("pictaro")));
         Application()->Title = Title;
         writeBytes(path(QStringLiteral("pictaro.INI")), "[Options]\n");
-        m_form = std::make_unique<TForm1>();
-        m_form->FormActivate(m_form.get());
+        m_form = std::make_unique<MainWindow>();
+        m_form->WindowActivated(m_form.get());
         m_form->show();
     }
 
@@ -169,26 +169,26 @@ private slots:
 
     void menuShowsWhatFitsWhereItOpened()
     {
-        const QStringList always = {"Openlibrary1", "N2", "Setbackgroundcolor1", "Setdefaultcolor", "Help2"};
-        const QStringList panelItems = {"Openlibrary1", "Addcollection1", "Savelibraryas1", "Clearlibrary1",
-                                        "N2", "Setbackgroundcolor1", "Setdefaultcolor", "Help2"};
-        form().IconMenuPopup(form().IconMenu);
+        const QStringList always = {"OpenCollectionItem", "CollectionCommandsEnd", "BackgroundColorItem", "DefaultBackgroundItem", "IconMenuHelpItem"};
+        const QStringList panelItems = {"OpenCollectionItem", "AddCollectionItem", "SaveCollectionItem", "ClearCollectionItem",
+                                        "CollectionCommandsEnd", "BackgroundColorItem", "DefaultBackgroundItem", "IconMenuHelpItem"};
+        form().PrepareIconMenu(form().IconMenu);
         QCOMPARE(visibleItems(form().IconMenu), always);
 
         append();
-        form().IconMenuPopup(form().IconMenu);
+        form().PrepareIconMenu(form().IconMenu);
         QCOMPARE(visibleItems(form().IconMenu), panelItems);
 
         form().PopupOnIcon = true;
-        form().IconMenuPopup(form().IconMenu);
+        form().PrepareIconMenu(form().IconMenu);
         QCOMPARE(visibleItems(form().IconMenu).size(), 15);
 
         useLibrary();
         append();
-        form().IconMenuPopup(form().IconMenu);
+        form().PrepareIconMenu(form().IconMenu);
         QStringList allButMove = visibleItems(form().IconMenu);
         QCOMPARE(allButMove.size(), 14);
-        QVERIFY(!allButMove.contains("MoveIcontolibrary1"));
+        QVERIFY(!allButMove.contains("MoveToLibraryItem"));
     }
 
     void rightPressOnAnIconOpensTheMenuOnIt()
@@ -203,29 +203,29 @@ private slots:
                 form().IconMenu->close();
             });
         });
-        form().Image1MouseDown(form().ExtractedView, icon, Qt::RightButton);
+        form().IconMouseDown(form().ExtractedView, icon, Qt::RightButton);
         QVERIFY(wasOnIcon);
         QVERIFY(!form().PopupOnIcon);
-        QVERIFY(shown.contains("View1") && shown.contains("MoveIcontolibrary1"));
+        QVERIFY(shown.contains("ViewItem") && shown.contains("MoveToLibraryItem"));
         QCOMPARE(form().SelectedIcon, icon);
     }
 
     void pressesSelectAndArmDragsOnTheExtractedPanelOnly()
     {
         const IconId extracted = append();
-        form().Image1MouseDown(form().ExtractedView, extracted, Qt::LeftButton);
+        form().IconMouseDown(form().ExtractedView, extracted, Qt::LeftButton);
         QCOMPARE(form().SelectedIcon, extracted);
         QCOMPARE(ControlDrag::Armed(), form().ExtractedView);
         ControlDrag::Disarm();
 
         useLibrary();
         const IconId library = append();
-        form().Image1MouseDown(form().LibraryView, library, Qt::LeftButton);
+        form().IconMouseDown(form().LibraryView, library, Qt::LeftButton);
         QCOMPARE(form().SelectedIcon, library);
         QVERIFY(!ControlDrag::Armed());
 
         // An icon of the panel that is not current is not selected.
-        form().Image1MouseDown(form().ExtractedView, extracted, Qt::LeftButton);
+        form().IconMouseDown(form().ExtractedView, extracted, Qt::LeftButton);
         QCOMPARE(form().SelectedIcon, library);
     }
 
@@ -234,10 +234,10 @@ private slots:
         QList<IconId> icons;
         for (int i = 0; i < 6; ++i)
             icons << append();
-        const QString extractedCaption = form().Label1->text();
+        const QString extractedCaption = form().ExtractedCaption->text();
         for (IconId icon : icons) {
             form().SelectedIcon = icon;
-            form().MoveIcontolibrary1Click(form().MenuItem("MoveIcontolibrary1"));
+            form().MoveIconToLibrary(form().MenuItem("MoveToLibraryItem"));
             QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
         }
         const QList<QPoint> expected = {{8, 8}, {48, 8}, {88, 8}, {128, 8}, {168, 8}, {8, 48}};
@@ -247,8 +247,8 @@ private slots:
             QVERIFY(!form().ExtractedPanel.Model.Holds(icons[i]));
             QVERIFY(!form().LibraryPanel.Model.IsHidden(icons[i]));
         }
-        QCOMPARE(form().Label2->text(), QStringLiteral("Library : 6 Icons"));
-        QCOMPARE(form().Label1->text(), extractedCaption);
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 6 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), extractedCaption);
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 6);
         QCOMPARE(form().ExtractedPanel.Model.Grid().Column, 1);
         QCOMPARE(form().LibraryView->VertRange(), 88);
@@ -260,7 +260,7 @@ private slots:
     void movingWithoutASelectionDoesNothing()
     {
         append();
-        form().MoveIcontolibrary1Click(nullptr);
+        form().MoveIconToLibrary(nullptr);
         QCOMPARE(form().LibraryPanel.Model.IconCount(), 0);
         QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
     }
@@ -274,9 +274,9 @@ private slots:
         useExtracted();
 
         bool accept = false;
-        form().ScrollBox2DragOver(form().Label2, form().ExtractedView, QPoint(), accept);
+        form().LibraryDragOver(form().LibraryCaption, form().ExtractedView, QPoint(), accept);
         QVERIFY(accept);
-        form().ScrollBox2DragOver(form().Label2, form().Label1, QPoint(), accept);
+        form().LibraryDragOver(form().LibraryCaption, form().ExtractedCaption, QPoint(), accept);
         QVERIFY(!accept);
 
         ControlDrag::Begin(form().ExtractedView);
@@ -292,7 +292,7 @@ private slots:
             return enter.isAccepted();
         };
         QWidget *library = form().LibraryView->viewport();
-        QVERIFY(heldOver(form().Label2));
+        QVERIFY(heldOver(form().LibraryCaption));
         QVERIFY(heldOver(library, QPoint(100, 300)));
         QVERIFY(!heldOver(library, cellOf(inLibrary) + QPoint(3, 3)));
         form().LibraryView->MoveFrame(QPoint(85, 85));
@@ -301,7 +301,7 @@ private slots:
         QVERIFY(!heldOver(form().ExtractedView->viewport(), QPoint(100, 300)));
 
         QMimeData data;
-        const QPoint onLabel = form().Label2->mapTo(&form(), QPoint(2, 2));
+        const QPoint onLabel = form().LibraryCaption->mapTo(&form(), QPoint(2, 2));
         QDragEnterEvent enter(onLabel, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &enter);
         QDropEvent drop(onLabel, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -309,7 +309,7 @@ private slots:
         ControlDrag::End();
         QVERIFY(form().LibraryPanel.Model.Holds(dragged));
         QCOMPARE(cellOf(dragged), QPoint(48, 8));
-        QCOMPARE(form().Label2->text(), QStringLiteral("Library : 2 Icons"));
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 2 Icons"));
     }
 
     void removedIconsLeaveAGapAndAreNotSaved()
@@ -318,15 +318,15 @@ private slots:
         const IconId removed = append(qRgb(0, 255, 0));
         append(qRgb(0, 0, 255));
         form().SelectedIcon = removed;
-        form().Hide1Click(nullptr);
+        form().RemoveIcon(nullptr);
         QVERIFY(form().ExtractedPanel.Model.IsHidden(removed));
         QCOMPARE(form().ExtractedView->IconAt(cellOf(removed) + QPoint(3, 3)), NoIcon);
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QCOMPARE(cellOf(append()), QPoint(128, 8));
 
         files().answers = {path("kept.ics")};
-        form().Savelibraryas1Click(nullptr);
+        form().SaveCollection(nullptr);
         const QByteArray saved = ReadFile(path("kept.ics"));
         QCOMPARE(saved.size(), 3 * 766 + 13);
         QCOMPARE(saved.left(766), recordOf(qRgb(255, 0, 0)));
@@ -340,11 +340,11 @@ private slots:
         const IconId c = append(qRgb(0, 0, 255));
         for (IconId icon : {c, a}) {
             form().SelectedIcon = icon;
-            form().MoveIcontolibrary1Click(nullptr);
+            form().MoveIconToLibrary(nullptr);
         }
         useLibrary();
         files().answers = {path("library.ics")};
-        form().Savelibraryas1Click(nullptr);
+        form().SaveCollection(nullptr);
         const QByteArray saved = ReadFile(path("library.ics"));
         QCOMPARE(saved, CollectionFile({recordOf(qRgb(255, 0, 0)), recordOf(qRgb(0, 0, 255))}));
         QCOMPARE(files().requests[0].title, QStringLiteral("Save Icon Collection as ..."));
@@ -356,9 +356,9 @@ private slots:
     {
         const IconId only = append();
         form().SelectedIcon = only;
-        form().Hide1Click(nullptr);
+        form().RemoveIcon(nullptr);
         files().answers = {path("empty.ics")};
-        form().Savelibraryas1Click(nullptr);
+        form().SaveCollection(nullptr);
         QCOMPARE(ReadFile(path("empty.ics")), QByteArray("Icons.ics    "));
 
         openCollection(path("empty.ics"));
@@ -373,7 +373,7 @@ private slots:
         writeBytes(path("icons.ics"), "earlier");
         files().answers = {path("icons.txt")};
         boxes().answers = {idNo};
-        form().Savelibraryas1Click(nullptr);
+        form().SaveCollection(nullptr);
         QCOMPARE(boxes().requests.size(), 1);
         QVERIFY(boxes().requests[0].text.contains(path("icons.ics")));
         QCOMPARE(ReadFile(path("icons.ics")), QByteArray("earlier"));
@@ -381,7 +381,7 @@ private slots:
 
         files().answers = {path("icons")};
         boxes().answers = {idYes};
-        form().Savelibraryas1Click(nullptr);
+        form().SaveCollection(nullptr);
         QCOMPARE(ReadFile(path("icons.ics")).size(), 766 + 13);
         QCOMPARE(files().requests.last().fileName, path("icons.ics"));
     }
@@ -391,7 +391,7 @@ private slots:
         append();
         const QString target = path("missing/icons.ics");
         files().answers = {target};
-        QAction *save = form().MenuItem("Savelibraryas1");
+        QAction *save = form().MenuItem("SaveCollectionItem");
         save->trigger();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Cannot create file %1").arg(target));
@@ -405,7 +405,7 @@ private slots:
         useLibrary();
         openCollection(path("set.ics"));
         QCOMPARE(form().LibraryPanel.Model.IconCount(), 3);
-        QCOMPARE(form().Label2->text(), QStringLiteral("Library : 3 Icons"));
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
         QVERIFY(form().LibraryView->FrameShown());
         QCOMPARE(files().requests[0].title, QStringLiteral("Open Icon Collection ..."));
@@ -413,7 +413,7 @@ private slots:
 
         // Opened icons save back byte for byte, in the file's order.
         files().answers = {path("again.ics")};
-        form().Savelibraryas1Click(nullptr);
+        form().SaveCollection(nullptr);
         QCOMPARE(ReadFile(path("again.ics")), ReadFile(path("set.ics")));
 
         useExtracted();
@@ -469,7 +469,7 @@ private slots:
     {
         writeBytes(path("short.ics"), "0123456789");
         files().answers = {path("short.ics")};
-        form().MenuItem("Openlibrary1")->trigger();
+        form().MenuItem("OpenCollectionItem")->trigger();
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Stream read error"));
@@ -484,7 +484,7 @@ private slots:
             records << recordOf(qRgb(i, 0, 0));
         writeBytes(path("big.ics"), CollectionFile(records));
         append();
-        openCollection(path("big.ics"), "Addcollection1");
+        openCollection(path("big.ics"), "AddCollectionItem");
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 71);
         QCOMPARE(form().ExtractedView->VertRange(), 15 * 40 + 8);
         QVERIFY(form().ExtractedView->VertPosition() > 0);
@@ -503,7 +503,7 @@ private slots:
         openCollection(path("one.ics"));
         form().SelectedIcon = form().ExtractedPanel.Model.Icons().front();
         files().answers = {path("copy")};
-        form().Saveas1Click(nullptr);
+        form().SaveIconAsIco(nullptr);
         QCOMPARE(ReadFile(path("copy.ico")), record);
         QCOMPARE(files().requests.last().filter, QStringLiteral("Icon (*.ico)|*.ico"));
 
@@ -512,7 +512,7 @@ private slots:
         drawn.SetHandle(IconImage(fixtures::ColourfulIcon(3)));
         form().SelectedIcon = form().AppendIcon(drawn);
         files().answers = {path("built.ico")};
-        form().Saveas1Click(nullptr);
+        form().SaveIconAsIco(nullptr);
         const QByteArray built = ReadFile(path("built.ico"));
         QCOMPARE(built.size(), 766);
         QCOMPARE(built.left(8), QByteArray("\0\0\1\0\1\0\x20\x20", 8));
@@ -522,7 +522,7 @@ private slots:
     {
         form().SelectedIcon = append(qRgb(0, 0, 200));
         files().answers = {path("picture")};
-        form().MenuItem("SaveIconasBMP1")->trigger();
+        form().MenuItem("SaveAsBmpItem")->trigger();
         QCOMPARE(files().requests.last().filter, QStringLiteral("Bitmap (*.bmp)|*.bmp"));
         QCOMPARE(files().requests.last().defaultExt, QStringLiteral("bmp"));
         const QByteArray bytes = ReadFile(path("picture.bmp"));
@@ -536,10 +536,10 @@ private slots:
 
         // The icon dialog afterwards offers only its own filter, and back again.
         files().answers = {QString()};
-        form().Saveas1Click(nullptr);
+        form().SaveIconAsIco(nullptr);
         QCOMPARE(files().requests.last().filter, QStringLiteral("Icon (*.ico)|*.ico"));
 
-        form().MenuItem("Copytoclipboard1")->trigger();
+        form().MenuItem("CopyToClipboardItem")->trigger();
         QCOMPARE(FakeServices::current().clipboard.images.size(), 1);
         QCOMPARE(FakeServices::current().clipboard.images[0].pixel(20, 10), qRgb(0, 0, 200));
     }
@@ -550,22 +550,22 @@ private slots:
         const QString browsed = path("browsed"), elsewhere = path("elsewhere"), later = path("later");
         for (const QString &folder : {browsed, elsewhere, later})
             QVERIFY(QDir().mkpath(folder));
-        form().FileBox1->SetDirectory(browsed);
+        form().FileView->SetDirectory(browsed);
 
         // First in the folder being browsed; again, where the user went with
         // that dialog; another dialog keeps to its own.
         files().answers = {elsewhere + "/kept.ics"};
-        form().Savelibraryas1Click(nullptr);
+        form().SaveCollection(nullptr);
         QCOMPARE(files().requests.last().initialDir, browsed);
-        form().Savelibraryas1Click(nullptr);
+        form().SaveCollection(nullptr);
         QCOMPARE(files().requests.last().initialDir, elsewhere);
         QCOMPARE(files().requests.last().fileName, elsewhere + "/kept.ics");
-        form().Openlibrary1Click(nullptr);
+        form().OpenCollection(nullptr);
         QCOMPARE(files().requests.last().initialDir, browsed);
 
         // Once the user browses elsewhere, dialogs follow.
-        form().FileBox1->SetDirectory(later);
-        form().Savelibraryas1Click(nullptr);
+        form().FileView->SetDirectory(later);
+        form().SaveCollection(nullptr);
         QCOMPARE(files().requests.last().initialDir, later);
     }
 
@@ -575,19 +575,19 @@ private slots:
         // bitmap's name, and Enter writes it there, not over the icon.
         form().SelectedIcon = append(qRgb(0, 0, 200));
         files().answers = {path("t1.ico")};
-        form().Saveas1Click(nullptr);
+        form().SaveIconAsIco(nullptr);
         const QByteArray icon = ReadFile(path("t1.ico"));
         QCOMPARE(icon.size(), 766);
 
         files().whileOpen = [this](const FileDialogRequest &request) { files().answers = {request.fileName}; };
-        form().SaveIconasBMP1Click(nullptr);
+        form().SaveIconAsBmp(nullptr);
         QCOMPARE(files().requests.last().fileName, path("t1.bmp"));
         QCOMPARE(boxes().requests.size(), 0);
         QCOMPARE(ReadFile(path("t1.ico")), icon);
         QVERIFY(ReadFile(path("t1.bmp")).startsWith("BM"));
 
         // And back: the icon dialog offers the icon's name again.
-        form().Saveas1Click(nullptr);
+        form().SaveIconAsIco(nullptr);
         QCOMPARE(files().requests.last().fileName, path("t1.ico"));
         QCOMPARE(ReadFile(path("t1.ico")), icon);
     }
@@ -595,17 +595,17 @@ private slots:
     void viewPanelShowsTheIconAtTheChosenSize()
     {
         form().SelectedIcon = append(qRgb(0, 150, 0));
-        form().View1Click(nullptr);
-        QVERIFY(form().Panel5->isVisible());
+        form().ViewIcon(nullptr);
+        QVERIFY(form().ViewPanel->isVisible());
         QCOMPARE(form().ViewImage->Canvas().size(), QSize(32, 32));
         QCOMPARE(form().ViewImage->Canvas().pixel(20, 10), qRgb(0, 150, 0));
 
-        auto items = form().RadioGroup1->findChildren<QAbstractButton *>();
+        auto items = form().ViewSizeGroup->findChildren<QAbstractButton *>();
         items[3]->click();
         QCOMPARE(form().ViewImage->size(), QSize(64, 64));
-        form().SpeedButton4->click();
-        QVERIFY(form().Panel5->isHidden());
-        form().View1Click(nullptr);
+        form().CloseViewButton->click();
+        QVERIFY(form().ViewPanel->isHidden());
+        form().ViewIcon(nullptr);
         QCOMPARE(form().ViewImage->size(), QSize(64, 64));
         // Drawn at the view's size, not blown up from 32 x 32.
         QCOMPARE(form().ViewImage->Canvas().size(), QSize(64, 64));
@@ -619,16 +619,16 @@ private slots:
         auto &colours = FakeServices::current().colorDialog;
         useLibrary();
         colours.answers = {TColor(0x00FF00), std::nullopt};
-        form().Setbackgroundcolor1Click(nullptr);
+        form().ChooseBackgroundColor(nullptr);
         QCOMPARE(colours.requests[0], clBackground);
         QCOMPARE(form().LibraryView->Color(), 0x00FF00);
-        form().Setbackgroundcolor1Click(nullptr);
+        form().ChooseBackgroundColor(nullptr);
         QCOMPARE(form().LibraryView->Color(), 0x00FF00);
 
         useExtracted();
         form().ExtractedView->SetColor(0x0000FF);
         useLibrary();
-        form().SetdefaultcolorClick(nullptr);
+        form().SetDefaultBackground(nullptr);
         QCOMPARE(form().LibraryView->Color(), clBackground);
         QCOMPARE(form().ExtractedView->Color(), 0x0000FF);
     }
@@ -652,7 +652,7 @@ private slots:
         QList<QByteArray> records(broken, bad);
         records.prepend(recordOf(qRgb(2, 2, 2)));
         writeBytes(path("broken.ics"), CollectionFile(records));
-        for (const char *command : {"Openlibrary1", "Addcollection1"}) {
+        for (const char *command : {"OpenCollectionItem", "AddCollectionItem"}) {
             boxes().requests.clear();
             openCollection(path("broken.ics"), command);
             QCOMPARE(boxes().requests.size(), 1);
@@ -670,7 +670,7 @@ private slots:
         // The record is kept as read and saves back unchanged.
         form().SelectedIcon = form().ExtractedPanel.Model.Icons().back();
         files().answers = {path("broken.ico")};
-        form().Saveas1Click(nullptr);
+        form().SaveIconAsIco(nullptr);
         QCOMPARE(ReadFile(path("broken.ico")), bad);
     }
 
@@ -679,10 +679,10 @@ private slots:
         // Opened for reading, a FIFO would wait for a writer for good.
         QCOMPARE(::mkfifo(QFile::encodeName(path("pipe.ics")).constData(), 0600), 0);
         append();
-        openCollection(path("pipe.ics"), "Addcollection1");
+        openCollection(path("pipe.ics"), "AddCollectionItem");
         QCOMPARE(boxes().requests.size(), 0);
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 1);
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 1 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 1 Icons"));
 
         // Open clears the panel first, as for a file without the trailer.
         openCollection(path("pipe.ics"));
@@ -697,8 +697,8 @@ private slots:
         // painted in a colour the panel never uses: none of it may show
         // through the panel or its size group.
         const QColor below(255, 0, 255);
-        for (QWidget *control : form().Panel1->findChildren<QWidget *>()) {
-            if (control == form().Panel5 || form().Panel5->isAncestorOf(control))
+        for (QWidget *control : form().BrowserColumn->findChildren<QWidget *>()) {
+            if (control == form().ViewPanel || form().ViewPanel->isAncestorOf(control))
                 continue;
             QPalette palette = control->palette();
             palette.setColor(QPalette::Base, below);
@@ -706,9 +706,9 @@ private slots:
             control->setPalette(palette);
         }
         form().SelectedIcon = append();
-        form().View1Click(nullptr);
+        form().ViewIcon(nullptr);
         const QImage window = form().grab().toImage();
-        const QRect panel(form().Panel5->mapTo(&form(), QPoint(0, 0)), form().Panel5->size());
+        const QRect panel(form().ViewPanel->mapTo(&form(), QPoint(0, 0)), form().ViewPanel->size());
         int seeThrough = 0;
         for (int y = panel.top(); y <= panel.bottom(); ++y)
             for (int x = panel.left(); x <= panel.right(); ++x)
@@ -716,7 +716,7 @@ private slots:
         QCOMPARE(seeThrough, 0);
 
         // Closed, the browser shows again where it was.
-        form().SpeedButton4Click(nullptr);
+        form().CloseViewPanel(nullptr);
         QCOMPARE(form().grab().toImage().pixelColor(panel.center()), below);
     }
 
@@ -808,13 +808,13 @@ private slots:
         auto &dialogs = files();
         if (how == "open") {
             dialogs.answers = {file};
-            form().MenuItem("Openlibrary1")->trigger();
+            form().MenuItem("OpenCollectionItem")->trigger();
         } else if (how == "named") {
             form().OpenFiles({file});
         } else {
             append();
             dialogs.answers = {file};
-            form().MenuItem("Savelibraryas1")->trigger();
+            form().MenuItem("SaveCollectionItem")->trigger();
         }
         form().WaitForRuns();
 

@@ -6,9 +6,9 @@
 #include "app/AboutBox.h"
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
-#include "dirbox/DirBox.h"
-#include "filebox/FileBox.h"
-#include "msg32/Msg.h"
+#include "foldertree/FolderTree.h"
+#include "filelist/FileListView.h"
+#include "messages/MessageBoxes.h"
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/Keys.h"
 #include "platform/Cursor.h"
@@ -57,7 +57,7 @@ class TestMainWindow : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 
     QString exePath() const { return m_dir->filePath(QStringLiteral("pictaro")); }
     // A settings file beside the executable is used when it is there; a first
@@ -69,10 +69,10 @@ private:
 
     // A window after its first activation, with a settings file so that no
     // greeting gets in the way.
-    TForm1 &activated()
+    MainWindow &activated()
     {
         writeSettings("[Options]\nBgc1=-2147483647\nBgc2=-2147483647\n");
-        m_form->FormActivate(m_form.get());
+        m_form->WindowActivated(m_form.get());
         return *m_form;
     }
 
@@ -100,7 +100,7 @@ private slots:
         Application()->SetExeName(exePath());
         Application()->Title = Title;
         Application()->HelpFile.clear();
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<MainWindow>();
     }
 
     void cleanup()
@@ -113,24 +113,24 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 193, 450);
-        QTest::newRow("DriveComboBox1") << "DriveComboBox1" << QRect(6, 6, 180, 19);
-        QTest::newRow("DirectoryBox1") << "DirectoryBox1" << QRect(6, 30, 180, 148);
-        QTest::newRow("ComboBox1") << "ComboBox1" << QRect(6, 183, 180, 21);
-        QTest::newRow("FileBox1") << "FileBox1" << QRect(6, 210, 180, 232);
-        QTest::newRow("Panel5") << "Panel5" << QRect(52, 106, 88, 222);
+        QTest::newRow("BrowserColumn") << "BrowserColumn" << QRect(0, 0, 193, 450);
+        QTest::newRow("VolumeBox") << "VolumeBox" << QRect(6, 6, 180, 19);
+        QTest::newRow("FolderBox") << "FolderBox" << QRect(6, 30, 180, 148);
+        QTest::newRow("MaskBox") << "MaskBox" << QRect(6, 183, 180, 21);
+        QTest::newRow("FileView") << "FileView" << QRect(6, 210, 180, 232);
+        QTest::newRow("ViewPanel") << "ViewPanel" << QRect(52, 106, 88, 222);
         QTest::newRow("ViewImage") << "ViewImage" << QRect(12, 12, 32, 32);
-        QTest::newRow("RadioGroup1") << "RadioGroup1" << QRect(9, 78, 70, 105);
-        QTest::newRow("SpeedButton4") << "SpeedButton4" << QRect(9, 189, 70, 22);
-        QTest::newRow("Panel2") << "Panel2" << QRect(193, 0, 240, 450);
+        QTest::newRow("ViewSizeGroup") << "ViewSizeGroup" << QRect(9, 78, 70, 105);
+        QTest::newRow("CloseViewButton") << "CloseViewButton" << QRect(9, 189, 70, 22);
+        QTest::newRow("ExtractedColumn") << "ExtractedColumn" << QRect(193, 0, 240, 450);
         QTest::newRow("ExtractedView") << "ExtractedView" << QRect(6, 30, 229, 412);
-        QTest::newRow("Panel3") << "Panel3" << QRect(433, 0, 240, 450);
+        QTest::newRow("LibraryColumn") << "LibraryColumn" << QRect(433, 0, 240, 450);
         QTest::newRow("LibraryView") << "LibraryView" << QRect(6, 30, 229, 412);
-        QTest::newRow("Panel4") << "Panel4" << QRect(0, 450, 674, 31);
+        QTest::newRow("HintBar") << "HintBar" << QRect(0, 450, 674, 31);
         QTest::newRow("HintText") << "HintText" << QRect(6, 9, 568, 13);
-        QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(585, 3, 25, 25);
-        QTest::newRow("SpeedButton3") << "SpeedButton3" << QRect(615, 3, 25, 25);
-        QTest::newRow("SpeedButton2") << "SpeedButton2" << QRect(645, 3, 25, 25);
+        QTest::newRow("HelpButton") << "HelpButton" << QRect(585, 3, 25, 25);
+        QTest::newRow("AboutButton") << "AboutButton" << QRect(615, 3, 25, 25);
+        QTest::newRow("ExitButton") << "ExitButton" << QRect(645, 3, 25, 25);
     }
 
     void layout()
@@ -168,26 +168,26 @@ private slots:
         QFETCH(QRect, extractedView);
         QFETCH(QRect, library);
         QFETCH(int, columns);
-        TForm1 &form = activated();
+        MainWindow &form = activated();
         QList<IconId> icons;
         for (int i = 0; i < 12; ++i)
             icons << form.AppendIcon(newIcon());
         form.UpdatePanelCaption(12);
         form.ExtractedView->ShowFrame(true);
-        form.Image1MouseMove(form.ExtractedView, icons[6]);
+        form.IconMouseMove(form.ExtractedView, icons[6]);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.resize(size);
         QTRY_COMPARE(form.size(), size);
 
-        QCOMPARE(form.DirectoryBox1->height(), treeHeight);
-        QCOMPARE(form.ComboBox1->y(), 35 + treeHeight);
-        QCOMPARE(form.FileBox1->geometry(), fileList);
+        QCOMPARE(form.FolderBox->height(), treeHeight);
+        QCOMPARE(form.MaskBox->y(), 35 + treeHeight);
+        QCOMPARE(form.FileView->geometry(), fileList);
         QCOMPARE(form.ExtractedView->geometry(), extractedView);
-        QCOMPARE(form.Panel3->geometry(), library);
+        QCOMPARE(form.LibraryColumn->geometry(), library);
         QCOMPARE(form.LibraryView->size(), library.size() - QSize(11, 38));
-        QCOMPARE(form.Panel4->geometry(), QRect(0, size.height() - 31, size.width(), 31));
-        QCOMPARE(form.SpeedButton2->geometry(), QRect(size.width() - 29, 3, 25, 25));
+        QCOMPARE(form.HintBar->geometry(), QRect(0, size.height() - 31, size.width(), 31));
+        QCOMPARE(form.ExitButton->geometry(), QRect(size.width() - 29, 3, 25, 25));
         QCOMPARE(form.ExtractedPanel.Model.Columns(), columns);
         QCOMPARE(form.LibraryPanel.Model.Columns(), columns);
 
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(*form.ExtractedPanel.Model.CellOf(icons[6]), seventh);
         QCOMPARE(form.ExtractedView->IconAt(seventh + QPoint(16, 16)), icons[6]);
         QCOMPARE(form.ExtractedView->FramePos(), seventh - QPoint(3, 3));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Extracted : 12 Icons"));
+        QCOMPARE(form.ExtractedCaption->text(), QStringLiteral("Extracted : 12 Icons"));
         const int rows = (12 + columns - 1) / columns;
         QCOMPARE(form.ExtractedView->VertRange(), rows * 40 + 8);
 
@@ -213,27 +213,27 @@ private slots:
         const QString folder = m_dir->filePath(QStringLiteral("icons"));
         QVERIFY(QDir().mkpath(folder));
         // No folder kept yet: the browser starts at home.
-        TForm1 &form = activated();
-        QCOMPARE(form.FileBox1->Directory(), homePath());
+        MainWindow &form = activated();
+        QCOMPARE(form.FileView->Directory(), homePath());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.setGeometry(QRect(120, 90, 900, 640));
         QTRY_COMPARE(form.geometry(), QRect(120, 90, 900, 640));
-        form.FileBox1->SetDirectory(folder);
+        form.FileView->SetDirectory(folder);
         m_form.reset();
 
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<MainWindow>();
         QCOMPARE(m_form->geometry(), QRect(120, 90, 900, 640));
         QVERIFY(!m_form->isMaximized());
-        m_form->FormActivate(m_form.get());
-        QCOMPARE(m_form->FileBox1->Directory(), folder);
+        m_form->WindowActivated(m_form.get());
+        QCOMPARE(m_form->FileView->Directory(), folder);
         QCOMPARE(m_form->ExtractedView->Color(), int(clBackground)); // the colours are still read
 
         // Maximised, it comes back maximised over the same normal place.
         m_form->showMaximized();
         QTRY_VERIFY(m_form->isMaximized());
         m_form.reset();
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<MainWindow>();
         QVERIFY(m_form->windowState() & Qt::WindowMaximized);
         QCOMPARE(m_form->geometry(), QRect(120, 90, 900, 640));
 
@@ -243,10 +243,10 @@ private slots:
         m_form.reset();
         TIniFile(settingsPath()).WriteInteger(QStringLiteral("Window"), QStringLiteral("Width"), 300);
         TIniFile(settingsPath()).WriteString(QStringLiteral("Browser"), QStringLiteral("Folder"), folder);
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<MainWindow>();
         QCOMPARE(m_form->size(), QSize(674, 640));
-        m_form->FormActivate(m_form.get());
-        QCOMPARE(m_form->FileBox1->Directory(), homePath());
+        m_form->WindowActivated(m_form.get());
+        QCOMPARE(m_form->FileView->Directory(), homePath());
     }
 
     void windowStartsAtTheDesignSizeAndGrows()
@@ -259,20 +259,20 @@ private slots:
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Icons"));
         QCOMPARE(m_form->ExtractedPanel.Model.Columns(), 5);
         QCOMPARE(m_form->LibraryPanel.Model.Columns(), 5);
-        QVERIFY(m_form->Panel5->isHidden());
+        QVERIFY(m_form->ViewPanel->isHidden());
         QVERIFY(!m_form->ExtractedView->FrameShown() && !m_form->LibraryView->FrameShown());
         QCOMPARE(m_form->ExtractedView->FramePos(), QPoint(5, 5));
-        QCOMPARE(m_form->Label1->text(), QStringLiteral("Extracted :"));
-        QCOMPARE(m_form->Label2->text(), QStringLiteral("Library :"));
+        QCOMPARE(m_form->ExtractedCaption->text(), QStringLiteral("Extracted :"));
+        QCOMPARE(m_form->LibraryCaption->text(), QStringLiteral("Library :"));
         QCOMPARE(m_form->HintText->text(), QStringLiteral("Use right mouse button to reach program functions !"));
-        QCOMPARE(m_form->ComboBox1->currentText(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
-        QCOMPARE(m_form->ComboBox1->count(), 2);
-        QCOMPARE(m_form->SpeedButton2->toolTip(), QStringLiteral("Exit program"));
+        QCOMPARE(m_form->MaskBox->currentText(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
+        QCOMPARE(m_form->MaskBox->count(), 2);
+        QCOMPARE(m_form->ExitButton->toolTip(), QStringLiteral("Exit program"));
     }
 
     void contextMenus()
     {
-        QCOMPARE(captions(m_form->PopupMenu1),
+        QCOMPARE(captions(m_form->FileMenu),
                  QStringList({"&New collection", "&Add icons", "-", "&Select all", "&Unselect all",
                               "&Refresh", "-", "&Help ...", "&Exit"}));
         QCOMPARE(captions(m_form->IconMenu),
@@ -280,10 +280,10 @@ private slots:
                               "Save Icon as *.&ICO ...", "Save Icon as *.&BMP ...", "-", "&Open collection ...",
                               "&Add collection ...", "&Save collection ...", "Clear co&llection", "-",
                               "Backgro&und color ...", "S&et default background", "&Help ..."}));
-        auto *move = m_form->IconMenu->findChild<QAction *>(QStringLiteral("MoveIcontolibrary1"));
+        auto *move = m_form->IconMenu->findChild<QAction *>(QStringLiteral("MoveToLibraryItem"));
         QVERIFY(move);
         QCOMPARE(move->statusTip(), QStringLiteral("Move Icon to icon library - use also Drag && Drop"));
-        auto *add = m_form->PopupMenu1->findChild<QAction *>(QStringLiteral("Add1"));
+        auto *add = m_form->FileMenu->findChild<QAction *>(QStringLiteral("AddIconsItem"));
         QCOMPARE(add->statusTip(), QStringLiteral("Extract icons and add them to the current collection"));
     }
 
@@ -291,7 +291,7 @@ private slots:
     {
         // No settings file: the first activation greets, binds the panels and
         // sets the caption; a later activation does none of it again.
-        m_form->FormActivate(m_form.get());
+        m_form->WindowActivated(m_form.get());
         QCOMPARE(boxes().requests.size(), 1);
         const MessageBoxRequest greeting = boxes().requests[0];
         QCOMPARE(greeting.caption, Title);
@@ -300,7 +300,7 @@ private slots:
                                                "\n\r\n\rPlease use the right mouse button to activate the menus.\n\r"));
         QCOMPARE(m_form->windowTitle(), Title);
         QCOMPARE(m_form->ExtractedPanel.View, m_form->ExtractedView);
-        QCOMPARE(m_form->LibraryPanel.Caption, m_form->Label2);
+        QCOMPARE(m_form->LibraryPanel.Caption, m_form->LibraryCaption);
         QCOMPARE(m_form->CurrentPanel, &m_form->ExtractedPanel);
 
         m_form->AppendIcon(newIcon());
@@ -323,14 +323,14 @@ private slots:
 
     void f1ShowsHelpAndIsSwallowed()
     {
-        TForm1 &form = activated();
+        MainWindow &form = activated();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.ComboBox1->setFocus();
-        QVERIFY(form.ComboBox1->hasFocus() || QApplication::focusWidget() == static_cast<QWidget *>(form.ComboBox1->lineEdit()));
+        form.MaskBox->setFocus();
+        QVERIFY(form.MaskBox->hasFocus() || QApplication::focusWidget() == static_cast<QWidget *>(form.MaskBox->lineEdit()));
 
         // Without a help file F1 does nothing, but no control sees the key.
-        QSignalSpy edits(form.ComboBox1, &QComboBox::editTextChanged);
+        QSignalSpy edits(form.MaskBox, &QComboBox::editTextChanged);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(FakeServices::current().help.requests.size(), 0);
 
@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(edits.count(), 0);
 
         int key = 'A';
-        form.FormKeyDown(&form, key, Qt::NoModifier);
+        form.WindowKeyDown(&form, key, Qt::NoModifier);
         QCOMPARE(key, int('A'));
     }
 
@@ -350,38 +350,38 @@ private slots:
         QFile page(m_dir->filePath(QStringLiteral("pictaro.html")));
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.close();
-        TForm1 &form = activated();
+        MainWindow &form = activated();
         QCOMPARE(Application()->HelpFile, page.fileName());
-        form.HelpBtnClick(form.SpeedButton1);
+        form.ShowHelp(form.HelpButton);
         QCOMPARE(FakeServices::current().help.requests.size(), 1);
         QCOMPARE(FakeServices::current().help.requests[0].file, page.fileName());
     }
 
     void hintLineFollowsTheHint()
     {
-        TForm1 &form = activated();
+        MainWindow &form = activated();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QStatusTipEvent over(form.SpeedButton2->statusTip());
-        QApplication::sendEvent(form.SpeedButton2, &over);
+        QStatusTipEvent over(form.ExitButton->statusTip());
+        QApplication::sendEvent(form.ExitButton, &over);
         QCOMPARE(form.HintText->text(), QStringLiteral("Exit program"));
 
-        auto *move = form.IconMenu->findChild<QAction *>(QStringLiteral("MoveIcontolibrary1"));
+        auto *move = form.IconMenu->findChild<QAction *>(QStringLiteral("MoveToLibraryItem"));
         QStatusTipEvent menuHint(move->statusTip());
         QApplication::sendEvent(form.IconMenu, &menuHint);
         QCOMPARE(form.HintText->text(), QStringLiteral("Move Icon to icon library - use also Drag & Drop"));
 
         QStatusTipEvent off{QString()};
-        QApplication::sendEvent(form.SpeedButton2, &off);
+        QApplication::sendEvent(form.ExitButton, &off);
         QCOMPARE(form.HintText->text(), QString());
     }
 
     void exitClosesAndSavesSettings()
     {
-        TForm1 &form = activated();
+        MainWindow &form = activated();
         form.show();
         form.ExtractedView->SetColor(0x0000FF);
-        form.Close1Click(form.SpeedButton2);
+        form.ExitProgram(form.ExitButton);
         QVERIFY(!form.isVisible());
         m_form.reset();
         const TIniFile settings(settingsPath());
@@ -391,7 +391,7 @@ private slots:
 
     void firstExitWritesDefaultColours()
     {
-        m_form->FormActivate(m_form.get());
+        m_form->WindowActivated(m_form.get());
         m_form.reset();
         const QByteArray text = readSettings(configSettingsPath());
         QVERIFY2(text.contains("[Options]"), text.constData());
@@ -419,7 +419,7 @@ private slots:
         QFETCH(int, bgc1);
         QFETCH(int, bgc2);
         writeSettings(file);
-        m_form->FormActivate(m_form.get());
+        m_form->WindowActivated(m_form.get());
         QCOMPARE(boxes().requests.size(), 0);
         QCOMPARE(m_form->ExtractedView->Color(), bgc1);
         QCOMPARE(m_form->LibraryView->Color(), bgc2);
@@ -428,7 +428,7 @@ private slots:
     void otherSettingsAreKept()
     {
         writeSettings("; mine\n[Other]\nKey=1\n[Options]\nBgc1=255\nExtra=x\n");
-        m_form->FormActivate(m_form.get());
+        m_form->WindowActivated(m_form.get());
         m_form.reset();
         QCOMPARE(readSettings(settingsPath()), QByteArray("; mine\n[Other]\nKey=1\n[Options]\nBgc1=255\nExtra=x\n"
                                                           "Bgc2=-2147483647\n\n[Browser]\nFolder=")
@@ -440,7 +440,7 @@ private slots:
         FakeVolumes volumes;
         volumes.addRoot(m_dir->path(), 5);
         Volumes::setService(&volumes);
-        m_form->FormActivate(m_form.get());
+        m_form->WindowActivated(m_form.get());
         QCOMPARE(boxes().requests.size(), 1); // greeted, as at every start from a CD-ROM
         m_form.reset();
         Volumes::setService(nullptr);
@@ -453,8 +453,8 @@ private slots:
         // A folder where the settings file should be: no file can replace it,
         // whoever runs the test.
         QVERIFY(QDir().mkpath(configSettingsPath()));
-        TForm1 &form = *m_form;
-        form.FormActivate(&form);
+        MainWindow &form = *m_form;
+        form.WindowActivated(&form);
         form.AppendIcon(newIcon());
         m_form.reset();
         QCOMPARE(boxes().requests.size(), 2); // the greeting, then the failure
@@ -466,10 +466,10 @@ private slots:
 
     void aboutBox()
     {
-        TForm1 &form = activated();
+        MainWindow &form = activated();
         const QString page = m_dir->filePath(QStringLiteral("a folder with a long name/pictaro.html"));
         Application()->HelpFile = page;
-        TAboutBox box(&form);
+        AboutBox box(&form);
         QCOMPARE(box.windowTitle(), QStringLiteral("About ..."));
         QCOMPARE(box.size(), QSize(296, 152));
         QCOMPARE(box.Title->text(), Title);
@@ -478,16 +478,16 @@ private slots:
         QVERIFY(box.windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(!(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         // The link names the help page, shortened to fit.
-        QCOMPARE(box.Label1->toolTip(), page);
-        QVERIFY(box.Label1->text().endsWith(QStringLiteral("pictaro.html")));
-        QVERIFY(box.Label1->fontMetrics().horizontalAdvance(box.Label1->text()) <= box.Label1->width());
-        QCOMPARE(box.Image2->toolTip(), QStringLiteral("The help page: %1").arg(page));
+        QCOMPARE(box.HelpPageLink->toolTip(), page);
+        QVERIFY(box.HelpPageLink->text().endsWith(QStringLiteral("pictaro.html")));
+        QVERIFY(box.HelpPageLink->fontMetrics().horizontalAdvance(box.HelpPageLink->text()) <= box.HelpPageLink->width());
+        QCOMPARE(box.HelpLinkPicture->toolTip(), QStringLiteral("The help page: %1").arg(page));
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
 
-        QTest::mouseClick(box.Image2, Qt::LeftButton);
-        QTest::mouseClick(box.Label1, Qt::LeftButton);
-        QTest::mouseClick(box.Label2, Qt::LeftButton);
+        QTest::mouseClick(box.HelpLinkPicture, Qt::LeftButton);
+        QTest::mouseClick(box.HelpPageLink, Qt::LeftButton);
+        QTest::mouseClick(box.HelpPageLabel, Qt::LeftButton);
         QTest::keyClick(&box, Qt::Key_Left);
         QTest::keyClick(&box, Qt::Key_F5);
         QVERIFY(box.isVisible());
@@ -499,9 +499,9 @@ private slots:
 
         // Without a help page the box says so instead of opening nothing.
         Application()->HelpFile.clear();
-        TAboutBox bare(&form);
-        QCOMPARE(bare.Label1->text(), QStringLiteral("not installed"));
-        bare.Image2Click(bare.Image2);
+        AboutBox bare(&form);
+        QCOMPARE(bare.HelpPageLink->text(), QStringLiteral("not installed"));
+        bare.OpenHelpPage(bare.HelpLinkPicture);
         QCOMPARE(FakeServices::current().help.requests.size(), 2);
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("No help page is installed."));
@@ -515,13 +515,13 @@ private slots:
         page.write("<html><head><title>Pictaro help</title></head><body><p>Every command.</p>"
                    "<p><a href=\"https://example.org/more\">More</a></p></body></html>");
         page.close();
-        TForm1 &form = activated();
+        MainWindow &form = activated();
         QCOMPARE(Application()->HelpFile, page.fileName());
         FakeDesktop &desktop = FakeServices::current().desktop;
         desktop.opens = false;
         Services::setHelp(nullptr);
         int key = VK_F1;
-        form.FormKeyDown(&form, key, Qt::NoModifier);
+        form.WindowKeyDown(&form, key, Qt::NoModifier);
         Services::setHelp(&FakeServices::current().help);
 
         QCOMPARE(desktop.requests, QList<QUrl>{QUrl::fromLocalFile(page.fileName())});
@@ -543,7 +543,7 @@ private slots:
         QTRY_VERIFY(!help);
         desktop.opens = true;
         Services::setHelp(nullptr);
-        form.HelpBtnClick(nullptr);
+        form.ShowHelp(nullptr);
         Services::setHelp(&FakeServices::current().help);
         QCOMPARE(desktop.requests.size(), 3);
         QVERIFY(!HelpWindow::Current());
@@ -560,7 +560,7 @@ private slots:
     void aboutBoxClosesOnCharacterKeys()
     {
         QFETCH(int, key);
-        TAboutBox box(m_form.get());
+        AboutBox box(m_form.get());
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QTest::keyClick(&box, Qt::Key(key), Qt::NoModifier);
@@ -569,7 +569,7 @@ private slots:
 
     void iconsFillTheGridFiveToARow()
     {
-        TForm1 &form = activated();
+        MainWindow &form = activated();
         QList<IconId> icons;
         for (int i = 0; i < 11; ++i)
             icons << form.AppendIcon(newIcon());
@@ -582,14 +582,14 @@ private slots:
         QCOMPARE(form.ExtractedView->IconRect(icons[0]), QRect(8, 8, 32, 32));
         QCOMPARE(form.ExtractedView->IconAt(QPoint(50, 50)), icons[6]);
         QCOMPARE(form.ExtractedView->IconAt(QPoint(44, 50)), NoIcon); // the gap between two cells
-        QCOMPARE(form.Label1->text(), QStringLiteral("Extracted : 11 Icons"));
+        QCOMPARE(form.ExtractedCaption->text(), QStringLiteral("Extracted : 11 Icons"));
         QCOMPARE(form.ExtractedView->VertRange(), 128);
         QCOMPARE(std::vector<IconId>(icons.begin(), icons.end()), panel.Icons());
     }
 
     void clearingFreesOnlyTheCurrentPanelsIcons()
     {
-        TForm1 &form = activated();
+        MainWindow &form = activated();
         form.show();
         form.CurrentPanel = &form.LibraryPanel;
         const IconId kept = form.AppendIcon(newIcon());
@@ -602,11 +602,11 @@ private slots:
         form.ExtractedPanel.Model.Hide(hidden);
         form.ExtractedView->ShowFrame(true);
         form.ExtractedView->MoveFrame(QPoint(45, 5));
-        form.Clearlibrary1Click(nullptr);
+        form.ClearCollection(nullptr);
         QVERIFY(!form.Icons.Holds(hidden));
         QCOMPARE(form.Icons.Count(), std::size_t(1));
         QVERIFY(form.Icons.Holds(kept));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Extracted :"));
+        QCOMPARE(form.ExtractedCaption->text(), QStringLiteral("Extracted :"));
         QCOMPARE(form.windowTitle(), Title + QStringLiteral(" - icons.ics"));
         QVERIFY(!form.ExtractedView->FrameShown());
         QCOMPARE(form.ExtractedView->FramePos(), QPoint(5, 5));
@@ -618,35 +618,35 @@ private slots:
 
         form.CurrentPanel = &form.LibraryPanel;
         form.ClearPanel();
-        QCOMPARE(form.Label2->text(), QStringLiteral("Library :"));
+        QCOMPARE(form.LibraryCaption->text(), QStringLiteral("Library :"));
         QCOMPARE(form.windowTitle(), Title);
         QCOMPARE(form.LibraryView->VertRange(), 0);
     }
 
     void mouseMovesSwitchTheCurrentPanelAndFrame()
     {
-        TForm1 &form = activated();
+        MainWindow &form = activated();
         form.CurrentPanel = &form.LibraryPanel;
         const IconId libraryIcon = form.AppendIcon(newIcon());
         form.LibraryView->ShowFrame(true);
 
         // Back to the extracted panel, which holds nothing: its frame stays
         // hidden and the library's frame stays as it was.
-        form.ScrollBox1MouseMove(form.ExtractedView, QPoint(100, 100));
+        form.ExtractedPanelMouseMove(form.ExtractedView, QPoint(100, 100));
         QCOMPARE(form.CurrentPanel, &form.ExtractedPanel);
         QVERIFY(!form.ExtractedView->FrameShown());
         QVERIFY(form.LibraryView->FrameShown());
 
         // Hovering an icon of the panel that is not current moves no frame.
-        form.Image1MouseMove(form.LibraryView, libraryIcon);
+        form.IconMouseMove(form.LibraryView, libraryIcon);
         QCOMPARE(form.LibraryView->FramePos(), QPoint(5, 5));
 
         form.AppendIcon(newIcon());
         const IconId second = form.AppendIcon(newIcon());
-        form.ScrollBox2MouseMove(form.LibraryView, QPoint(1, 1));
-        form.ScrollBox1MouseMove(form.ExtractedView, QPoint(1, 1));
+        form.LibraryPanelMouseMove(form.LibraryView, QPoint(1, 1));
+        form.ExtractedPanelMouseMove(form.ExtractedView, QPoint(1, 1));
         QVERIFY(form.ExtractedView->FrameShown());
-        form.Image1MouseMove(form.ExtractedView, second);
+        form.IconMouseMove(form.ExtractedView, second);
         QCOMPARE(form.ExtractedView->FramePos(), QPoint(45, 5));
 
         // The same through real mouse moves over the view: over an icon the
@@ -665,7 +665,7 @@ private slots:
 
     void scrollRangeGrowsWithRows()
     {
-        TForm1 &form = activated();
+        MainWindow &form = activated();
         for (int i = 0; i < 50; ++i)
             form.AppendIcon(newIcon());
         form.UpdatePanelCaption(form.ExtractedPanel.Model.IconCount());
@@ -673,7 +673,7 @@ private slots:
         form.AppendIcon(newIcon());
         form.UpdatePanelCaption(form.ExtractedPanel.Model.IconCount());
         QCOMPARE(form.ExtractedView->VertRange(), 448);
-        QCOMPARE(form.Label1->text(), QStringLiteral("Extracted : 51 Icons"));
+        QCOMPARE(form.ExtractedCaption->text(), QStringLiteral("Extracted : 51 Icons"));
     }
 };
 

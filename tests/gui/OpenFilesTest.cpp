@@ -6,9 +6,9 @@
 
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
-#include "dirbox/DirBox.h"
-#include "filebox/FileBox.h"
-#include "msg32/Msg.h"
+#include "foldertree/FolderTree.h"
+#include "filelist/FileListView.h"
+#include "messages/MessageBoxes.h"
 #include "platform/Cursor.h"
 #include "platform/FileNames.h"
 #include "support/FakeVolumes.h"
@@ -67,11 +67,11 @@ private:
     std::unique_ptr<FakeVolumes> m_volumes;
     QString m_disk;
     std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     // Files whose names Qt cannot remove with the temporary folder.
     QList<QByteArray> m_byteNames;
 
-    TForm1 &form() { return *m_form; }
+    MainWindow &form() { return *m_form; }
     FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
     QString progs() const { return m_disk + QStringLiteral("/progs"); }
     QString prog(const QString &name) const { return progs() + QLatin1Char('/') + name; }
@@ -80,7 +80,7 @@ private:
     // shown; returns once the start-up has run.
     void start(const QStringList &files)
     {
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<MainWindow>();
         m_form->OpenFiles(files);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -89,7 +89,7 @@ private:
         m_form->WaitForRuns();
     }
 
-    QList<QRgb> colours(const TPanelState &panel) const
+    QList<QRgb> colours(const IconPanel &panel) const
     {
         QList<QRgb> result;
         for (IconId id : panel.Model.VisibleIcons())
@@ -171,13 +171,13 @@ private slots:
         start({prog("first.ics"), prog("three.exe"), prog("calendar.ics"), prog("second.ics"), prog("two.dll")});
         QCOMPARE(colours(form().LibraryPanel), QList<QRgb>({qRgb(1, 1, 1), qRgb(2, 2, 2), qRgb(3, 3, 3)}));
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - second.ics"));
-        QCOMPARE(form().Label2->text(), QStringLiteral("Library : 3 Icons"));
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
         QCOMPARE(colours(form().ExtractedPanel), QList<QRgb>({qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
                                                              qRgb(9, 9, 9), qRgb(99, 99, 99)}));
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 5 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 5 Icons"));
         QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
-        QCOMPARE(form().DirectoryBox1->Directory(), progs());
-        QCOMPARE(form().FileBox1->Directory(), progs());
+        QCOMPARE(form().FolderBox->Directory(), progs());
+        QCOMPARE(form().FileView->Directory(), progs());
         QCOMPARE(boxes().requests.size(), 0);
     }
 
@@ -222,8 +222,8 @@ private slots:
     void aFolderNamedIsShown()
     {
         start({progs(), prog("second.ics")});
-        QCOMPARE(form().DirectoryBox1->Directory(), progs());
-        QCOMPARE(form().FileBox1->Directory(), progs());
+        QCOMPARE(form().FolderBox->Directory(), progs());
+        QCOMPARE(form().FileView->Directory(), progs());
         QCOMPARE(form().LibraryPanel.Model.IconCount(), 1);
         QCOMPARE(boxes().requests.size(), 0);
     }
@@ -234,8 +234,8 @@ private slots:
         QDir().mkpath(m_disk + QStringLiteral("/.hidden"));
         writeBytes(m_disk + QStringLiteral("/.hidden/two.dll"), ProgramWithSolidIcons({qRgb(9, 9, 9)}));
         start({m_disk + QStringLiteral("/.hidden/two.dll")});
-        QCOMPARE(form().FileBox1->Directory(), m_disk + QStringLiteral("/.hidden"));
-        QCOMPARE(form().DirectoryBox1->Directory(), m_disk);
+        QCOMPARE(form().FileView->Directory(), m_disk + QStringLiteral("/.hidden"));
+        QCOMPARE(form().FolderBox->Directory(), m_disk);
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 1);
     }
 
@@ -251,10 +251,10 @@ private slots:
         QCOMPARE(answer.action, Qt::CopyAction);
         QCOMPARE(colours(form().ExtractedPanel), QList<QRgb>({qRgb(9, 9, 9), qRgb(99, 99, 99), qRgb(255, 0, 0),
                                                              qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(3, 3, 3)}));
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 6 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 6 Icons"));
         QCOMPARE(form().LibraryPanel.Model.IconCount(), 0);
 
-        for (QWidget *target : {static_cast<QWidget *>(form().Label1), form().ExtractedView->viewport()})
+        for (QWidget *target : {static_cast<QWidget *>(form().ExtractedCaption), form().ExtractedView->viewport()})
             QVERIFY(drag(target, urlsOf({prog("three.exe")}), false).accepted);
         QCOMPARE(boxes().requests.size(), 0);
         drag(form().ExtractedView, urlsOf({prog("readme.txt")}), true);

@@ -7,10 +7,10 @@
 
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
-#include "filebox/FileBox.h"
+#include "filelist/FileListView.h"
 #include "icons/FileIcons.h"
 #include "icons/IconExtractor.h"
-#include "msg32/Msg.h"
+#include "messages/MessageBoxes.h"
 #include "support/IconFixtures.h"
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
@@ -44,7 +44,7 @@ QByteArray manyRecords(int count)
 }
 
 // The records a panel would save, in its order.
-QList<QByteArray> recordsOf(TForm1 &form, const TPanelState &panel)
+QList<QByteArray> recordsOf(MainWindow &form, const IconPanel &panel)
 {
     QList<QByteArray> records;
     for (IconId icon : panel.Model.VisibleIcons())
@@ -60,7 +60,7 @@ class TestPanelRuns : public QObject, public WindowUnderTest {
 private:
     // Opens `name` into the current panel from the icon menu, without
     // waiting for the run.
-    void startOpening(const QString &name, const char *item = "Openlibrary1")
+    void startOpening(const QString &name, const char *item = "OpenCollectionItem")
     {
         FakeServices::current().fileDialog.answers = {path(name)};
         form().MenuItem(item)->trigger();
@@ -70,11 +70,11 @@ private:
     // files when empty).
     void selectFiles(const QStringList &names = {})
     {
-        form().FileBox1->SetDirectory(m_dir->path());
-        form().ComboBox1->setEditText(QStringLiteral("*.*"));
-        form().ComboBox1Change(form().ComboBox1);
-        for (int i = 0; i < form().FileBox1->ItemCount(); ++i) {
-            TListItem *item = form().FileBox1->Item(i);
+        form().FileView->SetDirectory(m_dir->path());
+        form().MaskBox->setEditText(QStringLiteral("*.*"));
+        form().MaskChosen(form().MaskBox);
+        for (int i = 0; i < form().FileView->ItemCount(); ++i) {
+            FileListItem *item = form().FileView->Item(i);
             item->SetSelected(names.isEmpty() || names.contains(item->Caption()));
         }
     }
@@ -97,7 +97,7 @@ private slots:
         write("c.dll", fixtures::ProgramWithSolidIcons({qRgb(0, 0, 255)}));
         write("d.txt", "no icons here");
         selectFiles();
-        form().New1Click(nullptr);
+        form().NewCollection(nullptr);
         QVERIFY(form().Running());
         form().WaitForRuns();
 
@@ -108,7 +108,7 @@ private slots:
         for (const char *name : {"a.exe", "b.ics", "c.dll", "d.txt"})
             ForEachIconOfFile(extractor, path(name), [&](const TIcon &icon) { expected << icon.SaveToBytes(); });
         QCOMPARE(recordsOf(form(), form().ExtractedPanel), expected);
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 6 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 6 Icons"));
         QCOMPARE(form().ExtractedView->VertRange(), 88);
         QVERIFY(form().ExtractedView->FrameShown());
         QCOMPARE(boxes().requests.size(), 1);
@@ -123,10 +123,10 @@ private slots:
         boxes().requests.clear();
         write("b2.ics", "0123456789");
         selectFiles({"b.ics", "b2.ics", "c.dll"});
-        form().New1Click(nullptr);
+        form().NewCollection(nullptr);
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QCOMPARE(boxes().requests.size(), 2);
         QVERIFY(boxes().requests[0].text.contains(QStringLiteral("2 icons cannot be drawn")));
         QCOMPARE(boxes().requests[1].firstLine(), QStringLiteral("Stream read error"));
@@ -145,7 +145,7 @@ private slots:
         QFETCH(bool, byEscape);
         constexpr int records = 40000;
         write("big.ics", manyRecords(records));
-        form().ScrollBox2MouseMove(form().LibraryView, QPoint(100, 300));
+        form().LibraryPanelMouseMove(form().LibraryView, QPoint(100, 300));
         startOpening("big.ics");
         QVERIFY(form().Running());
         // The run reads ahead of the window by a bounded number of icons
@@ -159,8 +159,8 @@ private slots:
         QVERIFY(form().StopButton->isVisible());
         if (byEscape) {
             // Wherever the focus is.
-            form().FileBox1->setFocus();
-            QTest::keyClick(form().FileBox1, Qt::Key_Escape);
+            form().FileView->setFocus();
+            QTest::keyClick(form().FileView, Qt::Key_Escape);
         }
         else
             form().StopButton->click();
@@ -168,7 +168,7 @@ private slots:
 
         const int kept = form().LibraryPanel.Model.IconCount();
         QVERIFY2(kept > 0 && kept < records, qPrintable(QString::number(kept)));
-        QCOMPARE(form().Label2->text(), QStringLiteral("Library : %1 Icons").arg(kept));
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : %1 Icons").arg(kept));
         QCOMPARE(int(form().LibraryPanel.Model.VisibleIcons().size()), kept);
         QCOMPARE(recordsOf(form(), form().LibraryPanel).last(), SolidRecord(qRgb((kept - 1) % 256, (kept - 1) / 256, 7)));
         QCOMPARE(boxes().requests.size(), 0);
@@ -181,10 +181,10 @@ private slots:
     {
         write("big.ics", manyRecords(20000));
         selectFiles({"big.ics"});
-        form().New1Click(nullptr);
+        form().NewCollection(nullptr);
         QTRY_VERIFY(form().ExtractedPanel.Model.IconCount() > 0);
         QVERIFY(form().Running());
-        form().Close1Click(nullptr);
+        form().ExitProgram(nullptr);
         QVERIFY(!form().isVisible());
         m_form.reset(); // waits for the run's thread, which stops at once
         QCOMPARE(boxes().requests.size(), 0);
@@ -196,7 +196,7 @@ private slots:
         write("one.ics", CollectionFile({SolidRecord(qRgb(50, 60, 70))}));
         startOpening("big.ics");
         QVERIFY(form().Running());
-        for (const char *item : {"Clearlibrary1", "Openlibrary1", "Addcollection1"}) {
+        for (const char *item : {"ClearCollectionItem", "OpenCollectionItem", "AddCollectionItem"}) {
             boxes().requests.clear();
             FakeServices::current().fileDialog.answers = {path("one.ics")};
             form().MenuItem(item)->trigger();
@@ -232,7 +232,7 @@ private slots:
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2000);
         QCOMPARE(form().Icons.Count(), std::size_t(2000));
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 2000 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 2000 Icons"));
         QVERIFY2(boxes().requests[0].text.startsWith(QStringLiteral("The panels hold as many icons as this machine allows")),
                  qPrintable(boxes().requests[0].text));
         QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONEXCLAMATION | MB_OK));
@@ -312,7 +312,7 @@ private slots:
 
         // Enter views the icon.
         QTest::keyClick(panel, Qt::Key_Return);
-        QVERIFY(form().Panel5->isVisible());
+        QVERIFY(form().ViewPanel->isVisible());
         QCOMPARE(form().ViewImage->Canvas().pixel(20, 10), qRgb(0, 100, 0));
 
         // Ctrl+C copies it.
@@ -324,7 +324,7 @@ private slots:
         QTest::keyClick(panel, Qt::Key_Delete);
         QVERIFY(form().ExtractedPanel.Model.IsHidden(icons[0]));
         QCOMPARE(form().ExtractedView->Cursor(), icons[1]);
-        QCOMPARE(form().Label1->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
 
         // The menu key and Shift+F10 open the icon menu on the cursor.
         for (const auto &[key, modifiers] : {std::pair{Qt::Key_Menu, Qt::NoModifier},
@@ -346,8 +346,8 @@ private slots:
         write("a.exe", fixtures::ProgramWithSolidIcons({qRgb(255, 0, 0), qRgb(0, 255, 0)}));
         QVERIFY(QTest::qWaitForWindowExposed(&form()));
         selectFiles({"a.exe"});
-        form().FileBox1->setFocus();
-        QTest::keyClick(form().FileBox1, Qt::Key_Return);
+        form().FileView->setFocus();
+        QTest::keyClick(form().FileView, Qt::Key_Return);
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2);
 
@@ -359,13 +359,13 @@ private slots:
         QCOMPARE(form().CurrentPanel, &form().LibraryPanel);
 
         // Shift+F10 in the file list opens its menu.
-        form().FileBox1->setFocus();
+        form().FileView->setFocus();
         bool opened = false;
-        connect(form().PopupMenu1, &QMenu::aboutToShow, this, [&] {
+        connect(form().FileMenu, &QMenu::aboutToShow, this, [&] {
             opened = true;
-            QTimer::singleShot(0, form().PopupMenu1, [&] { form().PopupMenu1->close(); });
+            QTimer::singleShot(0, form().FileMenu, [&] { form().FileMenu->close(); });
         });
-        QTest::keyClick(form().FileBox1, Qt::Key_F10, Qt::ShiftModifier);
+        QTest::keyClick(form().FileView, Qt::Key_F10, Qt::ShiftModifier);
         QVERIFY(opened);
     }
 };

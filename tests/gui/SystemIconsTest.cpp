@@ -3,7 +3,7 @@
 // fallback, FIFOs that must never be opened, and names that are not UTF-8.
 
 #include "icons/Collection.h"
-#include "browser/SystemIcons.h"
+#include "fileicons/SystemIcons.h"
 #include "support/FakeVolumes.h"
 #include "support/ResourceWriters.h"
 #include "platform/FileNames.h"

@@ -20,12 +20,12 @@ private:
 
     // A window made after the translators are installed, as the program makes
     // it; it saves no settings of the user's.
-    std::unique_ptr<TForm1> window()
+    std::unique_ptr<MainWindow> window()
     {
         Application()->SetExeName(m_dir->filePath(QStringLiteral("pictaro")));
-        return std::make_unique<TForm1>();
+        return std::make_unique<MainWindow>();
     }
-    static QString menuText(const TForm1 &form, const char *item)
+    static QString menuText(const MainWindow &form, const char *item)
     {
         const auto *action = form.findChild<QAction *>(QString::fromLatin1(item));
         return action ? action->text() : QStringLiteral("(no item %1)").arg(QString::fromLatin1(item));
@@ -78,9 +78,9 @@ private slots:
 
         QCOMPARE(InstallTranslators(QLocale(locale), m_translations), found);
         const auto form = window();
-        QCOMPARE(form->Label1->text(), extracted);
+        QCOMPARE(form->ExtractedCaption->text(), extracted);
         QCOMPARE(PanelCaption(false, 2), library);
-        QCOMPARE(menuText(*form, "New1"), menuItem);
+        QCOMPARE(menuText(*form, "NewCollectionItem"), menuItem);
         QCOMPARE(form->HintText->text(), hint);
     }
 
@@ -101,18 +101,18 @@ private slots:
     {
         QVERIFY(InstallTranslators(QLocale(QStringLiteral("de_DE")), {QStringLiteral(PICTARO_PARTIAL_TRANSLATIONS)}));
         const auto form = window();
-        QCOMPARE(form->Label1->text(), QStringLiteral("Extrahiert :"));
-        QCOMPARE(menuText(*form, "Add1"), QStringLiteral("Symbole &hinzufügen"));
-        QCOMPARE(form->Label2->text(), QStringLiteral("Library :"));
+        QCOMPARE(form->ExtractedCaption->text(), QStringLiteral("Extrahiert :"));
+        QCOMPARE(menuText(*form, "AddIconsItem"), QStringLiteral("Symbole &hinzufügen"));
+        QCOMPARE(form->LibraryCaption->text(), QStringLiteral("Library :"));
         QCOMPARE(PanelCaption(false, 3), QStringLiteral("Library : 3 Icons"));
-        QCOMPARE(menuText(*form, "New1"), QStringLiteral("&New collection"));
+        QCOMPARE(menuText(*form, "NewCollectionItem"), QStringLiteral("&New collection"));
         QCOMPARE(form->HintText->text(), QStringLiteral("Use right mouse button to reach program functions !"));
     }
 
     void aMissingTranslationFolderIsNoError()
     {
         QVERIFY(!InstallTranslators(QLocale(QStringLiteral("de_DE")), {m_dir->filePath(QStringLiteral("none"))}));
-        QCOMPARE(window()->Label1->text(), QStringLiteral("Extracted :"));
+        QCOMPARE(window()->ExtractedCaption->text(), QStringLiteral("Extracted :"));
     }
 
     void qtsOwnDialogsFollowTheLanguage()

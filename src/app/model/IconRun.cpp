@@ -39,7 +39,7 @@ void IconRun::work(QStringList paths)
     QString current; // the file being read
     int passedOver = 0;
     std::optional<UndrawableIcon> firstPassedOver;
-    bool collectionFound = false;
+    FileKind fileKind = FileKind::Special;
     // A record's icon comes with where it lies when it cannot be drawn.
     const auto recordIcon = [&](const TIcon &icon, const IconPlace &place) {
         RunIcon taken{icon, IconSource(), std::nullopt};
@@ -53,8 +53,8 @@ void IconRun::work(QStringList paths)
             setProgress({1, 1, ExtractFileName(current), 0});
             // A file that gives an icon is a collection, also when the run
             // is stopped before its end.
-            collectionFound = ForEachIconOfCollectionFile(current, [&](const TIcon &icon, const IconPlace &place) {
-                collectionFound = true;
+            fileKind = ForEachIconOfCollectionFile(current, [&](const TIcon &icon, const IconPlace &place) {
+                fileKind = FileKind::Collection;
                 push(recordIcon(icon, place));
             });
         } else {
@@ -92,7 +92,7 @@ void IconRun::work(QStringList paths)
     m_errorFile = error ? current : QString();
     m_passedOver = passedOver;
     m_firstPassedOver = std::move(firstPassedOver);
-    m_collectionFound = collectionFound;
+    m_fileKind = fileKind;
     m_done = true;
     wakeLocked(lock);
 }
@@ -144,7 +144,7 @@ IconRun::Taken IconRun::Take(std::size_t most)
     taken.progress = m_progress;
     taken.finished = m_done && m_waiting.empty();
     taken.stopped = m_stopAsked;
-    taken.collectionFound = m_collectionFound;
+    taken.fileKind = m_fileKind;
     if (taken.finished) {
         taken.error = m_error;
         taken.errorFile = m_errorFile;

@@ -17,6 +17,7 @@
 // stops it and waits for its thread.
 
 #include "app/model/IconStore.h"
+#include "icons/FileKind.h"
 #include "icons/IconGraphic.h"
 
 #include <QString>
@@ -83,7 +84,9 @@ public:
         RunProgress progress;
         bool finished = false;        // nothing more will come
         bool stopped = false;         // it ended early because it was asked to
-        bool collectionFound = false; // Collection: the file was a collection
+        // Collection: what the file turned out to be (a file that gave an
+        // icon is a collection, also when the run stopped before its end).
+        FileKind fileKind = FileKind::Special;
         std::exception_ptr error;     // what ended it early, as the commands throw it
         QString errorFile;            // the path being read when it came
         // Extract: icons of the files that the engine could not draw and
@@ -113,7 +116,7 @@ private:
     RunProgress m_progress;
     bool m_stopAsked = false;
     bool m_done = false;
-    bool m_collectionFound = false;
+    FileKind m_fileKind = FileKind::Special;
     bool m_wakePending = false;
     std::exception_ptr m_error;
     QString m_errorFile;

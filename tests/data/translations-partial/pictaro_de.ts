@@ -18,7 +18,7 @@
     </message>
 </context>
 <context>
-    <name>TForm1</name>
+    <name>MainWindow</name>
     <message>
         <source>&amp;Add icons</source>
         <translation>Symbole &amp;hinzufügen</translation>

@@ -8,7 +8,7 @@
 //     private slots:
 //         void init() { openWindow(); }
 //         void cleanup() { closeWindow(); }
-//         void something() { write("a.exe", ...); form().New1Click(nullptr); ... }
+//         void something() { write("a.exe", ...); form().NewCollection(nullptr); ... }
 //     };
 
 #include "app/MainWindow.h"
@@ -30,18 +30,18 @@ protected:
         Application()->SetExeName(path(QStringLiteral("pictaro")));
         Application()->Title = QStringLiteral("Pictaro 1.0");
         QVERIFY(fixtures::WriteFile(path(QStringLiteral("pictaro.INI")), "[Options]\n"));
-        m_form = std::make_unique<TForm1>();
-        m_form->FormActivate(m_form.get());
+        m_form = std::make_unique<MainWindow>();
+        m_form->WindowActivated(m_form.get());
         m_form->show();
     }
     void closeWindow() { m_form.reset(); }
 
-    TForm1 &form() { return *m_form; }
+    MainWindow &form() { return *m_form; }
     FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
     FakeFileDialog &files() { return FakeServices::current().fileDialog; }
     QString path(const QString &name) const { return m_dir->filePath(name); }
     void write(const QString &name, const QByteArray &bytes) { QVERIFY(fixtures::WriteFile(path(name), bytes)); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };

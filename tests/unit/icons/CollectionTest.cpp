@@ -1,4 +1,5 @@
 #include "icons/Collection.h"
+#include "icons/FileKind.h"
 
 #include "support/IconFixtures.h"
 #include "support/TestFiles.h"
@@ -138,9 +139,9 @@ TEST_F(Collection, ShortOrMissingFilesFailLikeTheClassLibrary)
     }
 }
 
-// Which files a caller that is handed names (the window's file arguments,
-// drops) takes for collections: the trailer decides, never the extension
-// alone, and nothing unreadable is one.
+// What every caller takes a path for: the trailer decides, never the
+// extension alone; nothing unreadable is a collection, and nothing that is
+// not a regular file is opened.
 TEST_F(Collection, WhichFilesAreCollections)
 {
     ASSERT_EQ(SaveCollectionFile(path("icons.ics"), std::vector<TIcon>{extracted(1)}), 1);
@@ -153,13 +154,27 @@ TEST_F(Collection, WhichFilesAreCollections)
 
     const struct {
         const char *name;
-        bool collection;
+        FileKind kind;
     } cases[] = {
-        {"icons.ics", true},     {"EMPTY.ICS", true},  {"calendar.ics", false}, {"short.ics", false},
-        {"records.ico", false},  {"folder.ics", false}, {"pipe.ics", false},    {"missing.ics", false},
+        {"icons.ics", FileKind::Collection},    {"EMPTY.ICS", FileKind::Collection},
+        {"calendar.ics", FileKind::EngineFile}, {"records.ico", FileKind::EngineFile},
+        {"short.ics", FileKind::Unopenable},    {"missing.ics", FileKind::Unopenable},
+        {"missing.exe", FileKind::Unopenable},  {"folder.ics", FileKind::Special},
+        {"pipe.ics", FileKind::Special},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(IsCollectionFile(path(c.name)), c.collection) << c.name;
+    for (const auto &c : cases) {
+        const ClassifiedFile file = ClassifyFile(path(c.name));
+        EXPECT_EQ(file.kind, c.kind) << c.name;
+        EXPECT_EQ(IsCollectionFile(path(c.name)), c.kind == FileKind::Collection) << c.name;
+        // Only what cannot be read carries why, as the window shows it.
+        EXPECT_EQ(bool(file.failure), !file.readable()) << c.name;
+    }
+    // A collection comes open at its first record.
+    const ClassifiedFile icons = ClassifyFile(path("icons.ics"));
+    ASSERT_TRUE(icons.collection);
+    EXPECT_EQ(icons.collection->read(IconRecordSize), extracted(1).SaveToBytes());
+    EXPECT_THROW(ClassifyFile(path("short.ics")).throwFailure(), EReadError);
+    EXPECT_THROW(ClassifyFile(path("pipe.ics")).throwFailure(), EFOpenError);
 }
 
 TEST_F(Collection, WrongTrailerLoadsNothing)

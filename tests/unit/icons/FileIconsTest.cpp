@@ -1,4 +1,5 @@
 #include "icons/FileIcons.h"
+#include "icons/FileKind.h"
 
 #include "icons/IconExtractor.h"
 #include "platform/Exceptions.h"
@@ -37,15 +38,15 @@ TEST(FileIcons, OnlyRegularFilesAreOpened)
     ASSERT_TRUE(fixtures::WriteFile(sound, fixtures::CollectionFile({fixtures::SolidRecord(qRgb(1, 2, 3))})));
 
     for (const QString &special : {pipeCollection, pipeProgram, folder}) {
-        EXPECT_TRUE(IsSpecialFile(special)) << special.toStdString();
+        EXPECT_EQ(ClassifyFile(special).kind, FileKind::Special) << special.toStdString();
         EXPECT_EQ(iconsOf(special), 0) << special.toStdString();
     }
-    EXPECT_FALSE(IsSpecialFile(sound));
+    EXPECT_EQ(ClassifyFile(sound).kind, FileKind::Collection);
     EXPECT_EQ(iconsOf(sound), 1);
 
     // A collection that is gone is still one that cannot be opened.
     const QString gone = dir.filePath("gone.ics");
-    EXPECT_FALSE(IsSpecialFile(gone));
+    EXPECT_EQ(ClassifyFile(gone).kind, FileKind::Unopenable);
     EXPECT_THROW(iconsOf(gone), EFOpenError);
 }
 

@@ -1,7 +1,7 @@
 // The message box component: kinds and style values, indexes, what a box does
 // to the other forms while it is open, and the exception hooks it installs.
 
-#include "msg32/Msg.h"
+#include "messages/MessageBoxes.h"
 #include "platform/Cursor.h"
 #include "support/TestMain.h"
 
@@ -16,7 +16,7 @@ namespace {
 const QString title = QStringLiteral("Pictaro 1.0");
 }
 
-class TestMsg : public QObject {
+class MessageBoxesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -52,20 +52,20 @@ private:
     static FakeMessageBox &boxes() { return FakeServices::current().messageBox; }
 
     std::unique_ptr<QObject> m_owner;
-    TMsg *m_msg = nullptr; // owned by m_owner, as the main window owns Msg1
+    MessageBoxes *m_msg = nullptr; // owned by m_owner, as the main window owns Messages
 };
 
-void TestMsg::init()
+void MessageBoxesTest::init()
 {
     FakeServices::current().reset();
     Application()->OnException = nullptr;
     SetScreenCursor(crDefault);
     m_owner = std::make_unique<QObject>();
-    m_msg = new TMsg(m_owner.get());
+    m_msg = new MessageBoxes(m_owner.get());
     m_msg->BoxCaption = title;
 }
 
-void TestMsg::cleanup()
+void MessageBoxesTest::cleanup()
 {
     m_owner.reset();
     m_msg = nullptr;
@@ -74,7 +74,7 @@ void TestMsg::cleanup()
     SetScreenCursor(crDefault);
 }
 
-void TestMsg::kindsShowTheirIconsAndButtons_data()
+void MessageBoxesTest::kindsShowTheirIconsAndButtons_data()
 {
     QTest::addColumn<MsgType>("kind");
     QTest::addColumn<bool>("showIcons");
@@ -93,7 +93,7 @@ void TestMsg::kindsShowTheirIconsAndButtons_data()
     QTest::newRow("ignore, no icons") << mbIgnore << false << 0x02u << int(idAbort);
 }
 
-void TestMsg::kindsShowTheirIconsAndButtons()
+void MessageBoxesTest::kindsShowTheirIconsAndButtons()
 {
     QFETCH(MsgType, kind);
     QFETCH(bool, showIcons);
@@ -114,7 +114,7 @@ void TestMsg::kindsShowTheirIconsAndButtons()
     QCOMPARE(m_msg->BoxResult(), answer);
 }
 
-void TestMsg::defaultKindIsChosenFromTheMessage_data()
+void MessageBoxesTest::defaultKindIsChosenFromTheMessage_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QVariantList>("args");
@@ -128,7 +128,7 @@ void TestMsg::defaultKindIsChosenFromTheMessage_data()
                                                 << QVariantList{QStringLiteral("what?")} << 0x24u;
 }
 
-void TestMsg::defaultKindIsChosenFromTheMessage()
+void MessageBoxesTest::defaultKindIsChosenFromTheMessage()
 {
     QFETCH(QString, pattern);
     QFETCH(QVariantList, args);
@@ -141,7 +141,7 @@ void TestMsg::defaultKindIsChosenFromTheMessage()
     QCOMPARE(boxes().requests.first().style, style);
 }
 
-void TestMsg::indexesSelectLinesOrTheProperties_data()
+void MessageBoxesTest::indexesSelectLinesOrTheProperties_data()
 {
     QTest::addColumn<int>("captionIndex");
     QTest::addColumn<int>("messageIndex");
@@ -155,7 +155,7 @@ void TestMsg::indexesSelectLinesOrTheProperties_data()
     QTest::newRow("one past the end") << 2 << 3 << title << "Box message";
 }
 
-void TestMsg::indexesSelectLinesOrTheProperties()
+void MessageBoxesTest::indexesSelectLinesOrTheProperties()
 {
     QFETCH(int, captionIndex);
     QFETCH(int, messageIndex);
@@ -174,7 +174,7 @@ void TestMsg::indexesSelectLinesOrTheProperties()
     QCOMPARE(boxes().requests.first().text, text);
 }
 
-void TestMsg::emptyTextShowsNothing_data()
+void MessageBoxesTest::emptyTextShowsNothing_data()
 {
     QTest::addColumn<MsgType>("kind");
     QTest::newRow("information") << mbInformation;
@@ -183,7 +183,7 @@ void TestMsg::emptyTextShowsNothing_data()
     QTest::newRow("default") << mbDefault;
 }
 
-void TestMsg::emptyTextShowsNothing()
+void MessageBoxesTest::emptyTextShowsNothing()
 {
     QFETCH(MsgType, kind);
 
@@ -205,7 +205,7 @@ void TestMsg::emptyTextShowsNothing()
     QVERIFY(!Application()->Terminated());
 }
 
-void TestMsg::formatsArguments_data()
+void MessageBoxesTest::formatsArguments_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QVariantList>("args");
@@ -220,7 +220,7 @@ void TestMsg::formatsArguments_data()
     QTest::newRow("no arguments") << "100% %d %s" << QVariantList() << "100% %d %s";
 }
 
-void TestMsg::formatsArguments()
+void MessageBoxesTest::formatsArguments()
 {
     QFETCH(QString, pattern);
     QFETCH(QVariantList, args);
@@ -232,7 +232,7 @@ void TestMsg::formatsArguments()
     QCOMPARE(boxes().requests.first().text, text);
 }
 
-void TestMsg::argumentsThatDoNotFitTouchNothing_data()
+void MessageBoxesTest::argumentsThatDoNotFitTouchNothing_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QVariantList>("args");
@@ -245,7 +245,7 @@ void TestMsg::argumentsThatDoNotFitTouchNothing_data()
     QTest::newRow("lone percent at the end") << "%d%" << QVariantList{1};
 }
 
-void TestMsg::argumentsThatDoNotFitTouchNothing()
+void MessageBoxesTest::argumentsThatDoNotFitTouchNothing()
 {
     QFETCH(QString, pattern);
     QFETCH(QVariantList, args);
@@ -268,7 +268,7 @@ void TestMsg::argumentsThatDoNotFitTouchNothing()
     QCOMPARE(boxes().requests.size(), 1);
 }
 
-void TestMsg::waitCursorTurnsIntoTheArrow()
+void MessageBoxesTest::waitCursorTurnsIntoTheArrow()
 {
     SetScreenCursor(crHourGlass);
     TCursor during = crHourGlass;
@@ -279,7 +279,7 @@ void TestMsg::waitCursorTurnsIntoTheArrow()
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
-void TestMsg::onMessageReadsTheAnswer()
+void MessageBoxesTest::onMessageReadsTheAnswer()
 {
     int seen = -1;
     QObject *sender = nullptr;
@@ -293,14 +293,14 @@ void TestMsg::onMessageReadsTheAnswer()
     QCOMPARE(sender, m_msg);
 }
 
-void TestMsg::otherFormsAreHeldAndPutBack_data()
+void MessageBoxesTest::otherFormsAreHeldAndPutBack_data()
 {
     QTest::addColumn<bool>("boxFails");
     QTest::newRow("box answers") << false;
     QTest::newRow("box fails") << true;
 }
 
-void TestMsg::otherFormsAreHeldAndPutBack()
+void MessageBoxesTest::otherFormsAreHeldAndPutBack()
 {
     QFETCH(bool, boxFails);
 
@@ -359,7 +359,7 @@ void TestMsg::otherFormsAreHeldAndPutBack()
     QCOMPARE(messages, boxFails ? 0 : 1);
 }
 
-void TestMsg::standingHandlerShowsTheExplanationAndDetails()
+void MessageBoxesTest::standingHandlerShowsTheExplanationAndDetails()
 {
     // Raised deep down with its details, told about the file further up, and
     // converted to the base class on its way to the hook: nothing is lost.
@@ -377,7 +377,7 @@ void TestMsg::standingHandlerShowsTheExplanationAndDetails()
     QVERIFY(boxes().requests.last().details.isEmpty());
 }
 
-void TestMsg::standingHandlerShowsMessagesUnformatted_data()
+void MessageBoxesTest::standingHandlerShowsMessagesUnformatted_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("caption");
@@ -387,7 +387,7 @@ void TestMsg::standingHandlerShowsMessagesUnformatted_data()
     QTest::newRow("no caption yet") << "Stream read error" << QString();
 }
 
-void TestMsg::standingHandlerShowsMessagesUnformatted()
+void MessageBoxesTest::standingHandlerShowsMessagesUnformatted()
 {
     QFETCH(QString, message);
     QFETCH(QString, caption);
@@ -402,7 +402,7 @@ void TestMsg::standingHandlerShowsMessagesUnformatted()
     QCOMPARE(m_msg->BoxMessage, message);
 }
 
-void TestMsg::errorBoxEndsTheOperationSilently()
+void MessageBoxesTest::errorBoxEndsTheOperationSilently()
 {
     bool wentOn = false;
     QObject sender;
@@ -425,7 +425,7 @@ void TestMsg::errorBoxEndsTheOperationSilently()
     QCOMPARE(boxes().requests.last().style, 0x10u);
 }
 
-void TestMsg::secondErrorBoxKeepsTheHookToGoBackTo()
+void MessageBoxesTest::secondErrorBoxKeepsTheHookToGoBackTo()
 {
     // A caller catches the first EMsgError; a second error box follows
     // before any exception reached the hook.
@@ -442,16 +442,16 @@ void TestMsg::secondErrorBoxKeepsTheHookToGoBackTo()
     QCOMPARE(boxes().requests.last().text, QStringLiteral("Stream write error"));
 }
 
-void TestMsg::hooksAreRestoredInReverseOrderOfCreation()
+void MessageBoxesTest::hooksAreRestoredInReverseOrderOfCreation()
 {
     // Replace the fixture's component by a chain: a hook of the program's
     // own, then two components on top of it.
     m_owner.reset();
     QStringList reachedFirstHook;
     Application()->OnException = [&](QObject *, const Exception &error) { reachedFirstHook << error.Message(); };
-    auto first = std::make_unique<TMsg>();
+    auto first = std::make_unique<MessageBoxes>();
     first->BoxCaption = QStringLiteral("first");
-    auto second = std::make_unique<TMsg>();
+    auto second = std::make_unique<MessageBoxes>();
     second->BoxCaption = QStringLiteral("second");
 
     const auto raise = [] { Application()->HandleException(nullptr, EReadError()); };
@@ -468,7 +468,7 @@ void TestMsg::hooksAreRestoredInReverseOrderOfCreation()
     Application()->OnException = nullptr;
 }
 
-void TestMsg::terminateEndsTheMessageLoopAfterTheHandler()
+void MessageBoxesTest::terminateEndsTheMessageLoopAfterTheHandler()
 {
     int result = -1;
     bool handlerFinished = false;
@@ -492,5 +492,5 @@ void TestMsg::terminateEndsTheMessageLoopAfterTheHandler()
     QCOMPARE(boxes().requests.first().style, 0x30u);
 }
 
-PICTARO_GUI_TEST_MAIN(TestMsg)
-#include "MsgTest.moc"
+PICTARO_GUI_TEST_MAIN(MessageBoxesTest)
+#include "MessageBoxesTest.moc"

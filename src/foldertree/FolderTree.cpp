@@ -1,7 +1,7 @@
-#include "dirbox/DirBox.h"
+#include "foldertree/FolderTree.h"
 
-#include "dirbox/BrowserIcons.h"
-#include "dirbox/DriveComboBox.h"
+#include "foldertree/FolderIcons.h"
+#include "foldertree/VolumeComboBox.h"
 #include "platform/Cursor.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
@@ -90,7 +90,7 @@ const QTreeWidgetItem *driveNodeOf(const QTreeWidgetItem *node)
 
 // A folder node draws the tree's folder icons, open while it is selected, so
 // that they are asked for only when the node is painted.
-class TDirectoryBox::FolderNode : public QTreeWidgetItem {
+class FolderTree::FolderNode : public QTreeWidgetItem {
 public:
     FolderNode(const QString &text, const QString &name)
     {
@@ -101,18 +101,18 @@ public:
     QVariant data(int column, int role) const override
     {
         if (role == Qt::DecorationRole && column == 0) {
-            if (const auto *tree = qobject_cast<const TDirectoryBox *>(treeWidget()))
+            if (const auto *tree = qobject_cast<const FolderTree *>(treeWidget()))
                 return isSelected() ? tree->OpenFolderIcon() : tree->ClosedFolderIcon();
         }
         return QTreeWidgetItem::data(column, role);
     }
 };
 
-bool TDirectoryBox::s_driveChanging = false;
-QTreeWidgetItem *TDirectoryBox::s_lastClickedNode = nullptr;
-const TDirectoryBox *TDirectoryBox::s_lastClickedOwner = nullptr;
+bool FolderTree::s_driveChanging = false;
+QTreeWidgetItem *FolderTree::s_lastClickedNode = nullptr;
+const FolderTree *FolderTree::s_lastClickedOwner = nullptr;
 
-TDirectoryBox::TDirectoryBox(QWidget *parent)
+FolderTree::FolderTree(QWidget *parent)
     : QTreeWidget(parent)
     // Until a scan finds a folder to ask, folders show the generic folder icon.
     , m_closedFolderIcon(ClosedFolderIconOf(QString()))
@@ -136,13 +136,13 @@ TDirectoryBox::TDirectoryBox(QWidget *parent)
             Guarded(this, [this](QTreeWidgetItem *node) { collapsed(node); }));
 }
 
-TDirectoryBox::~TDirectoryBox()
+FolderTree::~FolderTree()
 {
     m_quiet = true;
     forgetLastClicked();
 }
 
-void TDirectoryBox::setCharCase(TDirCharCase charCase)
+void FolderTree::setCharCase(TDirCharCase charCase)
 {
     if (charCase == m_charCase)
         return;
@@ -151,7 +151,7 @@ void TDirectoryBox::setCharCase(TDirCharCase charCase)
         RebuildTree();
 }
 
-QString TDirectoryBox::CasedName(const QString &name) const
+QString FolderTree::CasedName(const QString &name) const
 {
     switch (m_charCase) {
     case dbUpperCase:
@@ -164,7 +164,7 @@ QString TDirectoryBox::CasedName(const QString &name) const
     return name;
 }
 
-QString TDirectoryBox::NodePath(const QTreeWidgetItem *node) const
+QString FolderTree::NodePath(const QTreeWidgetItem *node) const
 {
     if (!node)
         return {};
@@ -177,7 +177,7 @@ QString TDirectoryBox::NodePath(const QTreeWidgetItem *node) const
     return AddBackslash(root) + names.join(QLatin1Char('/'));
 }
 
-void TDirectoryBox::showEvent(QShowEvent *event)
+void FolderTree::showEvent(QShowEvent *event)
 {
     QTreeWidget::showEvent(event);
     // Being shown for the first time is where the tree's window is made.
@@ -185,13 +185,13 @@ void TDirectoryBox::showEvent(QShowEvent *event)
         Guarded(this, [this] { RebuildTree(); })();
 }
 
-void TDirectoryBox::RebuildTree()
+void FolderTree::RebuildTree()
 {
     m_built = true;
     ++m_generation;
     HourGlass hourGlass;
     struct Restore {
-        TDirectoryBox *tree;
+        FolderTree *tree;
         bool updates;
         ~Restore()
         {
@@ -243,7 +243,7 @@ void TDirectoryBox::RebuildTree()
         setCurrentItem(m_currentNode);
 }
 
-bool TDirectoryBox::ShowFolder(const QString &path)
+bool FolderTree::ShowFolder(const QString &path)
 {
     // The volume whose root is the longest start of the path holds it.
     QTreeWidgetItem *node = nullptr;
@@ -280,7 +280,7 @@ bool TDirectoryBox::ShowFolder(const QString &path)
     return complete;
 }
 
-void TDirectoryBox::ScanSubfolders(QTreeWidgetItem *node)
+void FolderTree::ScanSubfolders(QTreeWidgetItem *node)
 {
     if (!node)
         return;
@@ -330,7 +330,7 @@ void TDirectoryBox::ScanSubfolders(QTreeWidgetItem *node)
     }
 }
 
-void TDirectoryBox::expanding(QTreeWidgetItem *node)
+void FolderTree::expanding(QTreeWidgetItem *node)
 {
     // Reading the children's folders now tells each child whether it gets an
     // expand button, one level ahead of what the user sees.
@@ -339,7 +339,7 @@ void TDirectoryBox::expanding(QTreeWidgetItem *node)
         ScanSubfolders(node->child(i));
 }
 
-void TDirectoryBox::collapsed(QTreeWidgetItem *node)
+void FolderTree::collapsed(QTreeWidgetItem *node)
 {
     // The selection must not stay on a node the user can no longer see: as on
     // the program's home system, it moves to the node that was collapsed,
@@ -354,7 +354,7 @@ void TDirectoryBox::collapsed(QTreeWidgetItem *node)
     }
 }
 
-void TDirectoryBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+void FolderTree::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTreeWidget::currentChanged(current, previous);
     if (m_quiet)
@@ -368,7 +368,7 @@ void TDirectoryBox::currentChanged(const QModelIndex &current, const QModelIndex
     })();
 }
 
-void TDirectoryBox::aboutToSelect(QTreeWidgetItem *node)
+void FolderTree::aboutToSelect(QTreeWidgetItem *node)
 {
     if (node->parent())
         return;
@@ -379,7 +379,7 @@ void TDirectoryBox::aboutToSelect(QTreeWidgetItem *node)
         ScanSubfolders(node);
 }
 
-void TDirectoryBox::announce(QTreeWidgetItem *node)
+void FolderTree::announce(QTreeWidgetItem *node)
 {
     if (!node)
         return;
@@ -390,7 +390,7 @@ void TDirectoryBox::announce(QTreeWidgetItem *node)
 
     // A handler may rebuild the tree or destroy it; what it left behind is not
     // announced any further.
-    const QPointer<TDirectoryBox> alive(this);
+    const QPointer<FolderTree> alive(this);
     const int generation = m_generation;
     const auto stillHere = [&] { return alive && m_generation == generation; };
 
@@ -400,8 +400,8 @@ void TDirectoryBox::announce(QTreeWidgetItem *node)
             OnChangeDrv(this);
         if (!stillHere())
             return;
-        if (m_driveComboBox)
-            m_driveComboBox->setDrive(m_drive);
+        if (m_volumeBox)
+            m_volumeBox->setDrive(m_drive);
         if (!stillHere())
             return;
     }
@@ -415,7 +415,7 @@ void TDirectoryBox::announce(QTreeWidgetItem *node)
         OnChange(this, node);
 }
 
-void TDirectoryBox::setDrive(const QString &root)
+void FolderTree::setDrive(const QString &root)
 {
     if (s_driveChanging || root.isEmpty())
         return;
@@ -441,7 +441,7 @@ void TDirectoryBox::setDrive(const QString &root)
 
 // Only the left button selects: a right click leaves the selection where it
 // is (the tree does not select on a right click), and so does the middle one.
-void TDirectoryBox::mousePressEvent(QMouseEvent *event)
+void FolderTree::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         event->accept();
@@ -453,7 +453,7 @@ void TDirectoryBox::mousePressEvent(QMouseEvent *event)
 // Moving with a button held selects nothing either: the tree starts no drags
 // of its own, and listing every folder the mouse passes over would refill
 // the file list for each.
-void TDirectoryBox::mouseMoveEvent(QMouseEvent *event)
+void FolderTree::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() != Qt::NoButton) {
         event->accept();
@@ -462,7 +462,7 @@ void TDirectoryBox::mouseMoveEvent(QMouseEvent *event)
     QTreeWidget::mouseMoveEvent(event);
 }
 
-void TDirectoryBox::mouseDoubleClickEvent(QMouseEvent *event)
+void FolderTree::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         event->accept();
@@ -471,7 +471,7 @@ void TDirectoryBox::mouseDoubleClickEvent(QMouseEvent *event)
     QTreeWidget::mouseDoubleClickEvent(event);
 }
 
-void TDirectoryBox::mouseReleaseEvent(QMouseEvent *event)
+void FolderTree::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         event->accept();
@@ -481,12 +481,12 @@ void TDirectoryBox::mouseReleaseEvent(QMouseEvent *event)
     Guarded(this, [this] { Click(); })();
 }
 
-void TDirectoryBox::Click()
+void FolderTree::Click()
 {
     // The first click selects a node and announces it through the selection
     // change; a second click on it announces it again, so the user can ask for
     // a folder's files once more.
-    const QPointer<TDirectoryBox> alive(this);
+    const QPointer<FolderTree> alive(this);
     if (m_currentNode && m_currentNode == s_lastClickedNode) {
         announce(m_currentNode);
         if (!alive)
@@ -499,7 +499,7 @@ void TDirectoryBox::Click()
         OnClick(this);
 }
 
-void TDirectoryBox::forgetLastClicked()
+void FolderTree::forgetLastClicked()
 {
     // The shared node must not outlive the nodes it points into.
     if (s_lastClickedOwner == this) {

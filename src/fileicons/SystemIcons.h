@@ -32,7 +32,7 @@
 // The program reaches the service through SystemIcons::service(); a test may
 // install a double with SystemIcons::setService().
 
-#include "browser/FileIconReader.h"
+#include "fileicons/FileIconReader.h"
 
 #include <QIcon>
 #include <QObject>

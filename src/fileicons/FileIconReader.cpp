@@ -1,4 +1,4 @@
-#include "browser/FileIconReader.h"
+#include "fileicons/FileIconReader.h"
 
 #include <QSet>
 

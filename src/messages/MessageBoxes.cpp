@@ -1,4 +1,4 @@
-#include "msg32/Msg.h"
+#include "messages/MessageBoxes.h"
 
 #include "platform/Cursor.h"
 #include "platform/qt/Services.h"
@@ -93,7 +93,7 @@ bool isUnsigned(const QVariant &value)
 
 [[noreturn]] void formatError(const QString &pattern)
 {
-    throw Exception(QCoreApplication::translate("TMsg", "The message \"%1\" does not fit its arguments").arg(pattern));
+    throw Exception(QCoreApplication::translate("MessageBoxes", "The message \"%1\" does not fit its arguments").arg(pattern));
 }
 
 // Puts the forms back however the box ended: stay-on-top forms first, then
@@ -208,7 +208,7 @@ QString FormatMessage(const QString &pattern, const QVariantList &args)
     return result;
 }
 
-TMsg::TMsg(QObject *owner) : QObject(owner)
+MessageBoxes::MessageBoxes(QObject *owner) : QObject(owner)
 {
     TApplication *application = Application();
     if (!application)
@@ -216,7 +216,7 @@ TMsg::TMsg(QObject *owner) : QObject(owner)
     m_savedHook = application->OnException;
     // The handler may outlive the component when components are destroyed out
     // of order; the exception is then reported the application's own way.
-    application->OnException = [self = QPointer<TMsg>(this)](QObject *, const Exception &error) {
+    application->OnException = [self = QPointer<MessageBoxes>(this)](QObject *, const Exception &error) {
         if (self)
             self->showException(error);
         else if (TApplication *current = Application())
@@ -224,34 +224,34 @@ TMsg::TMsg(QObject *owner) : QObject(owner)
     };
 }
 
-TMsg::~TMsg()
+MessageBoxes::~MessageBoxes()
 {
     if (TApplication *application = Application())
         application->OnException = std::move(m_savedHook);
 }
 
-unsigned TMsg::StyleOf(MsgType kind, bool showIcons)
+unsigned MessageBoxes::StyleOf(MsgType kind, bool showIcons)
 {
     return (showIcons ? iconValueOf(kind) : 0u) | buttonsValueOf(kind);
 }
 
-int TMsg::ShowMsg(MsgType kind, const QString &text)
+int MessageBoxes::ShowMsg(MsgType kind, const QString &text)
 {
     return ShowMsg(kind, text, QString());
 }
 
-int TMsg::ShowMsg(MsgType kind, const QString &text, const QString &details)
+int MessageBoxes::ShowMsg(MsgType kind, const QString &text, const QString &details)
 {
     BoxMessage = text;
     return showBox(kind, 0, 0, {}, details);
 }
 
-int TMsg::ShowBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args)
+int MessageBoxes::ShowBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args)
 {
     return showBox(kind, captionIndex, messageIndex, args, QString());
 }
 
-int TMsg::showBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args,
+int MessageBoxes::showBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args,
                   const QString &details)
 {
     const QString pattern = lineOr(Messages, messageIndex, BoxMessage);
@@ -287,7 +287,7 @@ int TMsg::showBox(MsgType kind, int captionIndex, int messageIndex, const QVaria
     return result;
 }
 
-int TMsg::showOverForms(const QString &message, const QString &caption, unsigned style, const QString &details)
+int MessageBoxes::showOverForms(const QString &message, const QString &caption, unsigned style, const QString &details)
 {
     const FormsDuringBox forms;
     if (TApplication *application = Application())
@@ -295,7 +295,7 @@ int TMsg::showOverForms(const QString &message, const QString &caption, unsigned
     return Services::messageBox().show(nullptr, message, caption, style, details);
 }
 
-void TMsg::showException(const Exception &error)
+void MessageBoxes::showException(const Exception &error)
 {
     // The message as the exception carries it, then what the code that knew
     // the file said about it; the technical part goes behind the button.

@@ -1,4 +1,4 @@
-#include "filebox/model/FileList.h"
+#include "filelist/model/FileList.h"
 
 #include "platform/Paths.h"
 #include "platform/Volumes.h"

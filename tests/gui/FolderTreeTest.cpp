@@ -4,8 +4,8 @@
 // clicks of either button, collapsing around the selection, sideways
 // scrolling, and the drive box.
 
-#include "dirbox/DirBox.h"
-#include "dirbox/DriveComboBox.h"
+#include "foldertree/FolderTree.h"
+#include "foldertree/VolumeComboBox.h"
 #include "platform/Cursor.h"
 #include "platform/FileNames.h"
 #include "support/FakeVolumes.h"
@@ -24,7 +24,7 @@
 
 Q_DECLARE_METATYPE(TDirCharCase)
 
-class TestDirBox : public QObject {
+class FolderTreeTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -54,7 +54,7 @@ private:
     // A tree whose events are written to m_log as "drv <volume>",
     // "dir <path>" and "change <path>", paths relative to the volumes' folder.
     // `setup` runs before the tree is first shown, which builds it.
-    TDirectoryBox &showTree(const std::function<void(TDirectoryBox &)> &setup = {});
+    FolderTree &showTree(const std::function<void(FolderTree &)> &setup = {});
     QString rel(const QString &path) const;
     QString at(const QString &relPath) const { return m_volumes->basePath() + '/' + relPath; }
     // The node at `relPath` ("c", "c/Windows/System"), found by real names.
@@ -63,14 +63,14 @@ private:
     void click(QTreeWidgetItem *item, Qt::MouseButton button = Qt::LeftButton);
 
     std::unique_ptr<FakeVolumes> m_volumes;
-    std::unique_ptr<TDirectoryBox> m_tree;
-    std::unique_ptr<TDriveComboBox> m_driveBox;
+    std::unique_ptr<FolderTree> m_tree;
+    std::unique_ptr<VolumeComboBox> m_driveBox;
     std::unique_ptr<QLabel> m_label;
     QStringList m_log;
     QString m_savedCurrent;
 };
 
-void TestDirBox::init()
+void FolderTreeTest::init()
 {
     FakeServices::current().reset();
     Application()->OnException = nullptr;
@@ -92,7 +92,7 @@ void TestDirBox::init()
     QVERIFY(QDir::setCurrent(at(QStringLiteral("c"))));
 }
 
-void TestDirBox::cleanup()
+void FolderTreeTest::cleanup()
 {
     m_tree.reset();
     m_driveBox.reset();
@@ -103,10 +103,10 @@ void TestDirBox::cleanup()
     SetScreenCursor(crDefault);
 }
 
-TDirectoryBox &TestDirBox::showTree(const std::function<void(TDirectoryBox &)> &setup)
+FolderTree &FolderTreeTest::showTree(const std::function<void(FolderTree &)> &setup)
 {
-    m_tree = std::make_unique<TDirectoryBox>();
-    TDirectoryBox &tree = *m_tree;
+    m_tree = std::make_unique<FolderTree>();
+    FolderTree &tree = *m_tree;
     tree.OnChangeDrv = [this, &tree](QObject *sender) {
         QCOMPARE(sender, &tree);
         m_log << "drv " + rel(tree.Drive());
@@ -125,12 +125,12 @@ TDirectoryBox &TestDirBox::showTree(const std::function<void(TDirectoryBox &)> &
     return tree;
 }
 
-QString TestDirBox::rel(const QString &path) const
+QString FolderTreeTest::rel(const QString &path) const
 {
     return QDir(m_volumes->basePath()).relativeFilePath(path);
 }
 
-QTreeWidgetItem *TestDirBox::node(const QString &relPath) const
+QTreeWidgetItem *FolderTreeTest::node(const QString &relPath) const
 {
     const QStringList parts = relPath.split('/');
     QTreeWidgetItem *item = m_tree->DriveNodes().value(at(parts.first()));
@@ -145,7 +145,7 @@ QTreeWidgetItem *TestDirBox::node(const QString &relPath) const
     return item;
 }
 
-QStringList TestDirBox::childTexts(const QTreeWidgetItem *item)
+QStringList FolderTreeTest::childTexts(const QTreeWidgetItem *item)
 {
     QStringList texts;
     for (int i = 0; i < item->childCount(); ++i)
@@ -153,19 +153,19 @@ QStringList TestDirBox::childTexts(const QTreeWidgetItem *item)
     return texts;
 }
 
-void TestDirBox::click(QTreeWidgetItem *item, Qt::MouseButton button)
+void FolderTreeTest::click(QTreeWidgetItem *item, Qt::MouseButton button)
 {
     QVERIFY(item);
     m_tree->scrollToItem(item);
     QTest::mouseClick(m_tree->viewport(), button, {}, m_tree->visualItemRect(item).center());
 }
 
-void TestDirBox::volumesStandInOrderWithTheirFirstLevelRead()
+void FolderTreeTest::volumesStandInOrderWithTheirFirstLevelRead()
 {
     m_label = std::make_unique<QLabel>();
-    m_driveBox = std::make_unique<TDriveComboBox>();
-    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) {
-        t.setDriveComboBox(m_driveBox.get());
+    m_driveBox = std::make_unique<VolumeComboBox>();
+    FolderTree &tree = showTree([&](FolderTree &t) {
+        t.setVolumeBox(m_driveBox.get());
         t.setDirLabel(m_label.get());
     });
 
@@ -198,7 +198,7 @@ void TestDirBox::volumesStandInOrderWithTheirFirstLevelRead()
     QVERIFY(tree.updatesEnabled());
 }
 
-void TestDirBox::startNode_data()
+void FolderTreeTest::startNode_data()
 {
     QTest::addColumn<QString>("presetDrive");
     QTest::addColumn<QString>("currentFolder");
@@ -210,14 +210,14 @@ void TestDirBox::startNode_data()
     QTest::newRow("current folder on no volume") << "" << "" << "a";
 }
 
-void TestDirBox::startNode()
+void FolderTreeTest::startNode()
 {
     QFETCH(QString, presetDrive);
     QFETCH(QString, currentFolder);
     QFETCH(QString, expected);
     QVERIFY(QDir::setCurrent(currentFolder.isEmpty() ? m_volumes->basePath() : at(currentFolder)));
 
-    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) {
+    FolderTree &tree = showTree([&](FolderTree &t) {
         if (!presetDrive.isEmpty()) {
             t.setDrive(at(presetDrive)); // stored only: there are no nodes yet
             QCOMPARE(t.Drive(), at(presetDrive));
@@ -231,11 +231,11 @@ void TestDirBox::startNode()
     QCOMPARE(tree.Drive(), at(expected));
 }
 
-void TestDirBox::driveChangeAnnouncesTheRootTwice()
+void FolderTreeTest::driveChangeAnnouncesTheRootTwice()
 {
     int driveBoxChanges = 0;
-    m_driveBox = std::make_unique<TDriveComboBox>();
-    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.setDriveComboBox(m_driveBox.get()); });
+    m_driveBox = std::make_unique<VolumeComboBox>();
+    FolderTree &tree = showTree([&](FolderTree &t) { t.setVolumeBox(m_driveBox.get()); });
     // Wired as the main window wires them: the drive box moves the tree.
     m_driveBox->OnChange = [&](QObject *) {
         ++driveBoxChanges;
@@ -250,7 +250,7 @@ void TestDirBox::driveChangeAnnouncesTheRootTwice()
     QCOMPARE(tree.Directory(), at("e"));
     QCOMPARE(m_driveBox->Drive(), at("e"));
     QCOMPARE(driveBoxChanges, 1);
-    QVERIFY(!TDirectoryBox::DriveChanging());
+    QVERIFY(!FolderTree::DriveChanging());
 
     m_log.clear();
     tree.setDrive(at("e"));
@@ -271,11 +271,11 @@ void TestDirBox::driveChangeAnnouncesTheRootTwice()
     QCOMPARE(driveBoxChanges, 1);
 }
 
-void TestDirBox::driveBoxPickMovesTheTreeOnce()
+void FolderTreeTest::driveBoxPickMovesTheTreeOnce()
 {
     int driveBoxChanges = 0;
-    m_driveBox = std::make_unique<TDriveComboBox>();
-    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.setDriveComboBox(m_driveBox.get()); });
+    m_driveBox = std::make_unique<VolumeComboBox>();
+    FolderTree &tree = showTree([&](FolderTree &t) { t.setVolumeBox(m_driveBox.get()); });
     m_driveBox->OnChange = [&](QObject *) {
         ++driveBoxChanges;
         tree.setDrive(m_driveBox->Drive());
@@ -291,11 +291,11 @@ void TestDirBox::driveBoxPickMovesTheTreeOnce()
     QCOMPARE(tree.currentItem(), node("d"));
 }
 
-void TestDirBox::folderOnAnotherVolumeMovesTheDriveBoxOnly()
+void FolderTreeTest::folderOnAnotherVolumeMovesTheDriveBoxOnly()
 {
     int driveBoxChanges = 0;
-    m_driveBox = std::make_unique<TDriveComboBox>();
-    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.setDriveComboBox(m_driveBox.get()); });
+    m_driveBox = std::make_unique<VolumeComboBox>();
+    FolderTree &tree = showTree([&](FolderTree &t) { t.setVolumeBox(m_driveBox.get()); });
     m_driveBox->OnChange = [&](QObject *) {
         ++driveBoxChanges;
         tree.setDrive(m_driveBox->Drive());
@@ -317,7 +317,7 @@ void TestDirBox::folderOnAnotherVolumeMovesTheDriveBoxOnly()
     QCOMPARE(tree.currentItem(), node("d/Data"));
 }
 
-void TestDirBox::foldersStandInByteOrderInTheirCase_data()
+void FolderTreeTest::foldersStandInByteOrderInTheirCase_data()
 {
     QTest::addColumn<TDirCharCase>("charCase");
     QTest::addColumn<QStringList>("expected");
@@ -332,7 +332,7 @@ void TestDirBox::foldersStandInByteOrderInTheirCase_data()
                            << QStringList({"alpha", "alpha", "beta", "gamma", "zeta", "_x"});
 }
 
-void TestDirBox::foldersStandInByteOrderInTheirCase()
+void FolderTreeTest::foldersStandInByteOrderInTheirCase()
 {
     QFETCH(TDirCharCase, charCase);
     QFETCH(QStringList, expected);
@@ -342,7 +342,7 @@ void TestDirBox::foldersStandInByteOrderInTheirCase()
     QFile file(root + "/notAFolder");
     QVERIFY(file.open(QIODevice::WriteOnly));
 
-    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.setCharCase(charCase); });
+    FolderTree &tree = showTree([&](FolderTree &t) { t.setCharCase(charCase); });
 
     QTreeWidgetItem *volume = node("f");
     QCOMPARE(childTexts(volume), expected);
@@ -354,9 +354,9 @@ void TestDirBox::foldersStandInByteOrderInTheirCase()
     QCOMPARE(tree.NodePath(volume), root);
 }
 
-void TestDirBox::charCaseChangeBuildsTheTreeAgain()
+void FolderTreeTest::charCaseChangeBuildsTheTreeAgain()
 {
-    TDirectoryBox &tree = showTree();
+    FolderTree &tree = showTree();
     node("c")->setExpanded(true);
     tree.setCurrentItem(node("c/Windows/System"));
     m_log.clear();
@@ -374,9 +374,9 @@ void TestDirBox::charCaseChangeBuildsTheTreeAgain()
     QVERIFY(m_log.isEmpty());
 }
 
-void TestDirBox::expansionReadsOneLevelAheadAndKeepsWhatIsListed()
+void FolderTreeTest::expansionReadsOneLevelAheadAndKeepsWhatIsListed()
 {
-    TDirectoryBox &tree = showTree();
+    FolderTree &tree = showTree();
     m_log.clear();
 
     node("c")->setExpanded(true);
@@ -405,10 +405,10 @@ void TestDirBox::expansionReadsOneLevelAheadAndKeepsWhatIsListed()
     QCOMPARE(work->icon(0).cacheKey(), tree.OpenFolderIcon().cacheKey());
 }
 
-void TestDirBox::secondClickAnnouncesAgain()
+void FolderTreeTest::secondClickAnnouncesAgain()
 {
     int clicks = 0;
-    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.OnClick = [&](QObject *) { ++clicks; }; });
+    FolderTree &tree = showTree([&](FolderTree &t) { t.OnClick = [&](QObject *) { ++clicks; }; });
     node("c")->setExpanded(true);
     m_log.clear();
 
@@ -425,17 +425,17 @@ void TestDirBox::secondClickAnnouncesAgain()
     click(node("c/Work"));
     QCOMPARE(m_log, windows + work);
     QCOMPARE(clicks, 4);
-    QCOMPARE(TDirectoryBox::LastClickedNode(), node("c/Work"));
+    QCOMPARE(FolderTree::LastClickedNode(), node("c/Work"));
 
     // The shared node never outlives the tree it was in.
     tree.RebuildTree();
-    QCOMPARE(TDirectoryBox::LastClickedNode(), nullptr);
+    QCOMPARE(FolderTree::LastClickedNode(), nullptr);
 }
 
-void TestDirBox::onlyALeftClickSelects()
+void FolderTreeTest::onlyALeftClickSelects()
 {
     int clicks = 0;
-    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.OnClick = [&](QObject *) { ++clicks; }; });
+    FolderTree &tree = showTree([&](FolderTree &t) { t.OnClick = [&](QObject *) { ++clicks; }; });
     node("c")->setExpanded(true);
     click(node("c/Work"));
     m_log.clear();
@@ -472,10 +472,10 @@ void TestDirBox::onlyALeftClickSelects()
     QCOMPARE(tree.currentItem(), node("c/Windows"));
 }
 
-void TestDirBox::collapsingAroundTheSelectionSelectsTheCollapsedNode()
+void FolderTreeTest::collapsingAroundTheSelectionSelectsTheCollapsedNode()
 {
     int clicks = 0;
-    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) { t.OnClick = [&](QObject *) { ++clicks; }; });
+    FolderTree &tree = showTree([&](FolderTree &t) { t.OnClick = [&](QObject *) { ++clicks; }; });
     node("c")->setExpanded(true);
     node("c/Windows")->setExpanded(true);
     tree.setCurrentItem(node("c/Windows/System"));
@@ -512,7 +512,7 @@ void TestDirBox::collapsingAroundTheSelectionSelectsTheCollapsedNode()
     QCOMPARE(tree.currentItem(), node("c"));
 }
 
-void TestDirBox::foldersThatAreNotUtf8KeepTheirBytes()
+void FolderTreeTest::foldersThatAreNotUtf8KeepTheirBytes()
 {
     // "Données" and "été" written in Latin-1, which is not UTF-8, the first
     // with a folder inside that only its bytes lead to.
@@ -529,7 +529,7 @@ void TestDirBox::foldersThatAreNotUtf8KeepTheirBytes()
     });
     m_label = std::make_unique<QLabel>();
 
-    TDirectoryBox &tree = showTree([&](TDirectoryBox &t) {
+    FolderTree &tree = showTree([&](FolderTree &t) {
         t.setDirLabel(m_label.get());
         t.setCharCase(dbUpperCase);
     });
@@ -558,11 +558,11 @@ void TestDirBox::foldersThatAreNotUtf8KeepTheirBytes()
     QCOMPARE(m_log.size(), 3); // drv, dir, change
 }
 
-void TestDirBox::longNamesScrollSideways()
+void FolderTreeTest::longNamesScrollSideways()
 {
     const QString longName = QString(QLatin1Char('L')).repeated(120) + QStringLiteral("_end");
     QVERIFY(QDir().mkpath(at("c/Work/") + longName));
-    TDirectoryBox &tree = showTree();
+    FolderTree &tree = showTree();
     QCOMPARE(tree.textElideMode(), Qt::ElideNone);
     QCOMPARE(tree.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QTRY_COMPARE(tree.horizontalScrollBar()->maximum(), 0); // nothing long is shown yet
@@ -582,9 +582,9 @@ void TestDirBox::longNamesScrollSideways()
     QVERIFY(tree.visualItemRect(item).right() <= tree.viewport()->width() + 1);
 }
 
-void TestDirBox::otherVolumesAreReadWhenSelectedWithData()
+void FolderTreeTest::otherVolumesAreReadWhenSelectedWithData()
 {
-    TDirectoryBox &tree = showTree();
+    FolderTree &tree = showTree();
 
     // A CD-ROM is read each time it is selected, so new folders appear.
     tree.setDrive(at("e"));
@@ -607,9 +607,9 @@ void TestDirBox::otherVolumesAreReadWhenSelectedWithData()
     QCOMPARE(childTexts(node("a")), QStringList({"Docs"}));
 }
 
-void TestDirBox::driveBoxListsVolumesAndFiresOnChange()
+void FolderTreeTest::driveBoxListsVolumesAndFiresOnChange()
 {
-    TDriveComboBox box;
+    VolumeComboBox box;
     int changes = 0;
     box.OnChange = [&](QObject *sender) {
         QCOMPARE(sender, &box);
@@ -643,14 +643,14 @@ void TestDirBox::driveBoxListsVolumesAndFiresOnChange()
     QCOMPARE(changes, 2);
 }
 
-void TestDirBox::handlerErrorsReachTheHook()
+void FolderTreeTest::handlerErrorsReachTheHook()
 {
     QStringList errors;
     Application()->OnException = [&](QObject *, const Exception &error) {
         errors << error.Message();
     };
 
-    TDirectoryBox &tree = showTree([](TDirectoryBox &t) {
+    FolderTree &tree = showTree([](FolderTree &t) {
         t.OnChangeDir = [](QObject *) { throw Exception(QStringLiteral("no listing")); };
     });
     QCOMPARE(errors, QStringList({"no listing"}));
@@ -664,5 +664,5 @@ void TestDirBox::handlerErrorsReachTheHook()
     QCOMPARE(tree.Directory(), at("c/Work"));
 }
 
-PICTARO_GUI_TEST_MAIN(TestDirBox)
-#include "DirBoxTest.moc"
+PICTARO_GUI_TEST_MAIN(FolderTreeTest)
+#include "FolderTreeTest.moc"

@@ -1,6 +1,6 @@
-#include "filebox/model/DirectoryListing.h"
+#include "filelist/model/DirectoryListing.h"
 
-#include "filebox/model/FileMask.h"
+#include "filelist/model/FileMask.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
 

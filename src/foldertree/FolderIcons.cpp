@@ -1,7 +1,7 @@
-#include "dirbox/BrowserIcons.h"
+#include "foldertree/FolderIcons.h"
 
 #include "platform/Volumes.h"
-#include "browser/SystemIcons.h"
+#include "fileicons/SystemIcons.h"
 
 #include <QFileIconProvider>
 

@@ -1,12 +1,12 @@
-#include "dirbox/DriveComboBox.h"
+#include "foldertree/VolumeComboBox.h"
 
-#include "dirbox/BrowserIcons.h"
+#include "foldertree/FolderIcons.h"
 #include "platform/FileNames.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
 
-TDriveComboBox::TDriveComboBox(QWidget *parent)
+VolumeComboBox::VolumeComboBox(QWidget *parent)
     : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this,
@@ -14,7 +14,7 @@ TDriveComboBox::TDriveComboBox(QWidget *parent)
     BuildList();
 }
 
-void TDriveComboBox::BuildList()
+void VolumeComboBox::BuildList()
 {
     const IVolumeService &volumes = Volumes::service();
     QString wanted = m_drive;
@@ -45,7 +45,7 @@ void TDriveComboBox::BuildList()
     indexChanged(index);
 }
 
-void TDriveComboBox::setDrive(const QString &root)
+void VolumeComboBox::setDrive(const QString &root)
 {
     if (root.isEmpty())
         return;
@@ -54,7 +54,7 @@ void TDriveComboBox::setDrive(const QString &root)
         setCurrentIndex(index);
 }
 
-void TDriveComboBox::indexChanged(int index)
+void VolumeComboBox::indexChanged(int index)
 {
     if (m_building)
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// TMsg: every message of the program reaches the user through this component,
+// MessageBoxes: every message of the program reaches the user through this component,
 // in a modal box of one of ten kinds. It also takes over the application's
 // exception hook, so that an exception no command handles is shown in a stop
 // box and the program goes on.
@@ -37,15 +37,15 @@ public:
     EMsgError() : Exception(QString()) {}
 };
 
-class TMsg : public QObject {
+class MessageBoxes : public QObject {
     Q_OBJECT
 public:
     // Saves the application's exception hook and installs the handler that
     // shows every unhandled exception in an mbStop box.
-    explicit TMsg(QObject *owner = nullptr);
+    explicit MessageBoxes(QObject *owner = nullptr);
     // Puts back the hook saved at construction. Several components must
     // therefore be destroyed in the reverse order of their creation.
-    ~TMsg() override;
+    ~MessageBoxes() override;
 
     bool ShowIcons = true;   // false: boxes carry buttons only, no icon
     QString BoxCaption;      // caption when no caption index applies

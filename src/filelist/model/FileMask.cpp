@@ -1,4 +1,4 @@
-#include "filebox/model/FileMask.h"
+#include "filelist/model/FileMask.h"
 
 #include "platform/Paths.h"
 

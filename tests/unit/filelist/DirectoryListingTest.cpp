@@ -1,4 +1,4 @@
-#include "filebox/model/DirectoryListing.h"
+#include "filelist/model/DirectoryListing.h"
 #include "platform/FileNames.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // order of captions in several collations, letter case, and listing a folder
 // whose names are not all UTF-8.
 
-#include "filebox/model/FileList.h"
+#include "filelist/model/FileList.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
 #include "support/FakeVolumes.h"

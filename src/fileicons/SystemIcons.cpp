@@ -1,6 +1,7 @@
-#include "browser/SystemIcons.h"
+#include "fileicons/SystemIcons.h"
 
 #include "icons/Collection.h"
+#include "icons/FileKind.h"
 #include "icons/IconExtractor.h"
 #include "platform/Exceptions.h"
 #include "platform/FileNames.h"
@@ -46,13 +47,12 @@ bool hasOwnIcon(const QString &ext)
 IconImage firstCollectionIcon(const QString &path)
 {
     try {
-        const auto file = OpenCollectionFile(path);
-        if (!HasCollectionTrailer(*file, LowerCaseExtension(path)))
-            return {};
-        if (file->size() < qint64(IconRecordSize) + qint64(CollectionTrailer.size()) || !file->seek(0))
+        const ClassifiedFile file = ClassifyFile(path);
+        if (file.kind != FileKind::Collection
+            || file.collection->size() < qint64(IconRecordSize) + qint64(CollectionTrailer.size()))
             return {};
         TIcon icon;
-        icon.LoadFromBytes(file->read(IconRecordSize));
+        icon.LoadFromBytes(file.collection->read(IconRecordSize));
         return icon.Handle();
     } catch (const Exception &) {
         return {}; // unreadable or damaged: the generic icon serves
@@ -97,11 +97,6 @@ QString FallbackTypeName(const QString &path)
 
 namespace {
 
-bool isCollection(const QString &ext)
-{
-    return ext == QLatin1String(CollectionExtension.data(), qsizetype(CollectionExtension.size()));
-}
-
 // The desktop's type of the regular file at `path`: by its name when that
 // names one type, otherwise by its first bytes, read only from a regular
 // file opened without blocking.
@@ -132,7 +127,7 @@ FileIconReader::Read MakeFileReader(const std::shared_ptr<std::atomic<int>> &fil
         IconImage own;
         IconImage small; // the file's own small image, where it has one
         IconImage larger;
-        if (isCollection(ext)) {
+        if (HasCollectionName(path)) {
             ++*filesRead;
             own = firstCollectionIcon(path);
         } else if (hasOwnIcon(ext)) {
@@ -255,7 +250,7 @@ struct DesktopSystemIcons::Private {
             const QList<QMimeType> byName = mimeTypes.mimeTypesForFileName(DisplayFileName(name));
             if (byName.size() == 1)
                 icon = themeIcon(byName.first());
-            if (isCollection(ext) || hasOwnIcon(ext) || byName.size() != 1) {
+            if (HasCollectionName(name) || hasOwnIcon(ext) || byName.size() != 1) {
                 entry.waiting = true;
                 reader.request(path);
             }

@@ -5,14 +5,14 @@
 // label follow. Collapsing a node that holds the selection selects the node.
 // Names are shown whole, and the tree scrolls sideways to long ones.
 //
-//     auto *tree = new TDirectoryBox(parent);
-//     tree->setDriveComboBox(driveBox);
+//     auto *tree = new FolderTree(parent);
+//     tree->setVolumeBox(driveBox);
 //     tree->OnChangeDir = [&](QObject *) { fileList->setDirectory(tree->Directory()); };
 //     // shown for the first time: the volumes are listed and the root of the
 //     // current folder's volume is announced.
 //     tree->setDrive(QStringLiteral("/media/usb"));  // moves to that volume's root
 
-#include "dirbox/DriveComboBox.h"
+#include "foldertree/VolumeComboBox.h"
 #include "platform/qt/Application.h"
 
 #include <QIcon>
@@ -32,13 +32,13 @@ enum TDirCharCase { dbNormal, dbUpperCase, dbLowerCase };
 // The base control's change event: the tree and the node just announced.
 using TTVChangedEvent = std::function<void(QObject *Sender, QTreeWidgetItem *Node)>;
 
-class TDirectoryBox : public QTreeWidget {
+class FolderTree : public QTreeWidget {
     Q_OBJECT
 public:
     using TCharCase = TDirCharCase;
 
-    explicit TDirectoryBox(QWidget *parent = nullptr);
-    ~TDirectoryBox() override;
+    explicit FolderTree(QWidget *parent = nullptr);
+    ~FolderTree() override;
 
     TDirCharCase CharCase() const { return m_charCase; }
     // A different case builds the tree again (once it has been built): every
@@ -60,8 +60,8 @@ public:
     void setDrive(const QString &root);
 
     // Kept on the current volume; a plain reference, cleared if it is destroyed.
-    TDriveComboBox *DriveComboBox() const { return m_driveComboBox; }
-    void setDriveComboBox(TDriveComboBox *box) { m_driveComboBox = box; }
+    VolumeComboBox *VolumeBox() const { return m_volumeBox; }
+    void setVolumeBox(VolumeComboBox *box) { m_volumeBox = box; }
     // Shows Directory on every announcement; a plain reference.
     QLabel *DirLabel() const { return m_dirLabel; }
     void setDirLabel(QLabel *label) { m_dirLabel = label; }
@@ -138,7 +138,7 @@ private:
     QString m_directory;
     QString m_drive;
     QString m_lastDrive;
-    QPointer<TDriveComboBox> m_driveComboBox;
+    QPointer<VolumeComboBox> m_volumeBox;
     QPointer<QLabel> m_dirLabel;
     QMap<QString, QTreeWidgetItem *> m_driveNodes;
     QTreeWidgetItem *m_currentNode = nullptr;
@@ -153,5 +153,5 @@ private:
 
     static bool s_driveChanging;
     static QTreeWidgetItem *s_lastClickedNode;
-    static const TDirectoryBox *s_lastClickedOwner;
+    static const FolderTree *s_lastClickedOwner;
 };

@@ -1,6 +1,6 @@
-#include "filebox/FileBox.h"
+#include "filelist/FileListView.h"
 
-#include "filebox/model/FileMask.h"
+#include "filelist/model/FileMask.h"
 #include "platform/Cursor.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
@@ -8,7 +8,7 @@
 #include "platform/Volumes.h"
 #include "platform/qt/Keys.h"
 #include "platform/qt/Services.h"
-#include "browser/SystemIcons.h"
+#include "fileicons/SystemIcons.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -62,7 +62,7 @@ std::vector<std::pair<int, int>> RowRuns(const QItemSelection &selection)
 // holds rather than to what was last shown.
 class FileSelectionModel : public QItemSelectionModel {
 public:
-    FileSelectionModel(QAbstractItemModel *model, TFileBox *box) : QItemSelectionModel(model, box), m_box(box) {}
+    FileSelectionModel(QAbstractItemModel *model, FileListView *box) : QItemSelectionModel(model, box), m_box(box) {}
 
     void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
     {
@@ -93,7 +93,7 @@ public:
     }
 
 private:
-    TFileBox *m_box;
+    FileListView *m_box;
 };
 
 // The list's rows as a table: column 0 the caption and icon, then the report
@@ -101,7 +101,7 @@ private:
 // row is drawn.
 class FileListModel : public QAbstractTableModel {
 public:
-    explicit FileListModel(TFileBox *box) : QAbstractTableModel(box), m_box(box) {}
+    explicit FileListModel(FileListView *box) : QAbstractTableModel(box), m_box(box) {}
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -117,8 +117,8 @@ public:
     {
         if (!index.isValid() || index.row() >= rowCount())
             return {};
-        const TListItem &item = m_box->m_handles[std::size_t(index.row())];
-        const TFileBox::Column::Content content = contentOf(index.column());
+        const FileListItem &item = m_box->m_handles[std::size_t(index.row())];
+        const FileListView::Column::Content content = contentOf(index.column());
         switch (role) {
         case Qt::DisplayRole:
             return DisplayFileName(text(item, content));
@@ -162,7 +162,7 @@ public:
     {
         if (role != Qt::EditRole || !index.isValid() || index.column() != 0)
             return false;
-        TListItem *item = &m_box->m_handles[std::size_t(index.row())];
+        FileListItem *item = &m_box->m_handles[std::size_t(index.row())];
         QString text = value.toString();
         if (text == item->Caption())
             return false;
@@ -186,10 +186,10 @@ public:
     void endReset() { endResetModel(); }
 
 private:
-    TFileBox::Column::Content contentOf(int column) const
+    FileListView::Column::Content contentOf(int column) const
     {
         if (column <= 0 || std::size_t(column) >= m_box->m_columns.size())
-            return TFileBox::Column::Content::Name;
+            return FileListView::Column::Content::Name;
         return m_box->m_columns[std::size_t(column)].content;
     }
 
@@ -200,12 +200,12 @@ private:
         return m_box->m_columns[std::size_t(column)].alignment;
     }
 
-    QString text(const TListItem &item, TFileBox::Column::Content content) const
+    QString text(const FileListItem &item, FileListView::Column::Content content) const
     {
-        using Content = TFileBox::Column::Content;
+        using Content = FileListView::Column::Content;
         if (content == Content::Name)
             return item.Caption();
-        if (item.kind() == TListItem::Kind::Drive)
+        if (item.kind() == FileListItem::Kind::Drive)
             return QString();
         switch (content) {
         case Content::Size:
@@ -219,48 +219,48 @@ private:
         }
     }
 
-    TFileBox *m_box;
+    FileListView *m_box;
 };
 
 // ---------------------------------------------------------------------------
-// TListItem
+// FileListItem
 
-const FileItem &TListItem::entry() const
+const FileItem &FileListItem::entry() const
 {
     return m_owner->m_list.at(m_index);
 }
 
-FileItem &TListItem::entry()
+FileItem &FileListItem::entry()
 {
     return m_owner->m_list.at(m_index);
 }
 
-const QString &TListItem::Caption() const
+const QString &FileListItem::Caption() const
 {
     return entry().caption;
 }
 
-const QString &TListItem::Name() const
+const QString &FileListItem::Name() const
 {
     return entry().name;
 }
 
-TListItem::Kind TListItem::kind() const
+FileListItem::Kind FileListItem::kind() const
 {
     return entry().kind;
 }
 
-bool TListItem::Selected() const
+bool FileListItem::Selected() const
 {
     return m_owner->m_list.isSelected(m_index);
 }
 
-void TListItem::SetSelected(bool selected)
+void FileListItem::SetSelected(bool selected)
 {
     m_owner->setItemSelected(m_index, selected);
 }
 
-QStringList TListItem::SubItems() const
+QStringList FileListItem::SubItems() const
 {
     QStringList texts;
     if (kind() == Kind::Drive)
@@ -274,15 +274,15 @@ QStringList TListItem::SubItems() const
     return texts;
 }
 
-void TListItem::EditCaption()
+void FileListItem::EditCaption()
 {
     m_owner->edit(m_owner->m_model->index(m_index, 0));
 }
 
 // ---------------------------------------------------------------------------
-// TFileBox
+// FileListView
 
-TFileBox::TFileBox(QWidget *parent) : QTreeView(parent)
+FileListView::FileListView(QWidget *parent) : QTreeView(parent)
 {
     m_model = new FileListModel(this);
     setModel(m_model);
@@ -307,26 +307,26 @@ TFileBox::TFileBox(QWidget *parent) : QTreeView(parent)
     SetMultiSelect(false);
     applyEditTriggers();
     BuildColumns();
-    connect(&SystemIcons::events(), &SystemIconEvents::iconsChanged, this, &TFileBox::iconsChanged);
+    connect(&SystemIcons::events(), &SystemIconEvents::iconsChanged, this, &FileListView::iconsChanged);
 }
 
-TFileBox::~TFileBox()
+FileListView::~FileListView()
 {
     if (m_fileEdit)
         m_fileEdit->removeEventFilter(this);
 }
 
-bool TFileBox::DirectoryGuard()
+bool FileListView::DirectoryGuard()
 {
     return directoryGuard;
 }
 
-void TFileBox::SetDirectory(const QString &directory)
+void FileListView::SetDirectory(const QString &directory)
 {
     assignDirectory(directory);
 }
 
-bool TFileBox::assignDirectory(const QString &directory)
+bool FileListView::assignDirectory(const QString &directory)
 {
     if (directoryGuard || directory == m_directory)
         return false;
@@ -351,7 +351,7 @@ bool TFileBox::assignDirectory(const QString &directory)
     return true;
 }
 
-void TFileBox::SetDrive(const QString &root)
+void FileListView::SetDrive(const QString &root)
 {
     if (root.isEmpty()) {
         if (!m_drive.isEmpty())
@@ -362,7 +362,7 @@ void TFileBox::SetDrive(const QString &root)
         SetDirectory(AddBackslash(root));
 }
 
-void TFileBox::SetFileMask(const QString &mask)
+void FileListView::SetFileMask(const QString &mask)
 {
     m_fileMask = mask;
     const SplitMask split = SplitFileMask(mask);
@@ -372,7 +372,7 @@ void TFileBox::SetFileMask(const QString &mask)
     FillFileList();
 }
 
-void TFileBox::SetViewOptions(TViewOptions options)
+void FileListView::SetViewOptions(TViewOptions options)
 {
     if (options == m_viewOptions)
         return;
@@ -381,13 +381,13 @@ void TFileBox::SetViewOptions(TViewOptions options)
     FillFileList();
 }
 
-void TFileBox::SetFileType(TFileType fileType)
+void FileListView::SetFileType(TFileType fileType)
 {
     m_fileType = fileType.without(ftVolumeID).without(ftDirectory);
     FillFileList();
 }
 
-void TFileBox::SetCharCase(TCharCase charCase)
+void FileListView::SetCharCase(TCharCase charCase)
 {
     if (charCase == m_charCase)
         return;
@@ -395,7 +395,7 @@ void TFileBox::SetCharCase(TCharCase charCase)
     FillFileList();
 }
 
-void TFileBox::SetFileEdit(QLineEdit *edit)
+void FileListView::SetFileEdit(QLineEdit *edit)
 {
     // The edit that is let go answers its keys by itself again.
     if (m_fileEdit)
@@ -405,37 +405,37 @@ void TFileBox::SetFileEdit(QLineEdit *edit)
         edit->installEventFilter(this);
 }
 
-void TFileBox::SetDirList(QObject *list, std::function<void(const QString &directory)> setDirectory)
+void FileListView::SetDirList(QObject *list, std::function<void(const QString &directory)> setDirectory)
 {
     m_dirList = list;
     m_setDirListDirectory = list ? std::move(setDirectory) : nullptr;
 }
 
-void TFileBox::SetReadOnly(bool readOnly)
+void FileListView::SetReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     applyEditTriggers();
 }
 
-void TFileBox::applyEditTriggers()
+void FileListView::applyEditTriggers()
 {
     setEditTriggers(m_readOnly ? QAbstractItemView::NoEditTriggers
                                : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
 }
 
-void TFileBox::SetMultiSelect(bool multiSelect)
+void FileListView::SetMultiSelect(bool multiSelect)
 {
     m_multiSelect = multiSelect;
     setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
-void TFileBox::SetShowColumnHeaders(bool show)
+void FileListView::SetShowColumnHeaders(bool show)
 {
     m_showColumnHeaders = show;
     header()->setVisible(show);
 }
 
-void TFileBox::BuildColumns()
+void FileListView::BuildColumns()
 {
     m_iconsShown = m_viewOptions.contains(fbShowIcons);
     m_foldersShown = m_viewOptions.contains(fbShowFolders);
@@ -464,7 +464,7 @@ void TFileBox::BuildColumns()
     header()->setVisible(m_showColumnHeaders);
 }
 
-void TFileBox::FillFileList()
+void FileListView::FillFileList()
 {
     if (m_fileMask.isEmpty())
         return;
@@ -488,7 +488,7 @@ void TFileBox::FillFileList()
     setItems(std::move(items));
 }
 
-void TFileBox::ListDrives()
+void FileListView::ListDrives()
 {
     if (!m_foldersShown)
         return;
@@ -498,7 +498,7 @@ void TFileBox::ListDrives()
     setItems(std::move(items));
 }
 
-void TFileBox::setItems(std::vector<FileItem> items)
+void FileListView::setItems(std::vector<FileItem> items)
 {
     ++m_generation;
     m_replacingItems = true;
@@ -520,7 +520,7 @@ void TFileBox::setItems(std::vector<FileItem> items)
     if (!items.empty()) {
         m_model->beginInsert(int(items.size()));
         m_list.assign(std::move(items));
-        m_handles.assign(std::size_t(m_list.count()), TListItem());
+        m_handles.assign(std::size_t(m_list.count()), FileListItem());
         for (std::size_t i = 0; i < m_handles.size(); ++i) {
             m_handles[i].m_owner = this;
             m_handles[i].m_index = int(i);
@@ -529,12 +529,12 @@ void TFileBox::setItems(std::vector<FileItem> items)
     }
 }
 
-QString TFileBox::iconPath(const TListItem &item) const
+QString FileListView::iconPath(const FileListItem &item) const
 {
     switch (item.kind()) {
-    case TListItem::Kind::Drive:
+    case FileListItem::Kind::Drive:
         return item.Name();
-    case TListItem::Kind::Parent:
+    case FileListItem::Kind::Parent:
         // The parent entry shows the listed folder itself.
         return RemoveBackslash(m_listingPath);
     default:
@@ -542,13 +542,13 @@ QString TFileBox::iconPath(const TListItem &item) const
     }
 }
 
-void TFileBox::cancelIcons()
+void FileListView::cancelIcons()
 {
     if (!m_listingPath.isEmpty())
         SystemIcons::service().CancelFolder(m_listingPath);
 }
 
-void TFileBox::iconsChanged(const QStringList &paths)
+void FileListView::iconsChanged(const QStringList &paths)
 {
     if (!m_iconsShown || !isVisible())
         return;
@@ -565,38 +565,38 @@ void TFileBox::iconsChanged(const QStringList &paths)
     }
 }
 
-QString TFileBox::typeText(const TListItem &item) const
+QString FileListView::typeText(const FileListItem &item) const
 {
     if (!item.m_type)
         item.m_type = SystemIcons::service().TypeName(iconPath(item));
     return *item.m_type;
 }
 
-QString TFileBox::timeText(const TListItem &item) const
+QString FileListView::timeText(const FileListItem &item) const
 {
     if (item.m_timeText.isEmpty())
         item.m_timeText = DateTimeToStr(item.entry().time);
     return item.m_timeText;
 }
 
-TListItem *TFileBox::Item(int index) const
+FileListItem *FileListView::Item(int index) const
 {
     if (index < 0 || index >= m_list.count())
         return nullptr;
-    return const_cast<TListItem *>(&m_handles[std::size_t(index)]);
+    return const_cast<FileListItem *>(&m_handles[std::size_t(index)]);
 }
 
-TListItem *TFileBox::Selected() const
+FileListItem *FileListView::Selected() const
 {
     return Item(m_list.selection().first());
 }
 
-int TFileBox::SelCount() const
+int FileListView::SelCount() const
 {
     return m_list.selection().count();
 }
 
-TListItem *TFileBox::GetNextItem(TListItem *item, bool selectedOnly) const
+FileListItem *FileListView::GetNextItem(FileListItem *item, bool selectedOnly) const
 {
     const int after = item ? item->m_index : -1;
     if (selectedOnly)
@@ -604,7 +604,7 @@ TListItem *TFileBox::GetNextItem(TListItem *item, bool selectedOnly) const
     return Item(after + 1);
 }
 
-void TFileBox::setItemSelected(int row, bool selected)
+void FileListView::setItemSelected(int row, bool selected)
 {
     const std::vector<int> rows = m_list.setSelected(row, selected, m_multiSelect);
     if (rows.empty())
@@ -613,16 +613,16 @@ void TFileBox::setItemSelected(int row, bool selected)
     changed(rows);
 }
 
-void TFileBox::showSelectionLater()
+void FileListView::showSelectionLater()
 {
     if (m_selectionToShow || m_replacingItems)
         return;
     m_selectionToShow = true;
     // Shown once for a whole run of changes, such as selecting all.
-    QMetaObject::invokeMethod(this, &TFileBox::showSelection, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &FileListView::showSelection, Qt::QueuedConnection);
 }
 
-void TFileBox::showSelection()
+void FileListView::showSelection()
 {
     if (!m_selectionToShow || m_showingSelection)
         return;
@@ -645,13 +645,13 @@ void TFileBox::showSelection()
         selectionModel()->QItemSelectionModel::select(ranges, QItemSelectionModel::Select);
 }
 
-void TFileBox::clearSelection()
+void FileListView::clearSelection()
 {
     showSelection();
     QTreeView::clearSelection();
 }
 
-void TFileBox::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+void FileListView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     QTreeView::selectionChanged(selected, deselected);
     if (m_replacingItems || m_showingSelection)
@@ -669,7 +669,7 @@ void TFileBox::selectionChanged(const QItemSelection &selected, const QItemSelec
     changed(rows);
 }
 
-void TFileBox::changed(const std::vector<int> &rows)
+void FileListView::changed(const std::vector<int> &rows)
 {
     // One notification per item, as each item's state changed; a handler
     // that lists anew ends the round, since these items are gone.
@@ -677,15 +677,15 @@ void TFileBox::changed(const std::vector<int> &rows)
     for (int row : rows) {
         if (generation != m_generation)
             break;
-        if (TListItem *item = Item(row))
+        if (FileListItem *item = Item(row))
             Change(item, ctState);
     }
 }
 
-void TFileBox::Change(TListItem *Item, TItemChange Change)
+void FileListView::Change(FileListItem *Item, TItemChange Change)
 {
     QString text = m_fileMask;
-    if (const TListItem *first = Selected(); first && first->isFile()) {
+    if (const FileListItem *first = Selected(); first && first->isFile()) {
         // The name on disk, not the caption: with CharCase the caption is
         // only how the name is shown, and names differ by letter case here.
         m_fileName = AddBackslash(m_directory) + first->Name();
@@ -719,7 +719,7 @@ bool ActingButton(Qt::MouseButton button)
 
 } // namespace
 
-void TFileBox::mousePressEvent(QMouseEvent *event)
+void FileListView::mousePressEvent(QMouseEvent *event)
 {
     if (ActingButton(event->button()))
         QTreeView::mousePressEvent(event);
@@ -727,7 +727,7 @@ void TFileBox::mousePressEvent(QMouseEvent *event)
         event->accept();
 }
 
-void TFileBox::mouseReleaseEvent(QMouseEvent *event)
+void FileListView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (ActingButton(event->button()))
         QTreeView::mouseReleaseEvent(event);
@@ -735,7 +735,7 @@ void TFileBox::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
 }
 
-void TFileBox::mouseMoveEvent(QMouseEvent *event)
+void FileListView::mouseMoveEvent(QMouseEvent *event)
 {
     // Dragging out a selection is the left button's.
     if (event->buttons() & ~(Qt::LeftButton | Qt::RightButton))
@@ -744,7 +744,7 @@ void TFileBox::mouseMoveEvent(QMouseEvent *event)
         QTreeView::mouseMoveEvent(event);
 }
 
-void TFileBox::mouseDoubleClickEvent(QMouseEvent *event)
+void FileListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (!ActingButton(event->button())) {
         event->accept();
@@ -755,7 +755,7 @@ void TFileBox::mouseDoubleClickEvent(QMouseEvent *event)
         DblClick();
 }
 
-bool TFileBox::viewportEvent(QEvent *event)
+bool FileListView::viewportEvent(QEvent *event)
 {
     // Whatever the view is about to draw or do, it does with the selection
     // the list holds.
@@ -763,16 +763,16 @@ bool TFileBox::viewportEvent(QEvent *event)
     return QTreeView::viewportEvent(event);
 }
 
-void TFileBox::DblClick()
+void FileListView::DblClick()
 {
-    const TListItem *item = Selected();
+    const FileListItem *item = Selected();
     if (!item || item->Caption().isEmpty()) {
         if (OnDblClick)
             OnDblClick(this);
         return;
     }
     if (!item->isFile() && m_viewOptions.contains(fbChangeDir)) {
-        if (item->kind() == TListItem::Kind::Parent && IsVolumeRoot(m_directory))
+        if (item->kind() == FileListItem::Kind::Parent && IsVolumeRoot(m_directory))
             ListDrives();
         else if (m_directory.isEmpty())
             SetDirectory(AddBackslash(item->Name()));
@@ -787,7 +787,7 @@ void TFileBox::DblClick()
         OnDblClick(this);
 }
 
-void TFileBox::RenameEditedFile(TListItem *Item, QString &text)
+void FileListView::RenameEditedFile(FileListItem *Item, QString &text)
 {
     if (!Item)
         return;
@@ -800,7 +800,7 @@ void TFileBox::RenameEditedFile(TListItem *Item, QString &text)
     text = Item->Caption();
 }
 
-void TFileBox::FileEditKeyPress(QObject *Sender, QChar &Key)
+void FileListView::FileEditKeyPress(QObject *Sender, QChar &Key)
 {
     if (!Sender || Key != QLatin1Char('\r'))
         return;
@@ -809,7 +809,7 @@ void TFileBox::FileEditKeyPress(QObject *Sender, QChar &Key)
         SetFileMask(edit->text());
 }
 
-bool TFileBox::eventFilter(QObject *watched, QEvent *event)
+bool FileListView::eventFilter(QObject *watched, QEvent *event)
 {
     // The type first: while the edit is being destroyed, looking at the guarded
     // pointer would treat a half-destroyed widget as a line edit.
@@ -824,7 +824,7 @@ bool TFileBox::eventFilter(QObject *watched, QEvent *event)
     return QTreeView::eventFilter(watched, event);
 }
 
-void TFileBox::showEvent(QShowEvent *event)
+void FileListView::showEvent(QShowEvent *event)
 {
     QTreeView::showEvent(event);
     // The first showing stands for the window being made: the columns for
@@ -837,7 +837,7 @@ void TFileBox::showEvent(QShowEvent *event)
     }
 }
 
-void TFileBox::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void FileListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QTreeView::drawRow(painter, option, index);
     // A selected row is selected across the whole list, past its last column.

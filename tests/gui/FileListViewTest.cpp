@@ -5,11 +5,11 @@
 // names that are not UTF-8; twenty thousand files selected and walked; icons
 // that come after the listing, and those cancelled when the list moves on.
 
-#include "filebox/FileBox.h"
+#include "filelist/FileListView.h"
 #include "platform/Cursor.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
-#include "browser/SystemIcons.h"
+#include "fileicons/SystemIcons.h"
 #include "support/FakeVolumes.h"
 #include "support/ResourceWriters.h"
 #include "support/TestMain.h"
@@ -43,15 +43,15 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-QStringList captions(const TFileBox &box)
+QStringList captions(const FileListView &box)
 {
     QStringList result;
-    for (TListItem *item = box.GetNextItem(nullptr, false); item; item = box.GetNextItem(item, false))
+    for (FileListItem *item = box.GetNextItem(nullptr, false); item; item = box.GetNextItem(item, false))
         result.append(item->Caption());
     return result;
 }
 
-TListItem *itemByCaption(const TFileBox &box, const QString &caption)
+FileListItem *itemByCaption(const FileListView &box, const QString &caption)
 {
     for (int i = 0; i < box.ItemCount(); ++i) {
         if (box.Item(i)->Caption() == caption)
@@ -62,7 +62,7 @@ TListItem *itemByCaption(const TFileBox &box, const QString &caption)
 
 // How many rows the view shows selected, from its ranges (asking row by row
 // would cost rows x ranges).
-qsizetype viewSelectedRows(const TFileBox &box)
+qsizetype viewSelectedRows(const FileListView &box)
 {
     qsizetype rows = 0;
     for (const QItemSelectionRange &range : box.selectionModel()->selection())
@@ -120,17 +120,17 @@ void makeFile(const QByteArray &path)
     ::close(fd);
 }
 
-QStringList selectedCaptions(const TFileBox &box)
+QStringList selectedCaptions(const FileListView &box)
 {
     QStringList result;
-    for (TListItem *item = box.GetNextItem(nullptr, true); item; item = box.GetNextItem(item, true))
+    for (FileListItem *item = box.GetNextItem(nullptr, true); item; item = box.GetNextItem(item, true))
         result.append(item->Caption());
     return result;
 }
 
 } // namespace
 
-class TestFileBox : public QObject {
+class FileListViewTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -188,16 +188,16 @@ private:
     std::unique_ptr<FakeVolumes> m_volumes;
     QString m_disk;
     QString m_folder;
-    std::unique_ptr<TFileBox> m_box;
+    std::unique_ptr<FileListView> m_box;
 
-    TFileBox &box() { return *m_box; }
+    FileListView &box() { return *m_box; }
     void showBox();
-    void doubleClick(TListItem *item);
-    QPoint pointOf(TListItem *item);
-    QString finishEdit(TListItem *item, const QString &text);
+    void doubleClick(FileListItem *item);
+    QPoint pointOf(FileListItem *item);
+    QString finishEdit(FileListItem *item, const QString &text);
 };
 
-void TestFileBox::init()
+void FileListViewTest::init()
 {
     FakeServices::current().reset();
     m_volumes = std::make_unique<FakeVolumes>();
@@ -208,30 +208,30 @@ void TestFileBox::init()
     for (const char *name : {"setup.exe", "SETUP2.EXE", "a.b.exe", "readme", "x.ico", "x.icl", "x.ic", "x.icon",
                              "lib.dll", "data.qqzz"})
         writeFile(m_folder + QLatin1Char('/') + QLatin1String(name));
-    m_box = std::make_unique<TFileBox>();
+    m_box = std::make_unique<FileListView>();
 }
 
-void TestFileBox::cleanup()
+void FileListViewTest::cleanup()
 {
     m_box.reset();
     m_volumes.reset();
 }
 
-void TestFileBox::showBox()
+void FileListViewTest::showBox()
 {
     box().resize(430, 400);
     box().show();
     QVERIFY(QTest::qWaitForWindowExposed(&box()));
 }
 
-void TestFileBox::doubleClick(TListItem *item)
+void FileListViewTest::doubleClick(FileListItem *item)
 {
     QVERIFY(item);
     QTest::mouseDClick(box().viewport(), Qt::LeftButton, {}, pointOf(item));
 }
 
 // The middle of the item's row in the viewport, scrolled into view.
-QPoint TestFileBox::pointOf(TListItem *item)
+QPoint FileListViewTest::pointOf(FileListItem *item)
 {
     const QModelIndex index = box().model()->index(item->Index(), 0);
     box().scrollTo(index);
@@ -239,7 +239,7 @@ QPoint TestFileBox::pointOf(TListItem *item)
 }
 
 // Edits the caption in place as a user does, and returns the caption after.
-QString TestFileBox::finishEdit(TListItem *item, const QString &text)
+QString FileListViewTest::finishEdit(FileListItem *item, const QString &text)
 {
     const int index = item->Index();
     item->EditCaption();
@@ -254,7 +254,7 @@ QString TestFileBox::finishEdit(TListItem *item, const QString &text)
     return box().Item(index)->Caption();
 }
 
-void TestFileBox::listsMatchingEntriesFoldersFirst()
+void FileListViewTest::listsMatchingEntriesFoldersFirst()
 {
     QDir(m_folder).mkdir(QStringLiteral("b.dir"));
     box().SetFileMask(QStringLiteral("*.exe;*.ic?"));
@@ -268,7 +268,7 @@ void TestFileBox::listsMatchingEntriesFoldersFirst()
     QCOMPARE(box().Drive(), m_disk);
 }
 
-void TestFileBox::sortsByCaptionLowerCaseFirst_data()
+void FileListViewTest::sortsByCaptionLowerCaseFirst_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::newRow("C") << QLocale::c();
@@ -276,7 +276,7 @@ void TestFileBox::sortsByCaptionLowerCaseFirst_data()
     QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
 }
 
-void TestFileBox::sortsByCaptionLowerCaseFirst()
+void FileListViewTest::sortsByCaptionLowerCaseFirst()
 {
     // Without regard to letter case first; names that differ only in letter
     // case with lower case first, as the user's collation orders them.
@@ -298,7 +298,7 @@ void TestFileBox::sortsByCaptionLowerCaseFirst()
                                            "C.exe", "setup.exe", "Setup.Exe", "SETUP.EXE", "Z.exe"}));
 }
 
-void TestFileBox::masksFilterTheFolder_data()
+void FileListViewTest::masksFilterTheFolder_data()
 {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QStringList>("expected");
@@ -314,7 +314,7 @@ void TestFileBox::masksFilterTheFolder_data()
                                                          << QStringList{"setup.exe", "SETUP2.EXE"};
 }
 
-void TestFileBox::masksFilterTheFolder()
+void FileListViewTest::masksFilterTheFolder()
 {
     QFETCH(QString, mask);
     QFETCH(QStringList, expected);
@@ -326,7 +326,7 @@ void TestFileBox::masksFilterTheFolder()
     QCOMPARE(box().FileMask(), mask);
 }
 
-void TestFileBox::aFolderInTheMaskBecomesTheDirectory()
+void FileListViewTest::aFolderInTheMaskBecomesTheDirectory()
 {
     box().SetViewOptions({fbShowIcons});
     box().SetDirectory(m_disk);
@@ -351,7 +351,7 @@ void TestFileBox::aFolderInTheMaskBecomesTheDirectory()
     QCOMPARE(captions(box()), QStringList{"lib.dll"});
 }
 
-void TestFileBox::anEmptyMaskListsNothingAndKeepsTheEntries()
+void FileListViewTest::anEmptyMaskListsNothingAndKeepsTheEntries()
 {
     box().SetViewOptions({fbShowIcons});
     box().SetDirectory(m_folder);
@@ -369,7 +369,7 @@ void TestFileBox::anEmptyMaskListsNothingAndKeepsTheEntries()
     QCOMPARE(ScreenCursor(), crDefault);
 }
 
-void TestFileBox::fileTypeSetsFilterByAttribute_data()
+void FileListViewTest::fileTypeSetsFilterByAttribute_data()
 {
     QTest::addColumn<quint8>("fileType");
     QTest::addColumn<quint8>("stored");
@@ -388,7 +388,7 @@ void TestFileBox::fileTypeSetsFilterByAttribute_data()
                                             << TFileType{ftArchive}.bits() << QStringList{".hidden", "plain"};
 }
 
-void TestFileBox::fileTypeSetsFilterByAttribute()
+void FileListViewTest::fileTypeSetsFilterByAttribute()
 {
     QFETCH(quint8, fileType);
     QFETCH(quint8, stored);
@@ -407,7 +407,7 @@ void TestFileBox::fileTypeSetsFilterByAttribute()
     QCOMPARE(captions(box()), expected);
 }
 
-void TestFileBox::charCaseChangesCaptionsNotNames()
+void FileListViewTest::charCaseChangesCaptionsNotNames()
 {
     box().SetFileMask(QStringLiteral("setup.exe"));
     box().SetDirectory(m_folder);
@@ -425,7 +425,7 @@ void TestFileBox::charCaseChangesCaptionsNotNames()
     QCOMPARE(captions(box()), (QStringList{" ..", " sub", "setup2.exe"}));
 }
 
-void TestFileBox::columnsFollowTheViewOptions_data()
+void FileListViewTest::columnsFollowTheViewOptions_data()
 {
     QTest::addColumn<quint8>("options");
     QTest::addColumn<QStringList>("names");
@@ -438,7 +438,7 @@ void TestFileBox::columnsFollowTheViewOptions_data()
                                    << QStringList{"Name", "Type", "Date Time"} << QList<int>{125, 125, 100};
 }
 
-void TestFileBox::columnsFollowTheViewOptions()
+void FileListViewTest::columnsFollowTheViewOptions()
 {
     QFETCH(quint8, options);
     QFETCH(QStringList, names);
@@ -459,7 +459,7 @@ void TestFileBox::columnsFollowTheViewOptions()
     QCOMPARE(shownWidths, widths);
 }
 
-void TestFileBox::reportColumnsHoldSizeTypeAndTime()
+void FileListViewTest::reportColumnsHoldSizeTypeAndTime()
 {
     writeFile(m_folder + QStringLiteral("/five.qqzz"), "12345");
     box().SetFileMask(QStringLiteral("*.qqzz"));
@@ -485,7 +485,7 @@ void TestFileBox::reportColumnsHoldSizeTypeAndTime()
     QCOMPARE(itemByCaption(box(), QStringLiteral("five.qqzz"))->SubItems(), QStringList{file[2]});
 }
 
-void TestFileBox::directorySetterCases()
+void FileListViewTest::directorySetterCases()
 {
     box().SetViewOptions({fbShowIcons});
     box().SetFileMask(QStringLiteral("*.dll"));
@@ -531,13 +531,13 @@ void TestFileBox::directorySetterCases()
     QCOMPARE(ScreenCursor(), crDefault);
 }
 
-void TestFileBox::directoryGuardStopsAssignmentsWhileNotifying()
+void FileListViewTest::directoryGuardStopsAssignmentsWhileNotifying()
 {
-    TFileBox other;
+    FileListView other;
     other.SetDirectory(m_disk);
     QStringList seen;
     box().OnChangeDir = [&](QObject *) {
-        QVERIFY(TFileBox::DirectoryGuard());
+        QVERIFY(FileListView::DirectoryGuard());
         seen.append(box().Directory());
         // Both assignments come back while the guard is up and are ignored.
         box().SetDirectory(m_disk);
@@ -547,17 +547,17 @@ void TestFileBox::directoryGuardStopsAssignmentsWhileNotifying()
     QCOMPARE(seen, QStringList{m_folder});
     QCOMPARE(box().Directory(), m_folder);
     QCOMPARE(other.Directory(), m_disk);
-    QVERIFY(!TFileBox::DirectoryGuard());
+    QVERIFY(!FileListView::DirectoryGuard());
 
     // A handler that fails: the guard is down again, the error travels on.
     box().OnChangeDir = [](QObject *) { throw std::runtime_error("handler failed"); };
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, box().SetDirectory(m_disk));
-    QVERIFY(!TFileBox::DirectoryGuard());
+    QVERIFY(!FileListView::DirectoryGuard());
     other.SetDirectory(m_folder);
     QCOMPARE(other.Directory(), m_folder);
 }
 
-void TestFileBox::dirListLinkFollowsAndEndsWithTheList()
+void FileListViewTest::dirListLinkFollowsAndEndsWithTheList()
 {
     QStringList told;
     auto list = std::make_unique<QObject>();
@@ -585,7 +585,7 @@ void TestFileBox::dirListLinkFollowsAndEndsWithTheList()
     QCOMPARE(box().Directory(), m_folder);
 }
 
-void TestFileBox::aVolumeRootOffersParentThenTheDriveList()
+void FileListViewTest::aVolumeRootOffersParentThenTheDriveList()
 {
     const QString cd = m_volumes->add(QStringLiteral("cdrom"), VolumeKind::CdRom);
     m_volumes->add(QStringLiteral("gone"), VolumeKind::NoRoot);
@@ -629,7 +629,7 @@ void TestFileBox::aVolumeRootOffersParentThenTheDriveList()
     QCOMPARE(captions(box()), QStringList{"disc.exe"});
 }
 
-void TestFileBox::driveSetter()
+void FileListViewTest::driveSetter()
 {
     const QString stick = m_volumes->add(QStringLiteral("stick"), VolumeKind::Removable);
     writeFile(stick + QStringLiteral("/on-stick.exe"));
@@ -654,7 +654,7 @@ void TestFileBox::driveSetter()
     QCOMPARE(box().Drive(), m_disk);
 }
 
-void TestFileBox::selectionIsTrackedInFileNameAndTheEdit()
+void FileListViewTest::selectionIsTrackedInFileNameAndTheEdit()
 {
     QLineEdit edit;
     box().SetFileEdit(&edit);
@@ -663,19 +663,19 @@ void TestFileBox::selectionIsTrackedInFileNameAndTheEdit()
     box().SetDirectory(m_folder);
 
     QStringList fileNamesSeen;
-    QList<TListItem *> itemsSeen;
-    box().OnChange = [&](QObject *sender, TListItem *item, TItemChange change) {
+    QList<FileListItem *> itemsSeen;
+    box().OnChange = [&](QObject *sender, FileListItem *item, TItemChange change) {
         QCOMPARE(sender, &box());
         QCOMPARE(change, ctState);
         fileNamesSeen.append(box().FileName());
         itemsSeen.append(item);
     };
 
-    TListItem *setup = itemByCaption(box(), QStringLiteral("setup.exe"));
-    TListItem *lib = itemByCaption(box(), QStringLiteral("lib.dll"));
+    FileListItem *setup = itemByCaption(box(), QStringLiteral("setup.exe"));
+    FileListItem *lib = itemByCaption(box(), QStringLiteral("lib.dll"));
     setup->SetSelected(true);
     QCOMPARE(fileNamesSeen, QStringList{m_folder + "/setup.exe"}); // up to date when OnChange runs
-    QCOMPARE(itemsSeen, QList<TListItem *>{setup});
+    QCOMPARE(itemsSeen, QList<FileListItem *>{setup});
     QCOMPARE(edit.text(), QStringLiteral("setup.exe"));
 
     // Several selected: the first in list order counts.
@@ -710,7 +710,7 @@ void TestFileBox::selectionIsTrackedInFileNameAndTheEdit()
     QCOMPARE(box().SelCount(), 1);
 }
 
-void TestFileBox::aRefillKeepsTheEditText()
+void FileListViewTest::aRefillKeepsTheEditText()
 {
     // A new listing drops the selection, but it is no change of an item: no
     // notification, and the edit keeps the name last shown.
@@ -723,7 +723,7 @@ void TestFileBox::aRefillKeepsTheEditText()
     QCOMPARE(edit.text(), QStringLiteral("setup.exe"));
 
     int changes = 0;
-    box().OnChange = [&](QObject *, TListItem *, TItemChange) { ++changes; };
+    box().OnChange = [&](QObject *, FileListItem *, TItemChange) { ++changes; };
     box().FillFileList();
     QCOMPARE(box().SelCount(), 0);
     QCOMPARE(box().Selected(), nullptr);
@@ -742,15 +742,15 @@ void TestFileBox::aRefillKeepsTheEditText()
     QCOMPARE(changes, 2);
 }
 
-void TestFileBox::theSelectionBandCoversTheWholeRow()
+void FileListViewTest::theSelectionBandCoversTheWholeRow()
 {
     // As the main window has it: one name column, narrower than the list.
     box().SetViewOptions({fbShowIcons});
     box().SetFileMask(QStringLiteral("*"));
     box().SetDirectory(m_folder);
     showBox();
-    TListItem *lib = itemByCaption(box(), QStringLiteral("lib.dll"));
-    TListItem *readme = itemByCaption(box(), QStringLiteral("readme"));
+    FileListItem *lib = itemByCaption(box(), QStringLiteral("lib.dll"));
+    FileListItem *readme = itemByCaption(box(), QStringLiteral("readme"));
     lib->SetSelected(true);
     QVERIFY(box().header()->length() < box().viewport()->width() - 20);
 
@@ -761,7 +761,7 @@ void TestFileBox::theSelectionBandCoversTheWholeRow()
     QVERIFY(band != shot.pixelColor(past, pointOf(readme).y()));
 }
 
-void TestFileBox::theViewShowsTheSelectionTheListHolds()
+void FileListViewTest::theViewShowsTheSelectionTheListHolds()
 {
     // As the main window has it: a click on a selected item edits nothing.
     box().SetMultiSelect(true);
@@ -770,9 +770,9 @@ void TestFileBox::theViewShowsTheSelectionTheListHolds()
     box().SetFileMask(QStringLiteral("*"));
     box().SetDirectory(m_folder);
     const auto viewRows = [&] { return viewSelectedRows(box()); };
-    TListItem *lib = itemByCaption(box(), QStringLiteral("lib.dll"));
-    TListItem *readme = itemByCaption(box(), QStringLiteral("readme"));
-    TListItem *setup = itemByCaption(box(), QStringLiteral("setup.exe"));
+    FileListItem *lib = itemByCaption(box(), QStringLiteral("lib.dll"));
+    FileListItem *readme = itemByCaption(box(), QStringLiteral("readme"));
+    FileListItem *setup = itemByCaption(box(), QStringLiteral("setup.exe"));
 
     // Items selected by the program show before the next paint, also when
     // the first showing builds the columns anew.
@@ -800,14 +800,14 @@ void TestFileBox::theViewShowsTheSelectionTheListHolds()
 
     // Ctrl+A in the view: every item, one change each.
     int changes = 0;
-    box().OnChange = [&](QObject *, TListItem *, TItemChange) { ++changes; };
+    box().OnChange = [&](QObject *, FileListItem *, TItemChange) { ++changes; };
     box().setFocus();
     QTest::keyClick(&box(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(box().SelCount(), box().ItemCount());
     QCOMPARE(changes, box().ItemCount());
 }
 
-void TestFileBox::twentyThousandFilesSelectedAndWalked()
+void FileListViewTest::twentyThousandFilesSelectedAndWalked()
 {
     constexpr int files = 20000;
     const QString folder = m_disk + QStringLiteral("/many");
@@ -830,11 +830,11 @@ void TestFileBox::twentyThousandFilesSelectedAndWalked()
     // and FileName the first item's all along.
     int changes = 0;
     QSet<QString> fileNames;
-    box().OnChange = [&](QObject *, TListItem *, TItemChange) {
+    box().OnChange = [&](QObject *, FileListItem *, TItemChange) {
         ++changes;
         fileNames.insert(box().FileName());
     };
-    for (TListItem *item = box().GetNextItem(nullptr, false); item; item = box().GetNextItem(item, false))
+    for (FileListItem *item = box().GetNextItem(nullptr, false); item; item = box().GetNextItem(item, false))
         item->SetSelected(true);
     QCOMPARE(changes, files);
     QCOMPARE(fileNames, QSet<QString>{folder + QLatin1Char('/') + box().Item(0)->Name()});
@@ -848,7 +848,7 @@ void TestFileBox::twentyThousandFilesSelectedAndWalked()
     QCOMPARE(box().Selected(), box().Item(1));
     int walked = 0;
     int previous = -1;
-    for (TListItem *item = box().GetNextItem(nullptr, true); item; item = box().GetNextItem(item, true)) {
+    for (FileListItem *item = box().GetNextItem(nullptr, true); item; item = box().GetNextItem(item, true)) {
         QVERIFY(item->Index() > previous && item->Index() % 2 == 1);
         previous = item->Index();
         ++walked;
@@ -857,13 +857,13 @@ void TestFileBox::twentyThousandFilesSelectedAndWalked()
     QTRY_COMPARE(viewSelectedRows(box()), qsizetype(files / 2));
 
     // And all unselected, as "Unselect all" does.
-    for (TListItem *item = box().GetNextItem(nullptr, false); item; item = box().GetNextItem(item, false))
+    for (FileListItem *item = box().GetNextItem(nullptr, false); item; item = box().GetNextItem(item, false))
         item->SetSelected(false);
     QCOMPARE(box().SelCount(), 0);
     QCOMPARE(box().GetNextItem(nullptr, true), nullptr);
 }
 
-void TestFileBox::enterInTheLinkedEditAppliesTheMask()
+void FileListViewTest::enterInTheLinkedEditAppliesTheMask()
 {
     QLineEdit edit;
     QSignalSpy returns(&edit, &QLineEdit::returnPressed);
@@ -895,7 +895,7 @@ void TestFileBox::enterInTheLinkedEditAppliesTheMask()
     box().Item(0)->SetSelected(true);
 }
 
-void TestFileBox::doubleClickChangesFolderOrOpensTheFile()
+void FileListViewTest::doubleClickChangesFolderOrOpensTheFile()
 {
     box().SetFileMask(QStringLiteral("*.exe"));
     box().SetDirectory(m_folder);
@@ -934,7 +934,7 @@ void TestFileBox::doubleClickChangesFolderOrOpensTheFile()
     QCOMPARE(dblClicks, 4);
 }
 
-void TestFileBox::doubleClickActsOnTheSelectedItem()
+void FileListViewTest::doubleClickActsOnTheSelectedItem()
 {
     box().SetMultiSelect(true);
     box().SetFileMask(QStringLiteral("*.exe"));
@@ -945,8 +945,8 @@ void TestFileBox::doubleClickActsOnTheSelectedItem()
 
     // Two files selected; a double click on the second keeps both selected
     // (Ctrl held) and acts on the first in list order.
-    TListItem *first = itemByCaption(box(), QStringLiteral("setup.exe"));
-    TListItem *second = itemByCaption(box(), QStringLiteral("SETUP2.EXE"));
+    FileListItem *first = itemByCaption(box(), QStringLiteral("setup.exe"));
+    FileListItem *second = itemByCaption(box(), QStringLiteral("SETUP2.EXE"));
     first->SetSelected(true);
     const QPoint at = box().visualRect(box().model()->index(second->Index(), 0)).center();
     QTest::mouseClick(box().viewport(), Qt::LeftButton, Qt::ControlModifier, at);
@@ -957,7 +957,7 @@ void TestFileBox::doubleClickActsOnTheSelectedItem()
     QCOMPARE(namesAtDblClick.size(), 1);
 }
 
-void TestFileBox::onlyTheLeftAndRightButtonsAct()
+void FileListViewTest::onlyTheLeftAndRightButtonsAct()
 {
     box().SetMultiSelect(true);
     box().SetViewOptions({fbShowIcons});
@@ -967,9 +967,9 @@ void TestFileBox::onlyTheLeftAndRightButtonsAct()
     int dblClicks = 0;
     int changes = 0;
     box().OnDblClick = [&](QObject *) { ++dblClicks; };
-    box().OnChange = [&](QObject *, TListItem *, TItemChange) { ++changes; };
-    TListItem *setup = itemByCaption(box(), QStringLiteral("setup.exe"));
-    TListItem *other = itemByCaption(box(), QStringLiteral("SETUP2.EXE"));
+    box().OnChange = [&](QObject *, FileListItem *, TItemChange) { ++changes; };
+    FileListItem *setup = itemByCaption(box(), QStringLiteral("setup.exe"));
+    FileListItem *other = itemByCaption(box(), QStringLiteral("SETUP2.EXE"));
     setup->SetSelected(true);
     changes = 0;
 
@@ -991,7 +991,7 @@ void TestFileBox::onlyTheLeftAndRightButtonsAct()
     QCOMPARE(selectedCaptions(box()), QStringList{"setup.exe"});
 }
 
-void TestFileBox::aNameThatIsNotUtf8KeepsItsBytes()
+void FileListViewTest::aNameThatIsNotUtf8KeepsItsBytes()
 {
     const QByteArray folder = EncodeFileName(m_folder);
     const QByteArray odd = "caf\xe9.exe";
@@ -1010,7 +1010,7 @@ void TestFileBox::aNameThatIsNotUtf8KeepsItsBytes()
     box().SetDirectory(m_folder);
     showBox();
     QCOMPARE(box().ItemCount(), 3); // " ..", " sub" and the file
-    TListItem *item = box().Item(2);
+    FileListItem *item = box().Item(2);
     QCOMPARE(EncodeFileName(item->Name()), odd);
     // Shown readable; the bytes that are not UTF-8 as U+FFFD.
     const QModelIndex index = box().model()->index(item->Index(), 0);
@@ -1049,15 +1049,15 @@ void TestFileBox::aNameThatIsNotUtf8KeepsItsBytes()
     QCOMPARE(EncodeFileName(box().FileName()), oddFolder + "/inside.exe");
 }
 
-void TestFileBox::renameInPlace()
+void FileListViewTest::renameInPlace()
 {
     box().SetFileMask(QStringLiteral("*.exe"));
     box().SetDirectory(m_folder);
     showBox();
     int textChanges = 0;
-    box().OnChange = [&](QObject *, TListItem *, TItemChange change) { textChanges += change == ctText; };
+    box().OnChange = [&](QObject *, FileListItem *, TItemChange change) { textChanges += change == ctText; };
 
-    TListItem *item = itemByCaption(box(), QStringLiteral("setup.exe"));
+    FileListItem *item = itemByCaption(box(), QStringLiteral("setup.exe"));
     item->SetSelected(true);
     QCOMPARE(finishEdit(item, QStringLiteral("install.exe")), QStringLiteral("install.exe"));
     QVERIFY(!QFile::exists(m_folder + QStringLiteral("/setup.exe")));
@@ -1074,7 +1074,7 @@ void TestFileBox::renameInPlace()
     QCOMPARE(textChanges, 1);
 }
 
-void TestFileBox::renameNeverReplacesAFile()
+void FileListViewTest::renameNeverReplacesAFile()
 {
     box().SetFileMask(QStringLiteral("*.exe;*.dll"));
     box().SetDirectory(m_folder);
@@ -1082,7 +1082,7 @@ void TestFileBox::renameNeverReplacesAFile()
     writeFile(m_folder + QStringLiteral("/setup.exe"), "setup");
     writeFile(m_folder + QStringLiteral("/lib.dll"), "library");
 
-    TListItem *item = itemByCaption(box(), QStringLiteral("setup.exe"));
+    FileListItem *item = itemByCaption(box(), QStringLiteral("setup.exe"));
     QCOMPARE(finishEdit(item, QStringLiteral("lib.dll")), QStringLiteral("setup.exe"));
     QCOMPARE(readFile(m_folder + QStringLiteral("/setup.exe")), QByteArray("setup"));
     QCOMPARE(readFile(m_folder + QStringLiteral("/lib.dll")), QByteArray("library"));
@@ -1093,7 +1093,7 @@ void TestFileBox::renameNeverReplacesAFile()
     QVERIFY(QFileInfo(m_folder + QStringLiteral("/sub")).isDir());
 }
 
-void TestFileBox::renameRefusesUnsafeNames_data()
+void FileListViewTest::renameRefusesUnsafeNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("empty") << "";
@@ -1104,14 +1104,14 @@ void TestFileBox::renameRefusesUnsafeNames_data()
     QTest::newRow("zero character") << QStringLiteral("set") + QChar(0) + QStringLiteral("up.bak");
 }
 
-void TestFileBox::renameRefusesUnsafeNames()
+void FileListViewTest::renameRefusesUnsafeNames()
 {
     QFETCH(QString, name);
     box().SetFileMask(QStringLiteral("*.exe"));
     box().SetDirectory(m_folder);
     const QStringList before = QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-    TListItem *item = itemByCaption(box(), QStringLiteral("setup.exe"));
+    FileListItem *item = itemByCaption(box(), QStringLiteral("setup.exe"));
     QString text = name;
     box().RenameEditedFile(item, text);
     QCOMPARE(text, QStringLiteral("setup.exe"));
@@ -1120,7 +1120,7 @@ void TestFileBox::renameRefusesUnsafeNames()
     QVERIFY(!QFile::exists(m_disk + QStringLiteral("/setup.exe")));
 }
 
-void TestFileBox::renameIsOffWhileReadOnlyAndForFolders()
+void FileListViewTest::renameIsOffWhileReadOnlyAndForFolders()
 {
     box().SetFileMask(QStringLiteral("*.exe"));
     box().SetDirectory(m_folder);
@@ -1143,7 +1143,7 @@ void TestFileBox::renameIsOffWhileReadOnlyAndForFolders()
     QCOMPARE(box().editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
-void TestFileBox::iconsAreAskedOnlyForDrawnRows()
+void FileListViewTest::iconsAreAskedOnlyForDrawnRows()
 {
     for (int i = 0; i < 500; ++i)
         writeFile(m_folder + QStringLiteral("/many%1.exe").arg(i, 3, 10, QLatin1Char('0')));
@@ -1164,7 +1164,7 @@ void TestFileBox::iconsAreAskedOnlyForDrawnRows()
     SystemIcons::setService(nullptr);
 }
 
-void TestFileBox::ownIconsComeAfterTheListing()
+void FileListViewTest::ownIconsComeAfterTheListing()
 {
     // The desktop's own service, whose workers read the files.
     for (int i = 0; i < 3; ++i) {
@@ -1190,7 +1190,7 @@ void TestFileBox::ownIconsComeAfterTheListing()
     QCOMPARE(rows, (QList<int>{0, 1, 2}));
 }
 
-void TestFileBox::iconsThatComeRedrawTheirRowsInView()
+void FileListViewTest::iconsThatComeRedrawTheirRowsInView()
 {
     for (int i = 0; i < 200; ++i)
         writeFile(m_folder + QStringLiteral("/many%1.exe").arg(i, 3, 10, QLatin1Char('0')));
@@ -1227,7 +1227,7 @@ void TestFileBox::iconsThatComeRedrawTheirRowsInView()
     QCOMPARE(iconRows(changed), QList<int>{});
 }
 
-void TestFileBox::leavingAFolderCancelsItsIconsToCome()
+void FileListViewTest::leavingAFolderCancelsItsIconsToCome()
 {
     CountingIcons icons;
     SystemIcons::setService(&icons);
@@ -1249,5 +1249,5 @@ void TestFileBox::leavingAFolderCancelsItsIconsToCome()
                                            m_disk + QLatin1Char('/')}));
 }
 
-PICTARO_GUI_TEST_MAIN(TestFileBox)
-#include "FileBoxTest.moc"
+PICTARO_GUI_TEST_MAIN(FileListViewTest)
+#include "FileListViewTest.moc"

@@ -1,5 +1,5 @@
 #pragma once
-// TFileBox: the file list. It shows the entries of one folder: the files whose
+// FileListView: the file list. It shows the entries of one folder: the files whose
 // names match a mask of wildcard patterns ("*.ic?;*.exe"), each with the icon
 // the desktop gives it, and on request the folder's sub-folders, a ".."
 // entry and a list of the volumes for moving about, with Size, Type and
@@ -14,7 +14,7 @@
 // is not UTF-8 is listed, opened and renamed as it is, and shown with U+FFFD
 // for the bytes that cannot be read.
 //
-// The items and their selection live in a FileList (filebox/model); this
+// The items and their selection live in a FileList (filelist/model); this
 // class is the widget over it. The view's own selection follows the list's
 // before the next paint or input, so selecting thousands of items one by one
 // costs little more than selecting one.
@@ -29,15 +29,15 @@
 //
 // Walking the list, as the main window does:
 //
-//     for (TListItem *item = box->GetNextItem(nullptr, true); item;
+//     for (FileListItem *item = box->GetNextItem(nullptr, true); item;
 //          item = box->GetNextItem(item, true))
 //         use(AddBackslash(box->Directory()) + item->Name());
 //
 // An item lives until the next listing or drive list; after that, take the
 // items anew (Item(0), GetNextItem(nullptr, ...)).
 
-#include "filebox/model/DirectoryListing.h"
-#include "filebox/model/FileList.h"
+#include "filelist/model/DirectoryListing.h"
+#include "filelist/model/FileList.h"
 #include "platform/qt/Application.h"
 
 #include <QLineEdit>
@@ -61,10 +61,10 @@ inline constexpr TViewOptions kAllViewOptions = TViewOptions::fromBits(127);
 // What changed about an item.
 enum TItemChange { ctText, ctImage, ctState };
 
-class TFileBox;
+class FileListView;
 
 // One entry of the list, valid until the next listing.
-class TListItem {
+class FileListItem {
 public:
     using Kind = FileItemKind;
 
@@ -94,13 +94,13 @@ public:
     void EditCaption();
 
 private:
-    friend class TFileBox;
+    friend class FileListView;
     friend class FileListModel;
 
     const FileItem &entry() const;
     FileItem &entry();
 
-    TFileBox *m_owner = nullptr;
+    FileListView *m_owner = nullptr;
     int m_index = -1;
     mutable std::optional<QString> m_type; // worked out when first shown
     mutable QString m_timeText;
@@ -109,13 +109,13 @@ private:
 // Called for every change of an item: its caption, its image or its state,
 // selection included. FileName is already up to date. A new listing is no
 // change of an item: it drops the selection without a call.
-using TLVChangeEvent = std::function<void(QObject *Sender, TListItem *Item, TItemChange Change)>;
+using TLVChangeEvent = std::function<void(QObject *Sender, FileListItem *Item, TItemChange Change)>;
 
-class TFileBox : public QTreeView {
+class FileListView : public QTreeView {
     Q_OBJECT
 public:
-    explicit TFileBox(QWidget *parent = nullptr);
-    ~TFileBox() override;
+    explicit FileListView(QWidget *parent = nullptr);
+    ~FileListView() override;
 
     // The listed folder: a full path without a trailing "/" except the root
     // "/". Empty before any was set, and while the drive list is shown.
@@ -186,13 +186,13 @@ public:
     // same time however many items the list has, so walking the selection is
     // in step with its size.
     int ItemCount() const { return m_list.count(); }
-    TListItem *Item(int index) const;
+    FileListItem *Item(int index) const;
     // The first selected item in list order, or nullptr.
-    TListItem *Selected() const;
+    FileListItem *Selected() const;
     int SelCount() const;
     // The next item after `item` in list order (from the start when `item` is
     // nullptr); with `selectedOnly`, the next selected one. nullptr when none.
-    TListItem *GetNextItem(TListItem *item, bool selectedOnly) const;
+    FileListItem *GetNextItem(FileListItem *item, bool selectedOnly) const;
 
     // Report columns: caption, width and alignment, as BuildColumns made them.
     struct Column {
@@ -221,7 +221,7 @@ public:
     static bool DirectoryGuard();
 
     // Unselects every item. The view's selection follows the list's: change
-    // it through here, TListItem::SetSelected or the user's input, not
+    // it through here, FileListItem::SetSelected or the user's input, not
     // through the view's selection model.
     void clearSelection();
 
@@ -229,7 +229,7 @@ public:
     // Directory. When that fails, `text` becomes the item's caption again, so
     // the caption stays. Fails for folders, "..", drives, names that are
     // empty, "." or ".." or hold a "/", and when `text` already exists.
-    void RenameEditedFile(TListItem *Item, QString &text);
+    void RenameEditedFile(FileListItem *Item, QString &text);
     // The key handler of FileEdit: Enter (13) is swallowed (Key becomes 0)
     // and the edit's text becomes FileMask.
     void FileEditKeyPress(QObject *Sender, QChar &Key);
@@ -251,7 +251,7 @@ protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    friend class TListItem;
+    friend class FileListItem;
     friend class FileListModel;
     friend class FileSelectionModel;
 
@@ -262,16 +262,16 @@ private:
     // Replaces the items by `items`, sorted; the selection goes without a
     // change notification.
     void setItems(std::vector<FileItem> items);
-    QString iconPath(const TListItem &item) const;
+    QString iconPath(const FileListItem &item) const;
     // Draws again the rows in view whose icons came.
     void iconsChanged(const QStringList &paths);
     // The icons of the listed folder still to come are not wanted any more.
     void cancelIcons();
-    QString typeText(const TListItem &item) const;
-    QString timeText(const TListItem &item) const;
+    QString typeText(const FileListItem &item) const;
+    QString timeText(const FileListItem &item) const;
 
     // The item-change notification: selection tracking, then OnChange.
-    void Change(TListItem *Item, TItemChange Change);
+    void Change(FileListItem *Item, TItemChange Change);
     // Change for each of `rows` in order, until a handler lists anew.
     void changed(const std::vector<int> &rows);
     void setItemSelected(int row, bool selected);
@@ -285,7 +285,7 @@ private:
 
     FileListModel *m_model = nullptr;
     FileList m_list;
-    std::vector<TListItem> m_handles; // one per item of m_list, in list order
+    std::vector<FileListItem> m_handles; // one per item of m_list, in list order
     std::vector<Column> m_columns;
     QString m_listingPath; // the path the items were listed from, with "/"
 

@@ -9,11 +9,11 @@
 #include <QComboBox>
 #include <QString>
 
-class TDriveComboBox : public QComboBox {
+class VolumeComboBox : public QComboBox {
     Q_OBJECT
 public:
     // Lists the volumes and starts on the one that holds the current folder.
-    explicit TDriveComboBox(QWidget *parent = nullptr);
+    explicit VolumeComboBox(QWidget *parent = nullptr);
 
     // Root of the chosen volume ("/", "/media/usb"); empty when none is listed.
     const QString &Drive() const { return m_drive; }

@@ -8,8 +8,8 @@
 // one by one, and walking them afterwards, takes time in step with their
 // number.
 
-#include "filebox/model/DirectoryListing.h"
-#include "filebox/model/LetterCase.h"
+#include "filelist/model/DirectoryListing.h"
+#include "filelist/model/LetterCase.h"
 
 #include <QDateTime>
 #include <QLocale>

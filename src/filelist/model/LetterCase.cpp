@@ -1,4 +1,4 @@
-#include "filebox/model/LetterCase.h"
+#include "filelist/model/LetterCase.h"
 
 #include "platform/Paths.h"
 

@@ -3,9 +3,9 @@
 // shows the list and paints its first screen, which is when icons are asked
 // for. Prints the time of each listing and the peak memory.
 //
-//   bench_filebox_list [files] [rounds]      (default 20000 files, 5 rounds)
+//   bench_file_list [files] [rounds]      (default 20000 files, 5 rounds)
 
-#include "filebox/FileBox.h"
+#include "filelist/FileListView.h"
 #include "platform/qt/Application.h"
 
 #include "PeakMemory.h"
@@ -71,7 +71,7 @@ int main(int argc, char **argv)
     writeFolder(dir.path(), files);
     std::printf("folder of %d files, mask *.exe (%d match), %d rounds\n", files, (files + 1) / 2, rounds);
 
-    TFileBox box;
+    FileListView box;
     box.SetMultiSelect(true);
     box.SetReadOnly(true);
     box.SetFileMask(QStringLiteral("*.exe"));
