@@ -22,6 +22,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -352,18 +353,22 @@ private:
     void iconFile(const TakenIcon &taken)
     {
         const QString path = outputPath(m_settings.icoFolder, taken.index, QStringLiteral(".ico"));
-        Result<QByteArray> file = Fail(QString());
-        if (taken.group) {
-            file = IconFileOfIcon(m_extractor, m_input.path, *taken.group);
-        } else {
-            const auto stored = RecordImage(taken.record, taken.icon);
-            file = stored ? BuildIconFile({*stored}) : Result<QByteArray>(stored.error());
-        }
+        Result<QByteArray> file =
+            taken.group ? IconFileOfIcon(m_extractor, m_input.path, *taken.group) : RecordIconFile(taken);
         if (!file) {
             fail(path, file.error().what);
             return;
         }
         put(ExtractPiece::Kind::IconFile, path, std::move(*file));
+    }
+
+    // A collection record's icon file: the record's one image.
+    static Result<QByteArray> RecordIconFile(const TakenIcon &taken)
+    {
+        const auto stored = RecordImage(taken.record, taken.icon);
+        if (!stored)
+            return stored.error();
+        return BuildIconFile({*stored});
     }
 
     IconExtractor &m_extractor;
@@ -374,6 +379,72 @@ private:
     DecodeMemo m_decoded;
     std::set<Extent> m_passedOver;
     std::deque<std::pair<Extent, QByteArray>> m_recent;
+};
+
+// The collection of -o, written while the icons come into a new file that
+// replaces the earlier one only when everything went well.
+class CollectionOutput {
+public:
+    // What became of the file.
+    enum class Fate {
+        Written,
+        NothingFound, // no collection of nothing: the earlier file stays, none is made
+        NotCreated,   // it could not be made, and so the icons did not come
+        Failed,       // the icons came, but the file could not be written
+    };
+    struct Outcome {
+        Fate fate = Fate::Written;
+        QString reason; // for NotCreated and Failed
+    };
+
+    explicit CollectionOutput(QString path) : m_path(std::move(path)) {}
+
+    const QString &path() const { return m_path; }
+
+    // Adds a record. A failed write ends the collection but not the run:
+    // the pictures and the messages of the other files still come.
+    void add(const QByteArray &record)
+    {
+        if (m_device && !m_failure && m_device->write(record) != record.size())
+            m_failure = m_device->errorString();
+    }
+
+    // Runs `extract`, whose records go into the new file; it returns how
+    // many icons it found.
+    Outcome write(const std::function<int()> &extract)
+    {
+        // The save leaves the earlier file in place only when its writer
+        // throws: a collection of nothing leaves by a type of its own, a
+        // failure as the save's error, and both end here as an Outcome.
+        struct NothingFound {};
+        bool started = false;
+        try {
+            SaveFileAtomically(m_path, [&](QIODevice &device) {
+                started = true;
+                m_device = &device;
+                const int icons = extract();
+                m_device = nullptr;
+                if (m_failure)
+                    throw EWriteError(*m_failure);
+                if (icons == 0)
+                    throw NothingFound();
+                const auto trailer = qint64(CollectionTrailer.size());
+                if (device.write(CollectionTrailer.data(), trailer) != trailer)
+                    throw EWriteError(device.errorString());
+            });
+            return {Fate::Written, {}};
+        } catch (const NothingFound &) {
+            return {Fate::NothingFound, {}};
+        } catch (const std::exception &error) {
+            m_device = nullptr;
+            return {started ? Fate::Failed : Fate::NotCreated, Describe(error)};
+        }
+    }
+
+private:
+    QString m_path;
+    QIODevice *m_device = nullptr;   // while the icons come
+    std::optional<QString> m_failure; // the device's words on a failed write
 };
 
 // Takes the pieces in file order on the calling thread: writes the files,
@@ -395,9 +466,8 @@ public:
     std::size_t iconFilesWritten = 0;
     QByteArray errorsJson;
 
-    // Where records go, and why the collection failed (the run goes on).
-    QIODevice *collection = nullptr;
-    std::exception_ptr collectionFailure;
+    // Where records go, with -o.
+    CollectionOutput *collection = nullptr;
 
     Progress *progress = nullptr;
 
@@ -405,12 +475,8 @@ public:
     {
         switch (piece.kind) {
         case ExtractPiece::Kind::Record:
-            if (collection && !collectionFailure) {
-                // A failed write ends the collection but not the run: the
-                // pictures and the messages of the other files still come.
-                if (collection->write(piece.bytes) != piece.bytes.size())
-                    collectionFailure = std::make_exception_ptr(EWriteError(collection->errorString()));
-            }
+            if (collection)
+                collection->add(piece.bytes);
             break;
         case ExtractPiece::Kind::Picture:
             if (save(piece, m_pictures))
@@ -657,33 +723,29 @@ int Extract(const QStringList &arguments)
     if (settings.collection.isEmpty()) {
         extractAll();
     } else {
-        // The collection is written while the icons come, into a new file
-        // that replaces the earlier one only when everything went well.
-        bool extracted = false;
-        try {
-            SaveFileAtomically(settings.collection, [&](QIODevice &device) {
-                extracted = true;
-                writer.collection = &device;
-                extractAll();
-                writer.collection = nullptr;
-                if (writer.collectionFailure)
-                    std::rethrow_exception(writer.collectionFailure);
-                if (writer.iconsFound == 0)
-                    throw EAbort(); // no collection of nothing: the earlier file stays, none is made
-                const auto trailer = qint64(CollectionTrailer.size());
-                if (device.write(CollectionTrailer.data(), trailer) != trailer)
-                    throw EWriteError(device.errorString());
-            });
+        CollectionOutput collection(settings.collection);
+        writer.collection = &collection;
+        const CollectionOutput::Outcome outcome = collection.write([&] {
+            extractAll();
+            return writer.iconsFound;
+        });
+        writer.collection = nullptr;
+        switch (outcome.fate) {
+        case CollectionOutput::Fate::Written:
             collectionWritten = true;
-        } catch (const EAbort &) {
-        } catch (const std::exception &error) {
-            writer.collection = nullptr;
+            break;
+        case CollectionOutput::Fate::NothingFound:
+            break;
+        case CollectionOutput::Fate::NotCreated:
             // A file that cannot be created is only an error when there is
             // something to write into it: take the icons first, as always.
-            if (!extracted)
-                extractAll();
-            if (extracted || writer.iconsFound > 0)
-                writer.error(settings.collection, Describe(error));
+            extractAll();
+            if (writer.iconsFound > 0)
+                writer.error(collection.path(), outcome.reason);
+            break;
+        case CollectionOutput::Fate::Failed:
+            writer.error(collection.path(), outcome.reason);
+            break;
         }
     }
     writer.finish();
