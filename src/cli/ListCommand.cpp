@@ -17,6 +17,7 @@
 #include <QFile>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -97,6 +98,15 @@ QByteArray RecordJson(int index, const RecordDescription &record)
     return json + "\"unreadable\"}";
 }
 
+// Why `path` cannot be opened for reading, or nothing.
+std::optional<QString> CannotOpenFile(const QString &path)
+{
+    const RegularFile file(path);
+    if (file.isOpen())
+        return std::nullopt;
+    return CannotOpen(path, file.error()).RawMessage();
+}
+
 // Writes one file's listing to a sink, in pieces.
 class FileListing {
 public:
@@ -108,18 +118,17 @@ public:
 
     void run(IconExtractor &extractor, const IconSelection &selection)
     {
-        try {
-            {
-                const RegularFile file(m_input.path);
-                if (!file.isOpen())
-                    throw CannotOpen(m_input.path, file.error());
+        if (const auto why = CannotOpenFile(m_input.path)) {
+            fail(*why);
+        } else {
+            try {
+                if (ReadsAsCollection(m_input.path))
+                    listCollection(selection);
+                else
+                    listIcons(extractor, selection);
+            } catch (const std::exception &error) {
+                fail(Describe(error));
             }
-            if (ReadsAsCollection(m_input.path))
-                listCollection(selection);
-            else
-                listIcons(extractor, selection);
-        } catch (const std::exception &error) {
-            fail(Describe(error));
         }
         flush();
         m_sink.put({{}, {}, false, true});
@@ -222,8 +231,10 @@ private:
             if (m_input.found)
                 return; // a file of a walked folder that holds no icons
             if (LowerCaseExtension(m_input.path) == QLatin1String(".ics"))
-                throw Exception(Texts::tr("not a collection file (.ics ending with the collection trailer)"));
-            throw Exception(Texts::tr("not an executable, library, icon file or collection"));
+                fail(Texts::tr("not a collection file (.ics ending with the collection trailer)"));
+            else
+                fail(Texts::tr("not an executable, library, icon file or collection"));
+            return;
         }
         const FileIconsReport report = extractor.Inspect(m_input.path);
         const bool iconFile = icons->format == IconFileFormat::Ico;
