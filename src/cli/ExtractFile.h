@@ -15,6 +15,7 @@ namespace cli {
 
 struct InputFile;
 
+// One thing a part of a file gives, handed on in the order it is written.
 struct ExtractPiece {
     // Unreadable: an Error that is why the file, or a part of it, could not
     // be read.
