@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 namespace cli {
 
 namespace {
@@ -27,6 +29,31 @@ const char *const kExportHelp = QT_TRANSLATE_NOOP(
     "leaves it as it was.\n"
     "\n"
     "Exit status: 0, or 2 on a usage or file error.\n");
+
+// Reads record `index` of the collection `path` into `record`, and into
+// `icon` as the program shows it. Returns why it cannot, said of the
+// collection: only what the program shows as an icon is written, since a
+// record that does not load or does not decode would make a broken file.
+std::optional<QString> ReadRecord(const QString &path, int index, QByteArray &record, TIcon &icon)
+{
+    try {
+        const std::unique_ptr<QFile> file = OpenCollection(path);
+        int at = 0;
+        const int records = ReadCollectionRecords(*file, [&](const QByteArray &bytes) {
+            if (at++ == index)
+                record = bytes;
+        });
+        if (index >= records)
+            return Texts::tr("has %1 records; there is no record %2").arg(records).arg(index);
+        icon.LoadFromBytes(record);
+    } catch (const std::exception &error) {
+        const QString message = Describe(error);
+        return record.isEmpty() ? message : Texts::tr("record %1: %2").arg(index).arg(message);
+    }
+    if (const auto why = icon.TakeDecodeError())
+        return Texts::tr("record %1: %2").arg(index).arg(Describe(*why));
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -57,25 +84,8 @@ int Export(const QStringList &arguments)
 
     TIcon icon;
     QByteArray record;
-    try {
-        const std::unique_ptr<QFile> file = OpenCollection(path);
-        int at = 0;
-        const int records = ReadCollectionRecords(*file, [&](const QByteArray &bytes) {
-            if (at++ == index)
-                record = bytes;
-        });
-        if (index >= records) {
-            FileError(path, Texts::tr("has %1 records; there is no record %2").arg(records).arg(index));
-            return kFailure;
-        }
-        // Only what the program shows as an icon is written: a record that
-        // does not load or does not decode would make a broken file.
-        icon.LoadFromBytes(record);
-        if (auto why = icon.TakeDecodeError())
-            throw *why;
-    } catch (const std::exception &error) {
-        const QString message = Describe(error);
-        FileError(path, record.isEmpty() ? message : Texts::tr("record %1: %2").arg(index).arg(message));
+    if (const auto why = ReadRecord(path, index, record, icon)) {
+        FileError(path, *why);
         return kFailure;
     }
 

@@ -16,6 +16,7 @@
 #include <QFile>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -107,13 +108,19 @@ public:
 
     void run(IconExtractor &extractor, const IconSelection &selection)
     {
-        try {
-            if (const ClassifiedFile file = OpenInput(m_input.path); file.kind == FileKind::Collection)
-                listCollection(*file.collection, selection);
-            else
-                listIcons(extractor, selection);
-        } catch (const std::exception &error) {
-            fail(Describe(error));
+        const ClassifiedFile file = ClassifyFile(m_input.path);
+        if (!file.openError.isEmpty()) {
+            fail(CannotOpen(m_input.path, file.openError).RawMessage());
+        } else {
+            try {
+                file.throwFailure(); // a .ics too short to end with the trailer
+                if (file.kind == FileKind::Collection)
+                    listCollection(*file.collection, selection);
+                else
+                    listIcons(extractor, selection);
+            } catch (const std::exception &error) {
+                fail(Describe(error));
+            }
         }
         flush();
         m_sink.put({{}, {}, false, true});
@@ -213,9 +220,11 @@ private:
         if (!icons) {
             if (m_input.found)
                 return; // a file of a walked folder that holds no icons
-            if (LowerCaseExtension(m_input.path) == QLatin1String(".ics"))
-                throw Exception(Texts::tr("not a collection file (.ics ending with the collection trailer)"));
-            throw Exception(Texts::tr("not an executable, library, icon file or collection"));
+            if (HasCollectionName(m_input.path))
+                fail(Texts::tr("not a collection file (.ics ending with the collection trailer)"));
+            else
+                fail(Texts::tr("not an executable, library, icon file or collection"));
+            return;
         }
         const FileIconsReport report = extractor.Inspect(m_input.path);
         const bool iconFile = icons->format == IconFileFormat::Ico;

@@ -9,7 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +96,34 @@ TEST_F(CommandLine, ExitStatusTellsWhatHappened)
     const QString earlier = write("earlier.ics", "earlier");
     EXPECT_EQ(cli({"extract", "-o", earlier, text}).status, 1);
     EXPECT_EQ(read(earlier), "earlier");
+}
+
+TEST_F(CommandLine, ACollectionThatCannotBeCreatedIsAnErrorOnlyWithIconsForIt)
+{
+    const QString exe = write("three.exe", program(3));
+    const QString text = write("notes.txt", "hello");
+    const QString nowhere = dir.filePath("missing/all.ics");
+
+    // Nothing would go into it: no error, as when the folder is there.
+    const CliRun none = cli({"extract", "-o", nowhere, text});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err.toStdString(), "0 icons from 1 files\nNo icons found !\n");
+
+    // Icons would: it is named with the reason, and the pictures are still written.
+    const CliRun some = cli({"extract", "--json", "-o", nowhere, "--png", dir.filePath("png"), exe});
+    EXPECT_EQ(some.status, 2);
+    EXPECT_TRUE(some.err.contains(QStringLiteral("Cannot create file %1: No such file or directory").arg(nowhere)))
+        << some.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    QJsonParseError error;
+    const QJsonObject summary = QJsonDocument::fromJson(some.rawOut, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << some.out.toStdString();
+    EXPECT_EQ(summary["icons"].toInt(), 3);
+    EXPECT_EQ(summary["pictures"].toInt(), 3);
+    EXPECT_TRUE(summary["collection"].isNull());
+    const QJsonArray errors = summary["errors"].toArray();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].toObject()["file"].toString(), nowhere);
 }
 
 TEST_F(CommandLine, AFullDiskIsAnErrorAndKeepsTheEarlierFile)
