@@ -3,16 +3,15 @@
 #include "cli/Arguments.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
+#include "cli/FilesCommand.h"
 #include "cli/InputFiles.h"
 #include "cli/Json.h"
 #include "cli/OrderedRun.h"
-#include "cli/Progress.h"
 #include "cli/TakenIcons.h"
 #include "icons/IconExtractor.h"
 #include "platform/FileNames.h"
 
 #include <string>
-#include <unistd.h>
 
 namespace cli {
 
@@ -42,25 +41,17 @@ struct FileCount {
 
 int Count(const QStringList &arguments)
 {
-    FileOptions common;
-    QStringList names;
-    const QString help = HelpText({kCountHelpHead, kFileOptionsHelp, kHelpOptionHelp, kCountHelpTail});
-    if (const auto status = ReadArguments(QStringLiteral("count"), arguments, common.options(), help, names))
+    FilesCommand command(QStringLiteral("count"), kCountHelpHead, kCountHelpTail);
+    if (const auto status = command.start(arguments))
         return *status;
-    const InputFiles inputs = CollectInputFiles(names, common.recursive);
-    const IconSelection selection(common.ids);
     long long icons = 0;
-    JsonFileList json(common.json);
-    int status = ReportInputFailures(inputs, json);
-    std::size_t filesDone = 0;
-    Progress progress(Messages(), inputs.files.size(), !::isatty(STDOUT_FILENO));
 
     RunInOrder<FileCount, IconExtractor>(
-        inputs.files.size(), common.jobCount(inputs.files.size()),
+        command.fileCount(), command.jobs(),
         [&](IconExtractor &extractor, const WorkUnit &unit, Sink<FileCount> &sink) {
             FileCount count;
             try {
-                ForEachTakenIcon(extractor, inputs.files[unit.file].path, selection,
+                ForEachTakenIcon(extractor, command.path(unit.file), command.selection(),
                                  [&](const TakenIcon &) { ++count.icons; });
             } catch (const std::exception &error) {
                 count.error = Describe(error);
@@ -68,29 +59,29 @@ int Count(const QStringList &arguments)
             sink.put(std::move(count));
         },
         [&](const WorkUnit &unit, FileCount &&count) {
-            const QString &path = inputs.files[unit.file].path;
+            const QString &path = command.path(unit.file);
             if (!count.error.isEmpty()) {
                 FileError(path, count.error);
-                status = kFailure;
+                command.failed();
             } else {
                 icons += count.icons;
             }
-            if (json.on()) {
-                json.entry(path,
-                           count.error.isEmpty() ? ", \"icons\": " + QByteArray::number(count.icons)
-                                                 : ", \"error\": " + JsonString(count.error),
-                           !count.error.isEmpty());
+            if (command.json().on()) {
+                command.json().entry(path,
+                                     count.error.isEmpty() ? ", \"icons\": " + QByteArray::number(count.icons)
+                                                           : ", \"error\": " + JsonString(count.error),
+                                     !count.error.isEmpty());
             } else if (count.error.isEmpty()) {
                 // The name exactly as given, so that a script can use the
                 // line even when the name is not UTF-8.
                 PrintBytes(stdout, QByteArray::number(count.icons) + '\t' + EncodeFileName(path) + '\n');
             }
-            progress.update(++filesDone, icons);
+            command.fileDone(icons);
         });
 
-    json.close(", \"icons\": " + QByteArray::number(icons) + ", \"skipped\": "
-               + QByteArray::number(qulonglong(inputs.skipped)));
-    return status;
+    command.json().close(", \"icons\": " + QByteArray::number(icons) + ", \"skipped\": "
+                         + QByteArray::number(qulonglong(command.inputs().skipped)));
+    return command.status();
 }
 
 } // namespace cli

@@ -3,10 +3,10 @@
 #include "cli/Arguments.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
+#include "cli/FilesCommand.h"
 #include "cli/InputFiles.h"
 #include "cli/Json.h"
 #include "cli/OrderedRun.h"
-#include "cli/Progress.h"
 #include "cli/Records.h"
 #include "cli/TakenIcons.h"
 #include "icons/Collection.h"
@@ -18,7 +18,6 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace cli {
@@ -292,43 +291,36 @@ private:
 
 int List(const QStringList &arguments)
 {
-    FileOptions common;
-    QStringList names;
-    const QString help = HelpText({kListHelpHead, kFileOptionsHelp, kHelpOptionHelp, kListHelpTail});
-    if (const auto status = ReadArguments(QStringLiteral("list"), arguments, common.options(), help, names))
+    FilesCommand command(QStringLiteral("list"), kListHelpHead, kListHelpTail);
+    if (const auto status = command.start(arguments))
         return *status;
-    const InputFiles inputs = CollectInputFiles(names, common.recursive);
-    const IconSelection selection(common.ids);
-    const bool withName = names.size() > 1 || common.recursive;
-    JsonFileList json(common.json);
-    int status = ReportInputFailures(inputs, json);
-    std::size_t filesDone = 0;
-    Progress progress(Messages(), inputs.files.size(), !::isatty(STDOUT_FILENO));
+    const bool withName = command.names().size() > 1 || command.options().recursive;
 
     RunInOrder<ListPiece, IconExtractor>(
-        inputs.files.size(), common.jobCount(inputs.files.size()),
+        command.fileCount(), command.jobs(),
         [&](IconExtractor &extractor, const WorkUnit &unit, Sink<ListPiece> &sink) {
-            FileListing(sink, inputs.files[unit.file], common.json, withName).run(extractor, selection);
+            FileListing(sink, command.inputs().files[unit.file], command.options().json, withName)
+                .run(extractor, command.selection());
         },
         [&](const WorkUnit &unit, ListPiece &&piece) {
             if (piece.endsFile) {
-                progress.update(++filesDone, -1);
-                json.done();
+                command.fileDone(-1);
+                command.json().done();
             }
             if (!piece.output.isEmpty()) {
                 if (piece.startsFile)
-                    json.next();
+                    command.json().next();
                 PrintBytes(stdout, piece.output);
             }
             if (!piece.error.isEmpty()) {
-                FileError(inputs.files[unit.file].path, piece.error);
-                json.failed();
-                status = kFailure;
+                FileError(command.path(unit.file), piece.error);
+                command.json().failed();
+                command.failed();
             }
         });
 
-    json.close(", \"skipped\": " + QByteArray::number(qulonglong(inputs.skipped)));
-    return status;
+    command.json().close(", \"skipped\": " + QByteArray::number(qulonglong(command.inputs().skipped)));
+    return command.status();
 }
 
 } // namespace cli
