@@ -17,6 +17,7 @@
 #include "app/MainWindow.h"
 #include "filelist/FileListView.h"
 #include "icons/Collection.h"
+#include "icons/FileKind.h"
 #include "icons/FileIcons.h"
 #include "icons/IconExtractor.h"
 #include "platform/qt/Application.h"
@@ -165,10 +166,9 @@ int benchCollection(int argc, char *argv[], int count, int rounds)
         const CollectionFigures alone = inChild<CollectionFigures>([&](CollectionFigures &out) {
             QElapsedTimer timer;
             timer.start();
-            auto file = OpenCollectionFile(source);
-            if (HasCollectionTrailer(*file, QStringLiteral(".ics"))) {
-                file->seek(0);
-                ForEachCollectionIcon(*file, [&](const TIcon &icon) { out.icons += !icon.Drawing().isNull(); });
+            const ClassifiedFile file = ClassifyFile(source);
+            if (file.kind == FileKind::Collection) {
+                ForEachCollectionIcon(*file.collection, [&](const TIcon &icon) { out.icons += !icon.Drawing().isNull(); });
             }
             out.ms = timer.nsecsElapsed() / 1e6;
             out.peakKb = PeakKilobytes();

@@ -2,7 +2,6 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
-#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,19 +14,6 @@ QString LowerCaseExtension(const QString &fileName)
     const QString name = QFileInfo(fileName).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot).toLower();
-}
-
-std::unique_ptr<QFile> OpenCollectionFile(const QString &fileName)
-{
-    // Only a regular file, opened without blocking: a FIFO named like a
-    // collection would otherwise stop the program for good.
-    RegularFile opened(fileName);
-    auto file = std::make_unique<QFile>();
-    if (!opened.isOpen())
-        throw EFOpenError(fileName, opened.error());
-    if (!opened.moveInto(*file))
-        throw EFOpenError(fileName, file->errorString());
-    return file;
 }
 
 bool HasCollectionTrailer(QIODevice &file, const QString &ext)

@@ -7,9 +7,10 @@
 // The main window, the extraction command and the command-line tool all read
 // and write collections through these functions:
 //
-//   reading   auto file = OpenCollectionFile(path);              // EFOpenError
-//             if (HasCollectionTrailer(*file, LowerCaseExtension(path)))  // EReadError
-//                 ForEachCollectionIcon(*file, [&](const TIcon &icon) { ... });
+//   reading   ClassifiedFile file = ClassifyFile(path);     // FileKind.h
+//             file.throwFailure();                          // EFOpenError, EReadError
+//             if (file.kind == FileKind::Collection)
+//                 ForEachCollectionIcon(*file.collection, [&](const TIcon &icon) { ... });
 //   writing   SaveCollectionFile(path, icons);  // atomic; EFCreateError, EWriteError
 //
 // Errors are the class library's exceptions (platform/Exceptions.h), which
@@ -36,9 +37,6 @@ inline constexpr std::string_view CollectionExtension{".ics"};
 // The extension of a file name with its dot, lower-cased ("ICONS.ICS" gives
 // ".ics"; a name without one gives ""). Collections are recognised by it.
 QString LowerCaseExtension(const QString &fileName);
-
-// Opens a file for reading. Throws EFOpenError "Cannot open file %s".
-std::unique_ptr<QFile> OpenCollectionFile(const QString &fileName);
 
 // Whether the last 13 bytes of `file` begin with "Icons" immediately followed
 // by `ext` (the lower-cased extension of the file's name), compared

@@ -42,9 +42,10 @@ void writeFile(const QString &path, const QByteArray &bytes)
 std::vector<QByteArray> iconsOf(const QString &path)
 {
     std::vector<QByteArray> records;
-    auto file = OpenCollectionFile(path);
-    if (HasCollectionTrailer(*file, LowerCaseExtension(path)))
-        ForEachCollectionIcon(*file, [&](const TIcon &icon) { records.push_back(icon.SaveToBytes()); });
+    const ClassifiedFile file = ClassifyFile(path);
+    file.throwFailure();
+    if (file.kind == FileKind::Collection)
+        ForEachCollectionIcon(*file.collection, [&](const TIcon &icon) { records.push_back(icon.SaveToBytes()); });
     return records;
 }
 
@@ -77,8 +78,7 @@ TEST_F(Collection, TrailerAloneIsAnEmptyCollection)
     EXPECT_EQ(SaveCollectionFile(file, {}), 0);
     EXPECT_EQ(readAll(file), trailer());
     EXPECT_TRUE(iconsOf(file).empty());
-    auto opened = OpenCollectionFile(file);
-    EXPECT_TRUE(HasCollectionTrailer(*opened, ".ics"));
+    EXPECT_EQ(ClassifyFile(file).kind, FileKind::Collection);
 }
 
 TEST_F(Collection, TrailerTest)
@@ -122,9 +122,8 @@ TEST_F(Collection, ShortOrMissingFilesFailLikeTheClassLibrary)
 {
     const QString tenBytes = path("short.ics");
     writeFile(tenBytes, "0123456789");
-    auto file = OpenCollectionFile(tenBytes);
     try {
-        HasCollectionTrailer(*file, ".ics");
+        ClassifyFile(tenBytes).throwFailure();
         FAIL() << "a 10-byte file passed";
     } catch (const EReadError &error) {
         EXPECT_EQ(error.Message(), "Stream read error");
@@ -132,7 +131,7 @@ TEST_F(Collection, ShortOrMissingFilesFailLikeTheClassLibrary)
 
     const QString missing = path("missing.ics");
     try {
-        OpenCollectionFile(missing);
+        ClassifyFile(missing).throwFailure();
         FAIL() << "a missing file opened";
     } catch (const EFOpenError &error) {
         EXPECT_EQ(error.Message(), "Cannot open file " + missing);
@@ -198,8 +197,9 @@ TEST_F(Collection, DamagedRecordsAreSkipped)
     const QString file = path("damaged.ics");
     writeFile(file, first + wrongType + undecodable + last + QByteArray(500, 'x') + trailer());
     int records = 0;
-    auto opened = OpenCollectionFile(file);
-    EXPECT_EQ(ReadCollectionRecords(*opened, [&](const QByteArray &) { ++records; }), 4);
+    const ClassifiedFile opened = ClassifyFile(file);
+    ASSERT_EQ(opened.kind, FileKind::Collection);
+    EXPECT_EQ(ReadCollectionRecords(*opened.collection, [&](const QByteArray &) { ++records; }), 4);
     EXPECT_EQ(iconsOf(file), (std::vector<QByteArray>{first, undecodable, last}));
 }
 

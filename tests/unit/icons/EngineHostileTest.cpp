@@ -4,6 +4,7 @@
 #include "EngineHelpers.h"
 #include "icons/Collection.h"
 #include "icons/FileIcons.h"
+#include "icons/FileKind.h"
 #include "icons/Limits.h"
 #include "icons/Png.h"
 #include "platform/Exceptions.h"
@@ -238,9 +239,10 @@ TEST_F(EngineHostile, FifoIsNeverOpenedForReading)
     IconExtractor extractor;
     EXPECT_EQ(extractor.Count(fifo), -1);
     EXPECT_EQ(extractor.Extract(fifo, 0).reason, QStringLiteral("not a regular file"));
+    EXPECT_EQ(ClassifyFile(fifo).kind, FileKind::Special);
     try {
-        (void)OpenCollectionFile(fifo);
-        ADD_FAILURE() << "a FIFO was opened";
+        ClassifyFile(fifo).throwFailure();
+        ADD_FAILURE() << "a FIFO was taken for a file";
     } catch (const EFOpenError &error) {
         EXPECT_EQ(error.Reason(), QStringLiteral("not a regular file"));
     }
