@@ -7,7 +7,6 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -31,7 +30,7 @@ Result<ImageInfo> ReadPngInfo(Bytes image)
     case 6: channels = 4; break; // RGBA
     default:
         return Fail(QStringLiteral("PNG image of unknown colour type %1").arg(header->colourType),
-                    kPngWidthOffset + 9);
+                    kPngColourTypeOffset);
     }
     ImageInfo info;
     info.width = int(header->width);

@@ -33,8 +33,9 @@ struct PngHeader {
 
 // The eight bytes that start every PNG file.
 inline constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-// Where the header chunk's width lies, for errors that point at it.
+// Where the header chunk's width and colour type lie, for errors that point at them.
 inline constexpr std::uint64_t kPngWidthOffset = sizeof kPngSignature + 8;
+inline constexpr std::uint64_t kPngColourTypeOffset = kPngWidthOffset + 9;
 
 // Whether `bytes` start with the PNG signature.
 bool HasPngSignature(Bytes bytes);
