@@ -71,11 +71,4 @@ Exception CannotOpen(const QString &path, const QString &reason)
     return Exception(QStringLiteral("%1: %2").arg(EFOpenError(path).RawMessage(), reason));
 }
 
-QString JoinPath(const QString &folder, const QString &name)
-{
-    if (folder.isEmpty())
-        return name;
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 } // namespace cli

@@ -3,6 +3,7 @@
 // messages go, and how a usage or file error is said.
 
 #include "platform/Exceptions.h"
+#include "platform/Paths.h" // JoinPath, which the commands share
 
 #include <QCoreApplication>
 #include <QString>
@@ -56,8 +57,5 @@ QString Describe(const std::exception &error);
 // "Cannot open file X: No such file or directory": the class library's
 // message with the reason, so that a user can tell a typo from a permission.
 Exception CannotOpen(const QString &path, const QString &reason);
-
-// `name` inside `folder`, by string work alone (names keep their bytes).
-QString JoinPath(const QString &folder, const QString &name);
 
 } // namespace cli

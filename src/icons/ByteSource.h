@@ -57,6 +57,16 @@ public:
     // only when `offset` lies at or past the end or the input comes up short.
     Result<Block> readUpTo(std::uint64_t offset, std::uint64_t count) const;
 
+    // The record at `offset`, read whole (ByteReader.h); fails as read() does.
+    template <FixedRecord R>
+    Result<R> readRecord(std::uint64_t offset) const
+    {
+        const auto bytes = read(offset, R::kSize);
+        if (!bytes)
+            return bytes.error();
+        return R::Decode(*bytes);
+    }
+
     // Counts of reads from the input and of their bytes, for tests and
     // benchmarks that check how much of a file the engine touches.
     std::uint64_t readsDone() const { return m_reads; }

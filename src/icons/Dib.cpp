@@ -17,6 +17,30 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kRgbMasksHeaderSize = 52;
 constexpr std::uint32_t kAlphaMaskHeaderSize = 56;
 
+// The old core header: 16-bit width and height.
+struct CoreHeader {
+    static constexpr std::size_t kSize = kCoreHeaderSize;
+    std::uint16_t width;
+    std::uint16_t height; // colour rows and mask rows together
+    std::uint16_t bitCount;
+    static CoreHeader Decode(Bytes r) { return {.width = Le16(r, 4), .height = Le16(r, 6), .bitCount = Le16(r, 10)}; }
+};
+
+// The information header, in the fields the reader needs.
+struct InfoHeader {
+    static constexpr std::size_t kSize = kInfoHeaderSize;
+    std::int32_t width;
+    std::int32_t height; // colour rows and mask rows together; negative: top row first
+    std::uint16_t bitCount;
+    std::uint32_t compression;
+    std::uint32_t colorsUsed;
+    static InfoHeader Decode(Bytes r)
+    {
+        return {.width = std::int32_t(Le32(r, 4)), .height = std::int32_t(Le32(r, 8)), .bitCount = Le16(r, 14),
+                .compression = Le32(r, 16), .colorsUsed = Le32(r, 32)};
+    }
+};
+
 // Compression values of the information header.
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
@@ -123,33 +147,37 @@ bool decodeColour(QImage &image, Bytes pixels, std::uint64_t stride, const DibHe
 Result<DibHeader> ReadDibHeader(Bytes dib)
 {
     DibHeader header;
-    const auto size = U32At(dib, 0);
-    if (!size)
+    const auto start = ReadRecord<DibHeaderStart>(dib, 0);
+    if (!start)
         return Fail(Fault::CutShort, text("bitmap header: truncated before its size field"), 0);
-    header.headerSize = *size;
+    header.headerSize = start->headerSize;
 
     std::int64_t headerHeight = 0;
     if (header.headerSize == kCoreHeaderSize) {
-        if (!SliceOf(dib, 0, kCoreHeaderSize))
+        const auto core = ReadRecord<CoreHeader>(dib, 0);
+        if (!core)
             return Fail(Fault::CutShort, QStringLiteral("bitmap header: 12 bytes needed, %1 present").arg(dib.size()),
                         0);
-        header.width = *U16At(dib, 4);
-        headerHeight = *U16At(dib, 6);
-        header.bitCount = *U16At(dib, 10);
+        header.width = core->width;
+        headerHeight = core->height;
+        header.bitCount = core->bitCount;
         if (header.bitCount == 16 || header.bitCount == 32)
             return Fail(Fault::Unsupported, QStringLiteral("bitmap header: %1 bits per pixel in a core header")
                             .arg(header.bitCount), 10);
     } else if (header.headerSize >= kInfoHeaderSize) {
-        if (!SliceOf(dib, 0, header.headerSize))
+        // Later versions of the information header add fields after its 40
+        // bytes; the reader needs none of them, but they must be there.
+        const auto info = ReadRecord<InfoHeader>(dib, 0);
+        if (!info || !SliceOf(dib, 0, header.headerSize))
             return Fail(Fault::CutShort, QStringLiteral("bitmap header: %1 bytes claimed, %2 present")
                             .arg(header.headerSize)
                             .arg(dib.size()),
                         0);
-        header.width = *I32At(dib, 4);
-        headerHeight = *I32At(dib, 8);
-        header.bitCount = *U16At(dib, 14);
-        header.compression = *U32At(dib, 16);
-        header.colorsUsed = *U32At(dib, 32);
+        header.width = info->width;
+        headerHeight = info->height;
+        header.bitCount = info->bitCount;
+        header.compression = info->compression;
+        header.colorsUsed = info->colorsUsed;
     } else {
         return Fail(Fault::Unsupported,
                     QStringLiteral("bitmap header: unsupported header size %1").arg(header.headerSize), 0);
@@ -216,11 +244,11 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
         const auto bytes = SliceOf(dib, at, 4 * std::uint64_t(count));
         if (!bytes)
             return Fail(Fault::CutShort, text("colour masks: run past the end"), at);
-        masks.red = Channel(*U32At(*bytes, 0));
-        masks.green = Channel(*U32At(*bytes, 4));
-        masks.blue = Channel(*U32At(*bytes, 8));
+        masks.red = Channel(Le32(*bytes, 0));
+        masks.green = Channel(Le32(*bytes, 4));
+        masks.blue = Channel(Le32(*bytes, 8));
         if (count == 4) {
-            masks.alpha = Channel(*U32At(*bytes, 12));
+            masks.alpha = Channel(Le32(*bytes, 12));
         } else if (header.bitCount == 32
                    && ((masks.red.mask | masks.green.mask | masks.blue.mask) & 0xFF000000u) == 0) {
             // As with uncompressed 32-bit icons, the byte the colours leave free is alpha.

@@ -11,7 +11,15 @@
 
 #include <cstdint>
 
+// The field every bitmap header starts with: the header's own size, which
+// tells which of the published layouts follows.
+struct DibHeaderStart {
+    static constexpr std::size_t kSize = 4;
+    std::uint32_t headerSize;
+    static DibHeaderStart Decode(Bytes r) { return {.headerSize = Le32(r, 0)}; }
+};
 
+// What the header says about the image, whichever layout it has.
 struct DibHeader {
     std::uint32_t headerSize = 0;
     std::int32_t width = 0;

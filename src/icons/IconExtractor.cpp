@@ -3,52 +3,8 @@
 #include "icons/IcoFile.h"
 #include "icons/NeImage.h"
 #include "icons/PeImage.h"
-#include "platform/FileNames.h"
+#include "platform/Paths.h"
 #include "platform/RegularFile.h"
-
-#include <QDir>
-
-#include <dirent.h>
-
-namespace {
-
-// `path` made absolute and clean by string work alone, so that a name which
-// is not UTF-8 keeps its bytes (see FileNames.h).
-QString AbsolutePath(const QString &path)
-{
-    if (path.startsWith(QLatin1Char('/')))
-        return QDir::cleanPath(path);
-    return QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + path);
-}
-
-QString FolderOf(const QString &absolutePath)
-{
-    const qsizetype slash = absolutePath.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : absolutePath.left(slash);
-}
-
-QString NameOf(const QString &absolutePath)
-{
-    return absolutePath.mid(absolutePath.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-// Windows compares names without regard to the case of A-Z; a listing is
-// compared by bytes, without decoding thousands of names.
-std::string AsciiLowered(std::string_view bytes)
-{
-    std::string lowered(bytes);
-    for (char &c : lowered)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return lowered;
-}
-
-QString Join(const QString &folder, const QString &name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-} // namespace
 
 Result<IconSet> ReadIconSet(const ByteSource &file)
 {
@@ -89,36 +45,24 @@ IconExtractor::~IconExtractor() = default;
 
 QString IconExtractor::childPath(const QString &folder, const QString &name)
 {
-    const QString exact = Join(folder, name);
+    const QString exact = JoinPath(folder, name);
     if (StatFile(exact).exists)
         return exact;
     // A Windows disk mounted under Linux may spell its folders otherwise than
-    // the system does. The folder is read through once for a name, comparing
-    // bytes without decoding or keeping thousands of names, and the answer
-    // is kept while the folder is unchanged: many files beside a large
+    // the system does. The folder is read through once for a name, and the
+    // answer is kept while the folder is unchanged: many files beside a large
     // folder cost one pass.
     const FileStatus status = StatFile(folder);
     if (!status.directory)
         return {};
-    const std::string wanted = AsciiLowered(EncodeFileName(name).toStdString());
-    const QString key = folder + QLatin1Char('/') + QString::fromStdString(wanted);
+    const QString key = JoinPath(folder, AsciiLower(name));
     const auto known = m_lookups.find(key);
     if (known != m_lookups.end() && known->second.modifiedNs == status.modifiedNs)
         return known->second.found;
     if (m_lookups.size() >= kCachedLookups)
         m_lookups.clear();
     ++m_foldersListed;
-    QString found;
-    if (DIR *listing = ::opendir(EncodeFileName(folder).constData())) {
-        while (const dirent *entry = ::readdir(listing)) {
-            const std::string_view entryName(entry->d_name);
-            if (entryName.size() == wanted.size() && AsciiLowered(entryName) == wanted) {
-                found = Join(folder, DecodeFileName(QByteArray(entry->d_name)));
-                break;
-            }
-        }
-        ::closedir(listing);
-    }
+    const QString found = FindNameIgnoringAsciiCase(folder, name);
     m_lookups.insert_or_assign(key, Lookup{status.modifiedNs, found});
     return found;
 }
@@ -126,14 +70,14 @@ QString IconExtractor::childPath(const QString &folder, const QString &name)
 // <folder>/../SystemResources/<file name>.mun, when it exists.
 QString IconExtractor::standInPath(const QString &path)
 {
-    const QString name = NameOf(path);
+    const QString name = ExtractFileName(path);
     const QString suffix = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1).toLower();
     if (!name.contains(QLatin1Char('.')) || (suffix != QLatin1String("dll") && suffix != QLatin1String("exe")))
         return {};
-    const QString folder = FolderOf(path);
+    const QString folder = ExtractFileDir(path);
     if (folder == QLatin1String("/"))
         return {};
-    const QString resources = childPath(FolderOf(folder), QStringLiteral("SystemResources"));
+    const QString resources = childPath(ExtractFileDir(folder), QStringLiteral("SystemResources"));
     if (resources.isEmpty())
         return {};
     const QString mun = childPath(resources, name + QStringLiteral(".mun"));
@@ -144,7 +88,7 @@ std::shared_ptr<IconExtractor::LoadedFile> IconExtractor::parse(const QString &p
 {
     ++m_filesParsed;
     auto loaded = std::make_shared<LoadedFile>();
-    loaded->path = AbsolutePath(path);
+    loaded->path = ExpandFileName(path);
     // Only regular files, opened without blocking: a pipe or a device could
     // block or never end.
     const FileSource file(loaded->path);
@@ -178,7 +122,7 @@ std::shared_ptr<IconExtractor::LoadedFile> IconExtractor::parse(const QString &p
 
 std::shared_ptr<IconExtractor::LoadedFile> IconExtractor::load(const QString &path)
 {
-    const QString absolute = AbsolutePath(path);
+    const QString absolute = ExpandFileName(path);
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
         if ((*it)->path != absolute)
             continue;

@@ -1,5 +1,6 @@
 #include "icons/IconGraphic.h"
 
+#include "icons/IconDirectory.h"
 #include "icons/IconRecord.h"
 
 #include <QIODevice>
@@ -121,10 +122,10 @@ void TIcon::LoadFromBytes(const QByteArray &bytes)
     if (bytes.size() < 6)
         throw EReadError(Fault::CutShort,
                          QStringLiteral("icon record: %1 bytes, shorter than its 6-byte header").arg(bytes.size()));
-    const auto type = U16At(bytesOf(bytes), 2);
-    if (*type != 0 && *type != 1)
-        throw EInvalidGraphic::icon(Fault::NotAnIcon,
-                                    QStringLiteral("icon record: type %1, neither 0 nor 1 (offset 2)").arg(*type));
+    const auto header = ReadRecord<IconDirectoryHeader>(bytesOf(bytes), 0);
+    if (!header || (header->type != 0 && header->type != kIconDirectoryType))
+        throw EInvalidGraphic::icon(Fault::NotAnIcon, QStringLiteral("icon record: type %1, neither 0 nor 1 (offset 2)")
+                                                          .arg(header ? header->type : 0));
     if (bytes.size() > kMaxStoredRecord)
         throw tooLarge(bytes.size());
     auto state = std::make_shared<State>();

@@ -1,66 +1,41 @@
 #include "icons/IconGroup.h"
 
 #include "icons/Dib.h"
+#include "icons/IconDirectory.h"
 #include "icons/Png.h"
 
 #include <QImage>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <optional>
 
 namespace {
 
-constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-constexpr std::size_t kGroupHeaderSize = 6;
-constexpr std::size_t kGroupEntrySize = 14;
-
-bool IsPng(Bytes image)
-{
-    return image.size() >= sizeof kPngSignature
-        && std::memcmp(image.data(), kPngSignature, sizeof kPngSignature) == 0;
-}
-
-std::optional<std::uint32_t> U32BigAt(Bytes data, std::uint64_t offset)
-{
-    const auto bytes = SliceOf(data, offset, 4);
-    if (!bytes)
-        return std::nullopt;
-    return std::uint32_t((*bytes)[0]) << 24 | std::uint32_t((*bytes)[1]) << 16
-        | std::uint32_t((*bytes)[2]) << 8 | std::uint32_t((*bytes)[3]);
-}
-
-// PNG: the signature, then the IHDR chunk: u32 length (13), "IHDR", u32 width,
-// u32 height, u8 bit depth, u8 colour type (big-endian, as the PNG format describes).
+// A PNG image's size and depth, from the fields of its header chunk.
 Result<ImageInfo> ReadPngInfo(Bytes image)
 {
-    const auto length = U32BigAt(image, 8);
-    const auto type = SliceOf(image, 12, 4);
-    const auto width = U32BigAt(image, 16);
-    const auto height = U32BigAt(image, 20);
-    const auto bitDepth = U8At(image, 24);
-    const auto colourType = U8At(image, 25);
-    if (!length || !type || !width || !height || !bitDepth || !colourType)
-        return Fail(QStringLiteral("PNG image header is truncated"), image.size());
-    if (*length != 13 || std::memcmp(type->data(), "IHDR", 4) != 0)
-        return Fail(QStringLiteral("PNG image does not start with its header chunk"), 8);
-    if (*width == 0 || *height == 0 || *width > kMaxIconSide || *height > kMaxIconSide)
-        return Fail(QStringLiteral("PNG image of %1 x %2 pixels").arg(*width).arg(*height), 16);
+    const auto header = ReadPngHeader(image);
+    if (!header)
+        return header.error();
+    if (header->width == 0 || header->height == 0 || header->width > kMaxIconSide || header->height > kMaxIconSide)
+        return Fail(QStringLiteral("PNG image of %1 x %2 pixels").arg(header->width).arg(header->height),
+                    kPngWidthOffset);
     int channels = 1;
-    switch (*colourType) {
+    switch (header->colourType) {
     case 0: channels = 1; break; // grey
     case 2: channels = 3; break; // RGB
     case 3: channels = 1; break; // palette
     case 4: channels = 2; break; // grey and alpha
     case 6: channels = 4; break; // RGBA
     default:
-        return Fail(QStringLiteral("PNG image of unknown colour type %1").arg(*colourType), 25);
+        return Fail(QStringLiteral("PNG image of unknown colour type %1").arg(header->colourType),
+                    kPngColourTypeOffset);
     }
     ImageInfo info;
-    info.width = int(*width);
-    info.height = int(*height);
-    info.depth = channels * *bitDepth;
+    info.width = int(header->width);
+    info.height = int(header->height);
+    info.depth = channels * header->bitDepth;
     info.png = true;
     return info;
 }
@@ -79,30 +54,27 @@ std::pair<int, int> SizeRank(const ImageInfo &info, int target)
 
 Result<std::vector<GroupEntry>> ReadGroupDirectory(Bytes group)
 {
-    const auto reserved = U16At(group, 0);
-    const auto type = U16At(group, 2);
-    const auto count = U16At(group, 4);
-    if (!reserved || !type || !count)
+    ByteReader reader(group);
+    const auto header = reader.read<IconDirectoryHeader>();
+    if (!header)
         return Fail(QStringLiteral("icon group header is truncated"), 0);
-    if (*reserved != 0 || *type != 1)
-        return Fail(QStringLiteral("icon group header has type %1, not an icon group").arg(*type), 2);
-    const std::size_t present = (group.size() - kGroupHeaderSize) / kGroupEntrySize;
-    const std::size_t used = std::min<std::size_t>({*count, present, std::size_t(kMaxImagesPerGroup)});
+    if (!header->isIcon())
+        return Fail(QStringLiteral("icon group header has type %1, not an icon group").arg(header->type), 2);
+    const std::size_t wanted = std::min<std::size_t>(header->count, kMaxImagesPerGroup);
     std::vector<GroupEntry> entries;
-    entries.reserve(used);
-    for (std::size_t i = 0; i < used; ++i) {
-        const std::uint64_t at = kGroupHeaderSize + i * kGroupEntrySize;
-        GroupEntry entry;
-        entry.bytesInResource = *U32At(group, at + 8);
-        entry.imageId = *U16At(group, at + 12);
-        entries.push_back(entry);
+    entries.reserve(std::min(wanted, reader.recordsLeft<GroupEntry>()));
+    while (entries.size() < wanted) {
+        const auto entry = reader.read<GroupEntry>();
+        if (!entry)
+            break; // a count larger than the bytes hold gives the entries there are
+        entries.push_back(*entry);
     }
     return entries;
 }
 
 Result<ImageInfo> ReadImageInfo(Bytes image)
 {
-    if (IsPng(image))
+    if (HasPngSignature(image))
         return ReadPngInfo(image);
     const auto header = ReadDibHeader(image);
     if (!header)
@@ -166,7 +138,7 @@ Result<IconImage> DecodeIconImage(Bytes image)
     if (!decoded)
         return decoded.error();
     if (decoded->width() != info->width || decoded->height() != info->height)
-        return Fail(QStringLiteral("PNG image decodes to another size than its header says"), 16);
+        return Fail(QStringLiteral("PNG image decodes to another size than its header says"), kPngWidthOffset);
     return IconImage(*decoded);
 }
 
@@ -176,13 +148,13 @@ Result<ImageInfo> ReadImageInfoAt(const ByteSource &source, Extent extent)
     if (!probe)
         return probe.error();
     auto info = ReadImageInfo(*probe);
-    if (info || IsPng(*probe))
+    if (info || HasPngSignature(*probe))
         return info;
     // A bitmap header larger than the probe (rare, but allowed) is read whole.
-    const auto headerSize = U32At(*probe, 0);
-    if (!headerSize || *headerSize <= probe->size() || *headerSize > extent.size)
+    const auto start = ReadRecord<DibHeaderStart>(*probe, 0);
+    if (!start || start->headerSize <= probe->size() || start->headerSize > extent.size)
         return info;
-    const auto whole = source.read(extent.offset, *headerSize);
+    const auto whole = source.read(extent.offset, start->headerSize);
     if (!whole)
         return whole.error();
     return ReadImageInfo(*whole);

@@ -10,6 +10,7 @@
 
 #include "icons/ByteReader.h"
 #include "icons/ByteSource.h"
+#include "icons/IconDirectory.h"
 #include "icons/IconImage.h"
 #include "icons/Limits.h"
 #include "icons/Result.h"
@@ -74,8 +75,10 @@ struct IconSet {
 
 // An entry of a group resource.
 struct GroupEntry {
+    static constexpr std::size_t kSize = 14;
     std::uint16_t imageId = 0;
     std::uint32_t bytesInResource = 0;
+    static GroupEntry Decode(Bytes r) { return {.imageId = Le16(r, 12), .bytesInResource = Le32(r, 8)}; }
 };
 
 // Notes why a part of a file was skipped (up to kMaxSkippedNotes). `why` is
@@ -90,7 +93,8 @@ void NoteSkipped(std::vector<ParseError> &skipped, MakeError why)
 
 // The bytes of a group resource that can matter: its header and at most
 // kMaxImagesPerGroup entries.
-inline constexpr std::uint64_t kMaxGroupResourceBytes = 6 + 14 * std::uint64_t(kMaxImagesPerGroup);
+inline constexpr std::uint64_t kMaxGroupResourceBytes =
+    IconDirectoryHeader::kSize + GroupEntry::kSize * std::uint64_t(kMaxImagesPerGroup);
 
 // Reads a group resource. A count larger than the bytes hold gives the entries
 // that are there; more than kMaxImagesPerGroup are cut.

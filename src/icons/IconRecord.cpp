@@ -1,6 +1,7 @@
 #include "icons/IconRecord.h"
 
 #include "icons/Dib.h"
+#include "icons/IconDirectory.h"
 #include "icons/Png.h"
 #include "icons/Quantize.h"
 
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr int kHeaderSize = 6;
-constexpr int kEntrySize = 16;
+constexpr int kHeaderSize = int(IconDirectoryHeader::kSize);
+constexpr int kEntrySize = int(IconFileEntry::kSize);
 constexpr int kImageOffset = kHeaderSize + kEntrySize;  // 22
 constexpr int kBitmapHeaderSize = 40;
 constexpr int kTableSize = 16 * 4;
@@ -26,9 +27,7 @@ constexpr int kMaskOffset = kColourOffset + kColourBytes;        // 638
 static_assert(kImageOffset + kBytesInImage == IconRecordSize);
 
 constexpr std::uint16_t kTypeApplication = 0; // no image of its own: the default picture
-constexpr std::uint16_t kTypeIcon = 1;
-
-const std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint16_t kTypeIcon = kIconDirectoryType;
 
 void put16(QByteArray &bytes, int offset, std::uint16_t value)
 {
@@ -42,22 +41,16 @@ void put32(QByteArray &bytes, int offset, std::uint32_t value)
     put16(bytes, offset + 2, std::uint16_t(value >> 16));
 }
 
-std::uint32_t bigEndian32(Bytes bytes, std::size_t at)
-{
-    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16
-        | std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
-}
-
 // A PNG image stored in place of a bitmap, as icon files of large icons do.
 Result<IconImage> decodePng(Bytes png)
 {
-    // The image header follows the signature: length, "IHDR", width, height.
-    if (png.size() < 24 || std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+    const auto header = ReadPngHeader(png);
+    if (!header)
         return Fail(QStringLiteral("PNG image: no image header"), 0);
-    const std::uint32_t width = bigEndian32(png, 16), height = bigEndian32(png, 20);
-    if (width == 0 || height == 0 || width > std::uint32_t(kMaxDibDimension)
-        || height > std::uint32_t(kMaxDibDimension))
-        return Fail(QStringLiteral("PNG image: %1 x %2 pixels").arg(width).arg(height), 16);
+    if (header->width == 0 || header->height == 0 || header->width > std::uint32_t(kMaxDibDimension)
+        || header->height > std::uint32_t(kMaxDibDimension))
+        return Fail(QStringLiteral("PNG image: %1 x %2 pixels").arg(header->width).arg(header->height),
+                    kPngWidthOffset);
     // The engine's reader, which keeps a damaged image's complaints to itself.
     const Result<QImage> image = DecodePng(png);
     if (!image)
@@ -120,46 +113,45 @@ QByteArray BuildIconRecord(const IconImage &source)
 
 Result<Bytes> IconRecordImage(Bytes record)
 {
-    const auto type = U16At(record, 2);
-    const auto count = U16At(record, 4);
-    if (!type || !count)
+    ByteReader reader(record);
+    const auto header = reader.read<IconDirectoryHeader>();
+    if (!header)
         return Fail(Fault::CutShort, QStringLiteral("icon record: shorter than its 6-byte header"), 0);
-    if (*type != kTypeIcon)
-        return Fail(Fault::NotAnIcon, QStringLiteral("icon record: type %1 holds no image").arg(*type), 2);
-    if (*count == 0)
+    if (header->type != kTypeIcon)
+        return Fail(Fault::NotAnIcon, QStringLiteral("icon record: type %1 holds no image").arg(header->type), 2);
+    if (header->count == 0)
         return Fail(Fault::NoPicture, QStringLiteral("icon record: no image in its directory"), 4);
-    if (!SliceOf(record, kHeaderSize, std::uint64_t(*count) * kEntrySize))
+    // The whole directory must lie inside the record; its first entry is the image.
+    const auto entry =
+        reader.recordsLeft<IconFileEntry>() >= header->count ? reader.read<IconFileEntry>() : std::nullopt;
+    if (!entry)
         return Fail(Fault::CutShort,
-                    QStringLiteral("icon record: directory of %1 entries runs past the end").arg(*count),
+                    QStringLiteral("icon record: directory of %1 entries runs past the end").arg(header->count),
                     kHeaderSize);
-    const std::uint32_t size = *U32At(record, kHeaderSize + 8);
-    const std::uint32_t offset = *U32At(record, kHeaderSize + 12);
-    const auto image = SliceOf(record, offset, size);
+    const auto image = SliceOf(record, entry->imageOffset, entry->bytesInResource);
     if (!image)
         return Fail(Fault::CutShort,
                     QStringLiteral("icon record: image of %1 bytes at %2 runs past the end of %3 bytes")
-                        .arg(size)
-                        .arg(offset)
+                        .arg(entry->bytesInResource)
+                        .arg(entry->imageOffset)
                         .arg(record.size()),
-                    kHeaderSize + 12);
+                    kHeaderSize + IconFileEntry::kImageOffsetAt);
     return *image;
 }
 
 Result<IconImage> DecodeIconRecord(Bytes record)
 {
-    const auto type = U16At(record, 2);
-    if (!type)
+    const auto header = ReadRecord<IconDirectoryHeader>(record, 0);
+    if (!header)
         return Fail(Fault::CutShort, QStringLiteral("icon record: shorter than its 6-byte header"), 0);
-    if (*type == kTypeApplication)
+    if (header->type == kTypeApplication)
         return DefaultApplicationIcon();
     const auto image = IconRecordImage(record);
     if (!image)
         return image.error();
     const Bytes bytes = *image;
     const auto base = std::uint64_t(bytes.data() - record.data());
-    auto decoded = bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0
-        ? decodePng(bytes)
-        : DecodeIconDib(bytes, {.honourColorsUsed = false});
+    auto decoded = HasPngSignature(bytes) ? decodePng(bytes) : DecodeIconDib(bytes, {.honourColorsUsed = false});
     if (!decoded) {
         ParseError error = decoded.error();
         error.offset += base;

@@ -1,17 +1,18 @@
 #include "icons/NeImage.h"
 
+#include "icons/DosHeader.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr std::uint16_t kDosMagic = 0x5A4D; // "MZ"
-constexpr std::uint64_t kNewHeaderPointer = 0x3C;
-constexpr std::size_t kTypeRecordSize = 8;
-constexpr std::size_t kResourceRecordSize = 12;
 constexpr std::uint16_t kNumbered = 0x8000;
 constexpr std::uint16_t kIconType = kNumbered | 3;
 constexpr std::uint16_t kGroupIconType = kNumbered | 14;
+
+// The records of the NE description that the reader needs, each decoded once
+// from exactly its bytes.
 
 // The part of the NE header the reader needs, after the "NE" signature.
 struct NeHeader {
@@ -25,24 +26,54 @@ struct NeHeader {
     }
 };
 
+// What the resource table starts with: resource offsets and lengths are in
+// units of 1 << shift.
+struct AlignmentShift {
+    static constexpr std::size_t kSize = 2;
+    std::uint16_t shift;
+    static AlignmentShift Decode(Bytes r) { return {.shift = Le16(r, 0)}; }
+};
+
+// The type that ends the table: a 0 of two bytes, with no count after it.
+struct TableEnd {
+    static constexpr std::size_t kSize = 2;
+    bool reached;
+    static TableEnd Decode(Bytes r) { return {.reached = Le16(r, 0) == 0}; }
+};
+
+struct TypeRecord {
+    static constexpr std::size_t kSize = 8;
+    std::uint16_t type;
+    std::uint16_t count; // resource records that follow
+    static TypeRecord Decode(Bytes r) { return {.type = Le16(r, 0), .count = Le16(r, 2)}; }
+};
+
+struct ResourceRecord {
+    static constexpr std::size_t kSize = 12;
+    std::uint16_t offset; // in units of 1 << shift
+    std::uint16_t length; // likewise
+    std::uint16_t id;     // high bit: a number; otherwise where the name lies in the table
+    static ResourceRecord Decode(Bytes r) { return {.offset = Le16(r, 0), .length = Le16(r, 2), .id = Le16(r, 6)}; }
+};
+
 std::optional<std::uint64_t> NeHeaderOffset(const ByteSource &file)
 {
-    const auto dos = file.read(0, 64);
-    if (!dos || Le16(*dos, 0) != kDosMagic)
+    const auto dos = file.readRecord<DosHeader>(0);
+    if (!dos || !dos->valid())
         return std::nullopt;
-    const std::uint32_t offset = Le32(*dos, kNewHeaderPointer);
-    const auto signature = file.read(offset, 2);
+    const auto signature = file.read(dos->newHeader, 2);
     if (!signature || std::memcmp(signature->bytes().data(), "NE", 2) != 0)
         return std::nullopt;
-    return offset;
+    return dos->newHeader;
 }
 
 QString ResourceName(Bytes table, std::uint16_t id)
 {
     if (id & kNumbered)
         return QStringLiteral("#%1").arg(id & ~kNumbered);
-    const auto length = U8At(table, id);
-    const auto text = length ? SliceOf(table, std::uint64_t(id) + 1, *length) : std::nullopt;
+    ByteReader name(table, id);
+    const auto length = name.take(1);
+    const auto text = length ? name.take((*length)[0]) : std::nullopt;
     if (!text)
         return QStringLiteral("@%1").arg(id);
     return QString::fromLatin1(reinterpret_cast<const char *>(text->data()), qsizetype(text->size()));
@@ -60,38 +91,40 @@ Result<IconSet> ReadNeIcons(const ByteSource &file)
     const auto header = NeHeaderOffset(file);
     if (!header)
         return Fail(QStringLiteral("no NE signature"), 0);
-    const auto headerBytes = file.read(*header, NeHeader::kSize);
-    if (!headerBytes)
+    const auto ne = file.readRecord<NeHeader>(*header);
+    if (!ne)
         return Fail(QStringLiteral("NE header is truncated"), *header);
-    const auto ne = NeHeader::Decode(*headerBytes);
     IconSet set;
     set.format = IconFileFormat::Ne;
-    if (ne.resourceTable == ne.residentNames)
+    if (ne->resourceTable == ne->residentNames)
         return set; // no resources
-    const std::uint64_t tableAt = *header + ne.resourceTable;
+    const std::uint64_t tableAt = *header + ne->resourceTable;
     // Names lie inside the table; it runs to the end of the file at most.
     const auto table = tableAt < file.size() ? file.readUpTo(tableAt, kMaxNeResourceTableBytes)
                                              : Result<Block>(Fail(QString()));
-    const auto shift = table ? U16At(*table, 0) : std::nullopt;
-    if (!shift) {
+    const Bytes view = table ? table->bytes() : Bytes();
+    ByteReader reader(view);
+    const auto alignment = reader.read<AlignmentShift>();
+    if (!alignment) {
         NoteSkipped(set.skipped, [&] { return Fail(QStringLiteral("resource table lies past the end"), tableAt); });
         return set;
     }
-    if (*shift > kMaxAlignShift) {
+    const std::uint16_t shift = alignment->shift;
+    if (shift > kMaxAlignShift) {
         NoteSkipped(set.skipped, [&] {
-            return Fail(QStringLiteral("resource alignment shift %1 is too large").arg(*shift), tableAt);
+            return Fail(QStringLiteral("resource alignment shift %1 is too large").arg(shift), tableAt);
         });
         return set;
     }
-    const Bytes view = *table;
     const auto note = [&](const QString &what, std::uint64_t at) {
         NoteSkipped(set.skipped, [&] { return Fail(what, tableAt + at); });
     };
-    const auto data = [&](Bytes record) -> std::optional<Extent> {
-        const std::uint64_t offset = std::uint64_t(Le16(record, 0)) << *shift;
-        const std::uint64_t length = std::uint64_t(Le16(record, 2)) << *shift;
+    // Where a resource's data lies; `at` is the record's place in the table.
+    const auto data = [&](const ResourceRecord &record, std::uint64_t at) -> std::optional<Extent> {
+        const std::uint64_t offset = std::uint64_t(record.offset) << shift;
+        const std::uint64_t length = std::uint64_t(record.length) << shift;
         if (offset >= file.size()) {
-            note(QStringLiteral("resource data lies past the end"), std::uint64_t(record.data() - view.data()));
+            note(QStringLiteral("resource data lies past the end"), at);
             return std::nullopt;
         }
         return Extent{offset, std::min({length, file.size() - offset, kMaxIconImageBytes})};
@@ -99,40 +132,39 @@ Result<IconSet> ReadNeIcons(const ByteSource &file)
 
     std::vector<GroupResource> groups;
     std::map<std::uint16_t, Extent> images;
-    // Each type record moves the position forward, so the walk ends at the
-    // end of the table at the latest.
-    std::uint64_t position = 2;
+    // Each type record moves the reader forward, so the walk ends at the end
+    // of the table at the latest.
     while (true) {
-        const auto type = U16At(view, position);
-        if (!type || *type == 0)
+        const std::uint64_t position = reader.offset();
+        const auto end = ReadRecord<TableEnd>(view, position);
+        if (!end || end->reached)
             break;
-        const auto count = U16At(view, position + 2);
-        if (!count || !SliceOf(view, position, kTypeRecordSize)) {
+        const auto type = reader.read<TypeRecord>();
+        if (!type) {
             note(QStringLiteral("resource type record is truncated"), position);
             break;
         }
-        const std::uint64_t first = position + kTypeRecordSize;
-        const std::size_t present = first <= view.size() ? (view.size() - first) / kResourceRecordSize : 0;
-        const std::size_t used = std::min<std::size_t>(*count, present);
-        if (used < *count)
-            note(QStringLiteral("resource type lists %1 resources; %2 lie inside the file").arg(*count).arg(used),
+        const std::size_t used = std::min<std::size_t>(type->count, reader.recordsLeft<ResourceRecord>());
+        if (used < type->count)
+            note(QStringLiteral("resource type lists %1 resources; %2 lie inside the file").arg(type->count).arg(used),
                  position);
         for (std::size_t i = 0; i < used; ++i) {
-            const Bytes record = *SliceOf(view, first + i * kResourceRecordSize, kResourceRecordSize);
-            const std::uint16_t id = Le16(record, 6);
-            if (*type == kGroupIconType && groups.size() < std::size_t(kMaxIconsPerFile)) {
-                if (auto extent = data(record))
-                    groups.push_back({ResourceName(view, id), *extent});
-            } else if (*type == kIconType && (id & kNumbered)) {
-                const std::uint16_t number = id & ~kNumbered;
+            const std::uint64_t at = reader.offset();
+            const auto record = reader.read<ResourceRecord>();
+            if (!record)
+                break; // counted above; never taken
+            if (type->type == kGroupIconType && groups.size() < std::size_t(kMaxIconsPerFile)) {
+                if (auto extent = data(*record, at))
+                    groups.push_back({ResourceName(view, record->id), *extent});
+            } else if (type->type == kIconType && (record->id & kNumbered)) {
+                const std::uint16_t number = record->id & ~kNumbered;
                 if (!images.count(number))
-                    if (auto extent = data(record))
+                    if (auto extent = data(*record, at))
                         images.emplace(number, *extent);
             }
         }
-        if (used < *count)
+        if (used < type->count)
             break;
-        position = first + std::uint64_t(used) * kResourceRecordSize;
     }
     set.icons = ResolveGroups(file, groups, images, set.skipped);
     return set;

@@ -1,12 +1,13 @@
 #include "icons/PeImage.h"
 
+#include "icons/DosHeader.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
 
 namespace {
 
-constexpr std::uint16_t kDosMagic = 0x5A4D; // "MZ"
 constexpr std::uint16_t kPe32Magic = 0x10B;
 constexpr std::uint16_t kPe32PlusMagic = 0x20B;
 constexpr std::uint32_t kResourceDataDirectory = 2;
@@ -16,13 +17,6 @@ constexpr std::uint32_t kGroupIconType = 14;
 
 // The records of the PE/COFF description that the reader needs, each decoded
 // once from a block of exactly its size.
-
-struct DosHeader {
-    static constexpr std::size_t kSize = 64;
-    std::uint16_t magic;
-    std::uint32_t newHeader; // where "PE\0\0" lies
-    static DosHeader Decode(Bytes r) { return {.magic = Le16(r, 0), .newHeader = Le32(r, 0x3C)}; }
-};
 
 // The signature and the file header that follows it.
 struct FileHeader {
@@ -35,6 +29,30 @@ struct FileHeader {
         return {.signature = std::memcmp(r.data(), "PE\0\0", 4) == 0,
                 .sectionCount = Le16(r, 4 + 2),
                 .optionalHeaderSize = Le16(r, 4 + 16)};
+    }
+};
+
+// The optional header's magic, which tells PE32 from PE32+.
+struct OptionalHeaderMagic {
+    static constexpr std::size_t kSize = 2;
+    std::uint16_t magic;
+    static OptionalHeaderMagic Decode(Bytes r) { return {.magic = Le16(r, 0)}; }
+};
+
+// The optional header's count of data directories and the resource
+// directory's entry (the third) among the directories after it; at offset 92
+// of a PE32 optional header, 108 of a PE32+ one.
+struct DataDirectories {
+    static constexpr std::size_t kSize = 4 + 8 * (kResourceDataDirectory + 1);
+    static constexpr std::uint64_t kPe32Offset = 92;
+    static constexpr std::uint64_t kPe32PlusOffset = 108;
+    std::uint32_t count;
+    std::uint32_t resourceRva;
+    std::uint32_t resourceSize;
+    static DataDirectories Decode(Bytes r)
+    {
+        return {.count = Le32(r, 0), .resourceRva = Le32(r, 4 + 8 * kResourceDataDirectory),
+                .resourceSize = Le32(r, 4 + 8 * kResourceDataDirectory + 4)};
     }
 };
 
@@ -231,9 +249,11 @@ private:
             note(table.error().what, offset);
             return {};
         }
-        std::vector<DirectoryEntry> entries(count);
-        for (std::size_t i = 0; i < count; ++i)
-            entries[i] = DirectoryEntry::Decode(table->bytes().subspan(i * DirectoryEntry::kSize, DirectoryEntry::kSize));
+        std::vector<DirectoryEntry> entries;
+        entries.reserve(count);
+        ByteReader reader(*table);
+        while (const auto entry = reader.read<DirectoryEntry>())
+            entries.push_back(*entry);
         return entries;
     }
 
@@ -285,17 +305,15 @@ struct PeHeaders {
 // The DOS header's pointer to the PE headers, when the file has one.
 Result<FileHeader> ReadFileHeader(const ByteSource &file, std::uint64_t &at)
 {
-    const auto dosBytes = file.read(0, DosHeader::kSize);
-    if (!dosBytes)
+    const auto dos = file.readRecord<DosHeader>(0);
+    if (!dos)
         return Fail(QStringLiteral("DOS header is truncated"), 0);
-    const auto dos = DosHeader::Decode(*dosBytes);
-    if (dos.magic != kDosMagic)
+    if (!dos->valid())
         return Fail(QStringLiteral("no DOS header"), 0);
-    const auto headerBytes = file.read(dos.newHeader, FileHeader::kSize);
-    const auto header = headerBytes ? FileHeader::Decode(*headerBytes) : FileHeader{};
-    if (!headerBytes || !header.signature)
-        return Fail(QStringLiteral("no PE signature"), dos.newHeader);
-    at = dos.newHeader;
+    const auto header = file.readRecord<FileHeader>(dos->newHeader);
+    if (!header || !header->signature)
+        return Fail(QStringLiteral("no PE signature"), dos->newHeader);
+    at = dos->newHeader;
     return header;
 }
 
@@ -309,32 +327,31 @@ Result<PeHeaders> ReadHeaders(const ByteSource &file)
     // The optional header up to the resource directory's entry, as far as the
     // header and the file hold it.
     const auto optionalBytes = file.readUpTo(optional, std::min<std::uint64_t>(fileHeader->optionalHeaderSize, 256));
-    const auto magic = optionalBytes ? U16At(*optionalBytes, 0) : std::nullopt;
+    const Bytes optionalView = optionalBytes ? optionalBytes->bytes() : Bytes();
+    const auto magic = ReadRecord<OptionalHeaderMagic>(optionalView, 0);
     if (!magic)
         return Fail(QStringLiteral("PE file header is truncated"), at + 4);
-    if (*magic != kPe32Magic && *magic != kPe32PlusMagic)
-        return Fail(QStringLiteral("optional header magic %1 is neither PE32 nor PE32+").arg(*magic, 0, 16),
+    if (magic->magic != kPe32Magic && magic->magic != kPe32PlusMagic)
+        return Fail(QStringLiteral("optional header magic %1 is neither PE32 nor PE32+").arg(magic->magic, 0, 16),
                     optional);
     PeHeaders headers;
-    headers.plus = *magic == kPe32PlusMagic;
-    const std::uint64_t directoryCountAt = headers.plus ? 108 : 92;
-    const std::uint64_t resourceDirectory = (headers.plus ? 112 : 96) + 8 * kResourceDataDirectory;
-    const auto directoryCount = U32At(*optionalBytes, directoryCountAt);
-    if (directoryCount && *directoryCount > kResourceDataDirectory
-        && resourceDirectory + 8 <= fileHeader->optionalHeaderSize) {
-        const auto rva = U32At(*optionalBytes, resourceDirectory);
-        const auto size = U32At(*optionalBytes, resourceDirectory + 4);
-        if (rva && size && *rva != 0 && *size != 0)
-            headers.resourceRva = *rva;
-    }
+    headers.plus = magic->magic == kPe32PlusMagic;
+    // The bytes read stop at the header's own size, so directories that lie
+    // past it do not read.
+    const auto directories = ReadRecord<DataDirectories>(
+        optionalView, headers.plus ? DataDirectories::kPe32PlusOffset : DataDirectories::kPe32Offset);
+    if (directories && directories->count > kResourceDataDirectory && directories->resourceRva != 0
+        && directories->resourceSize != 0)
+        headers.resourceRva = directories->resourceRva;
     const std::uint64_t table = optional + fileHeader->optionalHeaderSize;
     const std::uint16_t count = std::min(fileHeader->sectionCount, kMaxSections);
     if (count > 0 && table < file.size()) {
         const auto sections = file.readUpTo(table, std::uint64_t(count) * SectionHeader::kSize);
-        if (sections)
-            for (std::size_t i = 0; (i + 1) * SectionHeader::kSize <= sections->size(); ++i)
-                headers.sections.push_back(
-                    SectionHeader::Decode(sections->bytes().subspan(i * SectionHeader::kSize, SectionHeader::kSize)));
+        if (sections) {
+            ByteReader reader(*sections);
+            while (const auto section = reader.read<SectionHeader>())
+                headers.sections.push_back(*section);
+        }
     }
     return headers;
 }

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr std::size_t kChunkOverhead = 12; // length, type, CRC
 
 // ARGB32 holds each pixel as one native 32-bit word: B, G, R, A in memory on
@@ -39,11 +38,6 @@ constexpr std::size_t kStoredBlockBytes = 32000;
 QString Message(const png_image &image)
 {
     return QString::fromLatin1(image.message).trimmed();
-}
-
-std::uint32_t Be32(const std::uint8_t *bytes)
-{
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
 }
 
 void AppendBe32(QByteArray &out, std::uint32_t value)
@@ -62,6 +56,20 @@ void AppendChunk(QByteArray &out, const char *type, const std::uint8_t *data, st
     const auto *crcStart = reinterpret_cast<const Bytef *>(out.constData() + typeAt);
     AppendBe32(out, std::uint32_t(::crc32(0, crcStart, uInt(4 + size))));
 }
+
+// The header chunk as it must follow the signature: its length and type,
+// then its data (the chunk's checksum is not needed to read it).
+struct HeaderChunk {
+    static constexpr std::size_t kSize = 8 + PngHeader::kSize;
+    std::uint32_t length;
+    bool isHeader;
+    PngHeader header;
+    static HeaderChunk Decode(Bytes r)
+    {
+        return {.length = Be32(r, 0), .isHeader = std::memcmp(r.data() + 4, "IHDR", 4) == 0,
+                .header = PngHeader::Decode(r.subspan(8))};
+    }
+};
 
 // What the chunk walk learnt of an image.
 struct PngLayout {
@@ -92,33 +100,34 @@ bool AffectsPixels(Bytes type)
 // PNG is refused here, for the cost of a walk over chunk headers.
 Result<PngLayout> ReadLayout(Bytes png)
 {
-    if (png.size() < sizeof kSignature || std::memcmp(png.data(), kSignature, sizeof kSignature) != 0)
+    if (!HasPngSignature(png))
         return Fail(QStringLiteral("not a PNG image"), 0);
     PngLayout layout;
     bool dataEnded = false;
-    for (std::uint64_t at = sizeof kSignature;;) {
+    for (std::uint64_t at = sizeof kPngSignature;;) {
         const auto header = SliceOf(png, at, 8);
-        const std::uint32_t length = header ? Be32(header->data()) : 0;
+        const std::uint32_t length = header ? Be32(*header, 0) : 0;
         const auto chunk = header ? SliceOf(png, at, std::uint64_t(length) + kChunkOverhead) : std::nullopt;
         if (!chunk || length > 0x7FFFFFFFu)
             return Fail(Fault::CutShort,
                         QStringLiteral("PNG image is cut or damaged: its chunks do not reach their end chunk"), at);
         const Bytes type = chunk->subspan(4, 4);
         const Bytes body = chunk->subspan(8, length);
-        const bool first = at == sizeof kSignature;
+        const bool first = at == sizeof kPngSignature;
         if (first != ChunkIs(type, "IHDR"))
             return Fail(QStringLiteral("PNG image does not start with its header chunk"), at);
         if (ChunkIs(type, "IHDR")) {
             if (length != 13)
                 return Fail(QStringLiteral("PNG image header chunk of %1 bytes").arg(length), at);
-            layout.width = Be32(body.data());
-            layout.height = Be32(body.data() + 4);
-            layout.bitDepth = body[8];
-            layout.colourType = body[9];
-            if (body[10] != 0 || body[11] != 0 || body[12] > 1)
+            const auto ihdr = PngHeader::Decode(body);
+            layout.width = ihdr.width;
+            layout.height = ihdr.height;
+            layout.bitDepth = ihdr.bitDepth;
+            layout.colourType = ihdr.colourType;
+            if (ihdr.compression != 0 || ihdr.filter != 0 || ihdr.interlace > 1)
                 return Fail(Fault::Unsupported,
                             QStringLiteral("PNG image of unknown compression, filter or interlace method"), at + 18);
-            layout.interlaced = body[12] == 1;
+            layout.interlaced = ihdr.interlace == 1;
             layout.chunksKept.push_back(*chunk);
         } else if (ChunkIs(type, "IDAT")) {
             if (dataEnded)
@@ -187,6 +196,23 @@ std::optional<std::uint64_t> DeclaredDataBytes(const PngLayout &layout)
 
 } // namespace
 
+bool HasPngSignature(Bytes bytes)
+{
+    return bytes.size() >= sizeof kPngSignature && std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0;
+}
+
+Result<PngHeader> ReadPngHeader(Bytes png)
+{
+    if (!HasPngSignature(png))
+        return Fail(QStringLiteral("not a PNG image"), 0);
+    const auto chunk = ReadRecord<HeaderChunk>(png, sizeof kPngSignature);
+    if (!chunk)
+        return Fail(QStringLiteral("PNG image header is truncated"), png.size());
+    if (chunk->length != PngHeader::kSize || !chunk->isHeader)
+        return Fail(QStringLiteral("PNG image does not start with its header chunk"), sizeof kPngSignature);
+    return chunk->header;
+}
+
 Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)
 {
     auto layout = ReadLayout(png);
@@ -242,7 +268,7 @@ Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)
         // refused for its size is not checked, so that it costs nothing more.
         const Bytes typeAndData = chunk.subspan(4, chunk.size() - 8);
         if (!overflowed
-            && Be32(chunk.data() + chunk.size() - 4)
+            && Be32(chunk, chunk.size() - 4)
                    != std::uint32_t(::crc32(0, typeAndData.data(), uInt(typeAndData.size())))) {
             ::inflateEnd(&stream);
             return Fail(QStringLiteral("PNG image data is damaged (checksum of its chunk)"), chunkAt);
@@ -278,8 +304,8 @@ Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)
     // as they are, then the rows in stored deflate blocks.
     QByteArray copy;
     const std::uint64_t blocks = (*declared + kStoredBlockBytes - 1) / kStoredBlockBytes;
-    copy.reserve(qsizetype(sizeof kSignature + *declared + blocks * (kChunkOverhead + 5) + 256));
-    copy.append(reinterpret_cast<const char *>(kSignature), sizeof kSignature);
+    copy.reserve(qsizetype(sizeof kPngSignature + *declared + blocks * (kChunkOverhead + 5) + 256));
+    copy.append(reinterpret_cast<const char *>(kPngSignature), sizeof kPngSignature);
     for (const Bytes chunk : layout->chunksKept)
         copy.append(reinterpret_cast<const char *>(chunk.data()), qsizetype(chunk.size()));
     const auto *raw = reinterpret_cast<const std::uint8_t *>(rows.constData());

@@ -13,6 +13,39 @@
 
 #include <cstdint>
 
+// The fields of a PNG's header chunk (IHDR), which must follow the signature.
+// Numbers are big-endian, as the PNG format stores them.
+struct PngHeader {
+    static constexpr std::size_t kSize = 13; // the chunk's data
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint8_t bitDepth;
+    std::uint8_t colourType;
+    std::uint8_t compression;
+    std::uint8_t filter;
+    std::uint8_t interlace;
+    static PngHeader Decode(Bytes r)
+    {
+        return {.width = Be32(r, 0), .height = Be32(r, 4), .bitDepth = r[8], .colourType = r[9],
+                .compression = r[10], .filter = r[11], .interlace = r[12]};
+    }
+};
+
+// The eight bytes that start every PNG file.
+inline constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+// Where the header chunk's width and colour type lie, for errors that point at them.
+inline constexpr std::uint64_t kPngWidthOffset = sizeof kPngSignature + 8;
+inline constexpr std::uint64_t kPngColourTypeOffset = kPngWidthOffset + 9;
+
+// Whether `bytes` start with the PNG signature.
+bool HasPngSignature(Bytes bytes);
+
+// The signature and the header chunk after it: its length (13) and type
+// ("IHDR") checked and its fields decoded; the values themselves are the
+// caller's to judge. Fails when the signature is missing, the bytes end
+// before the header's fields do, or the first chunk is another one.
+Result<PngHeader> ReadPngHeader(Bytes png);
+
 // The image at its own size as ARGB32 (not premultiplied), or why it does not
 // decode. Images larger than kMaxIconSide a side are refused unread; image
 // data that inflates past its rows (more than kPngInflateSlackBytes beyond

@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileNames.h"
 #include "platform/InterruptCleanup.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -253,14 +254,6 @@ private:
     bool m_failed = false;
 };
 
-QByteArray FolderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
-
 // The file that a save to a name really writes: the end of the chain of
 // symbolic links, which gets the content while the links stay.
 struct Target {
@@ -301,10 +294,10 @@ bool ResolveTarget(QByteArray path, Target &target)
             return false;
         }
         link.truncate(n);
-        path = link.startsWith('/') ? link : FolderOf(path) + '/' + link;
+        path = link.startsWith('/') ? link : ExtractFileDir(path) + '/' + link;
     }
     target.path = path;
-    target.folder = FolderOf(path);
+    target.folder = ExtractFileDir(path);
     const qsizetype slash = path.lastIndexOf('/');
     target.name = path.mid(slash + 1);
     if (target.name == "." || target.name == "..") {

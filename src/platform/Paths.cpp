@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 
 QString AddBackslash(const QString &path)
@@ -39,6 +41,32 @@ QString ExtractFileName(const QString &path)
     return path.mid(fileNameStart(path));
 }
 
+template <typename Path>
+static Path folderPart(const Path &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return Path(".");
+    return slash == 0 ? Path("/") : path.left(slash);
+}
+
+QString ExtractFileDir(const QString &path)
+{
+    return folderPart(path);
+}
+
+QByteArray ExtractFileDir(const QByteArray &path)
+{
+    return folderPart(path);
+}
+
+QString JoinPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return name;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
 QString ChangeFileExt(const QString &path, const QString &ext)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
@@ -67,6 +95,36 @@ bool DirectoryExists(const QString &path)
 {
     struct stat status {};
     return ::stat(EncodeFileName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+static char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+QString FindNameIgnoringAsciiCase(const QString &folder, const QString &name)
+{
+    const QByteArray wanted = EncodeFileName(name);
+    const auto matches = [&wanted](const char *entryName) {
+        if (std::strlen(entryName) != std::size_t(wanted.size()))
+            return false;
+        for (qsizetype i = 0; i < wanted.size(); ++i)
+            if (lowerAscii(entryName[i]) != lowerAscii(wanted[i]))
+                return false;
+        return true;
+    };
+    DIR *listing = ::opendir(EncodeFileName(folder).constData());
+    if (!listing)
+        return {};
+    QString found;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (matches(entry->d_name)) {
+            found = JoinPath(folder, DecodeFileName(QByteArray(entry->d_name)));
+            break;
+        }
+    }
+    ::closedir(listing);
+    return found;
 }
 
 template <char From, char To>
