@@ -199,27 +199,26 @@ Result<DibHeader> ReadDibHeader(Bytes dib)
                     8);
     header.height = std::int32_t(rows);
 
+    // Palette depths and 24 bits are stored plainly; 16 and 32 bits may
+    // also come with their channel masks.
+    bool compressionUsed = false;
     switch (header.bitCount) {
     case 1: case 4: case 8: case 24:
-        if (header.compression != kBiRgb)
-            return Fail(Fault::Unsupported,
-                        QStringLiteral("bitmap header: compression %1 at %2 bits per pixel is not used by icons")
-                            .arg(header.compression)
-                            .arg(header.bitCount),
-                        16);
+        compressionUsed = header.compression == kBiRgb;
         break;
     case 16: case 32:
-        if (header.compression != kBiRgb && header.compression != kBiBitfields
-            && header.compression != kBiAlphaBitfields)
-            return Fail(Fault::Unsupported,
-                        QStringLiteral("bitmap header: compression %1 at %2 bits per pixel is not used by icons")
-                            .arg(header.compression)
-                            .arg(header.bitCount),
-                        16);
+        compressionUsed = header.compression == kBiRgb || header.compression == kBiBitfields
+                          || header.compression == kBiAlphaBitfields;
         break;
     default:
         return Fail(Fault::Unsupported, QStringLiteral("bitmap header: %1 bits per pixel").arg(header.bitCount), 14);
     }
+    if (!compressionUsed)
+        return Fail(Fault::Unsupported,
+                    QStringLiteral("bitmap header: compression %1 at %2 bits per pixel is not used by icons")
+                        .arg(header.compression)
+                        .arg(header.bitCount),
+                    16);
     return header;
 }
 
