@@ -54,13 +54,11 @@ public:
     // many icons it found.
     Outcome write(const std::function<int()> &extract)
     {
-        // The save leaves the earlier file in place only when its writer
-        // throws: a collection of nothing leaves by a type of its own, a
-        // failure as the save's error, and both end here as an Outcome.
-        struct NothingFound {};
+        // A collection of nothing is declined, so the earlier file stays;
+        // the save's failures end here as an Outcome.
         bool started = false;
         try {
-            SaveFileAtomically(m_path, [&](QIODevice &device) {
+            const bool saved = SaveFileAtomicallyUnlessDeclined(m_path, [&](QIODevice &device) {
                 started = true;
                 m_device = &device;
                 const int icons = extract();
@@ -68,14 +66,13 @@ public:
                 if (m_failure)
                     throw EWriteError(*m_failure);
                 if (icons == 0)
-                    throw NothingFound();
+                    return false;
                 const auto trailer = qint64(CollectionTrailer.size());
                 if (device.write(CollectionTrailer.data(), trailer) != trailer)
                     throw EWriteError(device.errorString());
+                return true;
             });
-            return {Fate::Written, {}};
-        } catch (const NothingFound &) {
-            return {Fate::NothingFound, {}};
+            return {saved ? Fate::Written : Fate::NothingFound, {}};
         } catch (const std::exception &error) {
             m_device = nullptr;
             return {started ? Fate::Failed : Fate::NotCreated, Describe(error)};

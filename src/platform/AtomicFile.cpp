@@ -546,17 +546,20 @@ void SyncFolder(const QByteArray &folder)
 // Runs the caller's writer over `device` and sends what is left in its block.
 // A writer that reports a failed write without saying why (it only sees a
 // short write) fails with the reason the device kept.
-void RunWriter(const std::function<void(QIODevice &device)> &write, BlockWriter &device)
+// Runs the writer of a save; false when it declined to give content.
+bool RunWriter(const SaveWriter &write, BlockWriter &device)
 {
+    bool wrote = false;
     try {
-        write(device);
+        wrote = write(device);
     } catch (const EWriteError &error) {
         if (error.Reason().isEmpty() && device.failed())
             throw EWriteError(device.errorString());
         throw;
     }
-    if (!device.finish())
+    if (wrote && !device.finish())
         throw EWriteError(device.errorString());
+    return wrote;
 }
 
 // Whether replacing the existing file by another would change what it is:
@@ -571,8 +574,7 @@ bool ReplacingChangesIdentity(const struct stat &status)
 // owner, links and permissions. The content is complete and checked before
 // the file is touched; the earlier bytes are copied first and put back when
 // writing in place fails (a full disk while the file grows).
-void SaveInPlace(const QString &fileName, const Target &target,
-                 const std::function<void(QIODevice &device)> &write)
+bool SaveInPlace(const QString &fileName, const Target &target, const SaveWriter &write)
 {
     Descriptor file(OpenRetrying(target.path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
     struct stat status {};
@@ -587,7 +589,8 @@ void SaveInPlace(const QString &fileName, const Target &target,
     qint64 newSize = 0;
     {
         BlockWriter device(staging);
-        RunWriter(write, device);
+        if (!RunWriter(write, device))
+            return false;
         newSize = device.size();
     }
 
@@ -611,6 +614,7 @@ void SaveInPlace(const QString &fileName, const Target &target,
     }
     if (!CloseChecked(file.release()))
         throw EWriteError(SystemReason(errno));
+    return true;
 }
 
 } // namespace
@@ -676,8 +680,7 @@ void SaveBatch::Finish()
         throw EWriteError(reason);
 }
 
-void SaveFileAtomically(const QString &fileName, const std::function<void(QIODevice &device)> &write,
-                        SaveBatch *batch)
+bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter &write, SaveBatch *batch)
 {
     Target target;
     if (!ResolveTarget(EncodeFileName(fileName), target))
@@ -719,7 +722,8 @@ void SaveFileAtomically(const QString &fileName, const std::function<void(QIODev
     Storage storage(file.fd());
     {
         BlockWriter device(storage);
-        RunWriter(write, device);
+        if (!RunWriter(write, device))
+            return false;
     }
     // Some file systems report a failed write only when the data reaches the
     // disk; a batch waits for that once at its end.
@@ -731,6 +735,19 @@ void SaveFileAtomically(const QString &fileName, const std::function<void(QIODev
         SaveBatchAccess::Add(*batch, target.folder, target.name, std::uint64_t(written.st_dev));
     else
         SyncFolder(target.folder);
+    return true;
+}
+
+void SaveFileAtomically(const QString &fileName, const std::function<void(QIODevice &device)> &write,
+                        SaveBatch *batch)
+{
+    SaveFileAtomicallyUnlessDeclined(
+        fileName,
+        [&](QIODevice &device) {
+            write(device);
+            return true;
+        },
+        batch);
 }
 
 void SaveBytesAtomically(const QString &fileName, const QByteArray &bytes, SaveBatch *batch)

@@ -81,6 +81,16 @@ private:
 void SaveFileAtomically(const QString &fileName, const std::function<void(QIODevice &device)> &write,
                         SaveBatch *batch = nullptr);
 
+// A writer of a save's content that may decline to give any: it returns
+// false, and the earlier file stays as it was (none is made where there was
+// none).
+using SaveWriter = std::function<bool(QIODevice &device)>;
+
+// SaveFileAtomically with a writer that may decline, as a command that finds
+// nothing to save does. Returns whether the file was saved; throws as
+// SaveFileAtomically does.
+bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter &write, SaveBatch *batch = nullptr);
+
 // `bytes` as the whole content of `fileName`, as SaveFileAtomically writes it.
 void SaveBytesAtomically(const QString &fileName, const QByteArray &bytes, SaveBatch *batch = nullptr);
 

@@ -107,6 +107,29 @@ TEST_F(SaveFileTest, ContentOfManySmallWritesAndOfAWriterThatFillsInItsHeaderLas
 // A full disk at any point of a save, shown by a file size limit in a child:
 // the save is an error, the earlier file stays byte for byte, and nothing is
 // left beside it.
+// A writer that declines (a command that found nothing to save) leaves
+// every case as it was: no new file, the earlier one untouched, also when it
+// would have been written in place, and nothing left beside them.
+TEST_F(SaveFileTest, DeclinedSaveLeavesEverythingAsItWas)
+{
+    ASSERT_TRUE(WriteFile(path("earlier"), "earlier bytes"));
+    ASSERT_TRUE(WriteFile(path("linked"), "linked bytes"));
+    ASSERT_EQ(::link(EncodeFileName(path("linked")).constData(), EncodeFileName(path("second name")).constData()), 0);
+    const QList<QByteArray> before = Entries(dir.path());
+    for (const char *name : {"new", "earlier", "linked"}) {
+        const bool saved = SaveFileAtomicallyUnlessDeclined(path(name), [](QIODevice &device) {
+            device.write("half of something");
+            return false;
+        });
+        EXPECT_FALSE(saved) << name;
+    }
+    EXPECT_EQ(Entries(dir.path()), before);
+    EXPECT_EQ(ReadFile(path("earlier")), "earlier bytes");
+    EXPECT_EQ(ReadFile(path("second name")), "linked bytes");
+    EXPECT_TRUE(SaveFileAtomicallyUnlessDeclined(path("new"), [](QIODevice &device) { return device.write("x") == 1; }));
+    EXPECT_EQ(ReadFile(path("new")), "x");
+}
+
 TEST_F(SaveFileTest, FullDiskIsAnErrorAndKeepsTheEarlierFile)
 {
     const QByteArray records = Records(2000);
