@@ -37,8 +37,7 @@ bool MainWindow::runDialog(TOpenDialog &dialog)
     dialog.InitialDir = !place.chosenIn.isEmpty() && place.browsed == browsed ? place.chosenIn : browsed;
     if (!dialog.Execute(this))
         return false;
-    const qsizetype slash = dialog.FileName.lastIndexOf(QLatin1Char('/'));
-    place.chosenIn = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : dialog.FileName.left(slash);
+    place.chosenIn = ExtractFileDir(dialog.FileName);
     place.browsed = browsed;
     return true;
 }

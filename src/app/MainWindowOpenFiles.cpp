@@ -45,10 +45,7 @@ void MainWindow::OpenFiles(const QStringList &FileNames)
 
 void MainWindow::showFolderOf(const QString &fileName)
 {
-    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
-    const QString folder = DirectoryExists(fileName) ? fileName
-                           : slash <= 0              ? QStringLiteral("/")
-                                                     : fileName.left(slash);
+    const QString folder = DirectoryExists(fileName) ? fileName : ExtractFileDir(fileName);
     if (!DirectoryExists(folder))
         return;
     // The tree follows where it shows the way (hidden folders it does not);

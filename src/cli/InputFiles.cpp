@@ -3,13 +3,12 @@
 #include "cli/Cli.h"
 #include "cli/Json.h"
 #include "platform/FileNames.h"
-
-#include <QFileInfo>
+#include "platform/Folders.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <set>
 #include <sys/stat.h>
 #include <utility>
@@ -62,25 +61,13 @@ private:
     // The names in `folder`, sorted by their bytes.
     bool list(const QString &folder, std::vector<QByteArray> &names)
     {
-        DIR *listing = ::opendir(EncodeFileName(folder).constData());
-        if (!listing) {
-            fail(folder, errno);
-            return false;
-        }
-        for (;;) {
-            errno = 0;
-            const dirent *entry = ::readdir(listing);
-            if (!entry)
-                break;
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                names.emplace_back(entry->d_name);
-        }
-        const int readError = errno;
-        ::closedir(listing);
-        if (readError != 0)
-            fail(folder, readError);
+        const FolderContents contents = ReadFolder(folder);
+        if (contents.error != 0)
+            fail(folder, contents.error);
+        for (const FolderEntry &entry : contents.entries)
+            names.push_back(entry.name);
         std::sort(names.begin(), names.end());
-        return true;
+        return !names.empty() || contents.error == 0;
     }
 
     void fail(const QString &folder, int error)
@@ -106,7 +93,7 @@ InputFiles CollectInputFiles(const QStringList &arguments, bool recursive)
             continue;
         }
         // Anything else is opened as a file, which says what is wrong with it.
-        inputs.files.push_back({argument, QFileInfo(argument).fileName(), false});
+        inputs.files.push_back({argument, ExtractFileName(argument), false});
     }
     return inputs;
 }

@@ -4,6 +4,7 @@
 #include "foldertree/VolumeComboBox.h"
 #include "platform/Cursor.h"
 #include "platform/FileNames.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Volumes.h"
 
@@ -16,8 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include <dirent.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -44,25 +43,9 @@ SortKey sortKeyOf(const QString &name)
 QStringList subfolderNames(const QString &path)
 {
     QStringList names;
-    const QByteArray folder = EncodeFileName(path);
-    DIR *listing = ::opendir(folder.constData());
-    if (!listing)
-        return names;
-    while (const dirent *entry = ::readdir(listing)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-            // stat() follows a link; it never opens what it looks at, so a
-            // FIFO here is harmless.
-            struct stat status {};
-            const QByteArray full = (folder.endsWith('/') ? folder : folder + '/') + entry->d_name;
-            isFolder = ::stat(full.constData(), &status) == 0 && S_ISDIR(status.st_mode);
-        }
-        if (isFolder)
-            names << DecodeFileName(QByteArray(entry->d_name));
-    }
-    ::closedir(listing);
+    for (const FolderEntry &entry : ReadFolder(path, true).entries)
+        if (entry.folder && !entry.name.startsWith('.'))
+            names << DecodeFileName(entry.name);
     return names;
 }
 

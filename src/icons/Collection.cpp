@@ -2,18 +2,16 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
+#include "platform/Paths.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
 
 QString LowerCaseExtension(const QString &fileName)
 {
-    const QString name = QFileInfo(fileName).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot).toLower();
+    return ExtractFileExt(fileName).toLower();
 }
 
 bool HasCollectionTrailer(QIODevice &file, const QString &ext)

@@ -1,12 +1,11 @@
 #include "platform/Paths.h"
 
 #include "platform/FileNames.h"
+#include "platform/Folders.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 
 QString AddBackslash(const QString &path)
@@ -105,26 +104,18 @@ static char lowerAscii(char c)
 QString FindNameIgnoringAsciiCase(const QString &folder, const QString &name)
 {
     const QByteArray wanted = EncodeFileName(name);
-    const auto matches = [&wanted](const char *entryName) {
-        if (std::strlen(entryName) != std::size_t(wanted.size()))
+    const auto matches = [&wanted](const QByteArray &entryName) {
+        if (entryName.size() != wanted.size())
             return false;
         for (qsizetype i = 0; i < wanted.size(); ++i)
             if (lowerAscii(entryName[i]) != lowerAscii(wanted[i]))
                 return false;
         return true;
     };
-    DIR *listing = ::opendir(EncodeFileName(folder).constData());
-    if (!listing)
-        return {};
-    QString found;
-    while (const dirent *entry = ::readdir(listing)) {
-        if (matches(entry->d_name)) {
-            found = JoinPath(folder, DecodeFileName(QByteArray(entry->d_name)));
-            break;
-        }
-    }
-    ::closedir(listing);
-    return found;
+    for (const FolderEntry &entry : ReadFolder(folder).entries)
+        if (matches(entry.name))
+            return JoinPath(folder, DecodeFileName(entry.name));
+    return {};
 }
 
 template <char From, char To>
