@@ -34,9 +34,8 @@ class VolumeComboBox;
 class FileListView;
 class FileListItem;
 class MessageBoxes;
-class TOpenDialog;
-class TSaveDialog;
-class TColorDialog;
+class FileDialog;
+class ColorDialog;
 
 // A run adding icons to a panel: the reading on its own thread, what the
 // command does when it ends, and what it has placed so far.
@@ -249,12 +248,12 @@ private:
     // The icon of `source` at full size; throws what to tell the user.
     QByteArray fullSizeBytes(const IconSource &source, FullSize kind) const;
     // Runs an open or save dialog in the folder the user means (see there).
-    bool runDialog(TOpenDialog &dialog);
+    bool runDialog(FileDialog &dialog);
     struct DialogPlace {
         QString chosenIn; // the folder of the file last chosen with the dialog
         QString browsed;  // the folder browsed then
     };
-    std::map<const TOpenDialog *, DialogPlace> m_dialogPlaces;
+    std::map<const FileDialog *, DialogPlace> m_dialogPlaces;
 
     // Runs: one at most on each panel. A command the user gives on a panel
     // that is busy says why it cannot run; one from outside waits.
@@ -302,7 +301,7 @@ public:
     TSpeedButton *StopButton = nullptr;
     IconPanelView *ExtractedView = nullptr, *LibraryView = nullptr;
     QMenu *FileMenu = nullptr, *IconMenu = nullptr;
-    std::unique_ptr<TColorDialog> BackgroundColorDialog;
-    std::unique_ptr<TSaveDialog> SaveCollectionDialog, SaveIconDialog;
-    std::unique_ptr<TOpenDialog> OpenCollectionDialog;
+    std::unique_ptr<ColorDialog> BackgroundColorDialog;
+    std::unique_ptr<FileDialog> SaveCollectionDialog, SaveIconDialog;
+    std::unique_ptr<FileDialog> OpenCollectionDialog;
 };

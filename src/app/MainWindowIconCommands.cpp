@@ -139,9 +139,9 @@ void MainWindow::CloseViewPanel(QObject *)
 
 void MainWindow::ChooseBackgroundColor(QObject *)
 {
-    BackgroundColorDialog->Color = CurrentPanel->View->Color();
-    if (BackgroundColorDialog->Execute(this))
-        CurrentPanel->View->SetColor(BackgroundColorDialog->Color);
+    BackgroundColorDialog->color = CurrentPanel->View->Color();
+    if (BackgroundColorDialog->exec(this))
+        CurrentPanel->View->SetColor(BackgroundColorDialog->color);
 }
 
 void MainWindow::SetDefaultBackground(QObject *)
