@@ -83,7 +83,7 @@ void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool 
                  // says so; something that is not a file at all gives nothing.
                  if (end.fileKind != FileKind::Collection) {
                      if (!end.stopped && end.fileKind == FileKind::EngineFile)
-                         Messages->ShowMsg(mbExclamation, NotACollectionText(fileName), NotACollectionDetails());
+                         Messages->ShowMsg(MessageKind::Exclamation, NotACollectionText(fileName), NotACollectionDetails());
                      return;
                  }
                  if (!open)
@@ -106,11 +106,11 @@ void MainWindow::SaveCollection(QObject *)
     // The dialog asked about the name as typed; a different file that the new
     // extension would replace gets its own question.
     if (fileName != confirmed && FileExists(fileName)
-        && Messages->ShowMsg(mbConfirmation, tr("%1 already exists.\nDo you want to replace it?")
+        && Messages->ShowMsg(MessageKind::Confirmation, tr("%1 already exists.\nDo you want to replace it?")
                                              .arg(fileName)) != idYes)
         return;
     const DefaultCursorAtExit restoreCursor;
-    SetScreenCursor(crHourGlass);
+    SetScreenCursor(ScreenCursorShape::HourGlass);
     std::vector<TIcon> icons;
     const std::vector<IconId> visible = CurrentPanel->Model.VisibleIcons();
     icons.reserve(visible.size());

@@ -40,7 +40,7 @@ void MainWindow::LoadSettings()
 {
     const QString path = SettingsFileName(PictaroApplication::executablePath(), SettingsEnvironment::current());
     if (!FileExists(path)) {
-        Messages->ShowMsg(mbInformation, tr(WelcomeText));
+        Messages->ShowMsg(MessageKind::Information, tr(WelcomeText));
         return;
     }
     const TIniFile settings(path);

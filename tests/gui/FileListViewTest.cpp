@@ -362,11 +362,11 @@ void FileListViewTest::anEmptyMaskListsNothingAndKeepsTheEntries()
     QCOMPARE(captions(box()), QStringList{"lib.dll"});
     box().FillFileList();
     QCOMPARE(captions(box()), QStringList{"lib.dll"});
-    QCOMPARE(ScreenCursor(), crDefault);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
 
     box().SetFileMask(QStringLiteral("*.dll"));
     QCOMPARE(captions(box()), (QStringList{"lib.dll", "new.dll"}));
-    QCOMPARE(ScreenCursor(), crDefault);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
 }
 
 void FileListViewTest::fileTypeSetsFilterByAttribute_data()
@@ -528,7 +528,7 @@ void FileListViewTest::directorySetterCases()
     // A folder that cannot be read lists nothing and says nothing.
     box().SetDirectory(m_folder + QStringLiteral("/missing"));
     QCOMPARE(box().ItemCount(), 0);
-    QCOMPARE(ScreenCursor(), crDefault);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
 }
 
 void FileListViewTest::directoryGuardStopsAssignmentsWhileNotifying()

@@ -100,7 +100,7 @@ void FolderTreeTest::cleanup()
     PictaroApplication::setExceptionHandler(nullptr);
     QDir::setCurrent(m_savedCurrent);
     m_volumes.reset();
-    SetScreenCursor(crDefault);
+    SetScreenCursor(ScreenCursorShape::Default);
 }
 
 FolderTree &FolderTreeTest::showTree(const std::function<void(FolderTree &)> &setup)
@@ -193,7 +193,7 @@ void FolderTreeTest::volumesStandInOrderWithTheirFirstLevelRead()
     QCOMPARE(tree.CurrentNode(), node("c"));
     QCOMPARE(m_label->text(), at("c"));
     QCOMPARE(m_driveBox->Drive(), at("c"));
-    QCOMPARE(ScreenCursor(), crDefault);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     QVERIFY(tree.updatesEnabled());
 }
 
@@ -385,7 +385,7 @@ void FolderTreeTest::expansionReadsOneLevelAheadAndKeepsWhatIsListed()
     QVERIFY(m_log.isEmpty());
     QCOMPARE(tree.currentItem(), node("c"));
     QCOMPARE(tree.Directory(), at("c"));
-    QCOMPARE(ScreenCursor(), crDefault);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
 
     // A new folder is found; one deleted from the disk stays in the tree.
     QVERIFY(QDir().mkpath(at("c/Work/New")));
@@ -653,7 +653,7 @@ void FolderTreeTest::handlerErrorsReachTheHook()
     });
     QCOMPARE(errors, QStringList({"no listing"}));
     QCOMPARE(tree.Directory(), at("c"));
-    QCOMPARE(ScreenCursor(), crDefault);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     QVERIFY(tree.updatesEnabled());
 
     node("c")->setExpanded(true);

@@ -164,7 +164,7 @@ private slots:
     void cleanup()
     {
         m_form.reset();
-        SetScreenCursor(crDefault);
+        SetScreenCursor(ScreenCursorShape::Default);
     }
 
     void menuShowsWhatFitsWhereItOpened()
@@ -395,7 +395,7 @@ private slots:
         save->trigger();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Cannot create file %1").arg(target));
-        QCOMPARE(ScreenCursor(), crDefault);
+        QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
     void openingIntoTheLibraryNamesTheFile()
@@ -474,7 +474,7 @@ private slots:
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Stream read error"));
         QCOMPARE(boxes().requests[0].caption, Title);
-        QCOMPARE(ScreenCursor(), crDefault);
+        QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
     void addingAppendsAndScrollsToTheEnd()
@@ -688,7 +688,7 @@ private slots:
         openCollection(path("pipe.ics"));
         QCOMPARE(boxes().requests.size(), 0);
         QCOMPARE(form().Icons.Count(), std::size_t(0));
-        QCOMPARE(ScreenCursor(), crDefault);
+        QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
     void theViewPanelHidesWhatLiesBelowIt()
@@ -829,7 +829,7 @@ private slots:
             QVERIFY2(box.details.contains(details), qPrintable(box.details));
         // The sentence is for people: no offsets or byte counts in it.
         QVERIFY2(!box.text.contains("offset") && !box.text.contains("bytes"), qPrintable(box.text));
-        QCOMPARE(ScreenCursor(), crDefault);
+        QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 };
 

@@ -106,7 +106,7 @@ private slots:
     void cleanup()
     {
         m_form.reset();
-        SetScreenCursor(crDefault);
+        SetScreenCursor(ScreenCursorShape::Default);
     }
 
     void layout_data()
