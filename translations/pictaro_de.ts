@@ -531,21 +531,6 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
-    <name>ProfileFile</name>
-    <message>
-        <source>Cannot store the section name &quot;%1&quot; in %2</source>
-        <translation>Der Abschnittsname „%1“ kann nicht in %2 gespeichert werden</translation>
-    </message>
-    <message>
-        <source>Cannot store the key name &quot;%1&quot; in %2</source>
-        <translation>Der Schlüsselname „%1“ kann nicht in %2 gespeichert werden</translation>
-    </message>
-    <message>
-        <source>Cannot store the value of key &quot;%1&quot; (it holds a line break) in %2</source>
-        <translation>Der Wert des Schlüssels „%1“ (er enthält einen Zeilenumbruch) kann nicht in %2 gespeichert werden</translation>
-    </message>
-</context>
-<context>
     <name>Saving</name>
     <message>
         <source>The icon cannot be taken at full size.</source>
@@ -558,6 +543,21 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>%1: its images cannot be read.</source>
         <translation>%1: Seine Bilder können nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>Cannot store the section name &quot;%1&quot; in %2</source>
+        <translation>Der Abschnittsname „%1“ kann nicht in %2 gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Cannot store the key name &quot;%1&quot; in %2</source>
+        <translation>Der Schlüsselname „%1“ kann nicht in %2 gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Cannot store the value of key &quot;%1&quot; (it holds a line break) in %2</source>
+        <translation>Der Wert des Schlüssels „%1“ (er enthält einen Zeilenumbruch) kann nicht in %2 gespeichert werden</translation>
     </message>
 </context>
 <context>

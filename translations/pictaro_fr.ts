@@ -531,21 +531,6 @@ Voulez-vous le remplacer ?</translation>
     </message>
 </context>
 <context>
-    <name>ProfileFile</name>
-    <message>
-        <source>Cannot store the section name &quot;%1&quot; in %2</source>
-        <translation>Impossible d&apos;enregistrer le nom de section « %1 » dans %2</translation>
-    </message>
-    <message>
-        <source>Cannot store the key name &quot;%1&quot; in %2</source>
-        <translation>Impossible d&apos;enregistrer le nom de clé « %1 » dans %2</translation>
-    </message>
-    <message>
-        <source>Cannot store the value of key &quot;%1&quot; (it holds a line break) in %2</source>
-        <translation>Impossible d&apos;enregistrer la valeur de la clé « %1 » (elle contient un saut de ligne) dans %2</translation>
-    </message>
-</context>
-<context>
     <name>Saving</name>
     <message>
         <source>The icon cannot be taken at full size.</source>
@@ -558,6 +543,21 @@ Voulez-vous le remplacer ?</translation>
     <message>
         <source>%1: its images cannot be read.</source>
         <translation>%1 : ses images ne peuvent pas être lues.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>Cannot store the section name &quot;%1&quot; in %2</source>
+        <translation>Impossible d&apos;enregistrer le nom de section « %1 » dans %2</translation>
+    </message>
+    <message>
+        <source>Cannot store the key name &quot;%1&quot; in %2</source>
+        <translation>Impossible d&apos;enregistrer le nom de clé « %1 » dans %2</translation>
+    </message>
+    <message>
+        <source>Cannot store the value of key &quot;%1&quot; (it holds a line break) in %2</source>
+        <translation>Impossible d&apos;enregistrer la valeur de la clé « %1 » (elle contient un saut de ligne) dans %2</translation>
     </message>
 </context>
 <context>

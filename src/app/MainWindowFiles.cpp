@@ -83,7 +83,8 @@ void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool 
                  // says so; something that is not a file at all gives nothing.
                  if (end.fileKind != FileKind::Collection) {
                      if (!end.stopped && end.fileKind == FileKind::EngineFile)
-                         Messages->ShowMsg(MessageKind::Exclamation, NotACollectionText(fileName), NotACollectionDetails());
+                         Messages->ShowMsg(MessageKind::Exclamation, NotACollectionText(fileName),
+                                           NotACollectionDetails());
                      return;
                  }
                  if (!open)

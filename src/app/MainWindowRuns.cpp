@@ -140,10 +140,11 @@ void MainWindow::takeFromRun(IconPanel &panel)
     const std::unique_ptr<PanelRun> ended = std::move(panel.Running);
     showProgress();
     if (ended->limitReached)
-        Messages->ShowMsg(MessageKind::Exclamation, tr("The panels hold as many icons as this machine allows (%L1 icons "
-                                                "or %L2 MB). The icons after them were not added.")
-                                     .arg(Limits.maxIcons)
-                                     .arg(Limits.maxBytes >> 20));
+        Messages->ShowMsg(MessageKind::Exclamation,
+                          tr("The panels hold as many icons as this machine allows (%L1 icons "
+                             "or %L2 MB). The icons after them were not added.")
+                              .arg(Limits.maxIcons)
+                              .arg(Limits.maxBytes >> 20));
     CatchingExceptions([&] { ended->finish(taken, ended->placed); })();
     while (!panel.Running && !panel.Waiting.empty()) {
         std::function<void()> next = std::move(panel.Waiting.front());

@@ -203,15 +203,15 @@ void checkStorable(const QString &fileName, const QString &section, const QStrin
     const QString keyName = key.trimmed();
     QString problem;
     if (sectionName.isEmpty() || hasBreak(section) || section.contains(QLatin1Char(']')))
-        problem = QCoreApplication::translate("ProfileFile", "Cannot store the section name \"%1\" in %2")
+        problem = QCoreApplication::translate("SettingsFile", "Cannot store the section name \"%1\" in %2")
                       .arg(section, fileName);
     else if (keyName.isEmpty() || hasBreak(key) || key.contains(QLatin1Char('='))
              || keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';'))
              || keyName.startsWith(QLatin1Char('#')))
-        problem = QCoreApplication::translate("ProfileFile", "Cannot store the key name \"%1\" in %2")
+        problem = QCoreApplication::translate("SettingsFile", "Cannot store the key name \"%1\" in %2")
                       .arg(key, fileName);
     else if (hasBreak(value))
-        problem = QCoreApplication::translate("ProfileFile",
+        problem = QCoreApplication::translate("SettingsFile",
                                               "Cannot store the value of key \"%1\" (it holds a line break) in %2")
                       .arg(key, fileName);
     if (!problem.isEmpty())

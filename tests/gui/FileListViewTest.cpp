@@ -381,11 +381,13 @@ void FileListViewTest::fileTypeSetsFilterByAttribute_data()
     QTest::newRow("volume label and directory are dropped: nothing")
         << FileAttributes{FileAttribute::VolumeId, FileAttribute::Directory}.bits() << quint8(0) << QStringList{};
     QTest::newRow("hidden: files and folders that are")
-        << FileAttributes{FileAttribute::Hidden}.bits() << FileAttributes{FileAttribute::Hidden}.bits() << QStringList{" .cache", ".hidden"};
-    QTest::newRow("system: the pipe") << FileAttributes{FileAttribute::System}.bits() << FileAttributes{FileAttribute::System}.bits()
-                                      << QStringList{"pipe"};
+        << FileAttributes{FileAttribute::Hidden}.bits() << FileAttributes{FileAttribute::Hidden}.bits()
+        << QStringList{" .cache", ".hidden"};
+    QTest::newRow("system: the pipe") << FileAttributes{FileAttribute::System}.bits()
+                                      << FileAttributes{FileAttribute::System}.bits() << QStringList{"pipe"};
     QTest::newRow("archive: regular files") << FileAttributes{FileAttribute::Archive, FileAttribute::Directory}.bits()
-                                            << FileAttributes{FileAttribute::Archive}.bits() << QStringList{".hidden", "plain"};
+                                            << FileAttributes{FileAttribute::Archive}.bits()
+                                            << QStringList{".hidden", "plain"};
 }
 
 void FileListViewTest::fileTypeSetsFilterByAttribute()

@@ -407,7 +407,8 @@ void FolderTreeTest::expansionReadsOneLevelAheadAndKeepsWhatIsListed()
 void FolderTreeTest::secondClickAnnouncesAgain()
 {
     int clicks = 0;
-    FolderTree &tree = showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
+    FolderTree &tree =
+        showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
     node("c")->setExpanded(true);
     m_log.clear();
 
@@ -434,7 +435,8 @@ void FolderTreeTest::secondClickAnnouncesAgain()
 void FolderTreeTest::onlyALeftClickSelects()
 {
     int clicks = 0;
-    FolderTree &tree = showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
+    FolderTree &tree =
+        showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
     node("c")->setExpanded(true);
     click(node("c/Work"));
     m_log.clear();
@@ -474,7 +476,8 @@ void FolderTreeTest::onlyALeftClickSelects()
 void FolderTreeTest::collapsingAroundTheSelectionSelectsTheCollapsedNode()
 {
     int clicks = 0;
-    FolderTree &tree = showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
+    FolderTree &tree =
+        showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
     node("c")->setExpanded(true);
     node("c/Windows")->setExpanded(true);
     tree.setCurrentItem(node("c/Windows/System"));
