@@ -281,6 +281,8 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     // through a small open-addressing table; each pixel remembers its colour's place.
     const QImage &colour = icon.color();
     const QImage &mask = icon.mask();
+    const QImage &inversion = icon.inversion();
+    std::vector<bool> inverting; // per pixel, only for an icon that inverts
     std::size_t capacity = 16;
     while (capacity < 2 * out.indices.size())
         capacity *= 2;
@@ -290,15 +292,24 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     std::vector<Point> points;
     bool anyTransparent = false;
     std::size_t k = 0;
+    if (icon.inverts())
+        inverting.assign(out.indices.size(), false);
     for (int y = 0; y < out.height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(colour.constScanLine(y));
+        const auto *inverted = icon.inverts() ? reinterpret_cast<const QRgb *>(inversion.constScanLine(y)) : nullptr;
         const uchar *bits = mask.constScanLine(y);
         for (int x = 0; x < out.width; ++x, ++k) {
+            QRgb c = row[x] | 0xFF000000u;
             if ((bits[x >> 3] >> (7 - (x & 7))) & 1) {
-                anyTransparent = true;
-                continue;
+                // An inverting pixel keeps a colour of the table under its
+                // transparent mask bit; it is seen, so it counts like an opaque one.
+                if (!inverted || (inverted[x] & 0xFFFFFFu) == 0) {
+                    anyTransparent = true;
+                    continue;
+                }
+                c = inverted[x] | 0xFF000000u;
+                inverting[k] = true;
             }
-            const QRgb c = row[x] | 0xFF000000u;
             std::size_t bucket = (c * 2654435761u) >> shift;
             while (buckets[bucket] >= 0 && points[std::size_t(buckets[bucket])].rgb != c)
                 bucket = (bucket + 1) & (capacity - 1);
@@ -343,8 +354,27 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     for (std::size_t i = 0; i < points.size(); ++i)
         entryOf[i] = std::uint8_t(entries.nearest(points[i].lab));
 
-    for (std::size_t i = 0; i < out.indices.size(); ++i)
-        if (pointOf[i] >= 0) // transparent pixels keep entry 0, black
-            out.indices[i] = entryOf[std::size_t(pointOf[i])];
+    // An inverting pixel needs an entry that is not black, or it would turn
+    // into a transparent one: the nearest such entry.
+    const auto notBlack = [&](std::size_t point) {
+        std::uint8_t best = entryOf[point];
+        float bestDistance = std::numeric_limits<float>::max();
+        for (std::size_t e = 0; e < table.size(); ++e) {
+            const float d = squaredDistance(points[point].lab, stored[e]);
+            if ((table[e] & 0xFFFFFFu) != 0 && d < bestDistance) {
+                bestDistance = d;
+                best = std::uint8_t(e);
+            }
+        }
+        return best;
+    };
+    for (std::size_t i = 0; i < out.indices.size(); ++i) {
+        if (pointOf[i] < 0) // transparent pixels keep entry 0, black
+            continue;
+        const auto point = std::size_t(pointOf[i]);
+        out.indices[i] = !inverting.empty() && inverting[i] && (table[entryOf[point]] & 0xFFFFFFu) == 0
+            ? notBlack(point)
+            : entryOf[point];
+    }
     return out;
 }

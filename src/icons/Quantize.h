@@ -38,7 +38,10 @@ struct Reduced16 {
 // variance-splitting their colours and refining the split with weighted
 // k-means, then maps every opaque pixel to its nearest entry. Transparent
 // pixels take a black entry, so that the colour under a transparent pixel
-// leaves the screen unchanged wherever the record is drawn by its masks. An
-// icon of 16 colours or fewer (15 when it has transparent pixels) is kept
-// exactly. The result depends on nothing but the image.
+// leaves the screen unchanged wherever the record is drawn by its masks.
+// Inverting pixels (IconImage::inversion) count like opaque ones and take
+// the nearest entry that is not black, so that the record, drawn by its
+// masks, still inverts there. An icon of 16 colours or fewer (15 when it has
+// transparent pixels) is kept exactly. The result depends on nothing but
+// the image.
 Reduced16 ReduceTo16Colours(const IconImage &icon);
