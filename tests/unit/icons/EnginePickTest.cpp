@@ -26,6 +26,23 @@ QRgb ColourOf(std::size_t index)
     return qRgb(40 * int(index + 1), 255 - 30 * int(index), 100);
 }
 
+// A program with one icon group offering `offers` in order, image i of
+// colour ColourOf(i).
+QByteArray ProgramOffering(const std::vector<Offer> &offers)
+{
+    IconResources resources;
+    ResourceGroup group;
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+        const Offer &offer = offers[i];
+        const QByteArray bytes = offer.png ? PngBytes(SolidImage(offer.side, ColourOf(i)))
+                                           : SolidDib(offer.side, offer.bits, ColourOf(i));
+        resources.images.push_back({std::uint16_t(i + 1), bytes, offer.claimedSide});
+        group.imageIds.push_back(std::uint16_t(i + 1));
+    }
+    resources.groups = {group};
+    return MakePe(resources);
+}
+
 } // namespace
 
 TEST(EnginePick, ChoosesBySizeAndDepthFromTheImagesThemselves)
@@ -43,17 +60,7 @@ TEST(EnginePick, ChoosesBySizeAndDepthFromTheImagesThemselves)
     };
     for (const PickCase &test : cases) {
         SCOPED_TRACE(test.name);
-        IconResources resources;
-        ResourceGroup group;
-        for (std::size_t i = 0; i < test.offers.size(); ++i) {
-            const Offer &offer = test.offers[i];
-            const QByteArray bytes = offer.png ? PngBytes(SolidImage(offer.side, ColourOf(i)))
-                                               : SolidDib(offer.side, offer.bits, ColourOf(i));
-            resources.images.push_back({std::uint16_t(i + 1), bytes, offer.claimedSide});
-            group.imageIds.push_back(std::uint16_t(i + 1));
-        }
-        resources.groups = {group};
-        const auto icons = IconsOf(MakePe(resources));
+        const auto icons = IconsOf(ProgramOffering(test.offers));
         ASSERT_EQ(icons.size(), 1u);
         ASSERT_EQ(icons[0].size(), QSize(32, 32));
         // 4 and 8 bits draw through a table holding the exact colour; 16 bits
@@ -86,17 +93,7 @@ TEST(EnginePick, WithoutTheAskedSizeTakesTheSmallestLargerImageElseTheLargestSma
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);
-        IconResources resources;
-        ResourceGroup group;
-        for (std::size_t i = 0; i < test.offers.size(); ++i) {
-            const Offer &offer = test.offers[i];
-            resources.images.push_back({std::uint16_t(i + 1),
-                                        offer.png ? PngBytes(SolidImage(offer.side, ColourOf(i)))
-                                                  : SolidDib(offer.side, offer.bits, ColourOf(i))});
-            group.imageIds.push_back(std::uint16_t(i + 1));
-        }
-        resources.groups = {group};
-        const QByteArray file = MakePe(resources);
+        const QByteArray file = ProgramOffering(test.offers);
         const MemorySource source(file);
         const auto set = ReadIconSet(source);
         ASSERT_TRUE(set);
