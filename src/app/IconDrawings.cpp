@@ -9,8 +9,8 @@ IconImage Sized(const IconImage &image, int pixels)
     return image.size() == QSize(pixels, pixels) ? image : image.scaled(QSize(pixels, pixels));
 }
 
-// `image` composited over nothing, `pixels` square, for a screen of
-// `devicePixelRatio`: pixels that invert what lies below stay transparent.
+// `sized` composited over nothing, for a screen of `devicePixelRatio`:
+// pixels that invert what lies below stay transparent.
 QPixmap Picture(const IconImage &sized, qreal devicePixelRatio)
 {
     if (sized.isNull())

@@ -28,7 +28,7 @@ public:
 
     // Icon `id` drawn `side` points square for a screen of `devicePixelRatio`;
     // a null pixmap for an icon that cannot be drawn (the window reported it
-    // when the icon came). Transparent where the icon is; an icon that
+    // when the icon came). Transparent where the icon is transparent; an icon that
     // inverts what lies below is drawn over `background` with those pixels
     // inverted when one is given, and has them transparent otherwise.
     QPixmap Drawing(IconId id, qreal devicePixelRatio, int side = kPanelSide, QColor background = QColor());
