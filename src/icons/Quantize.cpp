@@ -466,14 +466,15 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
             if (!served(p))
                 table.push_back(p.rgb);
     } else {
-        // Several starts, each refined first by means and then by medians;
-        // the table that serves the colours best is kept. The splits
-        // differ in how much a colour's pixel count weighs: counted fully, a
-        // large flat area takes most entries; counted less, small details
-        // (edges, highlights) get theirs.
+        // Two starts, each refined by means, then by medians, then by moving
+        // entries; the table that serves the colours best is kept. The
+        // splits differ in how much a colour's pixel count weighs: counted
+        // fully, a large flat area takes most entries; not counted, small
+        // details (edges, highlights) get theirs. (A third start between
+        // them, or a dozen seeded at random, gained nothing measurable.)
         std::vector<QRgb> bestTable;
         double bestError = std::numeric_limits<double>::max();
-        for (const float flatten : {1.0f, 0.5f, 0.0f}) {
+        for (const float flatten : {1.0f, 0.0f}) {
             std::vector<Point> work = points;
             for (Point &p : work)
                 p.weight = std::pow(p.weight, flatten);

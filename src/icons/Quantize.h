@@ -36,13 +36,13 @@ struct Reduced16 {
 
 // Chooses the table from the icon's opaque pixels (its mask decides), for
 // the least mean distance between each pixel and its entry: the colours are
-// split by variance (three times, counting a colour's pixels fully, by their
-// square root, and once whatever their number), each split refined by
+// split by variance (twice, counting a colour's pixels fully, and once
+// whatever their number), each split refined by
 // weighted k-means and then by k-medians, whose centres minimise the
 // distances themselves rather than their squares, then improved by moving
 // the entry that serves least to the colour served worst while that pays;
 // each entry is stored as the 8-bit colour nearest its centre that serves
-// its colours best, and the best of the three tables is kept. Every opaque
+// its colours best, and the better of the two tables is kept. Every opaque
 // pixel takes its nearest entry. Transparent
 // pixels take a black entry, so that the colour under a transparent pixel
 // leaves the screen unchanged wherever the record is drawn by its masks.
