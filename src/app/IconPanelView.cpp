@@ -41,6 +41,8 @@ void IconPanelView::SetColor(TColor color)
     m_color = color;
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Window, ColorToQColor(color));
+    // A scroll area's viewport fills with the Base role, not with Window.
+    palette.setColor(QPalette::Base, ColorToQColor(color));
     viewport()->setPalette(palette);
     viewport()->setAutoFillBackground(true);
     viewport()->update();
@@ -157,7 +159,7 @@ void IconPanelView::paintEvent(QPaintEvent *event)
             const IconId icon = m_model.ShownIconInCell(int(cell));
             if (icon == NoIcon)
                 continue;
-            const QPixmap picture = m_drawings.Drawing(icon, ratio);
+            const QPixmap picture = m_drawings.Drawing(icon, ratio, IconDrawings::kPanelSide, ColorToQColor(m_color));
             if (!picture.isNull())
                 painter.drawPixmap(*m_model.CellOf(icon) - QPoint(0, scrolled), picture);
         }
