@@ -5,6 +5,9 @@
 //     opening a collection of that many icons in the library panel against
 //     reading and decoding it without widgets (each in a process of its own,
 //     so that each peak memory is its own), then clearing the panel;
+//   bench_panel_runs open FILE.ics
+//     the window's part of that for a collection of one's own, on one line:
+//     milliseconds, icons, peak memory and the window's alone in KiB;
 //   bench_panel_runs folder DIR [rounds]            (default 3 rounds)
 //     "New collection" over every file of DIR: the time until the first icons
 //     are shown, the longest the window's thread was busy without coming back
@@ -154,6 +157,43 @@ struct CollectionFigures {
     int icons = 0;
 };
 
+// The collection at `source` opened in the library panel of a new window
+// (in a process of its own), until its icons are placed and the first of
+// them painted; then cleared, opened again and the window closed.
+CollectionFigures OpenInWindow(int argc, char *argv[], const QTemporaryDir &home, const QString &source)
+{
+    return inChild<CollectionFigures>([&](CollectionFigures &out) {
+        PictaroApplication application(argc, argv);
+        UseHome(home);
+        auto made = std::make_unique<MainWindow>();
+        MainWindow &form = *made;
+        ShowStartedUp(form);
+        form.LibraryPanelMouseMove(form.LibraryView, QPoint());
+        out.windowKb = PeakKilobytes();
+        AnswerWith open(source);
+        Services::setFileDialog(&open);
+        QElapsedTimer timer;
+        timer.start();
+        form.OpenCollection(nullptr);
+        form.WaitForRuns();
+        QCoreApplication::processEvents(); // the first paint of the icons in view
+        out.ms = timer.nsecsElapsed() / 1e6;
+        out.icons = form.LibraryPanel.Model.IconCount();
+        out.peakKb = PeakKilobytes();
+        timer.restart();
+        form.ClearCollection(nullptr);
+        out.clearMs = timer.nsecsElapsed() / 1e6;
+
+        // Opened again, then the window closed with every icon in it.
+        form.OpenCollection(nullptr);
+        form.WaitForRuns();
+        timer.restart();
+        made.reset();
+        out.closeMs = timer.nsecsElapsed() / 1e6;
+        Services::setFileDialog(nullptr);
+    });
+}
+
 int benchCollection(int argc, char *argv[], int count, int rounds)
 {
     QTemporaryDir folder;
@@ -173,36 +213,7 @@ int benchCollection(int argc, char *argv[], int count, int rounds)
             out.ms = timer.nsecsElapsed() / 1e6;
             out.peakKb = PeakKilobytes();
         });
-        const CollectionFigures window = inChild<CollectionFigures>([&](CollectionFigures &out) {
-            PictaroApplication application(argc, argv);
-            UseHome(folder);
-            auto made = std::make_unique<MainWindow>();
-            MainWindow &form = *made;
-            ShowStartedUp(form);
-            form.LibraryPanelMouseMove(form.LibraryView, QPoint());
-            out.windowKb = PeakKilobytes();
-            AnswerWith open(source);
-            Services::setFileDialog(&open);
-            QElapsedTimer timer;
-            timer.start();
-            form.OpenCollection(nullptr);
-            form.WaitForRuns();
-            QCoreApplication::processEvents(); // the first paint of the icons in view
-            out.ms = timer.nsecsElapsed() / 1e6;
-            out.icons = form.LibraryPanel.Model.IconCount();
-            out.peakKb = PeakKilobytes();
-            timer.restart();
-            form.ClearCollection(nullptr);
-            out.clearMs = timer.nsecsElapsed() / 1e6;
-
-            // Opened again, then the window closed with every icon in it.
-            form.OpenCollection(nullptr);
-            form.WaitForRuns();
-            timer.restart();
-            made.reset();
-            out.closeMs = timer.nsecsElapsed() / 1e6;
-            Services::setFileDialog(nullptr);
-        });
+        const CollectionFigures window = OpenInWindow(argc, argv, folder, source);
         std::printf("round %d: read and decode, no window %8.1f ms (peak %6ld KiB) | open in the library panel "
                     "%8.1f ms (peak %6ld KiB, window alone %6ld KiB), %d icons | ratio %.2f | clear %.1f ms | "
                     "close %.1f ms\n",
@@ -289,8 +300,16 @@ int main(int argc, char *argv[])
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("collection");
     if (mode == QLatin1String("collection"))
         return benchCollection(argc, argv, argc > 2 ? std::atoi(argv[2]) : 100000, argc > 3 ? std::atoi(argv[3]) : 3);
+    if (mode == QLatin1String("open") && argc > 2) {
+        // One line for scripts: milliseconds, icons placed, peak memory and
+        // the window's own before the collection, in KiB.
+        const QTemporaryDir home;
+        const CollectionFigures window = OpenInWindow(argc, argv, home, QString::fromLocal8Bit(argv[2]));
+        std::printf("%.1f %d %ld %ld\n", window.ms, window.icons, window.peakKb, window.windowKb);
+        return window.icons > 0 ? 0 : 1;
+    }
     if (mode == QLatin1String("folder") && argc > 2)
         return benchFolder(argc, argv, QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 3);
-    std::fprintf(stderr, "usage: bench_panel_runs collection [icons] [rounds] | folder DIR [rounds]\n");
+    std::fprintf(stderr, "usage: bench_panel_runs collection [icons] [rounds] | folder DIR [rounds] | open FILE.ics\n");
     return 2;
 }

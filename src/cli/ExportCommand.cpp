@@ -97,7 +97,7 @@ int Export(const QStringList &arguments)
         } else if (extension == QLatin1String(".bmp")) {
             SaveImageAtomically(out, DrawingOverWhite(icon), "BMP");
         } else {
-            SaveImageAtomically(out, ImageWithAlpha(icon), "PNG");
+            SaveBytesAtomically(out, EncodePng(ImageWithAlpha(icon)));
         }
     } catch (const std::exception &error) {
         FileError(out, Describe(error));

@@ -222,11 +222,14 @@ private:
                            Texts::tr("not decoded: the file's damaged images used up its decoding budget"));
                 continue;
             }
-            // Decoded through the extractor, which keeps what it decoded for
-            // the icon: a PNG is inflated once.
-            auto decoded = m_extractor.DecodeImage(m_input.path, image);
-            const auto stored = image.info.png && decoded ? m_extractor.ReadImage(m_input.path, image)
-                                                          : Result<QByteArray>(QByteArray());
+            // A PNG is written as stored once it is known to decode, which
+            // a check of its data tells without decoding its pixels; any
+            // other image is decoded through the extractor, which keeps what
+            // it decoded for the icon.
+            const auto stored = image.info.png ? m_extractor.ReadDecodableImage(m_input.path, image)
+                                               : Result<QByteArray>(QByteArray());
+            const auto decoded =
+                image.info.png ? Result<IconImage>(IconImage()) : m_extractor.DecodeImage(m_input.path, image);
             if (!decoded || !stored) {
                 const ParseError &why = decoded ? stored.error() : decoded.error();
                 m_decoded.noteFailure(image.extent, image.info, why);

@@ -3,9 +3,9 @@
 #include "cli/Cli.h"
 #include "icons/Collection.h"
 #include "icons/IconRecord.h"
+#include "icons/PngWriter.h"
 #include "cli/TakenIcons.h"
 
-#include <QBuffer>
 #include <QFile>
 
 namespace cli {
@@ -94,9 +94,8 @@ Result<IconFileImage> RecordImage(const QByteArray &record, const TIcon &icon)
 
 QByteArray EncodePng(const QImage &image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+    QByteArray bytes = PngOfImage(image);
+    if (bytes.isEmpty())
         throw EWriteError();
     return bytes;
 }

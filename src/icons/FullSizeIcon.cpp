@@ -2,8 +2,7 @@
 
 #include "icons/IconExtractor.h"
 #include "icons/IconFileWriter.h"
-
-#include <QBuffer>
+#include "icons/PngWriter.h"
 
 namespace {
 
@@ -38,10 +37,8 @@ Result<QByteArray> LargestImagePng(IconExtractor &extractor, const QString &path
     if (drawn.drawnFrom && drawn.drawnFrom->info.png)
         if (auto stored = extractor.ReadImage(path, *drawn.drawnFrom))
             return std::move(*stored);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly)
-        || !drawn.icon.color().convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG"))
+    QByteArray bytes = PngOfImage(drawn.icon.color().convertToFormat(QImage::Format_ARGB32));
+    if (bytes.isEmpty())
         return Fail(QStringLiteral("the picture could not be made into a PNG"));
     return bytes;
 }

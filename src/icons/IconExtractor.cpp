@@ -177,19 +177,40 @@ Result<QByteArray> IconExtractor::ReadImage(const QString &path, const IconCandi
     return bytes->data();
 }
 
-Result<IconImage> IconExtractor::DecodeImage(const QString &path, const IconCandidate &image)
+namespace {
+
+// Runs `work` over the file that holds the images of a loaded file's icons
+// (its stand-in, where it has one), with the memo of what was decoded of
+// it, and adds the decodings it made to `decodings`.
+template <typename T, typename Loaded, typename Work>
+Result<T> InImageFile(const Loaded &loaded, std::uint64_t &decodings, const Work &work)
 {
-    const auto loaded = load(path);
-    if (!loaded->set)
-        return Fail(loaded->reason);
-    const LoadedFile &source = loaded->source();
+    if (!loaded.set)
+        return Fail(loaded.reason);
+    const auto &source = loaded.source();
     const FileSource file(source.path);
     if (!file.isOpen())
         return Fail(file.error());
     const std::uint64_t before = source.decoded.decodings();
-    auto decoded = DecodeFileImage(file, image, source.decoded);
-    m_imagesDecoded += source.decoded.decodings() - before;
-    return decoded;
+    Result<T> result = work(file, source.decoded);
+    decodings += source.decoded.decodings() - before;
+    return result;
+}
+
+} // namespace
+
+Result<IconImage> IconExtractor::DecodeImage(const QString &path, const IconCandidate &image)
+{
+    return InImageFile<IconImage>(*load(path), m_imagesDecoded, [&](const ByteSource &file, DecodeMemo &memo) {
+        return DecodeFileImage(file, image, memo);
+    });
+}
+
+Result<QByteArray> IconExtractor::ReadDecodableImage(const QString &path, const IconCandidate &image)
+{
+    return InImageFile<QByteArray>(*load(path), m_imagesDecoded, [&](const ByteSource &file, DecodeMemo &memo) {
+        return ::ReadDecodableImage(file, image, memo);
+    });
 }
 
 ExtractResult IconExtractor::Draw(const QString &path, int index, int size)

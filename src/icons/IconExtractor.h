@@ -125,6 +125,9 @@ public:
     // extractor learnt of the file: an image drawn for an icon is not
     // decoded again, nor is one that failed.
     Result<IconImage> DecodeImage(const QString &path, const IconCandidate &image);
+    // The bytes of one image exactly as the file stores them, once it is
+    // known to decode (ReadDecodableImage): what is written out as stored.
+    Result<QByteArray> ReadDecodableImage(const QString &path, const IconCandidate &image);
 
     // How many times a file was opened and parsed so far (a .mun stand-in
     // counts as a file of its own). Lets tests check that asking for many

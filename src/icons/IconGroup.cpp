@@ -255,6 +255,24 @@ Result<IconImage> DecodeFileImage(const ByteSource &source, const IconCandidate 
     return DecodeFileImage([&source] { return &source; }, image, memo);
 }
 
+Result<QByteArray> ReadDecodableImage(const ByteSource &source, const IconCandidate &image, DecodeMemo &memo)
+{
+    if (image.info.png && !memo.decoded(image.extent)) {
+        if (auto refused = RefusedByMemo(image, memo))
+            return *refused;
+        const auto bytes = source.read(image.extent.offset, image.extent.size);
+        if (bytes && PngDecodesSurely(*bytes))
+            return bytes->data();
+    }
+    const auto decoded = DecodeFileImage(source, image, memo);
+    if (!decoded)
+        return decoded.error();
+    auto bytes = source.read(image.extent.offset, image.extent.size);
+    if (!bytes)
+        return bytes.error();
+    return bytes->data();
+}
+
 Result<IconImage> DecodeFileIcon(const ByteSource &source, const FileIcon &icon, int target, DecodeMemo *memo,
                                  std::size_t *chosen)
 {

@@ -166,6 +166,12 @@ private:
 // failures spent their budget.
 Result<IconImage> DecodeFileImage(const ByteSource &source, const IconCandidate &image, DecodeMemo &memo);
 
+// The stored bytes of one image of a file that is known to decode, for
+// writing it out as it is: a PNG that PngDecodesSurely passes is only read;
+// any other image (and a PNG that check cannot tell of) is decoded through
+// `memo` first, as DecodeFileImage does, and fails as it does.
+Result<QByteArray> ReadDecodableImage(const ByteSource &source, const IconCandidate &image, DecodeMemo &memo);
+
 // Decodes the best image of an icon that decodes, scaled smoothly to
 // target x target (for kLargestImage: at its own size): the images in
 // RankCandidates order, each read with one positioned read, the next only

@@ -28,10 +28,13 @@ QImage blankMask(QSize size)
 QImage maskFromAlpha(const QImage &argb)
 {
     QImage mask = blankMask(argb.size());
-    for (int y = 0; y < argb.height(); ++y) {
+    // The sides are read once: QImage's accessors are calls into the library.
+    const int width = argb.width();
+    const int height = argb.height();
+    for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
         uchar *bits = mask.scanLine(y);
-        for (int x = 0; x < argb.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if (qAlpha(row[x]) < 128)
                 setMonoBit(bits, x);
     }
@@ -75,11 +78,13 @@ IconImage::IconImage(const QImage &color, const QImage &mask, const QImage &inve
     // Make sure a set bit means transparent whatever table the caller used.
     const bool oneIsWhite = given.colorCount() < 2 || qGray(given.color(1)) > qGray(given.color(0));
     m_mask = blankMask(m_color.size());
-    for (int y = 0; y < m_color.height(); ++y) {
+    const int width = m_color.width();
+    const int height = m_color.height();
+    for (int y = 0; y < height; ++y) {
         const uchar *in = given.constScanLine(y);
         uchar *out = m_mask.scanLine(y);
         auto *row = reinterpret_cast<QRgb *>(m_color.scanLine(y));
-        for (int x = 0; x < m_color.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (monoBit(in, x) == oneIsWhite) {
                 row[x] = 0;
                 setMonoBit(out, x);

@@ -83,6 +83,13 @@ struct PngLayout {
     std::uint64_t dataOffset = 0;  // of the first IDAT chunk
 };
 
+// Whether a whole chunk's checksum is that of its type and data.
+bool ChunkChecksumHolds(Bytes chunk)
+{
+    const Bytes typeAndData = chunk.subspan(4, chunk.size() - 8);
+    return Be32(chunk, chunk.size() - 4) == std::uint32_t(::crc32(0, typeAndData.data(), uInt(typeAndData.size())));
+}
+
 bool ChunkIs(Bytes type, const char *name)
 {
     return std::memcmp(type.data(), name, 4) == 0;
@@ -213,7 +220,16 @@ Result<PngHeader> ReadPngHeader(Bytes png)
     return chunk->header;
 }
 
-Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)
+namespace {
+
+// The image's chunks and its rows as they inflate, before libpng sees them.
+struct InflatedPng {
+    PngLayout layout;
+    QByteArray rows;
+};
+
+// The chunk walk and the bounded inflating of InflatePngData.
+Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated)
 {
     auto layout = ReadLayout(png);
     if (!layout)
@@ -266,10 +282,7 @@ Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)
         }
         // Image data is critical: a damaged chunk is a damaged image. Data
         // refused for its size is not checked, so that it costs nothing more.
-        const Bytes typeAndData = chunk.subspan(4, chunk.size() - 8);
-        if (!overflowed
-            && Be32(chunk, chunk.size() - 4)
-                   != std::uint32_t(::crc32(0, typeAndData.data(), uInt(typeAndData.size())))) {
+        if (!overflowed && !ChunkChecksumHolds(chunk)) {
             ::inflateEnd(&stream);
             return Fail(QStringLiteral("PNG image data is damaged (checksum of its chunk)"), chunkAt);
         }
@@ -299,27 +312,72 @@ Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)
     }
     // The rows are complete: damage after them (a wrong checksum at the end
     // of the stream) costs no pixel, as a decoder reading row by row sees it.
+    return InflatedPng{std::move(*layout), std::move(rows)};
+}
+
+// Whether every row of a non-interlaced image names one of the five row
+// filters: libpng refuses an image with any other.
+bool RowFiltersKnown(const InflatedPng &image)
+{
+    const std::uint64_t rowBytes = std::uint64_t(image.rows.size()) / image.layout.height;
+    const auto *rows = reinterpret_cast<const std::uint8_t *>(image.rows.constData());
+    const std::uint64_t height = image.layout.height;
+    for (std::uint64_t y = 0; y < height; ++y)
+        if (rows[y * rowBytes] > 4)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool PngDecodesSurely(Bytes png)
+{
+    const auto image = InflateRows(png, nullptr);
+    if (!image)
+        return false;
+    const PngLayout &layout = image->layout;
+    if (layout.interlaced || layout.colourType == 3)
+        return false;
+    // libpng refuses a header chunk whose checksum fails; the chunks of
+    // gamma and colour it only ignores when they are damaged. Any other
+    // kept chunk (transparency, significant bits) is left to it.
+    for (const Bytes chunk : layout.chunksKept) {
+        const Bytes type = chunk.subspan(4, 4);
+        if (ChunkIs(type, "IHDR") ? !ChunkChecksumHolds(chunk)
+                                  : !(ChunkIs(type, "gAMA") || ChunkIs(type, "cHRM") || ChunkIs(type, "sRGB")))
+            return false;
+    }
+    return RowFiltersKnown(*image);
+}
+
+Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)
+{
+    const auto image = InflateRows(png, inflated);
+    if (!image)
+        return image.error();
+    const QByteArray &rows = image->rows;
+    const auto declared = std::uint64_t(rows.size());
 
     // The copy for libpng: its header and the chunks that shape the pixels
     // as they are, then the rows in stored deflate blocks.
     QByteArray copy;
-    const std::uint64_t blocks = (*declared + kStoredBlockBytes - 1) / kStoredBlockBytes;
-    copy.reserve(qsizetype(sizeof kPngSignature + *declared + blocks * (kChunkOverhead + 5) + 256));
+    const std::uint64_t blocks = (declared + kStoredBlockBytes - 1) / kStoredBlockBytes;
+    copy.reserve(qsizetype(sizeof kPngSignature + declared + blocks * (kChunkOverhead + 5) + 256));
     copy.append(reinterpret_cast<const char *>(kPngSignature), sizeof kPngSignature);
-    for (const Bytes chunk : layout->chunksKept)
+    for (const Bytes chunk : image->layout.chunksKept)
         copy.append(reinterpret_cast<const char *>(chunk.data()), qsizetype(chunk.size()));
     const auto *raw = reinterpret_cast<const std::uint8_t *>(rows.constData());
     const uLong adler = ::adler32(::adler32(0, nullptr, 0), raw, uInt(rows.size()));
     std::vector<std::uint8_t> block;
     block.reserve(kStoredBlockBytes + 2 + 5 + 4);
-    for (std::uint64_t at = 0; at < *declared; at += kStoredBlockBytes) {
+    for (std::uint64_t at = 0; at < declared; at += kStoredBlockBytes) {
         block.clear();
         if (at == 0) {
             block.push_back(0x78); // deflate, 32 KB window, no dictionary
             block.push_back(0x01);
         }
-        const auto size = std::uint16_t(std::min<std::uint64_t>(kStoredBlockBytes, *declared - at));
-        const bool last = at + size >= *declared;
+        const auto size = std::uint16_t(std::min<std::uint64_t>(kStoredBlockBytes, declared - at));
+        const bool last = at + size >= declared;
         block.push_back(last ? 1 : 0);
         block.push_back(std::uint8_t(size));
         block.push_back(std::uint8_t(size >> 8));

@@ -53,6 +53,13 @@ Result<PngHeader> ReadPngHeader(Bytes png);
 // most that much.
 Result<QImage> DecodePng(Bytes png);
 
+// Whether DecodePng decodes `png`, told without decoding its pixels: the
+// chunks are walked and the data inflated as DecodePng does, and each row's
+// filter is checked. False also where that alone cannot tell (a palette,
+// transparency, interlacing, a header chunk whose checksum fails): there only
+// DecodePng can say. A stored image written out as it is needs no more.
+bool PngDecodesSurely(Bytes png);
+
 // The step of DecodePng that reads what the file holds: the same image with
 // its data inflated (within the budget above) and stored uncompressed, and
 // only the chunks that shape its pixels. `inflated`, when given, receives the

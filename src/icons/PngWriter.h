@@ -1,0 +1,31 @@
+#pragma once
+// Pictures written as PNG files with libpng itself, at settings chosen for
+// icons: they are small, most of their pixels repeat their neighbours, and
+// the tool writes them by the hundred thousand, so they are deflated without
+// the row filters that libpng tries on every row by default: the files stay
+// within a few percent of its default settings for about half its time
+// (bench/png_writer.cpp measures both). For the images the program writes (32-bit, with or without alpha,
+// premultiplied or not) the file holds what the class library's PNG writer
+// put in it, chunk for chunk: only the compressed image data differs, and it
+// decodes to the same pixels. No gamma, colour space or text chunk is
+// written; the engine's pictures carry none.
+
+#include <QByteArray>
+#include <QImage>
+
+// How the image data is compressed: a deflate level (0 to 9) and the set of
+// row filters libpng may choose from (PNG_FILTER_... flags).
+struct PngCompression {
+    int level;
+    int filters;
+};
+
+// The settings the program writes with.
+PngCompression IconPngCompression();
+
+// The PNG file of `image`: 8-bit RGBA for a format with an alpha channel
+// (premultiplied pixels unpremultiplied first), 8-bit RGB for one without,
+// with the image's resolution; empty for a null image or when the image
+// cannot be encoded.
+QByteArray PngOfImage(const QImage &image);
+QByteArray PngOfImage(const QImage &image, PngCompression compression);
