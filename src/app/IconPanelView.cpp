@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 
+#include <utility>
+
 namespace {
 
 // Every icon of the program is 32 x 32, so the grid's cells are a fixed
@@ -39,10 +41,6 @@ IconPanelView::IconPanelView(QWidget *parent, const QString &name, QRect bounds,
 void IconPanelView::SetColor(TColor color)
 {
     m_color = color;
-    QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, ColorToQColor(color));
-    viewport()->setPalette(palette);
-    viewport()->setAutoFillBackground(true);
     viewport()->update();
 }
 
@@ -139,6 +137,10 @@ void IconPanelView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     const int scrolled = VertPosition();
     const QRect exposed = event->rect().translated(0, scrolled);
+
+    // The panel's own colour lies behind and between the icons; the
+    // viewport's palette would give the style's base colour instead.
+    painter.fillRect(event->rect(), ColorToQColor(m_color));
 
     // The frame lies behind the icons, as it always did.
     const QRect frame(m_framePos, QSize(kFrameSide, kFrameSide));
@@ -244,6 +246,10 @@ void IconPanelView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
     const IconId icon = IconAt(event->position().toPoint());
+    // A right press on an icon opens the icon menu itself; the context menu
+    // request the same press raises afterwards must not open a second one,
+    // over a cell the command may have emptied meanwhile.
+    m_pressOpenedMenu = icon != NoIcon && event->button() == Qt::RightButton;
     if (icon != NoIcon && OnIconMouseDown)
         OnIconMouseDown(icon, event->button());
     event->accept();
@@ -265,7 +271,7 @@ void IconPanelView::contextMenuEvent(QContextMenuEvent *event)
     }
     // A right press on an icon opened the icon menu from its press already.
     // Mouse context menus come from the viewport, in its coordinates.
-    if (IconAt(event->pos()) != NoIcon)
+    if (std::exchange(m_pressOpenedMenu, false) || IconAt(event->pos()) != NoIcon)
         return;
     if (PopupMenu)
         PopupMenu->exec(event->globalPos());

@@ -104,4 +104,6 @@ private:
     QPoint m_framePos{5, 5};
     bool m_frameShown = false;
     IconId m_cursor = NoIcon;
+    // The last press was a right press on an icon, which opened its menu.
+    bool m_pressOpenedMenu = false;
 };

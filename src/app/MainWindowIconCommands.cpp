@@ -24,8 +24,12 @@ constexpr int ViewSizes[] = {32, 24, 16, 64};
 
 void MainWindow::IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button)
 {
+    // The press makes its panel current, whatever the mouse did before: a
+    // pen or a finger reaches an icon without passing over the background.
+    switchCurrentPanel(&panelOf(View));
     if (View != CurrentPanel->View || !CurrentPanel->Model.Holds(Icon))
         return;
+    IconMouseMove(View, Icon);
     SelectedIcon = Icon;
     View->SetCursor(Icon);
     if (CurrentPanel->Model.HasIcons() && Button == Qt::RightButton) {

@@ -224,9 +224,11 @@ private slots:
         QCOMPARE(form().SelectedIcon, library);
         QVERIFY(!ControlDrag::Armed());
 
-        // An icon of the panel that is not current is not selected.
+        // A press on an icon of the other panel makes that panel current.
         form().IconMouseDown(form().ExtractedView, extracted, Qt::LeftButton);
-        QCOMPARE(form().SelectedIcon, library);
+        QCOMPARE(form().SelectedIcon, extracted);
+        QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+        ControlDrag::Disarm();
     }
 
     void movingIconsFillsTheLibraryGrid()
@@ -616,21 +618,113 @@ private slots:
 
     void backgroundColours()
     {
+        // The colour shows behind the icons and in the gap between two of
+        // them, as drawn.
+        const auto drawnAt = [](IconPanelView *view, QPoint at) {
+            return view->viewport()->grab().toImage().pixelColor(at);
+        };
+        const QPoint gap(CellSide + GridGap + GridGap / 2, GridGap + CellSide / 2);
+        const QPoint open(200, 300);
         auto &colours = FakeServices::current().colorDialog;
         useLibrary();
+        append();
+        append();
         colours.answers = {TColor(0x00FF00), std::nullopt};
         form().ChooseBackgroundColor(nullptr);
         QCOMPARE(colours.requests[0], clBackground);
         QCOMPARE(form().LibraryView->Color(), 0x00FF00);
+        QCOMPARE(drawnAt(form().LibraryView, gap), QColor(0, 255, 0));
+        QCOMPARE(drawnAt(form().LibraryView, open), QColor(0, 255, 0));
+        // The dialog opens on the panel's colour; cancelled, nothing changes.
         form().ChooseBackgroundColor(nullptr);
+        QCOMPARE(colours.requests[1], 0x00FF00);
         QCOMPARE(form().LibraryView->Color(), 0x00FF00);
 
         useExtracted();
-        form().ExtractedView->SetColor(0x0000FF);
+        colours.answers = {TColor(0x0000FF)};
+        form().MenuItem("BackgroundColorItem")->trigger();
+        QCOMPARE(drawnAt(form().ExtractedView, open), QColor(255, 0, 0));
         useLibrary();
         form().SetDefaultBackground(nullptr);
         QCOMPARE(form().LibraryView->Color(), clBackground);
+        QCOMPARE(drawnAt(form().LibraryView, gap), ColorToQColor(clBackground));
         QCOMPARE(form().ExtractedView->Color(), 0x0000FF);
+        QCOMPARE(drawnAt(form().ExtractedView, open), QColor(255, 0, 0));
+    }
+
+    // A pen or a finger reaches an icon without moving over the panel's
+    // background first: the press alone makes the panel current and selects.
+    void aPressWithNoMoveBeforeSelects()
+    {
+        const IconId extracted = append();
+        useLibrary();
+        const IconId library = append();
+        const IconId kept = append();
+        useExtracted();
+        QWidget *area = form().LibraryView->viewport();
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, form().LibraryView->IconRect(library).center());
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, form().LibraryView->IconRect(library).center());
+        QCOMPARE(form().SelectedIcon, library);
+        QCOMPARE(form().CurrentPanel, &form().LibraryPanel);
+        QTest::keyClick(form().LibraryView, Qt::Key_Delete);
+        QVERIFY(form().LibraryPanel.Model.IsHidden(library));
+        QVERIFY(!form().LibraryPanel.Model.IsHidden(kept));
+
+        // Back on the other panel with no move: the menu key opens the icon
+        // menu on the icon pressed.
+        area = form().ExtractedView->viewport();
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, form().ExtractedView->IconRect(extracted).center());
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, form().ExtractedView->IconRect(extracted).center());
+        ControlDrag::Disarm();
+        bool onIcon = false;
+        connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
+            onIcon = form().PopupOnIcon;
+            QTimer::singleShot(0, form().IconMenu, [&] { form().IconMenu->close(); });
+        });
+        QTest::keyClick(form().ExtractedView, Qt::Key_Menu);
+        QVERIFY(onIcon);
+        QCOMPARE(form().SelectedIcon, extracted);
+    }
+
+    // The right press that opened the icon menu also raises a context menu
+    // request once the menu has closed; after "Remove Icon" or "Move Icon to
+    // library" there is no icon under it any more, and still no second menu.
+    void oneRightPressOpensOneMenu_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("remove") << QStringLiteral("RemoveIconItem");
+        QTest::newRow("move") << QStringLiteral("MoveToLibraryItem");
+    }
+
+    void oneRightPressOpensOneMenu()
+    {
+        QFETCH(QString, item);
+        const IconId icon = append();
+        QAction *chosen = form().MenuItem(item.toLatin1().constData());
+        int menus = 0;
+        connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
+            ++menus;
+            QTimer::singleShot(0, form().IconMenu, [&, chosen] {
+                if (menus == 1)
+                    form().IconMenu->setActiveAction(chosen);
+                QTest::keyClick(form().IconMenu, menus == 1 ? Qt::Key_Return : Qt::Key_Escape);
+            });
+        });
+        // Through the window, as the window system delivers a press: the
+        // context menu request follows it.
+        QWidget *area = form().ExtractedView->viewport();
+        const QPoint at = area->mapTo(&form(), form().ExtractedView->IconRect(icon).center());
+        QTest::mousePress(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        QCOMPARE(menus, 1);
+        QVERIFY(!form().ExtractedPanel.Model.Holds(icon) || form().ExtractedPanel.Model.IsHidden(icon));
+
+        // A right press on the empty panel still opens the panel's menu.
+        QTest::mousePress(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        QCOMPARE(menus, 2);
     }
 
     void iconsThatCannotBeDrawnAreReportedOncePerCommand_data()

@@ -423,6 +423,11 @@ private slots:
         QCOMPARE(boxes().requests.size(), 0);
         QCOMPARE(m_form->ExtractedView->Color(), bgc1);
         QCOMPARE(m_form->LibraryView->Color(), bgc2);
+        // What the user sees: each panel filled with its own colour.
+        for (const auto &[view, colour] : {std::pair{m_form->ExtractedView, bgc1}, std::pair{m_form->LibraryView, bgc2}}) {
+            const QImage drawn = view->viewport()->grab().toImage();
+            QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), ColorToQColor(TColor(colour)));
+        }
     }
 
     void otherSettingsAreKept()
