@@ -73,6 +73,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     };
     createMenus();
     createDialogs();
+    bindWorkspace();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -374,6 +375,8 @@ void MainWindow::createMenus()
         {"CopyToClipboardItem", QT_TR_NOOP("&Copy Icon to clipboard"), QT_TR_NOOP("Copy icon to clipboard")},
         {"SaveAsIcoItem", QT_TR_NOOP("Save Icon as *.&ICO ..."), QT_TR_NOOP("Save icon as ... icon")},
         {"SaveAsBmpItem", QT_TR_NOOP("Save Icon as *.&BMP ..."), QT_TR_NOOP("Save icon as ... bitmap")},
+        {"UndoItem", QT_TR_NOOP("&Undo"), QT_TR_NOOP("Undo the last change to the panels")},
+        {"RedoItem", QT_TR_NOOP("Re&do"), QT_TR_NOOP("Redo the change last undone")},
         {"IconCommandsEnd", "-", ""},
         {"OpenCollectionItem", QT_TR_NOOP("&Open collection ..."), QT_TR_NOOP("Open another icon collection")},
         {"AddCollectionItem", QT_TR_NOOP("&Add collection ..."),
@@ -410,6 +413,21 @@ void MainWindow::createMenus()
     onClick("SaveAsIcoItem", &MainWindow::SaveIconAsIco);
     onClick("SaveAsBmpItem", &MainWindow::SaveIconAsBmp);
     onClick("CopyToClipboardItem", &MainWindow::CopyIconToClipboard);
+    connect(MenuItem("UndoItem"), &QAction::triggered, this, Guarded(this, [this] { Undo(); }));
+    connect(MenuItem("RedoItem"), &QAction::triggered, this, Guarded(this, [this] { Redo(); }));
+    MenuItem("UndoItem")->setShortcut(QKeySequence::Undo);
+    MenuItem("RedoItem")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+
+    // The keys work wherever the focus is in the window, also while the
+    // menu's items are hidden; an editor with the focus keeps its own.
+    UndoKeys = new QAction(this);
+    UndoKeys->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RedoKeys = new QAction(this);
+    RedoKeys->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *keys : {UndoKeys, RedoKeys})
+        addAction(keys);
+    connect(UndoKeys, &QAction::triggered, this, Guarded(this, [this] { Undo(); }));
+    connect(RedoKeys, &QAction::triggered, this, Guarded(this, [this] { Redo(); }));
     connect(IconMenu, &QMenu::aboutToShow, this, Guarded(this, [this] { PrepareIconMenu(IconMenu); }));
 }
 
@@ -420,6 +438,18 @@ QAction *MainWindow::MenuItem(const char *name) const
         if (auto *item = menu->findChild<QAction *>(QString::fromLatin1(name)))
             return item;
     return nullptr;
+}
+
+void MainWindow::bindWorkspace()
+{
+    connect(&Work, &Workspace::PanelChanged, this, [this](PanelKind kind) { panelChanged(panelOf(kind)); });
+    connect(&Work, &Workspace::BackgroundChanged, this,
+            [this](PanelKind kind, TColor color) { panelOf(kind).View->SetColor(color); });
+    connect(&Work, &Workspace::IconsReleased, this, &MainWindow::forgetIcons);
+    connect(&Work, &Workspace::CollectionNameChanged, this, [this](const QString &name) {
+        const QString title = Application() ? Application()->Title : windowTitle();
+        setWindowTitle(name.isEmpty() ? title : title + QStringLiteral(" - ") + name);
+    });
 }
 
 void MainWindow::createDialogs()

@@ -10,6 +10,7 @@
 #include "app/model/IconRun.h"
 #include "app/model/IconStore.h"
 #include "app/model/PanelModel.h"
+#include "app/model/Workspace.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -56,10 +57,11 @@ struct PanelRun {
 // holds (its icons, the grid, the caption text), and the run adding icons to
 // it, if one goes on.
 struct IconPanel {
-    explicit IconPanel(PanelKind kind) : Model(kind) {}
+    explicit IconPanel(PanelModel &model) : Model(model) {}
     IconPanelView *View = nullptr;
     QLabel *Caption = nullptr;
-    PanelModel Model;
+    // The workspace's model of the panel.
+    PanelModel &Model;
     std::unique_ptr<PanelRun> Running;
     // Commands that came from outside (files named or dropped) while a run
     // went on; they run in order once it has ended.
@@ -86,9 +88,7 @@ public:
     void SaveSettings();
 
     // Icon panels. Icons are known by their number in the icon store.
-    // PlaceIcon moves an icon the window holds to the current panel's next
-    // cell; AppendIcon puts a new icon there.
-    void PlaceIcon(IconId Icon);
+    // AppendIcon puts a new icon at the current panel's next cell.
     IconId AppendIcon(const TIcon &Icon, const IconSource &Source = IconSource());
     void UpdatePanelCaption(int Count);
     void ClearPanel();
@@ -112,6 +112,9 @@ public:
     void CloseViewPanel(QObject *Sender);
     void ChooseBackgroundColor(QObject *Sender);
     void SetDefaultBackground(QObject *Sender);
+    // Undoing and redoing the changes to the panels; not while a run reads.
+    void Undo();
+    void Redo();
 
     // Collections and export.
     void OpenCollection(QObject *Sender);
@@ -161,8 +164,11 @@ public:
     // A context menu item by its name.
     QAction *MenuItem(const char *name) const;
 
-    IconPanel ExtractedPanel{PanelKind::Extracted};
-    IconPanel LibraryPanel{PanelKind::Library};
+    // What the user works on: both panels' icons, their history and
+    // whether the library was saved.
+    Workspace Work;
+    IconPanel ExtractedPanel{Work.Panel(PanelKind::Extracted)};
+    IconPanel LibraryPanel{Work.Panel(PanelKind::Library)};
     IconPanel *CurrentPanel = &ExtractedPanel;
     IconId SelectedIcon = NoIcon;
     // The icon the view panel shows.
@@ -170,7 +176,7 @@ public:
     bool PopupOnIcon = false;
 
     // Every icon on either panel, and the drawings of those in view.
-    IconStore Icons;
+    IconStore &Icons = Work.Icons();
     IconDrawings Drawings{Icons};
     // How many icons the panels may hold together on this machine.
     IconLimits Limits;
@@ -194,6 +200,10 @@ private:
     void createHintBar();
     void createMenus();
     void createDialogs();
+    // Binds the views, captions and window caption to the workspace.
+    void bindWorkspace();
+    void panelChanged(IconPanel &panel);
+    IconPanel &panelOf(PanelKind kind) { return kind == PanelKind::Extracted ? ExtractedPanel : LibraryPanel; }
     void createFileDropTargets();
     // Places the controls for the window's size.
     void arrangeControls();
@@ -211,7 +221,7 @@ private:
     void switchCurrentPanel(IconPanel *panel);
     // Draws a panel's caption and scroll range as its model has them.
     void showCaption(const IconPanel &panel);
-    // Lets the icons of a panel's model go from the store and the drawings.
+    // Icons that left the store: nothing refers to them any more.
     void forgetIcons(const std::vector<IconId> &icons);
 
     // Keys of a panel that has the focus: the cursor, and the commands on
@@ -302,6 +312,8 @@ public:
     TSpeedButton *StopButton = nullptr;
     IconPanelView *ExtractedView = nullptr, *LibraryView = nullptr;
     QMenu *FileMenu = nullptr, *IconMenu = nullptr;
+    // Undo and redo from the keyboard, wherever the focus is in the window.
+    QAction *UndoKeys = nullptr, *RedoKeys = nullptr;
     std::unique_ptr<TColorDialog> BackgroundColorDialog;
     std::unique_ptr<TSaveDialog> SaveCollectionDialog, SaveIconDialog;
     std::unique_ptr<TOpenDialog> OpenCollectionDialog;

@@ -64,12 +64,10 @@ void MainWindow::openCollectionCommand(bool open)
 
 void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool open)
 {
+    Work.BeginChange(open ? tr("Open collection") : tr("Add collection"));
     if (open) {
-        // Clearing acts on the current panel; a collection opened from
-        // outside must not take over which panel the user works on.
-        IconPanel *current = std::exchange(CurrentPanel, &panel);
-        ClearPanel();
-        CurrentPanel = current;
+        Work.Clear(panel.Model.Kind());
+        panel.View->MoveFrame(QPoint(FrameHome, FrameHome));
         panel.Model.ResetGrid();
     }
     panel.View->SetVertPosition(0);
@@ -89,9 +87,12 @@ void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool 
                  if (!open)
                      panel.View->SetVertPosition(panel.View->VertRange());
                  panel.View->ShowFrame(placed > 0);
-                 if (&panel == &LibraryPanel)
-                     setWindowTitle(Application()->Title + QStringLiteral(" - ")
-                                    + DisplayFileName(ExtractFileName(fileName)));
+                 if (&panel == &LibraryPanel) {
+                     Work.SetCollectionName(DisplayFileName(ExtractFileName(fileName)));
+                     // Opened whole, the library is the file's: nothing to save.
+                     if (open && !end.stopped)
+                         Work.MarkLibrarySaved();
+                 }
                  reportUndrawableIcons();
              });
 }
@@ -117,6 +118,8 @@ void MainWindow::SaveCollection(QObject *)
     for (IconId id : visible)
         icons.push_back(Icons.Icon(id));
     SavingNamed(fileName, [&] { SaveCollectionFile(fileName, icons); });
+    if (CurrentPanel == &LibraryPanel)
+        Work.MarkLibrarySaved();
 }
 
 namespace {

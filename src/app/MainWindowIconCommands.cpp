@@ -48,8 +48,17 @@ void MainWindow::PrepareIconMenu(QObject *)
     auto item = [this](const char *name) { return MenuItem(name); };
     const bool onIcon = PopupOnIcon;
     const bool hasIcons = CurrentPanel->Model.HasIcons();
-    for (const char *name : {"ViewItem", "RemoveIconItem", "CopyToClipboardItem", "SaveAsIcoItem", "SaveAsBmpItem", "IconCommandsEnd"})
+    for (const char *name : {"ViewItem", "RemoveIconItem", "CopyToClipboardItem", "SaveAsIcoItem", "SaveAsBmpItem",
+                             "UndoItem", "RedoItem", "IconCommandsEnd"})
         item(name)->setVisible(onIcon);
+    // The history's items say what they would undo or redo.
+    const QUndoStack &history = Work.History();
+    item("UndoItem")->setEnabled(history.canUndo());
+    item("RedoItem")->setEnabled(history.canRedo());
+    item("UndoItem")->setStatusTip(history.canUndo() ? tr("Undo: %1").arg(history.undoText())
+                                                     : item("UndoItem")->property(OwnHint).toString());
+    item("RedoItem")->setStatusTip(history.canRedo() ? tr("Redo: %1").arg(history.redoText())
+                                                     : item("RedoItem")->property(OwnHint).toString());
     item("MoveToLibraryItem")->setVisible(onIcon && isExtracted(CurrentPanel));
 
     // Where only the icon's 32 x 32 record is known, the commands that hand
@@ -69,11 +78,7 @@ void MainWindow::PrepareIconMenu(QObject *)
 
 void MainWindow::RemoveIcon(QObject *)
 {
-    if (!Icons.Holds(SelectedIcon))
-        return;
-    for (IconPanel *panel : {&ExtractedPanel, &LibraryPanel})
-        if (panel->Model.Hide(SelectedIcon))
-            panel->View->IconsChanged();
+    Work.Remove({SelectedIcon});
 }
 
 void MainWindow::LibraryDragOver(QObject *, QObject *Source, QPoint, bool &Accept)
@@ -87,15 +92,10 @@ void MainWindow::LibraryDragDrop(QObject *, QObject *, QPoint)
 {
     if (!Icons.Holds(SelectedIcon) || refuseWhileRunning(LibraryPanel))
         return;
-    CurrentPanel = &LibraryPanel;
-    // Whatever fails below, commands go back to acting on the extracted panel.
-    struct BackToExtracted {
-        MainWindow *form;
-        ~BackToExtracted() { form->CurrentPanel = &form->ExtractedPanel; }
-    } restore{this};
+    // Commands go back to acting on the extracted panel, as after every move.
+    CurrentPanel = &ExtractedPanel;
     LibraryPanel.View->SetVertPosition(0);
-    PlaceIcon(SelectedIcon);
-    UpdatePanelCaption(LibraryPanel.Model.IconCount());
+    Work.MoveToLibrary({SelectedIcon});
 }
 
 void MainWindow::MoveIconToLibrary(QObject *Sender)
@@ -143,14 +143,27 @@ void MainWindow::CloseViewPanel(QObject *)
 
 void MainWindow::ChooseBackgroundColor(QObject *)
 {
-    BackgroundColorDialog->Color = CurrentPanel->View->Color();
+    const PanelKind kind = CurrentPanel->Model.Kind();
+    BackgroundColorDialog->Color = Work.Background(kind);
     if (BackgroundColorDialog->Execute(this))
-        CurrentPanel->View->SetColor(BackgroundColorDialog->Color);
+        Work.SetBackground(kind, BackgroundColorDialog->Color);
 }
 
 void MainWindow::SetDefaultBackground(QObject *)
 {
-    CurrentPanel->View->SetColor(clBackground);
+    Work.SetBackground(CurrentPanel->Model.Kind(), clBackground);
+}
+
+void MainWindow::Undo()
+{
+    if (Work.History().canUndo() && !refuseWhileRunning(Running() && LibraryPanel.Running ? LibraryPanel : ExtractedPanel))
+        Work.History().undo();
+}
+
+void MainWindow::Redo()
+{
+    if (Work.History().canRedo() && !refuseWhileRunning(Running() && LibraryPanel.Running ? LibraryPanel : ExtractedPanel))
+        Work.History().redo();
 }
 
 // ---------------------------------------------------------------- keyboard

@@ -44,8 +44,8 @@ void MainWindow::LoadSettings()
         return;
     }
     const TIniFile settings(path);
-    ExtractedView->SetColor(settings.ReadInteger(Section, Bgc1, clBackground));
-    LibraryView->SetColor(settings.ReadInteger(Section, Bgc2, clBackground));
+    Work.SetBackground(PanelKind::Extracted, settings.ReadInteger(Section, Bgc1, clBackground));
+    Work.SetBackground(PanelKind::Library, settings.ReadInteger(Section, Bgc2, clBackground));
     m_lastFolder = settings.ReadString(Browser, Folder, QString());
 }
 
@@ -84,8 +84,8 @@ void MainWindow::SaveSettings()
     const QString path = SettingsFileName(exeName, SettingsEnvironment::current());
     MakeSettingsFolder(path);
     TIniFile settings(path);
-    settings.WriteInteger(Section, Bgc1, ExtractedView->Color());
-    settings.WriteInteger(Section, Bgc2, LibraryView->Color());
+    settings.WriteInteger(Section, Bgc1, Work.Background(PanelKind::Extracted));
+    settings.WriteInteger(Section, Bgc2, Work.Background(PanelKind::Library));
     // A window never shown has no place of its own to keep.
     if (m_shownOnce) {
         const QRect place = isMaximized() ? normalGeometry() : geometry();

@@ -181,13 +181,13 @@ private slots:
 
         form().PopupOnIcon = true;
         form().PrepareIconMenu(form().IconMenu);
-        QCOMPARE(visibleItems(form().IconMenu).size(), 15);
+        QCOMPARE(visibleItems(form().IconMenu).size(), 17);
 
         useLibrary();
         append();
         form().PrepareIconMenu(form().IconMenu);
         QStringList allButMove = visibleItems(form().IconMenu);
-        QCOMPARE(allButMove.size(), 14);
+        QCOMPARE(allButMove.size(), 16);
         QVERIFY(!allButMove.contains("MoveToLibraryItem"));
     }
 
@@ -257,6 +257,58 @@ private slots:
 
         // The next extracted icon still goes after the empty cells.
         QCOMPARE(cellOf(append()), QPoint(48, 48));
+    }
+
+    // Undo puts icons back in their cells, gaps included, and the captions
+    // back; the keys work from the panels and the menu offers both items.
+    void undoAndRedoFromTheKeysAndTheMenu()
+    {
+        QList<IconId> icons;
+        for (int i = 0; i < 3; ++i)
+            icons << append();
+        form().SelectedIcon = icons[1];
+        form().MoveIconToLibrary(nullptr);
+        form().SelectedIcon = icons[2];
+        form().RemoveIcon(nullptr);
+        QCOMPARE(form().ExtractedView->IconAt(form().ExtractedView->IconRect(icons[2]).center()), NoIcon);
+
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        form().ExtractedView->setFocus();
+        QTest::keyClick(form().ExtractedView, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!form().ExtractedPanel.Model.IsHidden(icons[2]));
+        QCOMPARE(cellOf(icons[2]), QPoint(88, 8));
+        QTest::keyClick(form().ExtractedView, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(cellOf(icons[1]), QPoint(48, 8));
+        QVERIFY(form().ExtractedPanel.Model.Holds(icons[1]));
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library :"));
+        QVERIFY(!form().Work.LibraryChanged());
+
+        QTest::keyClick(form().ExtractedView, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(cellOf(icons[1]), QPoint(8, 8));
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
+        QTest::keyClick(form().ExtractedView, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(form().ExtractedPanel.Model.IsHidden(icons[2]));
+
+        // A collection opened into the library comes off again with its caption.
+        writeBytes(path("set.ics"), CollectionFile({recordOf(qRgb(1, 2, 3))}));
+        useLibrary();
+        openCollection(path("set.ics"));
+        QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
+        QVERIFY(!form().Work.LibraryChanged());
+        form().PopupOnIcon = true;
+        form().PrepareIconMenu(form().IconMenu);
+        QAction *undo = form().MenuItem("UndoItem");
+        QVERIFY(undo->isVisible() && undo->isEnabled());
+        QCOMPARE(undo->statusTip(), QStringLiteral("Undo: Open collection"));
+        undo->trigger();
+        QCOMPARE(form().windowTitle(), Title);
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
+        QVERIFY(form().LibraryPanel.Model.Holds(icons[1]));
+        form().PrepareIconMenu(form().IconMenu);
+        QCOMPARE(form().MenuItem("RedoItem")->statusTip(), QStringLiteral("Redo: Open collection"));
+        form().MenuItem("RedoItem")->trigger();
+        QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
     }
 
     void movingWithoutASelectionDoesNothing()
@@ -365,7 +417,7 @@ private slots:
 
         openCollection(path("empty.ics"));
         QVERIFY(!form().ExtractedPanel.Model.HasIcons());
-        QCOMPARE(form().Icons.Count(), std::size_t(0));
+        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(0));
         QVERIFY(!form().ExtractedView->FrameShown());
     }
 
@@ -443,7 +495,7 @@ private slots:
         QCOMPARE(boxes().requests.size(), name.endsWith(".ics") ? 1 : 0);
         if (name.endsWith(".ics"))
             QVERIFY(boxes().requests[0].text.startsWith(name + " is not a whole collection"));
-        QCOMPARE(form().Icons.Count(), std::size_t(name.endsWith(".ics") ? 0 : 1));
+        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(name.endsWith(".ics") ? 0 : 1));
     }
 
     void upperCaseExtensionsAndOtherTrailerEndsAreRead()
@@ -781,7 +833,7 @@ private slots:
         // Open clears the panel first, as for a file without the trailer.
         openCollection(path("pipe.ics"));
         QCOMPARE(boxes().requests.size(), 0);
-        QCOMPARE(form().Icons.Count(), std::size_t(0));
+        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(0));
         QCOMPARE(ScreenCursor(), crDefault);
     }
 
