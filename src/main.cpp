@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
 
     PictaroApplication application(argc, argv);
     InstallTranslators();
-    Application()->Title = QStringLiteral("Pictaro 1.0");
+    PictaroApplication::setTitle(QStringLiteral("Pictaro 1.0"));
     QApplication::setWindowIcon(Artwork::ProgramIcon());
     QApplication::setDesktopFileName(QStringLiteral("pictaro"));
 

@@ -303,8 +303,12 @@
         <translation>Symbolsammlung speichern unter ...</translation>
     </message>
     <message>
-        <source>Icon Collection (*.ics)|*.ics|All files (*.*)|*.*</source>
-        <translation>Symbolsammlung (*.ics)|*.ics|Alle Dateien (*.*)|*.*</translation>
+        <source>Icon Collection (*.ics)</source>
+        <translation>Symbolsammlung (*.ics)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
     </message>
     <message>
         <source>Open Icon Collection ...</source>
@@ -315,8 +319,8 @@
         <translation>Symbol speichern unter ...</translation>
     </message>
     <message>
-        <source>Bitmap, Icon (*.bmp;*.ico)|*.bmp;*.ico</source>
-        <translation>Bitmap, Symbol (*.bmp;*.ico)|*.bmp;*.ico</translation>
+        <source>Bitmap, Icon (*.bmp *.ico)</source>
+        <translation>Bitmap, Symbol (*.bmp *.ico)</translation>
     </message>
     <message>
         <source>No icons found !</source>
@@ -329,12 +333,12 @@ Do you want to replace it?</source>
 Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
-        <source>Icon (*.ico)|*.ico</source>
-        <translation>Symbol (*.ico)|*.ico</translation>
+        <source>Icon (*.ico)</source>
+        <translation>Symbol (*.ico)</translation>
     </message>
     <message>
-        <source>Bitmap (*.bmp)|*.bmp</source>
-        <translation>Bitmap (*.bmp)|*.bmp</translation>
+        <source>Bitmap (*.bmp)</source>
+        <translation>Bitmap (*.bmp)</translation>
     </message>
     <message>
         <source>Icons are still being read into this panel. Wait until they are all in, or press Esc to stop.</source>
@@ -383,12 +387,12 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>64 x 64</translation>
     </message>
     <message>
-        <source>Icon with every image of its file (*.ico)|*.ico</source>
-        <translation>Symbol mit allen Bildern seiner Datei (*.ico)|*.ico</translation>
+        <source>Icon with every image of its file (*.ico)</source>
+        <translation>Symbol mit allen Bildern seiner Datei (*.ico)</translation>
     </message>
     <message>
-        <source>PNG of its largest image (*.png)|*.png</source>
-        <translation>PNG seines größten Bildes (*.png)|*.png</translation>
+        <source>PNG of its largest image (*.png)</source>
+        <translation>PNG seines größten Bildes (*.png)</translation>
     </message>
     <message>
         <source>only at 32 x 32: its file changed since the icon was read</source>

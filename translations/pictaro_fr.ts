@@ -303,8 +303,12 @@
         <translation>Enregistrer la collection d&apos;icônes sous ...</translation>
     </message>
     <message>
-        <source>Icon Collection (*.ics)|*.ics|All files (*.*)|*.*</source>
-        <translation>Collection d&apos;icônes (*.ics)|*.ics|Tous les fichiers (*.*)|*.*</translation>
+        <source>Icon Collection (*.ics)</source>
+        <translation>Collection d&apos;icônes (*.ics)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
     </message>
     <message>
         <source>Open Icon Collection ...</source>
@@ -315,8 +319,8 @@
         <translation>Enregistrer l&apos;icône sous ...</translation>
     </message>
     <message>
-        <source>Bitmap, Icon (*.bmp;*.ico)|*.bmp;*.ico</source>
-        <translation>Bitmap, icône (*.bmp;*.ico)|*.bmp;*.ico</translation>
+        <source>Bitmap, Icon (*.bmp *.ico)</source>
+        <translation>Bitmap, icône (*.bmp *.ico)</translation>
     </message>
     <message>
         <source>No icons found !</source>
@@ -329,12 +333,12 @@ Do you want to replace it?</source>
 Voulez-vous le remplacer ?</translation>
     </message>
     <message>
-        <source>Icon (*.ico)|*.ico</source>
-        <translation>Icône (*.ico)|*.ico</translation>
+        <source>Icon (*.ico)</source>
+        <translation>Icône (*.ico)</translation>
     </message>
     <message>
-        <source>Bitmap (*.bmp)|*.bmp</source>
-        <translation>Bitmap (*.bmp)|*.bmp</translation>
+        <source>Bitmap (*.bmp)</source>
+        <translation>Bitmap (*.bmp)</translation>
     </message>
     <message>
         <source>Icons are still being read into this panel. Wait until they are all in, or press Esc to stop.</source>
@@ -383,12 +387,12 @@ Voulez-vous le remplacer ?</translation>
         <translation>64 x 64</translation>
     </message>
     <message>
-        <source>Icon with every image of its file (*.ico)|*.ico</source>
-        <translation>Icône avec toutes les images de son fichier (*.ico)|*.ico</translation>
+        <source>Icon with every image of its file (*.ico)</source>
+        <translation>Icône avec toutes les images de son fichier (*.ico)</translation>
     </message>
     <message>
-        <source>PNG of its largest image (*.png)|*.png</source>
-        <translation>PNG de sa plus grande image (*.png)|*.png</translation>
+        <source>PNG of its largest image (*.png)</source>
+        <translation>PNG de sa plus grande image (*.png)</translation>
     </message>
     <message>
         <source>only at 32 x 32: its file changed since the icon was read</source>

@@ -20,8 +20,8 @@ inline void ShowStartedUp(MainWindow &form)
 // Points the program's files into `home`; call after the application is made.
 inline void UseHome(const QTemporaryDir &home)
 {
-    Application()->Title = QStringLiteral("Pictaro 1.0");
-    Application()->SetExeName(home.filePath(QStringLiteral("pictaro")));
+    PictaroApplication::setTitle(QStringLiteral("Pictaro 1.0"));
+    PictaroApplication::setExecutablePath(home.filePath(QStringLiteral("pictaro")));
     QFile settings(home.filePath(QStringLiteral("pictaro.INI")));
     settings.open(QIODevice::WriteOnly);
 }

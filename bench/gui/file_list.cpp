@@ -75,7 +75,7 @@ int main(int argc, char **argv)
     box.SetMultiSelect(true);
     box.SetReadOnly(true);
     box.SetFileMask(QStringLiteral("*.exe"));
-    box.SetViewOptions({fbShowIcons});
+    box.SetViewOptions({ViewOption::ShowIcons});
     box.SetDirectory(dir.path());
 
     const Figures plain = timed(rounds, [&] { box.FillFileList(); });

@@ -26,7 +26,7 @@ QLabel *newLabel(QWidget *parent, const QString &name, QRect bounds, const QStri
 // The help page the program found at its start; empty where none is installed.
 QString helpPage()
 {
-    return Application() ? Application()->HelpFile : QString();
+    return PictaroApplication::helpFile();
 }
 
 } // namespace
@@ -115,7 +115,7 @@ AboutBox::AboutBox(QWidget *owner)
 
 void AboutBox::ShowTitle(QObject *)
 {
-    Title->setText(Application() ? Application()->Title : QString());
+    Title->setText(PictaroApplication::title());
 }
 
 void AboutBox::BoxClicked(QObject *)
@@ -132,9 +132,9 @@ void AboutBox::OpenHelpPage(QObject *)
 {
     // The help window opens where no browser can show the page, so only a
     // page that is missing needs a word.
-    if (!Application() || !Application()->HelpContext(0))
+    if (!PictaroApplication::showHelp(0))
         Services::messageBox().show(this, tr("No help page is installed."),
-                                    Application() ? Application()->Title : QString(), MB_ICONEXCLAMATION | MB_OK);
+                                    PictaroApplication::title(), MB_ICONEXCLAMATION | MB_OK);
 }
 
 bool AboutBox::eventFilter(QObject *watched, QEvent *event)

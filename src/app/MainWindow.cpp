@@ -81,8 +81,6 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 
     // The window sees every key first, wherever the focus is.
     qApp->installEventFilter(this);
-    if (TApplication *application = Application())
-        application->addForm(this);
 }
 
 MainWindow::~MainWindow()
@@ -91,17 +89,12 @@ MainWindow::~MainWindow()
     try {
         WindowClosing(this);
     } catch (const std::exception &error) {
-        if (TApplication *application = Application())
-            application->HandleException(this, error);
+        PictaroApplication::handleException(error);
     }
     // Controls go on reporting while they are torn down (a focus leaving the
     // mask box, a list emptied); none of it may reach a window that is gone.
     for (QObject *child : findChildren<QObject *>())
         QObject::disconnect(child, nullptr, this, nullptr);
-    FileView->OnChange = nullptr;
-    FileView->OnDblClick = nullptr;
-    FolderBox->OnChangeDir = nullptr;
-    VolumeBox->OnChange = nullptr;
     for (IconPanelView *view : {ExtractedView, LibraryView}) {
         view->OnBackgroundMouseMove = nullptr;
         view->OnIconMouseMove = nullptr;
@@ -110,8 +103,8 @@ MainWindow::~MainWindow()
         view->OnKey = nullptr;
         view->OnFocusIn = nullptr;
     }
-    if (TApplication *application = Application())
-        application->OnHint = nullptr;
+    if (PictaroApplication *application = PictaroApplication::instance())
+        QObject::disconnect(application, nullptr, this, nullptr);
 }
 
 void MainWindow::createControls()
@@ -168,14 +161,14 @@ void MainWindow::createBrowserColumn()
     VolumeBox = new VolumeComboBox(BrowserColumn);
     VolumeBox->setObjectName(QStringLiteral("VolumeBox"));
     VolumeBox->setGeometry(6, 6, 180, 19);
-    VolumeBox->OnChange = [this](QObject *sender) { VolumeChosen(sender); };
+    connect(VolumeBox, &VolumeComboBox::driveChanged, this, CatchingExceptions([this] { VolumeChosen(VolumeBox); }));
 
     FolderBox = new FolderTree(BrowserColumn);
     FolderBox->setObjectName(QStringLiteral("FolderBox"));
     FolderBox->setGeometry(6, 30, 180, 148);
     FolderBox->setIndentation(19);
     FolderBox->setVolumeBox(VolumeBox);
-    FolderBox->OnChangeDir = [this](QObject *sender) { FolderChosen(sender); };
+    connect(FolderBox, &FolderTree::directoryChanged, this, CatchingExceptions([this] { FolderChosen(FolderBox); }));
 
     MaskBox = new QComboBox(BrowserColumn);
     MaskBox->setObjectName(QStringLiteral("MaskBox"));
@@ -189,11 +182,11 @@ void MainWindow::createBrowserColumn()
     MaskBox->setCurrentIndex(0);
     // Only the user's own edits and picks change the mask; text the program
     // writes into the box does not.
-    connect(MaskBox->lineEdit(), &QLineEdit::textEdited, this, Guarded(this, [this] {
+    connect(MaskBox->lineEdit(), &QLineEdit::textEdited, this, CatchingExceptions([this] {
                 if (m_maskChangeAttached)
                     MaskChosen(MaskBox);
             }));
-    connect(MaskBox, &QComboBox::activated, this, Guarded(this, [this] {
+    connect(MaskBox, &QComboBox::activated, this, CatchingExceptions([this] {
                 if (m_maskChangeAttached)
                     MaskChosen(MaskBox);
             }));
@@ -202,13 +195,13 @@ void MainWindow::createBrowserColumn()
     FileView->setObjectName(QStringLiteral("FileView"));
     FileView->setGeometry(6, 210, 180, 232);
     FileView->SetFileMask(DefaultMask);
-    FileView->SetViewOptions(TViewOptions{fbShowIcons});
+    FileView->SetViewOptions(ViewOptionSet{ViewOption::ShowIcons});
     FileView->SetReadOnly(true);
     FileView->SetMultiSelect(true);
     FileView->SetShowColumnHeaders(false);
     FileView->setContextMenuPolicy(Qt::CustomContextMenu);
-    FileView->OnDblClick = [this](QObject *sender) { FileDoubleClicked(sender); };
-    FileView->OnChange = [this](QObject *sender, FileListItem *, TItemChange) { FileSelectionChanged(sender); };
+    connect(FileView, &FileListView::fileDoubleClicked, this, CatchingExceptions([this] { FileDoubleClicked(FileView); }));
+    connect(FileView, &FileListView::itemChanged, this, CatchingExceptions([this] { FileSelectionChanged(FileView); }));
 
     // The view panel lies over the browser while it is shown.
     ViewPanel = new TPanel(BrowserColumn, QStringLiteral("ViewPanel"), QRect(52, 106, 88, 222), TPanel::LoweredInner, 3);
@@ -234,9 +227,9 @@ void MainWindow::createBrowserColumn()
                                     Artwork::CloseGlyph(), tr("Close"));
     // The view panel is opened from the keyboard too, so it closes from it.
     CloseViewButton->setFocusPolicy(Qt::TabFocus);
-    connect(CloseViewButton, &QToolButton::clicked, this, Guarded(this, [this] { CloseViewPanel(CloseViewButton); }));
+    connect(CloseViewButton, &QToolButton::clicked, this, CatchingExceptions([this] { CloseViewPanel(CloseViewButton); }));
     for (QRadioButton *item : group->findChildren<QRadioButton *>())
-        connect(item, &QRadioButton::clicked, this, Guarded(this, [this] { ViewSizeChosen(ViewSizeGroup); }));
+        connect(item, &QRadioButton::clicked, this, CatchingExceptions([this] { ViewSizeChosen(ViewSizeGroup); }));
 }
 
 void MainWindow::createPanelColumns()
@@ -256,7 +249,7 @@ void MainWindow::createPanelColumns()
     const auto over = [this](QObject *sender, QObject *source, QPoint at, bool &accept) {
         LibraryDragOver(sender, source, at, accept);
     };
-    const auto drop = Guarded(this, [this](QObject *sender, QObject *source, QPoint at) {
+    const auto drop = CatchingExceptions([this](QObject *sender, QObject *source, QPoint at) {
         LibraryDragDrop(sender, source, at);
     });
     ControlDrag::MakeTarget(LibraryColumn, over, drop);
@@ -273,23 +266,23 @@ IconPanelView *MainWindow::createPanelView(IconPanel &panel, QWidget *column, co
     auto *view = new IconPanelView(column, name, QRect(6, 30, 229, 412), panel.Model, Drawings);
     panel.View = view;
     IconPanel *state = &panel;
-    view->OnBackgroundMouseMove = Guarded(this, [this, state](QPoint at) {
+    view->OnBackgroundMouseMove = CatchingExceptions([this, state](QPoint at) {
         if (state == &ExtractedPanel)
             ExtractedPanelMouseMove(state->View, at);
         else
             LibraryPanelMouseMove(state->View, at);
     });
-    view->OnIconMouseMove = Guarded(this, [this, view](IconId icon) { IconMouseMove(view, icon); });
-    view->OnIconMouseDown = Guarded(this, [this, view](IconId icon, Qt::MouseButton button) {
+    view->OnIconMouseMove = CatchingExceptions([this, view](IconId icon) { IconMouseMove(view, icon); });
+    view->OnIconMouseDown = CatchingExceptions([this, view](IconId icon, Qt::MouseButton button) {
         IconMouseDown(view, icon, button);
     });
-    view->OnKeyboardMenu = Guarded(this, [this, state] { openMenuAtCursor(*state); });
+    view->OnKeyboardMenu = CatchingExceptions([this, state] { openMenuAtCursor(*state); });
     view->OnKey = [this, state](QKeyEvent *event) {
         bool taken = false;
-        Guarded(this, [&] { taken = panelKey(*state, event); })();
+        CatchingExceptions([&] { taken = panelKey(*state, event); })();
         return taken;
     };
-    view->OnFocusIn = Guarded(this, [this, state] { switchCurrentPanel(state); });
+    view->OnFocusIn = CatchingExceptions([this, state] { switchCurrentPanel(state); });
     view->OnWidthChanged = [this, state](int columns) { setPanelColumns(*state, columns); };
     return view;
 }
@@ -308,16 +301,16 @@ void MainWindow::createHintBar()
     StopButton = new TSpeedButton(HintBar, QStringLiteral("StopButton"), QRect(555, 3, 25, 25),
                                   Artwork::CloseGlyph(), tr("Stop reading icons (Esc)"));
     StopButton->hide();
-    connect(StopButton, &QToolButton::clicked, this, Guarded(this, [this] { StopRuns(); }));
+    connect(StopButton, &QToolButton::clicked, this, CatchingExceptions([this] { StopRuns(); }));
     HelpButton = new TSpeedButton(HintBar, QStringLiteral("HelpButton"), QRect(585, 3, 25, 25),
                                     Artwork::HelpGlyph(), tr("Help ..."));
     AboutButton = new TSpeedButton(HintBar, QStringLiteral("AboutButton"), QRect(615, 3, 25, 25),
                                     Artwork::AboutGlyph(), tr("About ..."));
     ExitButton = new TSpeedButton(HintBar, QStringLiteral("ExitButton"), QRect(645, 3, 25, 25),
                                     Artwork::ExitGlyph(), tr("Exit program"));
-    connect(HelpButton, &QToolButton::clicked, this, Guarded(this, [this] { ShowHelp(HelpButton); }));
-    connect(AboutButton, &QToolButton::clicked, this, Guarded(this, [this] { ShowAbout(AboutButton); }));
-    connect(ExitButton, &QToolButton::clicked, this, Guarded(this, [this] { ExitProgram(ExitButton); }));
+    connect(HelpButton, &QToolButton::clicked, this, CatchingExceptions([this] { ShowHelp(HelpButton); }));
+    connect(AboutButton, &QToolButton::clicked, this, CatchingExceptions([this] { ShowAbout(AboutButton); }));
+    connect(ExitButton, &QToolButton::clicked, this, CatchingExceptions([this] { ExitProgram(ExitButton); }));
 }
 
 QAction *MainWindow::addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &hint)
@@ -338,7 +331,7 @@ void MainWindow::createMenus()
 {
     auto onClick = [this](const char *name, void (MainWindow::*handler)(QObject *)) {
         QAction *item = MenuItem(name);
-        connect(item, &QAction::triggered, this, Guarded(this, [this, item, handler] { (this->*handler)(item); }));
+        connect(item, &QAction::triggered, this, CatchingExceptions([this, item, handler] { (this->*handler)(item); }));
     };
 
     FileMenu = new QMenu(this);
@@ -413,8 +406,8 @@ void MainWindow::createMenus()
     onClick("SaveAsIcoItem", &MainWindow::SaveIconAsIco);
     onClick("SaveAsBmpItem", &MainWindow::SaveIconAsBmp);
     onClick("CopyToClipboardItem", &MainWindow::CopyIconToClipboard);
-    connect(MenuItem("UndoItem"), &QAction::triggered, this, Guarded(this, [this] { Undo(); }));
-    connect(MenuItem("RedoItem"), &QAction::triggered, this, Guarded(this, [this] { Redo(); }));
+    connect(MenuItem("UndoItem"), &QAction::triggered, this, CatchingExceptions([this] { Undo(); }));
+    connect(MenuItem("RedoItem"), &QAction::triggered, this, CatchingExceptions([this] { Redo(); }));
     MenuItem("UndoItem")->setShortcut(QKeySequence::Undo);
     MenuItem("RedoItem")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 
@@ -426,9 +419,9 @@ void MainWindow::createMenus()
     RedoKeys->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction *keys : {UndoKeys, RedoKeys})
         addAction(keys);
-    connect(UndoKeys, &QAction::triggered, this, Guarded(this, [this] { Undo(); }));
-    connect(RedoKeys, &QAction::triggered, this, Guarded(this, [this] { Redo(); }));
-    connect(IconMenu, &QMenu::aboutToShow, this, Guarded(this, [this] { PrepareIconMenu(IconMenu); }));
+    connect(UndoKeys, &QAction::triggered, this, CatchingExceptions([this] { Undo(); }));
+    connect(RedoKeys, &QAction::triggered, this, CatchingExceptions([this] { Redo(); }));
+    connect(IconMenu, &QMenu::aboutToShow, this, CatchingExceptions([this] { PrepareIconMenu(IconMenu); }));
 }
 
 QAction *MainWindow::MenuItem(const char *name) const
@@ -447,25 +440,26 @@ void MainWindow::bindWorkspace()
             [this](PanelKind kind, TColor color) { panelOf(kind).View->SetColor(color); });
     connect(&Work, &Workspace::IconsReleased, this, &MainWindow::forgetIcons);
     connect(&Work, &Workspace::CollectionNameChanged, this, [this](const QString &name) {
-        const QString title = Application() ? Application()->Title : windowTitle();
+        const QString title = PictaroApplication::title();
         setWindowTitle(name.isEmpty() ? title : title + QStringLiteral(" - ") + name);
     });
 }
 
 void MainWindow::createDialogs()
 {
-    BackgroundColorDialog = std::make_unique<TColorDialog>();
-    SaveCollectionDialog = std::make_unique<TSaveDialog>();
-    SaveCollectionDialog->Title = tr("Save Icon Collection as ...");
-    SaveCollectionDialog->DefaultExt = QStringLiteral("ics");
-    SaveCollectionDialog->Filter = tr("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*");
-    SaveCollectionDialog->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist;
-    OpenCollectionDialog = std::make_unique<TOpenDialog>();
-    OpenCollectionDialog->Title = tr("Open Icon Collection ...");
-    OpenCollectionDialog->Filter = tr("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*");
-    OpenCollectionDialog->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist;
-    SaveIconDialog = std::make_unique<TSaveDialog>();
-    SaveIconDialog->Title = tr("Save Icon as ...");
-    SaveIconDialog->Filter = tr("Bitmap, Icon (*.bmp;*.ico)|*.bmp;*.ico");
-    SaveIconDialog->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist;
+    BackgroundColorDialog = std::make_unique<ColorDialog>();
+    const QStringList collections{tr("Icon Collection (*.ics)"), tr("All files (*)")};
+    SaveCollectionDialog = std::make_unique<FileDialog>(FileDialog::Save);
+    SaveCollectionDialog->title = tr("Save Icon Collection as ...");
+    SaveCollectionDialog->defaultSuffix = QStringLiteral("ics");
+    SaveCollectionDialog->nameFilters = collections;
+    SaveCollectionDialog->options = FileDialogOption::ConfirmOverwrite | FileDialogOption::PathMustExist;
+    OpenCollectionDialog = std::make_unique<FileDialog>(FileDialog::Open);
+    OpenCollectionDialog->title = tr("Open Icon Collection ...");
+    OpenCollectionDialog->nameFilters = collections;
+    OpenCollectionDialog->options = FileDialogOption::PathMustExist | FileDialogOption::FileMustExist;
+    SaveIconDialog = std::make_unique<FileDialog>(FileDialog::Save);
+    SaveIconDialog->title = tr("Save Icon as ...");
+    SaveIconDialog->nameFilters = {tr("Bitmap, Icon (*.bmp *.ico)")};
+    SaveIconDialog->options = FileDialogOption::ConfirmOverwrite | FileDialogOption::PathMustExist;
 }

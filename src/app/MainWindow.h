@@ -35,9 +35,8 @@ class VolumeComboBox;
 class FileListView;
 class FileListItem;
 class MessageBoxes;
-class TOpenDialog;
-class TSaveDialog;
-class TColorDialog;
+class FileDialog;
+class ColorDialog;
 
 // A run adding icons to a panel: the reading on its own thread, what the
 // command does when it ends, and what it has placed so far.
@@ -259,12 +258,12 @@ private:
     // The icon of `source` at full size; throws what to tell the user.
     QByteArray fullSizeBytes(const IconSource &source, FullSize kind) const;
     // Runs an open or save dialog in the folder the user means (see there).
-    bool runDialog(TOpenDialog &dialog);
+    bool runDialog(FileDialog &dialog);
     struct DialogPlace {
         QString chosenIn; // the folder of the file last chosen with the dialog
         QString browsed;  // the folder browsed then
     };
-    std::map<const TOpenDialog *, DialogPlace> m_dialogPlaces;
+    std::map<const FileDialog *, DialogPlace> m_dialogPlaces;
 
     // Runs: one at most on each panel. A command the user gives on a panel
     // that is busy says why it cannot run; one from outside waits.
@@ -314,7 +313,7 @@ public:
     QMenu *FileMenu = nullptr, *IconMenu = nullptr;
     // Undo and redo from the keyboard, wherever the focus is in the window.
     QAction *UndoKeys = nullptr, *RedoKeys = nullptr;
-    std::unique_ptr<TColorDialog> BackgroundColorDialog;
-    std::unique_ptr<TSaveDialog> SaveCollectionDialog, SaveIconDialog;
-    std::unique_ptr<TOpenDialog> OpenCollectionDialog;
+    std::unique_ptr<ColorDialog> BackgroundColorDialog;
+    std::unique_ptr<FileDialog> SaveCollectionDialog, SaveIconDialog;
+    std::unique_ptr<FileDialog> OpenCollectionDialog;
 };

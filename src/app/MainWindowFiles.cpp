@@ -28,16 +28,16 @@
 #include <utility>
 #include <vector>
 
-bool MainWindow::runDialog(TOpenDialog &dialog)
+bool MainWindow::runDialog(FileDialog &dialog)
 {
     // A dialog opens in the folder being browsed; used again before the
     // browser has moved on, it opens where the user went with it last time.
     DialogPlace &place = m_dialogPlaces[&dialog];
     const QString browsed = FileView->Directory();
-    dialog.InitialDir = !place.chosenIn.isEmpty() && place.browsed == browsed ? place.chosenIn : browsed;
-    if (!dialog.Execute(this))
+    dialog.directory = !place.chosenIn.isEmpty() && place.browsed == browsed ? place.chosenIn : browsed;
+    if (!dialog.exec(this))
         return false;
-    place.chosenIn = ExtractFileDir(dialog.FileName);
+    place.chosenIn = ExtractFileDir(dialog.fileName);
     place.browsed = browsed;
     return true;
 }
@@ -56,7 +56,7 @@ void MainWindow::openCollectionCommand(bool open)
 {
     if (refuseWhileRunning(*CurrentPanel) || !runDialog(*OpenCollectionDialog))
         return;
-    const QString fileName = OpenCollectionDialog->FileName;
+    const QString fileName = OpenCollectionDialog->fileName;
     if (!HasCollectionName(fileName))
         return;
     loadCollection(*CurrentPanel, fileName, open);
@@ -101,9 +101,9 @@ void MainWindow::SaveCollection(QObject *)
 {
     if (!runDialog(*SaveCollectionDialog))
         return;
-    const QString confirmed = SaveCollectionDialog->FileName;
+    const QString confirmed = SaveCollectionDialog->fileName;
     const QString fileName = ChangeFileExt(confirmed, QStringLiteral(".ics"));
-    SaveCollectionDialog->FileName = fileName;
+    SaveCollectionDialog->fileName = fileName;
     // The dialog asked about the name as typed; a different file that the new
     // extension would replace gets its own question.
     if (fileName != confirmed && FileExists(fileName)
@@ -126,10 +126,10 @@ namespace {
 
 // The types of the icon save dialogs: the program's own first, then the
 // full-size ones offered for an icon whose file is known.
-QString IconType() { return MainWindow::tr("Icon (*.ico)|*.ico"); }
-QString EveryImageIconType() { return MainWindow::tr("Icon with every image of its file (*.ico)|*.ico"); }
-QString BitmapType() { return MainWindow::tr("Bitmap (*.bmp)|*.bmp"); }
-QString LargestPngType() { return MainWindow::tr("PNG of its largest image (*.png)|*.png"); }
+QString IconType() { return MainWindow::tr("Icon (*.ico)"); }
+QString EveryImageIconType() { return MainWindow::tr("Icon with every image of its file (*.ico)"); }
+QString BitmapType() { return MainWindow::tr("Bitmap (*.bmp)"); }
+QString LargestPngType() { return MainWindow::tr("PNG of its largest image (*.png)"); }
 
 void SaveBytes(const QString &fileName, const QByteArray &bytes)
 {
@@ -170,13 +170,13 @@ QByteArray MainWindow::fullSizeBytes(const IconSource &source, FullSize kind) co
 void MainWindow::SaveIconAsIco(QObject *)
 {
     const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
-    SaveIconDialog->DefaultExt = QStringLiteral("ico");
-    SaveIconDialog->Filter = source ? IconType() + QLatin1Char('|') + EveryImageIconType() : IconType();
-    SaveIconDialog->FilterIndex = 1;
+    SaveIconDialog->defaultSuffix = QStringLiteral("ico");
+    SaveIconDialog->nameFilters = source ? QStringList{IconType(), EveryImageIconType()} : QStringList{IconType()};
+    SaveIconDialog->filterIndex = 0;
     if (!runDialog(*SaveIconDialog) || !Icons.Holds(SelectedIcon))
         return;
-    const QString fileName = SaveIconDialog->FileName;
-    if (source && SaveIconDialog->FilterIndex == 2) {
+    const QString fileName = SaveIconDialog->fileName;
+    if (source && SaveIconDialog->filterIndex == 1) {
         const QByteArray whole = fullSizeBytes(*source, FullSize::EveryImage);
         SavingNamed(fileName, [&] { SaveBytes(fileName, whole); });
         return;
@@ -207,13 +207,13 @@ void MainWindow::SaveIconAsBmp(QObject *)
     // The drawing is made before the dialog, as the icon is when chosen.
     const QImage drawing = DrawingOverWhite(Icons.Icon(SelectedIcon));
     const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
-    SaveIconDialog->DefaultExt = QStringLiteral("bmp");
-    SaveIconDialog->Filter = source ? BitmapType() + QLatin1Char('|') + LargestPngType() : BitmapType();
-    SaveIconDialog->FilterIndex = 1;
+    SaveIconDialog->defaultSuffix = QStringLiteral("bmp");
+    SaveIconDialog->nameFilters = source ? QStringList{BitmapType(), LargestPngType()} : QStringList{BitmapType()};
+    SaveIconDialog->filterIndex = 0;
     if (!runDialog(*SaveIconDialog))
         return;
-    const QString fileName = SaveIconDialog->FileName;
-    if (source && SaveIconDialog->FilterIndex == 2) {
+    const QString fileName = SaveIconDialog->fileName;
+    if (source && SaveIconDialog->filterIndex == 1) {
         const QByteArray png = fullSizeBytes(*source, FullSize::LargestPng);
         SavingNamed(fileName, [&] { SaveBytes(fileName, png); });
         return;

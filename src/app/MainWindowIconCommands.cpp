@@ -144,9 +144,9 @@ void MainWindow::CloseViewPanel(QObject *)
 void MainWindow::ChooseBackgroundColor(QObject *)
 {
     const PanelKind kind = CurrentPanel->Model.Kind();
-    BackgroundColorDialog->Color = Work.Background(kind);
-    if (BackgroundColorDialog->Execute(this))
-        Work.SetBackground(kind, BackgroundColorDialog->Color);
+    BackgroundColorDialog->color = Work.Background(kind);
+    if (BackgroundColorDialog->exec(this))
+        Work.SetBackground(kind, BackgroundColorDialog->color);
 }
 
 void MainWindow::SetDefaultBackground(QObject *)

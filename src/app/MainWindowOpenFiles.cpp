@@ -36,7 +36,7 @@ void MainWindow::OpenFiles(const QStringList &FileNames)
     // Each collection is a command of its own, as if added one after the
     // other: one that fails says so and the rest still come. A panel that
     // is still busy takes them once it is done.
-    Guarded(this, [&] { showFolderOf(ExpandFileName(FileNames.first())); })();
+    CatchingExceptions([&] { showFolderOf(ExpandFileName(FileNames.first())); })();
     for (const QString &collection : collections)
         whenIdle(LibraryPanel, [this, collection] { loadCollection(LibraryPanel, collection, false); });
     if (!others.isEmpty())
@@ -72,7 +72,7 @@ void MainWindow::createFileDropTargets()
     // list would; the library only collections, told apart by their
     // extension while the drag is held and by their trailer when dropped.
     const auto anyFiles = [](QObject *, const QStringList &) { return true; };
-    const auto extract = Guarded(this, [this](QObject *, const QStringList &files) { ExtractedPanelDropFiles(files); });
+    const auto extract = CatchingExceptions([this](QObject *, const QStringList &files) { ExtractedPanelDropFiles(files); });
     for (QWidget *target : {static_cast<QWidget *>(ExtractedColumn), static_cast<QWidget *>(ExtractedCaption),
                             static_cast<QWidget *>(ExtractedView), ExtractedView->viewport()})
         ControlDrag::TakeFiles(target, anyFiles, extract);
@@ -80,7 +80,7 @@ void MainWindow::createFileDropTargets()
     const auto collections = [](QObject *, const QStringList &files) {
         return std::any_of(files.begin(), files.end(), HasCollectionName);
     };
-    const auto add = Guarded(this, [this](QObject *, const QStringList &files) { LibraryPanelDropFiles(files); });
+    const auto add = CatchingExceptions([this](QObject *, const QStringList &files) { LibraryPanelDropFiles(files); });
     for (QWidget *target : {static_cast<QWidget *>(LibraryColumn), static_cast<QWidget *>(LibraryCaption),
                             static_cast<QWidget *>(LibraryView), LibraryView->viewport()})
         ControlDrag::TakeFiles(target, collections, add);

@@ -44,8 +44,7 @@ void MainWindow::reportUndrawableIcons()
     const Exception error = UndrawableIconsError(m_undrawableIcons, *m_firstUndrawable);
     m_undrawableIcons = 0;
     m_firstUndrawable.reset();
-    if (TApplication *application = Application())
-        application->HandleException(this, error);
+    PictaroApplication::handleException(error);
 }
 
 void MainWindow::forgetIcons(const std::vector<IconId> &icons)

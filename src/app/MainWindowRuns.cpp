@@ -74,7 +74,7 @@ void MainWindow::startRun(IconPanel &panel, RunKind kind, const QStringList &pat
     // The run's thread only posts; the icons are placed here, in order. The
     // window outlives every run: runs are stopped and joined when it goes.
     run->reading = std::make_unique<IconRun>(kind, paths, [this, state] {
-        QMetaObject::invokeMethod(this, Guarded(this, [this, state] { scheduleTake(*state); }),
+        QMetaObject::invokeMethod(this, CatchingExceptions([this, state] { scheduleTake(*state); }),
                                   Qt::QueuedConnection);
     });
     panel.Running = std::move(run);
@@ -89,7 +89,7 @@ void MainWindow::scheduleTake(IconPanel &panel, bool atOnce)
     run.takeScheduled = true;
     const qint64 sinceLast = run.sinceLastTake.isValid() ? run.sinceLastTake.elapsed() : kTakeIntervalMs;
     const int delay = atOnce ? 0 : int(std::max<qint64>(0, kTakeIntervalMs - sinceLast));
-    QTimer::singleShot(delay, this, Guarded(this, [this, state = &panel] { takeFromRun(*state); }));
+    QTimer::singleShot(delay, this, CatchingExceptions([this, state = &panel] { takeFromRun(*state); }));
 }
 
 void MainWindow::takeFromRun(IconPanel &panel)
@@ -146,12 +146,12 @@ void MainWindow::takeFromRun(IconPanel &panel)
                                                 "or %L2 MB). The icons after them were not added.")
                                      .arg(Limits.maxIcons)
                                      .arg(Limits.maxBytes >> 20));
-    Guarded(this, [&] { ended->finish(taken, ended->placed); })();
+    CatchingExceptions([&] { ended->finish(taken, ended->placed); })();
     Work.EndChange();
     while (!panel.Running && !panel.Waiting.empty()) {
         std::function<void()> next = std::move(panel.Waiting.front());
         panel.Waiting.pop_front();
-        Guarded(this, next)();
+        CatchingExceptions(next)();
     }
 }
 

@@ -38,7 +38,7 @@ const char *const WelcomeText = QT_TRANSLATE_NOOP("MainWindow",
 
 void MainWindow::LoadSettings()
 {
-    const QString path = SettingsFileName(Application()->ExeName(), SettingsEnvironment::current());
+    const QString path = SettingsFileName(PictaroApplication::executablePath(), SettingsEnvironment::current());
     if (!FileExists(path)) {
         Messages->ShowMsg(mbInformation, tr(WelcomeText));
         return;
@@ -51,7 +51,7 @@ void MainWindow::LoadSettings()
 
 void MainWindow::restoreWindowPlace()
 {
-    const QString path = SettingsFileName(Application()->ExeName(), SettingsEnvironment::current());
+    const QString path = SettingsFileName(PictaroApplication::executablePath(), SettingsEnvironment::current());
     if (!FileExists(path))
         return;
     const TIniFile settings(path);
@@ -78,7 +78,7 @@ void MainWindow::restoreWindowPlace()
 
 void MainWindow::SaveSettings()
 {
-    const QString exeName = Application()->ExeName();
+    const QString exeName = PictaroApplication::executablePath();
     if (!SettingsMayBeWritten(exeName, Volumes::service()))
         return;
     const QString path = SettingsFileName(exeName, SettingsEnvironment::current());

@@ -59,7 +59,7 @@ bool MainWindow::event(QEvent *event)
     // A desktop without a window manager never activates the window; the
     // start-up then runs once the shown window has been drawn.
     if (event->type() == QEvent::Show && m_activateAttached)
-        QTimer::singleShot(0, this, Guarded(this, [this] {
+        QTimer::singleShot(0, this, CatchingExceptions([this] {
                                if (m_activateAttached && isVisible())
                                    WindowActivated(this);
                            }));
@@ -69,13 +69,12 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::WindowActivated(QObject *)
 {
     m_activateAttached = false;
-    TApplication *application = Application();
-    Messages->BoxCaption = application->Title;
+    Messages->BoxCaption = PictaroApplication::title();
     LoadSettings();
-    application->OnHint = [this](QObject *sender) { ShowHint(sender); };
+    connect(PictaroApplication::instance(), &PictaroApplication::hintChanged, this, [this] { ShowHint(nullptr); });
     FileView->resize(180, FileView->height());
-    setWindowTitle(application->Title);
-    application->HelpFile = FindHelpFile(application->ExeName());
+    setWindowTitle(PictaroApplication::title());
+    PictaroApplication::setHelpFile(FindHelpFile(PictaroApplication::executablePath()));
     ExtractedPanel.Model.ResetGrid();
     LibraryPanel.Model.ResetGrid();
     CurrentPanel = &ExtractedPanel;
@@ -83,7 +82,7 @@ void MainWindow::WindowActivated(QObject *)
     // and its browser are drawn, and the browser shows where they are;
     // otherwise it goes on where the user left it, or at home.
     if (!m_filesToOpen.isEmpty())
-        QTimer::singleShot(0, this, Guarded(this, [this] { OpenFiles(std::exchange(m_filesToOpen, {})); }));
+        QTimer::singleShot(0, this, CatchingExceptions([this] { OpenFiles(std::exchange(m_filesToOpen, {})); }));
     else
         showFolderOf(DirectoryExists(m_lastFolder) ? m_lastFolder : QDir::homePath());
 }
@@ -95,14 +94,11 @@ void MainWindow::WindowClosing(QObject *)
     try {
         SaveSettings();
     } catch (const Exception &error) {
-        if (TApplication *application = Application())
-            application->HandleException(
-                this, error.Explained(QCoreApplication::translate(
-                          "PlainWords", "The background colours, the window's place and the folder browsed last "
-                                        "were not kept: the next start begins without them.")));
+        PictaroApplication::handleException(error.Explained(QCoreApplication::translate(
+            "PlainWords", "The background colours, the window's place and the folder browsed last "
+                          "were not kept: the next start begins without them.")));
     } catch (const std::exception &error) {
-        if (TApplication *application = Application())
-            application->HandleException(this, error);
+        PictaroApplication::handleException(error);
     }
     // Runs end first: their threads stop between two icons and are waited
     // for, and no command waiting for them runs any more.
@@ -138,7 +134,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (widget == MaskBox && maskBoxKey(keyEvent))
             return true;
     } catch (const std::exception &error) {
-        Application()->HandleException(this, error);
+        PictaroApplication::handleException(error);
         return true;
     }
     return false;
@@ -199,15 +195,13 @@ void MainWindow::WindowKeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
 
 void MainWindow::ShowHelp(QObject *)
 {
-    TApplication *application = Application();
-    if (!application->HelpFile.isEmpty())
-        application->HelpContext(0);
+    PictaroApplication::showHelp(0);
 }
 
 void MainWindow::ShowHint(QObject *)
 {
     if (isVisible())
-        HintText->setText(StripAccelChars(GetLongHint(Application()->Hint())));
+        HintText->setText(StripAccelChars(GetLongHint(PictaroApplication::instance()->hint())));
 }
 
 void MainWindow::ExitProgram(QObject *)

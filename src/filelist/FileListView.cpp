@@ -172,7 +172,7 @@ public:
         item->entry().caption = text;
         item->m_type.reset();
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
-        m_box->Change(item, ctText);
+        m_box->Change(item, ItemChange::Text);
         return true;
     }
 
@@ -341,8 +341,7 @@ bool FileListView::assignDirectory(const QString &directory)
     {
         DirectoryGuardScope guard;
         if (!m_loading) {
-            if (OnChangeDir)
-                OnChangeDir(this);
+            emit directoryChanged(m_directory);
             if (m_dirList && m_setDirListDirectory)
                 m_setDirListDirectory(m_directory);
         }
@@ -372,7 +371,7 @@ void FileListView::SetFileMask(const QString &mask)
     FillFileList();
 }
 
-void FileListView::SetViewOptions(TViewOptions options)
+void FileListView::SetViewOptions(ViewOptionSet options)
 {
     if (options == m_viewOptions)
         return;
@@ -381,13 +380,13 @@ void FileListView::SetViewOptions(TViewOptions options)
     FillFileList();
 }
 
-void FileListView::SetFileType(TFileType fileType)
+void FileListView::SetFileType(FileAttributes fileType)
 {
-    m_fileType = fileType.without(ftVolumeID).without(ftDirectory);
+    m_fileType = fileType.without(FileAttribute::VolumeId).without(FileAttribute::Directory);
     FillFileList();
 }
 
-void FileListView::SetCharCase(TCharCase charCase)
+void FileListView::SetCharCase(LetterCase charCase)
 {
     if (charCase == m_charCase)
         return;
@@ -437,20 +436,20 @@ void FileListView::SetShowColumnHeaders(bool show)
 
 void FileListView::BuildColumns()
 {
-    m_iconsShown = m_viewOptions.contains(fbShowIcons);
-    m_foldersShown = m_viewOptions.contains(fbShowFolders);
+    m_iconsShown = m_viewOptions.contains(ViewOption::ShowIcons);
+    m_foldersShown = m_viewOptions.contains(ViewOption::ShowFolders);
 
     m_model->beginReset();
     m_columns.clear();
     using Content = Column::Content;
     m_columns.push_back({Content::Name, tr("Name"), 125, Qt::AlignLeft});
-    m_sizeShown = m_viewOptions.contains(fbShowSize);
+    m_sizeShown = m_viewOptions.contains(ViewOption::ShowSize);
     if (m_sizeShown)
         m_columns.push_back({Content::Size, tr("Size"), 60, Qt::AlignRight});
-    m_typeShown = m_viewOptions.contains(fbShowType);
+    m_typeShown = m_viewOptions.contains(ViewOption::ShowType);
     if (m_typeShown)
         m_columns.push_back({Content::Type, tr("Type"), 125, Qt::AlignLeft});
-    m_timeShown = m_viewOptions.contains(fbShowTime);
+    m_timeShown = m_viewOptions.contains(ViewOption::ShowTime);
     if (m_timeShown)
         m_columns.push_back({Content::Time, tr("Date Time"), 100, Qt::AlignLeft});
     m_model->endReset();
@@ -678,11 +677,11 @@ void FileListView::changed(const std::vector<int> &rows)
         if (generation != m_generation)
             break;
         if (FileListItem *item = Item(row))
-            Change(item, ctState);
+            Change(item, ItemChange::State);
     }
 }
 
-void FileListView::Change(FileListItem *Item, TItemChange Change)
+void FileListView::Change(FileListItem *Item, ItemChange Change)
 {
     QString text = m_fileMask;
     if (const FileListItem *first = Selected(); first && first->isFile()) {
@@ -693,18 +692,9 @@ void FileListView::Change(FileListItem *Item, TItemChange Change)
     }
     if (!m_loading && m_fileEdit)
         m_fileEdit->setText(text);
-    if (OnChange) {
-        // Runs inside the view's own selection handling: an exception goes to
-        // the application's hook rather than through Qt's frames.
-        try {
-            OnChange(this, Item, Change);
-        } catch (const std::exception &error) {
-            if (TApplication *application = Application())
-                application->HandleException(this, error);
-            else
-                throw;
-        }
-    }
+    // Emitted inside the view's own selection handling: a slot that may
+    // throw is connected through CatchingExceptions.
+    emit itemChanged(Item, Change);
 }
 
 namespace {
@@ -767,11 +757,10 @@ void FileListView::DblClick()
 {
     const FileListItem *item = Selected();
     if (!item || item->Caption().isEmpty()) {
-        if (OnDblClick)
-            OnDblClick(this);
+        emit fileDoubleClicked();
         return;
     }
-    if (!item->isFile() && m_viewOptions.contains(fbChangeDir)) {
+    if (!item->isFile() && m_viewOptions.contains(ViewOption::ChangeDir)) {
         if (item->kind() == FileListItem::Kind::Parent && IsVolumeRoot(m_directory))
             ListDrives();
         else if (m_directory.isEmpty())
@@ -781,10 +770,9 @@ void FileListView::DblClick()
         return;
     }
     const QString path = AddBackslash(m_directory) + item->Name();
-    if (m_viewOptions.contains(fbOpenFile))
+    if (m_viewOptions.contains(ViewOption::OpenFile))
         Services::desktop().open(FileUrl(ExpandFileName(path)));
-    if (OnDblClick)
-        OnDblClick(this);
+    emit fileDoubleClicked();
 }
 
 void FileListView::RenameEditedFile(FileListItem *Item, QString &text)

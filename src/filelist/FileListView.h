@@ -38,7 +38,6 @@
 
 #include "filelist/model/DirectoryListing.h"
 #include "filelist/model/FileList.h"
-#include "platform/qt/Application.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -54,12 +53,12 @@
 
 class FileListModel;
 
-enum TViewOption { fbShowIcons, fbShowFolders, fbShowSize, fbShowType, fbShowTime, fbOpenFile, fbChangeDir };
-using TViewOptions = TSet<TViewOption>;
-inline constexpr TViewOptions kAllViewOptions = TViewOptions::fromBits(127);
+enum class ViewOption { ShowIcons, ShowFolders, ShowSize, ShowType, ShowTime, OpenFile, ChangeDir };
+using ViewOptionSet = EnumSet<ViewOption>;
+inline constexpr ViewOptionSet kAllViewOptions = ViewOptionSet::fromBits(127);
 
 // What changed about an item.
-enum TItemChange { ctText, ctImage, ctState };
+enum class ItemChange { Text, Image, State };
 
 class FileListView;
 
@@ -82,7 +81,7 @@ public:
     int Index() const { return m_index; }
 
     bool Selected() const;
-    // Selects or unselects this item; fires the list's OnChange once. In a
+    // Selects or unselects this item; the list emits itemChanged once. In a
     // list without MultiSelect, selecting an item unselects the others.
     void SetSelected(bool selected);
 
@@ -106,11 +105,6 @@ private:
     mutable QString m_timeText;
 };
 
-// Called for every change of an item: its caption, its image or its state,
-// selection included. FileName is already up to date. A new listing is no
-// change of an item: it drops the selection without a call.
-using TLVChangeEvent = std::function<void(QObject *Sender, FileListItem *Item, TItemChange Change)>;
-
 class FileListView : public QTreeView {
     Q_OBJECT
 public:
@@ -120,7 +114,7 @@ public:
     // The listed folder: a full path without a trailing "/" except the root
     // "/". Empty before any was set, and while the drive list is shown.
     // Setting it (a relative path counts from the current folder) lists the
-    // folder and tells OnChangeDir and DirList, unless the text equals the
+    // folder and tells directoryChanged and DirList, unless the text equals the
     // current one exactly, or DirectoryGuard is set; an empty text empties it
     // without listing.
     const QString &Directory() const { return m_directory; }
@@ -141,17 +135,17 @@ public:
     // The patterns split from FileMask, lower-cased, in order.
     const QStringList &MaskList() const { return m_maskList; }
 
-    TViewOptions ViewOptions() const { return m_viewOptions; }
+    ViewOptionSet ViewOptions() const { return m_viewOptions; }
     // Lists again with the new columns when the set changes.
-    void SetViewOptions(TViewOptions options);
+    void SetViewOptions(ViewOptionSet options);
 
-    // Which attributes an entry must have one of; ftNormal takes every entry.
-    // Never holds ftVolumeID or ftDirectory. Setting it lists again.
-    TFileType FileType() const { return m_fileType; }
-    void SetFileType(TFileType fileType);
+    // Which attributes an entry must have one of; FileAttribute::Normal takes every entry.
+    // Never holds FileAttribute::VolumeId or FileAttribute::Directory. Setting it lists again.
+    FileAttributes FileType() const { return m_fileType; }
+    void SetFileType(FileAttributes fileType);
 
-    TCharCase CharCase() const { return m_charCase; }
-    void SetCharCase(TCharCase charCase);
+    LetterCase CharCase() const { return m_charCase; }
+    void SetCharCase(LetterCase charCase);
 
     // The full path of the file that was last the first selected item. Kept
     // when the selection empties or moves to a folder.
@@ -170,13 +164,6 @@ public:
     // is destroyed. nullptr removes the link.
     void SetDirList(QObject *list, std::function<void(const QString &directory)> setDirectory);
     QObject *DirList() const { return m_dirList; }
-
-    // Called with the list after each change of Directory.
-    TNotifyEvent OnChangeDir;
-    // Called on a double click on a file (after opening it when fbOpenFile is
-    // set), or on anything while fbChangeDir is off.
-    TNotifyEvent OnDblClick;
-    TLVChangeEvent OnChange;
 
     // Lists Directory again under the current mask and options, under the
     // hourglass, reading the folder once. Does nothing while FileMask is empty.
@@ -211,11 +198,11 @@ public:
     void SetShowColumnHeaders(bool show);
 
     // While a window assigns its stored settings: Directory changes tell
-    // neither OnChangeDir nor DirList, and the selection is not echoed in
+    // neither directoryChanged nor DirList, and the selection is not echoed in
     // FileEdit.
     void SetLoading(bool loading) { m_loading = loading; }
 
-    // Set while any file list tells OnChangeDir and DirList of a new
+    // Set while any file list tells directoryChanged and DirList of a new
     // Directory; meanwhile every file list ignores Directory assignments, so a
     // folder list that answers with the same folder starts no second change.
     static bool DirectoryGuard();
@@ -234,10 +221,21 @@ public:
     // and the edit's text becomes FileMask.
     void FileEditKeyPress(QObject *Sender, QChar &Key);
 
+signals:
+    // After each change of Directory.
+    void directoryChanged(const QString &directory);
+    // A double click on a file (after opening it when OpenFile is set), or on
+    // anything while ChangeDir is off.
+    void fileDoubleClicked();
+    // Every change of an item: its caption, its image or its state, selection
+    // included. FileName is already up to date. A new listing is no change of
+    // an item: it drops the selection without a signal.
+    void itemChanged(FileListItem *item, ItemChange change);
+
 protected:
     // Acts on the first selected item, not the one under the mouse: changes
-    // folder or shows the drive list (fbChangeDir), or opens the file
-    // (fbOpenFile) and fires OnDblClick.
+    // folder or shows the drive list (ChangeDir), or opens the file
+    // (OpenFile) and emits fileDoubleClicked.
     virtual void DblClick();
     // Only the left button (selecting, double click) and the right one
     // (selecting, context menu) act; a left double click alone is DblClick.
@@ -270,8 +268,8 @@ private:
     QString typeText(const FileListItem &item) const;
     QString timeText(const FileListItem &item) const;
 
-    // The item-change notification: selection tracking, then OnChange.
-    void Change(FileListItem *Item, TItemChange Change);
+    // The item-change notification: selection tracking, then itemChanged.
+    void Change(FileListItem *Item, ItemChange Change);
     // Change for each of `rows` in order, until a handler lists anew.
     void changed(const std::vector<int> &rows);
     void setItemSelected(int row, bool selected);
@@ -294,18 +292,18 @@ private:
     QString m_fileName;
     QString m_fileMask;
     QStringList m_maskList;
-    TViewOptions m_viewOptions = kAllViewOptions;
+    ViewOptionSet m_viewOptions = kAllViewOptions;
     bool m_iconsShown = false;
     bool m_foldersShown = false;
     bool m_sizeShown = false;
     bool m_typeShown = false;
     bool m_timeShown = false;
-    TFileType m_fileType{ftNormal};
+    FileAttributes m_fileType{FileAttribute::Normal};
     int m_fileCount = 0;
     QPointer<QLineEdit> m_fileEdit;
     QPointer<QObject> m_dirList;
     std::function<void(const QString &)> m_setDirListDirectory;
-    TCharCase m_charCase = fbNormal;
+    LetterCase m_charCase = LetterCase::Normal;
 
     bool m_readOnly = false;
     bool m_multiSelect = false;

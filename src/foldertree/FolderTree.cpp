@@ -7,6 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Volumes.h"
+#include "platform/qt/Application.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -114,9 +115,9 @@ FolderTree::FolderTree(QWidget *parent)
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     resize(200, 200);
     connect(this, &QTreeWidget::itemExpanded, this,
-            Guarded(this, [this](QTreeWidgetItem *node) { expanding(node); }));
+            CatchingExceptions([this](QTreeWidgetItem *node) { expanding(node); }));
     connect(this, &QTreeWidget::itemCollapsed, this,
-            Guarded(this, [this](QTreeWidgetItem *node) { collapsed(node); }));
+            CatchingExceptions([this](QTreeWidgetItem *node) { collapsed(node); }));
 }
 
 FolderTree::~FolderTree()
@@ -125,7 +126,7 @@ FolderTree::~FolderTree()
     forgetLastClicked();
 }
 
-void FolderTree::setCharCase(TDirCharCase charCase)
+void FolderTree::setCharCase(LetterCase charCase)
 {
     if (charCase == m_charCase)
         return;
@@ -137,11 +138,11 @@ void FolderTree::setCharCase(TDirCharCase charCase)
 QString FolderTree::CasedName(const QString &name) const
 {
     switch (m_charCase) {
-    case dbUpperCase:
+    case LetterCase::Upper:
         return AsciiUpper(name);
-    case dbLowerCase:
+    case LetterCase::Lower:
         return AsciiLower(name);
-    case dbNormal:
+    case LetterCase::Normal:
         break;
     }
     return name;
@@ -165,7 +166,7 @@ void FolderTree::showEvent(QShowEvent *event)
     QTreeWidget::showEvent(event);
     // Being shown for the first time is where the tree's window is made.
     if (!m_built)
-        Guarded(this, [this] { RebuildTree(); })();
+        CatchingExceptions([this] { RebuildTree(); })();
 }
 
 void FolderTree::RebuildTree()
@@ -345,7 +346,7 @@ void FolderTree::currentChanged(const QModelIndex &current, const QModelIndex &p
     QTreeWidgetItem *node = itemFromIndex(current);
     if (!node)
         return;
-    Guarded(this, [this, node] {
+    CatchingExceptions([this, node] {
         aboutToSelect(node);
         announce(node);
     })();
@@ -379,8 +380,7 @@ void FolderTree::announce(QTreeWidgetItem *node)
 
     if (m_drive != m_lastDrive) {
         m_lastDrive = m_drive;
-        if (OnChangeDrv)
-            OnChangeDrv(this);
+        emit driveChanged(m_drive);
         if (!stillHere())
             return;
         if (m_volumeBox)
@@ -390,12 +390,10 @@ void FolderTree::announce(QTreeWidgetItem *node)
     }
     if (m_dirLabel)
         m_dirLabel->setText(DisplayFileName(m_directory));
-    if (OnChangeDir)
-        OnChangeDir(this);
+    emit directoryChanged(m_directory);
     if (!stillHere())
         return;
-    if (OnChange)
-        OnChange(this, node);
+    emit nodeAnnounced(node);
 }
 
 void FolderTree::setDrive(const QString &root)
@@ -461,7 +459,7 @@ void FolderTree::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QTreeWidget::mouseReleaseEvent(event);
-    Guarded(this, [this] { Click(); })();
+    CatchingExceptions([this] { Click(); })();
 }
 
 void FolderTree::Click()
@@ -478,8 +476,7 @@ void FolderTree::Click()
         s_lastClickedNode = m_currentNode;
         s_lastClickedOwner = this;
     }
-    if (OnClick)
-        OnClick(this);
+    emit leftClickHandled();
 }
 
 void FolderTree::forgetLastClicked()

@@ -7,13 +7,13 @@
 //
 //     auto *tree = new FolderTree(parent);
 //     tree->setVolumeBox(driveBox);
-//     tree->OnChangeDir = [&](QObject *) { fileList->setDirectory(tree->Directory()); };
+//     connect(tree, &FolderTree::directoryChanged, fileList, &FileListView::SetDirectory);
 //     // shown for the first time: the volumes are listed and the root of the
 //     // current folder's volume is announced.
 //     tree->setDrive(QStringLiteral("/media/usb"));  // moves to that volume's root
 
+#include "filelist/model/LetterCase.h"
 #include "foldertree/VolumeComboBox.h"
-#include "platform/qt/Application.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -22,28 +22,19 @@
 #include <QString>
 #include <QTreeWidget>
 
-#include <functional>
-
 class QLabel;
-
-// Letter case of folder names in the tree; volume nodes keep their root path.
-enum TDirCharCase { dbNormal, dbUpperCase, dbLowerCase };
-
-// The base control's change event: the tree and the node just announced.
-using TTVChangedEvent = std::function<void(QObject *Sender, QTreeWidgetItem *Node)>;
 
 class FolderTree : public QTreeWidget {
     Q_OBJECT
 public:
-    using TCharCase = TDirCharCase;
-
     explicit FolderTree(QWidget *parent = nullptr);
     ~FolderTree() override;
 
-    TDirCharCase CharCase() const { return m_charCase; }
+    // Letter case of folder names in the tree; volume nodes keep their root path.
+    LetterCase CharCase() const { return m_charCase; }
     // A different case builds the tree again (once it has been built): every
     // expansion is lost and the root of Drive is announced.
-    void setCharCase(TDirCharCase charCase);
+    void setCharCase(LetterCase charCase);
 
     // Full path of the current node: the root for a volume ("/", "/media/usb"),
     // otherwise without a trailing "/". Folder names that are not UTF-8 are
@@ -65,16 +56,6 @@ public:
     // Shows Directory on every announcement; a plain reference.
     QLabel *DirLabel() const { return m_dirLabel; }
     void setDirLabel(QLabel *label) { m_dirLabel = label; }
-
-    // A node was announced (selected, or clicked once more).
-    TNotifyEvent OnChangeDir;
-    // The announced node lies on another volume than the one announced last.
-    TNotifyEvent OnChangeDrv;
-    // Fired last for every announcement, with the node.
-    TTVChangedEvent OnChange;
-    // After every left click in the tree, once a second click has been handled.
-    // Only the left button selects; a right click leaves the selection alone.
-    TNotifyEvent OnClick;
 
     // Selects the node of folder `path` (absolute and clean), reading and
     // opening the folders on the way as a user would, and announces it.
@@ -98,7 +79,7 @@ public:
     const QMap<QString, QTreeWidgetItem *> &DriveNodes() const { return m_driveNodes; }
     // The node whose path Directory holds.
     QTreeWidgetItem *CurrentNode() const { return m_currentNode; }
-    // The volume last announced through OnChangeDrv.
+    // The volume last announced through driveChanged.
     const QString &LastDrive() const { return m_lastDrive; }
     // Icons of folder nodes, taken from the first folder of a scan one level
     // below a volume.
@@ -110,6 +91,18 @@ public:
     static bool DriveChanging() { return s_driveChanging; }
     // Shared by every tree: the node that was current at the last click.
     static QTreeWidgetItem *LastClickedNode() { return s_lastClickedNode; }
+
+signals:
+    // An announcement, in this order: the announced node lies on another
+    // volume than the one announced last (then the volume box follows) ...
+    void driveChanged(const QString &drive);
+    // ... a node was announced (selected, or clicked once more) ...
+    void directoryChanged(const QString &directory);
+    // ... and last, with the node.
+    void nodeAnnounced(QTreeWidgetItem *node);
+    // After every left click in the tree, once a second click has been handled.
+    // Only the left button selects; a right click leaves the selection alone.
+    void leftClickHandled();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -134,7 +127,7 @@ private:
     void collapsed(QTreeWidgetItem *node);
     void forgetLastClicked();
 
-    TDirCharCase m_charCase = dbNormal;
+    LetterCase m_charCase = LetterCase::Normal;
     QString m_directory;
     QString m_drive;
     QString m_lastDrive;

@@ -3,6 +3,7 @@
 #include "foldertree/FolderIcons.h"
 #include "platform/FileNames.h"
 #include "platform/Volumes.h"
+#include "platform/qt/Application.h"
 
 #include <QDir>
 
@@ -10,7 +11,7 @@ VolumeComboBox::VolumeComboBox(QWidget *parent)
     : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this,
-            Guarded(this, [this](int index) { indexChanged(index); }));
+            CatchingExceptions([this](int index) { indexChanged(index); }));
     BuildList();
 }
 
@@ -62,6 +63,5 @@ void VolumeComboBox::indexChanged(int index)
     if (root == m_drive)
         return;
     m_drive = root;
-    if (OnChange)
-        OnChange(this);
+    emit driveChanged(m_drive);
 }

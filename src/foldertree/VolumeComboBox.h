@@ -1,10 +1,8 @@
 #pragma once
 // The drive box: a drop-down list of the machine's volumes, each shown by its
 // root path with an icon of its kind. Its Drive is the chosen volume's root,
-// and OnChange fires whenever that changes, whether the user picked it or the
+// and driveChanged is emitted whenever that changes, whether the user picked it or the
 // program set it, so a directory tree and the box can follow each other.
-
-#include "platform/qt/Application.h"
 
 #include <QComboBox>
 #include <QString>
@@ -24,7 +22,8 @@ public:
     // Reads the volumes again, staying on Drive while it is still listed.
     void BuildList();
 
-    TNotifyEvent OnChange;
+signals:
+    void driveChanged(const QString &drive);
 
 private:
     void indexChanged(int index);

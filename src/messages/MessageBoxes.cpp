@@ -3,7 +3,7 @@
 #include "platform/Cursor.h"
 #include "platform/qt/Services.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,16 +18,13 @@ namespace {
 // the first EMsgError arrived (a caller caught it) sees this handler in place
 // and leaves it: the hook to go back to is not lost.
 struct OneShotHandler {
-    TExceptionEvent restore;
+    ExceptionHandler restore;
 
-    void operator()(QObject *, const Exception &) const
+    void operator()(const Exception &) const
     {
-        TApplication *application = Application();
-        if (!application)
-            return;
-        // Assigning the hook destroys this handler; nothing of it is used after.
-        TExceptionEvent previous = restore;
-        application->OnException = std::move(previous);
+        // Replacing the handler destroys this one; nothing of it is used after.
+        ExceptionHandler previous = restore;
+        PictaroApplication::setExceptionHandler(std::move(previous));
     }
 };
 
@@ -103,16 +100,18 @@ public:
     FormsDuringBox()
     {
         m_focus = QApplication::focusWidget();
-        if (TApplication *application = Application()) {
-            for (QWidget *form : application->Forms()) {
-                if (form->isEnabled()) {
-                    form->setEnabled(false);
-                    m_disabled.append(form);
-                }
-                if (form->isVisible() && form->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-                    setStaysOnTop(form, false);
-                    m_lowered.append(form);
-                }
+        for (QWidget *form : QApplication::topLevelWidgets()) {
+            // The program's windows and dialogs, not its menus and tips.
+            const Qt::WindowType type = form->windowType();
+            if (!form->isVisible() || (type != Qt::Window && type != Qt::Dialog))
+                continue;
+            if (form->isEnabled()) {
+                form->setEnabled(false);
+                m_disabled.append(form);
+            }
+            if (form->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+                setStaysOnTop(form, false);
+                m_lowered.append(form);
             }
         }
     }
@@ -210,24 +209,20 @@ QString FormatMessage(const QString &pattern, const QVariantList &args)
 
 MessageBoxes::MessageBoxes(QObject *owner) : QObject(owner)
 {
-    TApplication *application = Application();
-    if (!application)
-        return;
-    m_savedHook = application->OnException;
+    m_savedHandler = PictaroApplication::exceptionHandler();
     // The handler may outlive the component when components are destroyed out
     // of order; the exception is then reported the application's own way.
-    application->OnException = [self = QPointer<MessageBoxes>(this)](QObject *, const Exception &error) {
+    PictaroApplication::setExceptionHandler([self = QPointer<MessageBoxes>(this)](const Exception &error) {
         if (self)
             self->showException(error);
-        else if (TApplication *current = Application())
-            current->ShowException(error);
-    };
+        else
+            PictaroApplication::showException(error);
+    });
 }
 
 MessageBoxes::~MessageBoxes()
 {
-    if (TApplication *application = Application())
-        application->OnException = std::move(m_savedHook);
+    PictaroApplication::setExceptionHandler(std::move(m_savedHandler));
 }
 
 unsigned MessageBoxes::StyleOf(MsgType kind, bool showIcons)
@@ -273,15 +268,14 @@ int MessageBoxes::showBox(MsgType kind, int captionIndex, int messageIndex, cons
     const int result = showOverForms(message, caption, style, details);
 
     m_boxResult = result;
-    if (OnMessage)
-        OnMessage(this);
+    emit messageShown(result);
     if (kind == mbTerminate) {
-        if (TApplication *application = Application())
-            application->Terminate();
+        // The message loop ends once the current event has been handled.
+        QCoreApplication::exit(0);
     } else if (kind == mbError) {
-        TApplication *application = Application();
-        if (application && !application->OnException.target<OneShotHandler>())
-            application->OnException = OneShotHandler{application->OnException};
+        const ExceptionHandler current = PictaroApplication::exceptionHandler();
+        if (!current.target<OneShotHandler>())
+            PictaroApplication::setExceptionHandler(OneShotHandler{current});
         throw EMsgError();
     }
     return result;
@@ -290,8 +284,6 @@ int MessageBoxes::showBox(MsgType kind, int captionIndex, int messageIndex, cons
 int MessageBoxes::showOverForms(const QString &message, const QString &caption, unsigned style, const QString &details)
 {
     const FormsDuringBox forms;
-    if (TApplication *application = Application())
-        return application->MessageBox(message, caption, style, details);
     return Services::messageBox().show(nullptr, message, caption, style, details);
 }
 

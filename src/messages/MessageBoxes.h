@@ -1,7 +1,7 @@
 #pragma once
 // MessageBoxes: every message of the program reaches the user through this component,
 // in a modal box of one of ten kinds. It also takes over the application's
-// exception hook, so that an exception no command handles is shown in a stop
+// exception handler, so that an exception no command handles is shown in a stop
 // box and the program goes on.
 //
 // While a box is open the application's other forms are disabled and forms
@@ -52,7 +52,6 @@ public:
     QString BoxMessage;      // message when no message index applies
     QStringList Captions;    // further captions, by 1-based index
     QStringList Messages;    // further message templates, by 1-based index
-    TNotifyEvent OnMessage;  // called after every box shown; BoxResult holds its answer
 
     // The button code of the last box shown; 0 before the first.
     int BoxResult() const { return m_boxResult; }
@@ -77,13 +76,17 @@ public:
     // value plus buttons value, the buttons alone without icons.
     static unsigned StyleOf(MsgType kind, bool showIcons);
 
+signals:
+    // After every box shown, with its answer (BoxResult holds it too).
+    void messageShown(int boxResult);
+
 private:
     int showBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args, const QString &details);
     int showOverForms(const QString &message, const QString &caption, unsigned style, const QString &details);
     void showException(const Exception &error);
 
     int m_boxResult = 0;
-    TExceptionEvent m_savedHook;
+    ExceptionHandler m_savedHandler;
 };
 
 // Formats `pattern` with `args`: "%s" takes a string, "%d" an integer in

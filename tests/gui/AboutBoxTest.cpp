@@ -26,7 +26,7 @@ private:
 void TestAboutBox::init()
 {
     FakeServices::current().reset();
-    Application()->HelpFile = m_page;
+    PictaroApplication::setHelpFile(m_page);
 }
 
 void TestAboutBox::onlyTitleAndCommentsAreCentred()

@@ -113,8 +113,8 @@ private slots:
         writeBytes(m_stick + "/stick.ico", fixtures::MakeIcoFile({{1, fixtures::SolidDib(32, 8, qRgb(1, 2, 3))}}));
 
         m_home = std::make_unique<QTemporaryDir>();
-        Application()->SetExeName(m_home->filePath(QStringLiteral("pictaro")));
-        Application()->Title = QStringLiteral("Pictaro 1.0");
+        PictaroApplication::setExecutablePath(m_home->filePath(QStringLiteral("pictaro")));
+        PictaroApplication::setTitle(QStringLiteral("Pictaro 1.0"));
         writeBytes(m_home->filePath(QStringLiteral("pictaro.INI")), "[Options]\n");
         QDir::setCurrent(m_disk);
         qputenv("HOME", QFile::encodeName(m_disk));

@@ -318,7 +318,7 @@ void FileListViewTest::masksFilterTheFolder()
 {
     QFETCH(QString, mask);
     QFETCH(QStringList, expected);
-    box().SetViewOptions({fbShowIcons});
+    box().SetViewOptions({ViewOption::ShowIcons});
     box().SetDirectory(m_folder);
     box().SetFileMask(mask);
     QCOMPARE(captions(box()), expected);
@@ -328,10 +328,10 @@ void FileListViewTest::masksFilterTheFolder()
 
 void FileListViewTest::aFolderInTheMaskBecomesTheDirectory()
 {
-    box().SetViewOptions({fbShowIcons});
+    box().SetViewOptions({ViewOption::ShowIcons});
     box().SetDirectory(m_disk);
     int changes = 0;
-    box().OnChangeDir = [&](QObject *) { ++changes; };
+    connect(&box(), &FileListView::directoryChanged, this, [&] { ++changes; });
 
     box().SetFileMask(m_folder + QStringLiteral("/*.EXE"));
     QCOMPARE(box().Directory(), m_folder);
@@ -353,7 +353,7 @@ void FileListViewTest::aFolderInTheMaskBecomesTheDirectory()
 
 void FileListViewTest::anEmptyMaskListsNothingAndKeepsTheEntries()
 {
-    box().SetViewOptions({fbShowIcons});
+    box().SetViewOptions({ViewOption::ShowIcons});
     box().SetDirectory(m_folder);
     box().SetFileMask(QStringLiteral("*.dll"));
     writeFile(m_folder + QStringLiteral("/new.dll"));
@@ -376,16 +376,16 @@ void FileListViewTest::fileTypeSetsFilterByAttribute_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("default: hidden and system entries too")
-        << TFileType{ftNormal}.bits() << TFileType{ftNormal}.bits()
+        << FileAttributes{FileAttribute::Normal}.bits() << FileAttributes{FileAttribute::Normal}.bits()
         << QStringList{" ..", " .cache", " sub", ".hidden", "pipe", "plain"};
     QTest::newRow("volume label and directory are dropped: nothing")
-        << TFileType{ftVolumeID, ftDirectory}.bits() << quint8(0) << QStringList{};
+        << FileAttributes{FileAttribute::VolumeId, FileAttribute::Directory}.bits() << quint8(0) << QStringList{};
     QTest::newRow("hidden: files and folders that are")
-        << TFileType{ftHidden}.bits() << TFileType{ftHidden}.bits() << QStringList{" .cache", ".hidden"};
-    QTest::newRow("system: the pipe") << TFileType{ftSystem}.bits() << TFileType{ftSystem}.bits()
+        << FileAttributes{FileAttribute::Hidden}.bits() << FileAttributes{FileAttribute::Hidden}.bits() << QStringList{" .cache", ".hidden"};
+    QTest::newRow("system: the pipe") << FileAttributes{FileAttribute::System}.bits() << FileAttributes{FileAttribute::System}.bits()
                                       << QStringList{"pipe"};
-    QTest::newRow("archive: regular files") << TFileType{ftArchive, ftDirectory}.bits()
-                                            << TFileType{ftArchive}.bits() << QStringList{".hidden", "plain"};
+    QTest::newRow("archive: regular files") << FileAttributes{FileAttribute::Archive, FileAttribute::Directory}.bits()
+                                            << FileAttributes{FileAttribute::Archive}.bits() << QStringList{".hidden", "plain"};
 }
 
 void FileListViewTest::fileTypeSetsFilterByAttribute()
@@ -402,7 +402,7 @@ void FileListViewTest::fileTypeSetsFilterByAttribute()
 
     box().SetFileMask(QStringLiteral("*"));
     box().SetDirectory(folder);
-    box().SetFileType(TFileType::fromBits(fileType));
+    box().SetFileType(FileAttributes::fromBits(fileType));
     QCOMPARE(box().FileType().bits(), stored);
     QCOMPARE(captions(box()), expected);
 }
@@ -411,7 +411,7 @@ void FileListViewTest::charCaseChangesCaptionsNotNames()
 {
     box().SetFileMask(QStringLiteral("setup.exe"));
     box().SetDirectory(m_folder);
-    box().SetCharCase(fbUpperCase);
+    box().SetCharCase(LetterCase::Upper);
     QCOMPARE(captions(box()), (QStringList{" ..", " SUB", "SETUP.EXE"}));
 
     // The caption is how the name is shown; the file is still "setup.exe",
@@ -419,7 +419,7 @@ void FileListViewTest::charCaseChangesCaptionsNotNames()
     itemByCaption(box(), QStringLiteral("SETUP.EXE"))->SetSelected(true);
     QCOMPARE(box().FileName(), m_folder + QStringLiteral("/setup.exe"));
 
-    box().SetCharCase(fbLowerCase);
+    box().SetCharCase(LetterCase::Lower);
     QCOMPARE(captions(box()), (QStringList{" ..", " sub", "setup.exe"}));
     box().SetFileMask(QStringLiteral("SETUP2.EXE"));
     QCOMPARE(captions(box()), (QStringList{" ..", " sub", "setup2.exe"}));
@@ -431,10 +431,10 @@ void FileListViewTest::columnsFollowTheViewOptions_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QList<int>>("widths");
 
-    QTest::newRow("icons only") << TViewOptions{fbShowIcons}.bits() << QStringList{"Name"} << QList<int>{125};
+    QTest::newRow("icons only") << ViewOptionSet{ViewOption::ShowIcons}.bits() << QStringList{"Name"} << QList<int>{125};
     QTest::newRow("all") << kAllViewOptions.bits() << QStringList{"Name", "Size", "Type", "Date Time"}
                          << QList<int>{125, 60, 125, 100};
-    QTest::newRow("type and time") << TViewOptions{fbShowType, fbShowTime}.bits()
+    QTest::newRow("type and time") << ViewOptionSet{ViewOption::ShowType, ViewOption::ShowTime}.bits()
                                    << QStringList{"Name", "Type", "Date Time"} << QList<int>{125, 125, 100};
 }
 
@@ -443,8 +443,8 @@ void FileListViewTest::columnsFollowTheViewOptions()
     QFETCH(quint8, options);
     QFETCH(QStringList, names);
     QFETCH(QList<int>, widths);
-    box().SetViewOptions(TViewOptions{fbShowFolders}); // a change either way
-    box().SetViewOptions(TViewOptions::fromBits(options));
+    box().SetViewOptions(ViewOptionSet{ViewOption::ShowFolders}); // a change either way
+    box().SetViewOptions(ViewOptionSet::fromBits(options));
     showBox();
 
     QStringList shownNames;
@@ -481,19 +481,19 @@ void FileListViewTest::reportColumnsHoldSizeTypeAndTime()
     QCOMPARE(size.data().toString(), QStringLiteral("5"));
 
     // Only the columns switched on, in order.
-    box().SetViewOptions({fbShowIcons, fbShowFolders, fbShowTime});
+    box().SetViewOptions({ViewOption::ShowIcons, ViewOption::ShowFolders, ViewOption::ShowTime});
     QCOMPARE(itemByCaption(box(), QStringLiteral("five.qqzz"))->SubItems(), QStringList{file[2]});
 }
 
 void FileListViewTest::directorySetterCases()
 {
-    box().SetViewOptions({fbShowIcons});
+    box().SetViewOptions({ViewOption::ShowIcons});
     box().SetFileMask(QStringLiteral("*.dll"));
     int changes = 0;
-    box().OnChangeDir = [&](QObject *sender) {
-        QCOMPARE(sender, &box());
+    connect(&box(), &FileListView::directoryChanged, this, [&](const QString &directory) {
+        QCOMPARE(directory, box().Directory());
         ++changes;
-    };
+    });
 
     box().SetDirectory(m_folder + QStringLiteral("/sub/.."));
     QCOMPARE(box().Directory(), m_folder);
@@ -536,22 +536,29 @@ void FileListViewTest::directoryGuardStopsAssignmentsWhileNotifying()
     FileListView other;
     other.SetDirectory(m_disk);
     QStringList seen;
-    box().OnChangeDir = [&](QObject *) {
+    const QMetaObject::Connection echo = connect(&box(), &FileListView::directoryChanged, this, [&] {
         QVERIFY(FileListView::DirectoryGuard());
         seen.append(box().Directory());
         // Both assignments come back while the guard is up and are ignored.
         box().SetDirectory(m_disk);
         other.SetDirectory(m_folder);
-    };
+    });
     box().SetDirectory(m_folder);
     QCOMPARE(seen, QStringList{m_folder});
     QCOMPARE(box().Directory(), m_folder);
     QCOMPARE(other.Directory(), m_disk);
     QVERIFY(!FileListView::DirectoryGuard());
 
-    // A handler that fails: the guard is down again, the error travels on.
-    box().OnChangeDir = [](QObject *) { throw std::runtime_error("handler failed"); };
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, box().SetDirectory(m_disk));
+    // A handler that fails: its error reaches the exception handler, and the
+    // guard is down again.
+    disconnect(echo);
+    QStringList errors;
+    PictaroApplication::setExceptionHandler([&](const Exception &error) { errors << error.Message(); });
+    connect(&box(), &FileListView::directoryChanged, this,
+            CatchingExceptions([] { throw std::runtime_error("handler failed"); }));
+    box().SetDirectory(m_disk);
+    PictaroApplication::setExceptionHandler(nullptr);
+    QCOMPARE(errors, QStringList{"handler failed"});
     QVERIFY(!FileListView::DirectoryGuard());
     other.SetDirectory(m_folder);
     QCOMPARE(other.Directory(), m_folder);
@@ -577,7 +584,7 @@ void FileListViewTest::dirListLinkFollowsAndEndsWithTheList()
 
     // While loading, neither the list nor the handler hears of it.
     int changes = 0;
-    box().OnChangeDir = [&](QObject *) { ++changes; };
+    connect(&box(), &FileListView::directoryChanged, this, [&] { ++changes; });
     box().SetLoading(true);
     box().SetDirectory(m_folder);
     box().SetLoading(false);
@@ -601,8 +608,8 @@ void FileListViewTest::aVolumeRootOffersParentThenTheDriveList()
     QCOMPARE(box().FileCount(), 3);
 
     int dblClicks = 0;
-    box().OnDblClick = [&](QObject *) { ++dblClicks; };
-    box().SetViewOptions(kAllViewOptions.without(fbChangeDir));
+    connect(&box(), &FileListView::fileDoubleClicked, this, [&] { ++dblClicks; });
+    box().SetViewOptions(kAllViewOptions.without(ViewOption::ChangeDir));
     doubleClick(itemByCaption(box(), QStringLiteral(" ..")));
     QCOMPARE(box().Directory(), m_disk);
     QCOMPARE(dblClicks, 1);
@@ -623,7 +630,7 @@ void FileListViewTest::aVolumeRootOffersParentThenTheDriveList()
     QCOMPARE(dblClicks, 1);
 
     // Without folders there is no way up, and no drive list.
-    box().SetViewOptions({fbShowIcons, fbChangeDir});
+    box().SetViewOptions({ViewOption::ShowIcons, ViewOption::ChangeDir});
     QCOMPARE(captions(box()), QStringList{"disc.exe"});
     box().SetDrive(QString());
     QCOMPARE(captions(box()), QStringList{"disc.exe"});
@@ -664,17 +671,16 @@ void FileListViewTest::selectionIsTrackedInFileNameAndTheEdit()
 
     QStringList fileNamesSeen;
     QList<FileListItem *> itemsSeen;
-    box().OnChange = [&](QObject *sender, FileListItem *item, TItemChange change) {
-        QCOMPARE(sender, &box());
-        QCOMPARE(change, ctState);
+    connect(&box(), &FileListView::itemChanged, this, [&](FileListItem *item, ItemChange change) {
+        QCOMPARE(change, ItemChange::State);
         fileNamesSeen.append(box().FileName());
         itemsSeen.append(item);
-    };
+    });
 
     FileListItem *setup = itemByCaption(box(), QStringLiteral("setup.exe"));
     FileListItem *lib = itemByCaption(box(), QStringLiteral("lib.dll"));
     setup->SetSelected(true);
-    QCOMPARE(fileNamesSeen, QStringList{m_folder + "/setup.exe"}); // up to date when OnChange runs
+    QCOMPARE(fileNamesSeen, QStringList{m_folder + "/setup.exe"}); // up to date when itemChanged is emitted
     QCOMPARE(itemsSeen, QList<FileListItem *>{setup});
     QCOMPARE(edit.text(), QStringLiteral("setup.exe"));
 
@@ -723,7 +729,7 @@ void FileListViewTest::aRefillKeepsTheEditText()
     QCOMPARE(edit.text(), QStringLiteral("setup.exe"));
 
     int changes = 0;
-    box().OnChange = [&](QObject *, FileListItem *, TItemChange) { ++changes; };
+    connect(&box(), &FileListView::itemChanged, this, [&] { ++changes; });
     box().FillFileList();
     QCOMPARE(box().SelCount(), 0);
     QCOMPARE(box().Selected(), nullptr);
@@ -745,7 +751,7 @@ void FileListViewTest::aRefillKeepsTheEditText()
 void FileListViewTest::theSelectionBandCoversTheWholeRow()
 {
     // As the main window has it: one name column, narrower than the list.
-    box().SetViewOptions({fbShowIcons});
+    box().SetViewOptions({ViewOption::ShowIcons});
     box().SetFileMask(QStringLiteral("*"));
     box().SetDirectory(m_folder);
     showBox();
@@ -766,7 +772,7 @@ void FileListViewTest::theViewShowsTheSelectionTheListHolds()
     // As the main window has it: a click on a selected item edits nothing.
     box().SetMultiSelect(true);
     box().SetReadOnly(true);
-    box().SetViewOptions({fbShowIcons});
+    box().SetViewOptions({ViewOption::ShowIcons});
     box().SetFileMask(QStringLiteral("*"));
     box().SetDirectory(m_folder);
     const auto viewRows = [&] { return viewSelectedRows(box()); };
@@ -800,7 +806,7 @@ void FileListViewTest::theViewShowsTheSelectionTheListHolds()
 
     // Ctrl+A in the view: every item, one change each.
     int changes = 0;
-    box().OnChange = [&](QObject *, FileListItem *, TItemChange) { ++changes; };
+    connect(&box(), &FileListView::itemChanged, this, [&] { ++changes; });
     box().setFocus();
     QTest::keyClick(&box(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(box().SelCount(), box().ItemCount());
@@ -819,7 +825,7 @@ void FileListViewTest::twentyThousandFilesSelectedAndWalked()
     // As the main window has the list.
     box().SetMultiSelect(true);
     box().SetReadOnly(true);
-    box().SetViewOptions({fbShowIcons});
+    box().SetViewOptions({ViewOption::ShowIcons});
     box().SetFileMask(QStringLiteral("*.exe;*.dll"));
     box().SetDirectory(folder);
     showBox();
@@ -830,10 +836,10 @@ void FileListViewTest::twentyThousandFilesSelectedAndWalked()
     // and FileName the first item's all along.
     int changes = 0;
     QSet<QString> fileNames;
-    box().OnChange = [&](QObject *, FileListItem *, TItemChange) {
+    connect(&box(), &FileListView::itemChanged, this, [&] {
         ++changes;
         fileNames.insert(box().FileName());
-    };
+    });
     for (FileListItem *item = box().GetNextItem(nullptr, false); item; item = box().GetNextItem(item, false))
         item->SetSelected(true);
     QCOMPARE(changes, files);
@@ -867,7 +873,7 @@ void FileListViewTest::enterInTheLinkedEditAppliesTheMask()
 {
     QLineEdit edit;
     QSignalSpy returns(&edit, &QLineEdit::returnPressed);
-    box().SetViewOptions({fbShowIcons});
+    box().SetViewOptions({ViewOption::ShowIcons});
     box().SetDirectory(m_folder);
     box().SetFileEdit(&edit);
     QCOMPARE(box().FileEdit(), &edit);
@@ -901,34 +907,31 @@ void FileListViewTest::doubleClickChangesFolderOrOpensTheFile()
     box().SetDirectory(m_folder);
     showBox();
     int dblClicks = 0;
-    box().OnDblClick = [&](QObject *sender) {
-        QCOMPARE(sender, &box());
-        ++dblClicks;
-    };
+    connect(&box(), &FileListView::fileDoubleClicked, this, [&] { ++dblClicks; });
     auto &opened = FakeServices::current().desktop.requests;
 
-    // A folder with fbChangeDir: into it, and OnDblClick stays quiet.
+    // A folder with ViewOption::ChangeDir: into it, and no fileDoubleClicked.
     doubleClick(itemByCaption(box(), QStringLiteral(" sub")));
     QCOMPARE(box().Directory(), m_folder + QStringLiteral("/sub"));
     QCOMPARE(dblClicks, 0);
     doubleClick(itemByCaption(box(), QStringLiteral(" ..")));
     QCOMPARE(box().Directory(), m_folder);
 
-    // A file with fbOpenFile: opened, then OnDblClick.
+    // A file with ViewOption::OpenFile: opened, then fileDoubleClicked.
     doubleClick(itemByCaption(box(), QStringLiteral("setup.exe")));
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(m_folder + QStringLiteral("/setup.exe"))});
     QCOMPARE(dblClicks, 1);
 
-    // Without fbOpenFile and fbChangeDir, as the main window has it: only
-    // OnDblClick, for a file and a folder alike.
-    box().SetViewOptions({fbShowIcons, fbShowFolders});
+    // Without ViewOption::OpenFile and ViewOption::ChangeDir, as the main window has it: only
+    // fileDoubleClicked, for a file and a folder alike.
+    box().SetViewOptions({ViewOption::ShowIcons, ViewOption::ShowFolders});
     doubleClick(itemByCaption(box(), QStringLiteral("setup.exe")));
     doubleClick(itemByCaption(box(), QStringLiteral(" sub")));
     QCOMPARE(dblClicks, 3);
     QCOMPARE(opened.size(), 1);
     QCOMPARE(box().Directory(), m_folder);
 
-    // Nothing selected (a click on empty space): OnDblClick alone.
+    // Nothing selected (a click on empty space): fileDoubleClicked alone.
     box().clearSelection();
     QTest::mouseDClick(box().viewport(), Qt::LeftButton, {}, QPoint(5, box().viewport()->height() - 5));
     QCOMPARE(dblClicks, 4);
@@ -941,7 +944,7 @@ void FileListViewTest::doubleClickActsOnTheSelectedItem()
     box().SetDirectory(m_folder);
     showBox();
     QStringList namesAtDblClick;
-    box().OnDblClick = [&](QObject *) { namesAtDblClick.append(box().FileName()); };
+    connect(&box(), &FileListView::fileDoubleClicked, this, [&] { namesAtDblClick.append(box().FileName()); });
 
     // Two files selected; a double click on the second keeps both selected
     // (Ctrl held) and acts on the first in list order.
@@ -960,14 +963,14 @@ void FileListViewTest::doubleClickActsOnTheSelectedItem()
 void FileListViewTest::onlyTheLeftAndRightButtonsAct()
 {
     box().SetMultiSelect(true);
-    box().SetViewOptions({fbShowIcons});
+    box().SetViewOptions({ViewOption::ShowIcons});
     box().SetFileMask(QStringLiteral("*.exe"));
     box().SetDirectory(m_folder);
     showBox();
     int dblClicks = 0;
     int changes = 0;
-    box().OnDblClick = [&](QObject *) { ++dblClicks; };
-    box().OnChange = [&](QObject *, FileListItem *, TItemChange) { ++changes; };
+    connect(&box(), &FileListView::fileDoubleClicked, this, [&] { ++dblClicks; });
+    connect(&box(), &FileListView::itemChanged, this, [&] { ++changes; });
     FileListItem *setup = itemByCaption(box(), QStringLiteral("setup.exe"));
     FileListItem *other = itemByCaption(box(), QStringLiteral("SETUP2.EXE"));
     setup->SetSelected(true);
@@ -1055,7 +1058,8 @@ void FileListViewTest::renameInPlace()
     box().SetDirectory(m_folder);
     showBox();
     int textChanges = 0;
-    box().OnChange = [&](QObject *, FileListItem *, TItemChange change) { textChanges += change == ctText; };
+    connect(&box(), &FileListView::itemChanged, this,
+            [&](FileListItem *, ItemChange change) { textChanges += change == ItemChange::Text; });
 
     FileListItem *item = itemByCaption(box(), QStringLiteral("setup.exe"));
     item->SetSelected(true);
@@ -1150,7 +1154,7 @@ void FileListViewTest::iconsAreAskedOnlyForDrawnRows()
     CountingIcons icons;
     SystemIcons::setService(&icons);
 
-    box().SetViewOptions({fbShowIcons});
+    box().SetViewOptions({ViewOption::ShowIcons});
     box().SetFileMask(QStringLiteral("*.exe"));
     box().SetDirectory(m_folder);
     QCOMPARE(box().ItemCount(), 502);
@@ -1171,7 +1175,7 @@ void FileListViewTest::ownIconsComeAfterTheListing()
         writeFile(m_folder + QStringLiteral("/red%1.ico").arg(i),
                   fixtures::MakeIcoFile({{1, fixtures::SolidDib(32, 24, 0xFFFF0000)}}));
     }
-    box().SetViewOptions({fbShowIcons});
+    box().SetViewOptions({ViewOption::ShowIcons});
     box().SetFileMask(QStringLiteral("red*.ico"));
     box().SetDirectory(m_folder);
     QSignalSpy changed(box().model(), &QAbstractItemModel::dataChanged);
@@ -1197,7 +1201,7 @@ void FileListViewTest::iconsThatComeRedrawTheirRowsInView()
     CountingIcons icons;
     SystemIcons::setService(&icons);
     const auto restoreIcons = qScopeGuard([] { SystemIcons::setService(nullptr); });
-    box().SetViewOptions({fbShowIcons});
+    box().SetViewOptions({ViewOption::ShowIcons});
     box().SetFileMask(QStringLiteral("many*.exe"));
     box().SetDirectory(m_folder);
     showBox();
@@ -1222,7 +1226,7 @@ void FileListViewTest::iconsThatComeRedrawTheirRowsInView()
     box().hide();
     emit SystemIcons::events().iconsChanged({second});
     box().show();
-    box().SetViewOptions({fbShowSize});
+    box().SetViewOptions({ViewOption::ShowSize});
     emit SystemIcons::events().iconsChanged({first});
     QCOMPARE(iconRows(changed), QList<int>{});
 }

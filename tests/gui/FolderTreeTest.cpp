@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-Q_DECLARE_METATYPE(TDirCharCase)
+Q_DECLARE_METATYPE(LetterCase)
 
 class FolderTreeTest : public QObject {
     Q_OBJECT
@@ -47,7 +47,7 @@ private slots:
     void foldersThatAreNotUtf8KeepTheirBytes();
     void longNamesScrollSideways();
     void otherVolumesAreReadWhenSelectedWithData();
-    void driveBoxListsVolumesAndFiresOnChange();
+    void driveBoxListsVolumesAndSignalsChanges();
     void handlerErrorsReachTheHook();
 
 private:
@@ -73,7 +73,7 @@ private:
 void FolderTreeTest::init()
 {
     FakeServices::current().reset();
-    Application()->OnException = nullptr;
+    PictaroApplication::setExceptionHandler(nullptr);
     m_log.clear();
     m_savedCurrent = QDir::currentPath();
 
@@ -97,7 +97,7 @@ void FolderTreeTest::cleanup()
     m_tree.reset();
     m_driveBox.reset();
     m_label.reset();
-    Application()->OnException = nullptr;
+    PictaroApplication::setExceptionHandler(nullptr);
     QDir::setCurrent(m_savedCurrent);
     m_volumes.reset();
     SetScreenCursor(crDefault);
@@ -107,17 +107,16 @@ FolderTree &FolderTreeTest::showTree(const std::function<void(FolderTree &)> &se
 {
     m_tree = std::make_unique<FolderTree>();
     FolderTree &tree = *m_tree;
-    tree.OnChangeDrv = [this, &tree](QObject *sender) {
-        QCOMPARE(sender, &tree);
-        m_log << "drv " + rel(tree.Drive());
-    };
-    tree.OnChangeDir = [this, &tree](QObject *sender) {
-        QCOMPARE(sender, &tree);
-        m_log << "dir " + rel(tree.Directory());
-    };
-    tree.OnChange = [this, &tree](QObject *, QTreeWidgetItem *node) {
-        m_log << "change " + rel(tree.NodePath(node));
-    };
+    connect(&tree, &FolderTree::driveChanged, this, [this, &tree](const QString &drive) {
+        QCOMPARE(drive, tree.Drive());
+        m_log << "drv " + rel(drive);
+    });
+    connect(&tree, &FolderTree::directoryChanged, this, [this, &tree](const QString &directory) {
+        QCOMPARE(directory, tree.Directory());
+        m_log << "dir " + rel(directory);
+    });
+    connect(&tree, &FolderTree::nodeAnnounced, this,
+            [this, &tree](QTreeWidgetItem *node) { m_log << "change " + rel(tree.NodePath(node)); });
     if (setup)
         setup(tree);
     tree.resize(300, 400);
@@ -237,10 +236,10 @@ void FolderTreeTest::driveChangeAnnouncesTheRootTwice()
     m_driveBox = std::make_unique<VolumeComboBox>();
     FolderTree &tree = showTree([&](FolderTree &t) { t.setVolumeBox(m_driveBox.get()); });
     // Wired as the main window wires them: the drive box moves the tree.
-    m_driveBox->OnChange = [&](QObject *) {
+    connect(m_driveBox.get(), &VolumeComboBox::driveChanged, this, [&](const QString &drive) {
         ++driveBoxChanges;
-        tree.setDrive(m_driveBox->Drive());
-    };
+        tree.setDrive(drive);
+    });
     m_log.clear();
 
     // The second announcement comes after the drive box has followed.
@@ -276,10 +275,10 @@ void FolderTreeTest::driveBoxPickMovesTheTreeOnce()
     int driveBoxChanges = 0;
     m_driveBox = std::make_unique<VolumeComboBox>();
     FolderTree &tree = showTree([&](FolderTree &t) { t.setVolumeBox(m_driveBox.get()); });
-    m_driveBox->OnChange = [&](QObject *) {
+    connect(m_driveBox.get(), &VolumeComboBox::driveChanged, this, [&](const QString &drive) {
         ++driveBoxChanges;
-        tree.setDrive(m_driveBox->Drive());
-    };
+        tree.setDrive(drive);
+    });
     m_log.clear();
 
     // The user moves down one entry in the drive box: from c to d.
@@ -296,10 +295,10 @@ void FolderTreeTest::folderOnAnotherVolumeMovesTheDriveBoxOnly()
     int driveBoxChanges = 0;
     m_driveBox = std::make_unique<VolumeComboBox>();
     FolderTree &tree = showTree([&](FolderTree &t) { t.setVolumeBox(m_driveBox.get()); });
-    m_driveBox->OnChange = [&](QObject *) {
+    connect(m_driveBox.get(), &VolumeComboBox::driveChanged, this, [&](const QString &drive) {
         ++driveBoxChanges;
-        tree.setDrive(m_driveBox->Drive());
-    };
+        tree.setDrive(drive);
+    });
     node("c")->setExpanded(true);
     m_log.clear();
 
@@ -319,22 +318,22 @@ void FolderTreeTest::folderOnAnotherVolumeMovesTheDriveBoxOnly()
 
 void FolderTreeTest::foldersStandInByteOrderInTheirCase_data()
 {
-    QTest::addColumn<TDirCharCase>("charCase");
+    QTest::addColumn<LetterCase>("charCase");
     QTest::addColumn<QStringList>("expected");
 
     // '_' sorts after the letters once they are upper-cased; names that
     // differ only in case are both listed.
-    QTest::newRow("normal") << dbNormal
+    QTest::newRow("normal") << LetterCase::Normal
                             << QStringList({"Alpha", "alpha", "beta", "gamma", "Zeta", "_x"});
-    QTest::newRow("upper") << dbUpperCase
+    QTest::newRow("upper") << LetterCase::Upper
                            << QStringList({"ALPHA", "ALPHA", "BETA", "GAMMA", "ZETA", "_X"});
-    QTest::newRow("lower") << dbLowerCase
+    QTest::newRow("lower") << LetterCase::Lower
                            << QStringList({"alpha", "alpha", "beta", "gamma", "zeta", "_x"});
 }
 
 void FolderTreeTest::foldersStandInByteOrderInTheirCase()
 {
-    QFETCH(TDirCharCase, charCase);
+    QFETCH(LetterCase, charCase);
     QFETCH(QStringList, expected);
     const QString root = m_volumes->add(QStringLiteral("f"), VolumeKind::Fixed);
     for (const char *name : {"beta", "Alpha", "gamma", "_x", "Zeta", "alpha", ".config"})
@@ -361,7 +360,7 @@ void FolderTreeTest::charCaseChangeBuildsTheTreeAgain()
     tree.setCurrentItem(node("c/Windows/System"));
     m_log.clear();
 
-    tree.setCharCase(dbUpperCase);
+    tree.setCharCase(LetterCase::Upper);
     QCOMPARE(childTexts(node("c")), QStringList({"WINDOWS", "WORK"}));
     QCOMPARE(node("c/Windows")->childCount(), 0); // the expansion is gone
     // Back on the volume's root, announced without a drive change.
@@ -370,7 +369,7 @@ void FolderTreeTest::charCaseChangeBuildsTheTreeAgain()
     QCOMPARE(tree.topLevelItem(1)->text(0), at("c"));
 
     m_log.clear();
-    tree.setCharCase(dbUpperCase);
+    tree.setCharCase(LetterCase::Upper);
     QVERIFY(m_log.isEmpty());
 }
 
@@ -408,7 +407,7 @@ void FolderTreeTest::expansionReadsOneLevelAheadAndKeepsWhatIsListed()
 void FolderTreeTest::secondClickAnnouncesAgain()
 {
     int clicks = 0;
-    FolderTree &tree = showTree([&](FolderTree &t) { t.OnClick = [&](QObject *) { ++clicks; }; });
+    FolderTree &tree = showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
     node("c")->setExpanded(true);
     m_log.clear();
 
@@ -435,7 +434,7 @@ void FolderTreeTest::secondClickAnnouncesAgain()
 void FolderTreeTest::onlyALeftClickSelects()
 {
     int clicks = 0;
-    FolderTree &tree = showTree([&](FolderTree &t) { t.OnClick = [&](QObject *) { ++clicks; }; });
+    FolderTree &tree = showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
     node("c")->setExpanded(true);
     click(node("c/Work"));
     m_log.clear();
@@ -475,7 +474,7 @@ void FolderTreeTest::onlyALeftClickSelects()
 void FolderTreeTest::collapsingAroundTheSelectionSelectsTheCollapsedNode()
 {
     int clicks = 0;
-    FolderTree &tree = showTree([&](FolderTree &t) { t.OnClick = [&](QObject *) { ++clicks; }; });
+    FolderTree &tree = showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
     node("c")->setExpanded(true);
     node("c/Windows")->setExpanded(true);
     tree.setCurrentItem(node("c/Windows/System"));
@@ -531,7 +530,7 @@ void FolderTreeTest::foldersThatAreNotUtf8KeepTheirBytes()
 
     FolderTree &tree = showTree([&](FolderTree &t) {
         t.setDirLabel(m_label.get());
-        t.setCharCase(dbUpperCase);
+        t.setCharCase(LetterCase::Upper);
     });
     QTreeWidgetItem *volume = node("f");
     QVERIFY(volume);
@@ -607,14 +606,14 @@ void FolderTreeTest::otherVolumesAreReadWhenSelectedWithData()
     QCOMPARE(childTexts(node("a")), QStringList({"Docs"}));
 }
 
-void FolderTreeTest::driveBoxListsVolumesAndFiresOnChange()
+void FolderTreeTest::driveBoxListsVolumesAndSignalsChanges()
 {
     VolumeComboBox box;
     int changes = 0;
-    box.OnChange = [&](QObject *sender) {
-        QCOMPARE(sender, &box);
+    connect(&box, &VolumeComboBox::driveChanged, this, [&](const QString &drive) {
+        QCOMPARE(drive, box.Drive());
         ++changes;
-    };
+    });
 
     QStringList entries;
     for (int i = 0; i < box.count(); ++i)
@@ -646,12 +645,11 @@ void FolderTreeTest::driveBoxListsVolumesAndFiresOnChange()
 void FolderTreeTest::handlerErrorsReachTheHook()
 {
     QStringList errors;
-    Application()->OnException = [&](QObject *, const Exception &error) {
-        errors << error.Message();
-    };
+    PictaroApplication::setExceptionHandler([&](const Exception &error) { errors << error.Message(); });
 
-    FolderTree &tree = showTree([](FolderTree &t) {
-        t.OnChangeDir = [](QObject *) { throw Exception(QStringLiteral("no listing")); };
+    FolderTree &tree = showTree([this](FolderTree &t) {
+        connect(&t, &FolderTree::directoryChanged, this,
+                CatchingExceptions([] { throw Exception(QStringLiteral("no listing")); }));
     });
     QCOMPARE(errors, QStringList({"no listing"}));
     QCOMPARE(tree.Directory(), at("c"));

@@ -177,8 +177,8 @@ private slots:
         files().chosenTypes = {0, 1};
         form().SaveIconAsIco(nullptr);
         form().SaveIconAsIco(nullptr);
-        QCOMPARE(files().requests[0].filter,
-                 QStringLiteral("Icon (*.ico)|*.ico|Icon with every image of its file (*.ico)|*.ico"));
+        QCOMPARE(files().requests[0].nameFilters,
+                 QStringList({"Icon (*.ico)", "Icon with every image of its file (*.ico)"}));
         QCOMPARE(files().requests[0].filterIndex, 0);
         QCOMPARE(ReadFile(path("own.ico")).size(), 766);
         QCOMPARE(ReadFile(path("whole.ico")), MakeIcoFile(images));
@@ -188,8 +188,8 @@ private slots:
         files().chosenTypes = {0, 1};
         form().SaveIconAsBmp(nullptr);
         form().SaveIconAsBmp(nullptr);
-        QCOMPARE(files().requests[2].filter,
-                 QStringLiteral("Bitmap (*.bmp)|*.bmp|PNG of its largest image (*.png)|*.png"));
+        QCOMPARE(files().requests[2].nameFilters,
+                 QStringList({"Bitmap (*.bmp)", "PNG of its largest image (*.png)"}));
         QVERIFY(ReadFile(path("own.bmp")).startsWith("BM"));
         const QByteArray png = ReadFile(path("large.png"));
         if (largestAsBitmap) {
@@ -227,8 +227,8 @@ private slots:
             files().answers = {path("own"), path("own")};
             form().SaveIconAsIco(nullptr);
             form().SaveIconAsBmp(nullptr);
-            QCOMPARE(files().requests[0].filter, QStringLiteral("Icon (*.ico)|*.ico"));
-            QCOMPARE(files().requests[1].filter, QStringLiteral("Bitmap (*.bmp)|*.bmp"));
+            QCOMPARE(files().requests[0].nameFilters, QStringList{"Icon (*.ico)"});
+            QCOMPARE(files().requests[1].nameFilters, QStringList{"Bitmap (*.bmp)"});
             form().CopyIconToClipboard(nullptr);
             QVERIFY(FakeServices::current().clipboard.pngs.last().isEmpty());
         }

@@ -67,7 +67,7 @@ private slots:
         m_text = m_text.simplified();
 
         FakeServices::current().reset();
-        Application()->SetExeName(m_dir.filePath(QStringLiteral("pictaro")));
+        PictaroApplication::setExecutablePath(m_dir.filePath(QStringLiteral("pictaro")));
         m_form = std::make_unique<MainWindow>();
     }
 

@@ -153,8 +153,8 @@ private slots:
     {
         FakeServices::current().reset();
         m_dir = std::make_unique<QTemporaryDir>();
-        Application()->SetExeName(path(QStringLiteral("pictaro")));
-        Application()->Title = Title;
+        PictaroApplication::setExecutablePath(path(QStringLiteral("pictaro")));
+        PictaroApplication::setTitle(Title);
         writeBytes(path(QStringLiteral("pictaro.INI")), "[Options]\n");
         m_form = std::make_unique<MainWindow>();
         m_form->WindowActivated(m_form.get());
@@ -402,8 +402,8 @@ private slots:
         const QByteArray saved = ReadFile(path("library.ics"));
         QCOMPARE(saved, CollectionFile({recordOf(qRgb(255, 0, 0)), recordOf(qRgb(0, 0, 255))}));
         QCOMPARE(files().requests[0].title, QStringLiteral("Save Icon Collection as ..."));
-        QCOMPARE(files().requests[0].defaultExt, QStringLiteral("ics"));
-        QCOMPARE(files().requests[0].filter, QStringLiteral("Icon Collection (*.ics)|*.ics|All files (*.*)|*.*"));
+        QCOMPARE(files().requests[0].defaultSuffix, QStringLiteral("ics"));
+        QCOMPARE(files().requests[0].nameFilters, QStringList({"Icon Collection (*.ics)", "All files (*)"}));
     }
 
     void savingAnEmptiedPanelWritesTheTrailerAlone()
@@ -559,7 +559,7 @@ private slots:
         files().answers = {path("copy")};
         form().SaveIconAsIco(nullptr);
         QCOMPARE(ReadFile(path("copy.ico")), record);
-        QCOMPARE(files().requests.last().filter, QStringLiteral("Icon (*.ico)|*.ico"));
+        QCOMPARE(files().requests.last().nameFilters, QStringList{"Icon (*.ico)"});
 
         // An extracted icon is written as a 766-byte, 16-colour record.
         TIcon drawn;
@@ -577,8 +577,8 @@ private slots:
         form().SelectedIcon = append(qRgb(0, 0, 200));
         files().answers = {path("picture")};
         form().MenuItem("SaveAsBmpItem")->trigger();
-        QCOMPARE(files().requests.last().filter, QStringLiteral("Bitmap (*.bmp)|*.bmp"));
-        QCOMPARE(files().requests.last().defaultExt, QStringLiteral("bmp"));
+        QCOMPARE(files().requests.last().nameFilters, QStringList{"Bitmap (*.bmp)"});
+        QCOMPARE(files().requests.last().defaultSuffix, QStringLiteral("bmp"));
         const QByteArray bytes = ReadFile(path("picture.bmp"));
         QVERIFY(bytes.startsWith("BM"));
         QImage bitmap;
@@ -591,7 +591,7 @@ private slots:
         // The icon dialog afterwards offers only its own filter, and back again.
         files().answers = {QString()};
         form().SaveIconAsIco(nullptr);
-        QCOMPARE(files().requests.last().filter, QStringLiteral("Icon (*.ico)|*.ico"));
+        QCOMPARE(files().requests.last().nameFilters, QStringList{"Icon (*.ico)"});
 
         form().MenuItem("CopyToClipboardItem")->trigger();
         QCOMPARE(FakeServices::current().clipboard.images.size(), 1);
@@ -610,17 +610,17 @@ private slots:
         // that dialog; another dialog keeps to its own.
         files().answers = {elsewhere + "/kept.ics"};
         form().SaveCollection(nullptr);
-        QCOMPARE(files().requests.last().initialDir, browsed);
+        QCOMPARE(files().requests.last().directory, browsed);
         form().SaveCollection(nullptr);
-        QCOMPARE(files().requests.last().initialDir, elsewhere);
+        QCOMPARE(files().requests.last().directory, elsewhere);
         QCOMPARE(files().requests.last().fileName, elsewhere + "/kept.ics");
         form().OpenCollection(nullptr);
-        QCOMPARE(files().requests.last().initialDir, browsed);
+        QCOMPARE(files().requests.last().directory, browsed);
 
         // Once the user browses elsewhere, dialogs follow.
         form().FileView->SetDirectory(later);
         form().SaveCollection(nullptr);
-        QCOMPARE(files().requests.last().initialDir, later);
+        QCOMPARE(files().requests.last().directory, later);
     }
 
     void theProposedNameFollowsTheType()

@@ -97,9 +97,9 @@ private slots:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
         QVERIFY(QDir().mkpath(homePath()));
         qputenv("HOME", QFile::encodeName(homePath()));
-        Application()->SetExeName(exePath());
-        Application()->Title = Title;
-        Application()->HelpFile.clear();
+        PictaroApplication::setExecutablePath(exePath());
+        PictaroApplication::setTitle(Title);
+        PictaroApplication::setHelpFile(QString());
         m_form = std::make_unique<MainWindow>();
     }
 
@@ -334,7 +334,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(FakeServices::current().help.requests.size(), 0);
 
-        Application()->HelpFile = m_dir->filePath(QStringLiteral("pictaro.html"));
+        PictaroApplication::setHelpFile(m_dir->filePath(QStringLiteral("pictaro.html")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(FakeServices::current().help.requests.size(), 1);
         QCOMPARE(FakeServices::current().help.requests[0].context, 0);
@@ -351,7 +351,7 @@ private slots:
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.close();
         MainWindow &form = activated();
-        QCOMPARE(Application()->HelpFile, page.fileName());
+        QCOMPARE(PictaroApplication::helpFile(), page.fileName());
         form.ShowHelp(form.HelpButton);
         QCOMPARE(FakeServices::current().help.requests.size(), 1);
         QCOMPARE(FakeServices::current().help.requests[0].file, page.fileName());
@@ -473,7 +473,7 @@ private slots:
     {
         MainWindow &form = activated();
         const QString page = m_dir->filePath(QStringLiteral("a folder with a long name/pictaro.html"));
-        Application()->HelpFile = page;
+        PictaroApplication::setHelpFile(page);
         AboutBox box(&form);
         QCOMPARE(box.windowTitle(), QStringLiteral("About ..."));
         QCOMPARE(box.size(), QSize(296, 152));
@@ -503,7 +503,7 @@ private slots:
         QVERIFY(!box.isVisible());
 
         // Without a help page the box says so instead of opening nothing.
-        Application()->HelpFile.clear();
+        PictaroApplication::setHelpFile(QString());
         AboutBox bare(&form);
         QCOMPARE(bare.HelpPageLink->text(), QStringLiteral("not installed"));
         bare.OpenHelpPage(bare.HelpLinkPicture);
@@ -521,7 +521,7 @@ private slots:
                    "<p><a href=\"https://example.org/more\">More</a></p></body></html>");
         page.close();
         MainWindow &form = activated();
-        QCOMPARE(Application()->HelpFile, page.fileName());
+        QCOMPARE(PictaroApplication::helpFile(), page.fileName());
         FakeDesktop &desktop = FakeServices::current().desktop;
         desktop.opens = false;
         Services::setHelp(nullptr);

@@ -6,6 +6,7 @@
 #include "support/TestMain.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <memory>
@@ -58,7 +59,7 @@ private:
 void MessageBoxesTest::init()
 {
     FakeServices::current().reset();
-    Application()->OnException = nullptr;
+    PictaroApplication::setExceptionHandler(nullptr);
     SetScreenCursor(crDefault);
     m_owner = std::make_unique<QObject>();
     m_msg = new MessageBoxes(m_owner.get());
@@ -70,7 +71,7 @@ void MessageBoxesTest::cleanup()
     m_owner.reset();
     m_msg = nullptr;
     // Destroying the component puts back the hook it found.
-    QVERIFY(!Application()->OnException);
+    QVERIFY(!PictaroApplication::exceptionHandler());
     SetScreenCursor(crDefault);
 }
 
@@ -189,8 +190,7 @@ void MessageBoxesTest::emptyTextShowsNothing()
 
     boxes().answers = {idNo};
     m_msg->ShowMsg(mbConfirmation, QStringLiteral("Keep?"));
-    int messages = 0;
-    m_msg->OnMessage = [&](QObject *) { ++messages; };
+    const QSignalSpy messages(m_msg, &MessageBoxes::messageShown);
     SetScreenCursor(crHourGlass);
 
     QCOMPARE(m_msg->ShowMsg(kind, QString()), 0);
@@ -201,8 +201,7 @@ void MessageBoxesTest::emptyTextShowsNothing()
     QCOMPARE(boxes().requests.size(), 1);
     QCOMPARE(m_msg->BoxResult(), int(idNo));
     QCOMPARE(ScreenCursor(), crHourGlass);
-    QCOMPARE(messages, 0);
-    QVERIFY(!Application()->Terminated());
+    QCOMPARE(messages.count(), 0);
 }
 
 void MessageBoxesTest::formatsArguments_data()
@@ -251,20 +250,18 @@ void MessageBoxesTest::argumentsThatDoNotFitTouchNothing()
     QFETCH(QVariantList, args);
 
     QWidget form;
-    Application()->addForm(&form);
     form.show();
     SetScreenCursor(crHourGlass);
-    int messages = 0;
-    m_msg->OnMessage = [&](QObject *) { ++messages; };
+    const QSignalSpy messages(m_msg, &MessageBoxes::messageShown);
     m_msg->Messages = {pattern};
 
     QVERIFY_THROWS_EXCEPTION(Exception, m_msg->ShowBox(mbError, 0, 1, args));
     QVERIFY(boxes().requests.isEmpty());
     QCOMPARE(ScreenCursor(), crHourGlass);
     QVERIFY(form.isEnabled());
-    QCOMPARE(messages, 0);
+    QCOMPARE(messages.count(), 0);
     // No one-shot handler was armed: the hook still shows the next exception.
-    Application()->HandleException(nullptr, EReadError());
+    PictaroApplication::handleException(EReadError());
     QCOMPARE(boxes().requests.size(), 1);
 }
 
@@ -282,15 +279,13 @@ void MessageBoxesTest::waitCursorTurnsIntoTheArrow()
 void MessageBoxesTest::onMessageReadsTheAnswer()
 {
     int seen = -1;
-    QObject *sender = nullptr;
-    m_msg->OnMessage = [&](QObject *from) {
-        sender = from;
-        seen = m_msg->BoxResult();
-    };
+    connect(m_msg, &MessageBoxes::messageShown, this, [&] { seen = m_msg->BoxResult(); });
+    const QSignalSpy messages(m_msg, &MessageBoxes::messageShown);
     boxes().answers = {idNo};
     QCOMPARE(m_msg->ShowMsg(mbConfirmation, QStringLiteral("Replace the file?")), int(idNo));
     QCOMPARE(seen, int(idNo));
-    QCOMPARE(sender, m_msg);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.first().first().toInt(), int(idNo));
 }
 
 void MessageBoxesTest::otherFormsAreHeldAndPutBack_data()
@@ -312,7 +307,6 @@ void MessageBoxesTest::otherFormsAreHeldAndPutBack()
     auto *edit = new QLineEdit(&main);
     new QLineEdit(&main);
     for (QWidget *form : {&onTop, &disabledBefore, &main}) {
-        Application()->addForm(form);
         form->resize(200, 100);
     }
     onTop.move(300, 200);
@@ -337,8 +331,7 @@ void MessageBoxesTest::otherFormsAreHeldAndPutBack()
         if (boxFails)
             throw Exception(QStringLiteral("The box could not be shown"));
     };
-    int messages = 0;
-    m_msg->OnMessage = [&](QObject *) { ++messages; };
+    const QSignalSpy messages(m_msg, &MessageBoxes::messageShown);
     boxes().answers = {idYes};
 
     if (boxFails)
@@ -356,7 +349,7 @@ void MessageBoxesTest::otherFormsAreHeldAndPutBack()
     QTRY_COMPARE(QApplication::focusWidget(), edit);
     // A failed box leaves no answer behind and tells no one.
     QCOMPARE(m_msg->BoxResult(), boxFails ? 0 : int(idYes));
-    QCOMPARE(messages, boxFails ? 0 : 1);
+    QCOMPARE(messages.count(), boxFails ? 0 : 1);
 }
 
 void MessageBoxesTest::standingHandlerShowsTheExplanationAndDetails()
@@ -364,7 +357,7 @@ void MessageBoxesTest::standingHandlerShowsTheExplanationAndDetails()
     // Raised deep down with its details, told about the file further up, and
     // converted to the base class on its way to the hook: nothing is lost.
     const EReadError raised(Fault::FileTooShort, QStringLiteral("collection trailer: 13 bytes needed"));
-    Application()->HandleException(nullptr, raised.Explained(QStringLiteral("100% x.ics is not whole.")));
+    PictaroApplication::handleException(raised.Explained(QStringLiteral("100% x.ics is not whole.")));
 
     QCOMPARE(boxes().requests.size(), 1);
     QCOMPARE(boxes().requests.first().text, QStringLiteral("Stream read error\n\n100% x.ics is not whole."));
@@ -372,7 +365,7 @@ void MessageBoxesTest::standingHandlerShowsTheExplanationAndDetails()
     QCOMPARE(boxes().requests.first().style, 0x10u);
 
     // A message without them shows as it did, with no details.
-    Application()->HandleException(nullptr, EReadError());
+    PictaroApplication::handleException(EReadError());
     QCOMPARE(boxes().requests.last().text, QStringLiteral("Stream read error"));
     QVERIFY(boxes().requests.last().details.isEmpty());
 }
@@ -393,7 +386,7 @@ void MessageBoxesTest::standingHandlerShowsMessagesUnformatted()
     QFETCH(QString, caption);
 
     m_msg->BoxCaption = caption;
-    Application()->HandleException(nullptr, Exception(message));
+    PictaroApplication::handleException(Exception(message));
 
     QCOMPARE(boxes().requests.size(), 1);
     QCOMPARE(boxes().requests.first().text, message);
@@ -405,9 +398,8 @@ void MessageBoxesTest::standingHandlerShowsMessagesUnformatted()
 void MessageBoxesTest::errorBoxEndsTheOperationSilently()
 {
     bool wentOn = false;
-    QObject sender;
     // The way a menu command runs: an exception leaving it goes to the hook.
-    auto command = Guarded(&sender, [&] {
+    auto command = CatchingExceptions([&] {
         m_msg->ShowMsg(mbError, QStringLiteral("Collection is damaged"));
         wentOn = true;
     });
@@ -419,7 +411,7 @@ void MessageBoxesTest::errorBoxEndsTheOperationSilently()
     QCOMPARE(m_msg->BoxResult(), int(idOK));
 
     // The one-shot handler has put the standing handler back.
-    Guarded(&sender, [] { throw EReadError(); })();
+    CatchingExceptions([] { throw EReadError(); })();
     QCOMPARE(boxes().requests.size(), 2);
     QCOMPARE(boxes().requests.last().text, QStringLiteral("Stream read error"));
     QCOMPARE(boxes().requests.last().style, 0x10u);
@@ -434,10 +426,10 @@ void MessageBoxesTest::secondErrorBoxKeepsTheHookToGoBackTo()
     QCOMPARE(boxes().requests.size(), 2);
 
     // The next exception is swallowed, as the boxes already spoke ...
-    Application()->HandleException(nullptr, EMsgError());
+    PictaroApplication::handleException(EMsgError());
     QCOMPARE(boxes().requests.size(), 2);
     // ... and the one after it is shown again.
-    Application()->HandleException(nullptr, EWriteError());
+    PictaroApplication::handleException(EWriteError());
     QCOMPARE(boxes().requests.size(), 3);
     QCOMPARE(boxes().requests.last().text, QStringLiteral("Stream write error"));
 }
@@ -448,13 +440,13 @@ void MessageBoxesTest::hooksAreRestoredInReverseOrderOfCreation()
     // own, then two components on top of it.
     m_owner.reset();
     QStringList reachedFirstHook;
-    Application()->OnException = [&](QObject *, const Exception &error) { reachedFirstHook << error.Message(); };
+    PictaroApplication::setExceptionHandler([&](const Exception &error) { reachedFirstHook << error.Message(); });
     auto first = std::make_unique<MessageBoxes>();
     first->BoxCaption = QStringLiteral("first");
     auto second = std::make_unique<MessageBoxes>();
     second->BoxCaption = QStringLiteral("second");
 
-    const auto raise = [] { Application()->HandleException(nullptr, EReadError()); };
+    const auto raise = [] { PictaroApplication::handleException(EReadError()); };
     raise();
     second.reset();
     raise();
@@ -465,7 +457,7 @@ void MessageBoxesTest::hooksAreRestoredInReverseOrderOfCreation()
     QCOMPARE(boxes().requests[0].caption, QStringLiteral("second"));
     QCOMPARE(boxes().requests[1].caption, QStringLiteral("first"));
     QCOMPARE(reachedFirstHook, QStringList{QStringLiteral("Stream read error")});
-    Application()->OnException = nullptr;
+    PictaroApplication::setExceptionHandler(nullptr);
 }
 
 void MessageBoxesTest::terminateEndsTheMessageLoopAfterTheHandler()
@@ -487,7 +479,6 @@ void MessageBoxesTest::terminateEndsTheMessageLoopAfterTheHandler()
     QVERIFY(!watchdogFired);
     QVERIFY(handlerFinished);
     QCOMPARE(result, int(idOK));
-    QVERIFY(Application()->Terminated());
     QCOMPARE(boxes().requests.size(), 1);
     QCOMPARE(boxes().requests.first().style, 0x30u);
 }

@@ -148,8 +148,8 @@ private slots:
         writeBytes(prog("calendar.ics"), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
 
         m_home = std::make_unique<QTemporaryDir>();
-        Application()->SetExeName(m_home->filePath(QStringLiteral("pictaro")));
-        Application()->Title = Title;
+        PictaroApplication::setExecutablePath(m_home->filePath(QStringLiteral("pictaro")));
+        PictaroApplication::setTitle(Title);
         writeBytes(m_home->filePath(QStringLiteral("pictaro.INI")), "[Options]\n");
         QDir::setCurrent(m_disk);
     }

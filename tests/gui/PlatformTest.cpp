@@ -65,23 +65,18 @@ private slots:
 
 private:
     QStringList m_hookMessages;
-    QList<QObject *> m_hookSenders;
 };
 
 void TestPlatform::init()
 {
     FakeServices::current().reset();
     m_hookMessages.clear();
-    m_hookSenders.clear();
-    Application()->OnException = [this](QObject *sender, const Exception &error) {
-        m_hookSenders << sender;
-        m_hookMessages << error.Message();
-    };
+    PictaroApplication::setExceptionHandler([this](const Exception &error) { m_hookMessages << error.Message(); });
 }
 
 void TestPlatform::cleanup()
 {
-    Application()->OnException = nullptr;
+    PictaroApplication::setExceptionHandler(nullptr);
 }
 
 void TestPlatform::saveDialogAddsTheDefaultExtension_data()
@@ -104,106 +99,107 @@ void TestPlatform::saveDialogAddsTheDefaultExtension()
     QFETCH(QString, fileName);
 
     FakeServices::current().fileDialog.answers = {answer};
-    TSaveDialog dialog;
-    dialog.DefaultExt = defaultExt;
-    QVERIFY(dialog.Execute());
-    QCOMPARE(dialog.FileName, fileName);
+    FileDialog dialog(FileDialog::Save);
+    dialog.defaultSuffix = defaultExt;
+    QVERIFY(dialog.exec());
+    QCOMPARE(dialog.fileName, fileName);
 }
 
 void TestPlatform::dialogsPassTheirPropertiesAndKeepThemOnCancel()
 {
     FakeFileDialog &files = FakeServices::current().fileDialog;
-    TSaveDialog save;
-    save.Title = QStringLiteral("Save collection");
-    save.Filter = QStringLiteral("Icon collections|*.ics|All files|*.*");
-    save.DefaultExt = QStringLiteral("ics");
-    save.FileName = QStringLiteral("old.ics");
-    save.InitialDir = QStringLiteral("/home/u");
-    save.Options = ofOverwritePrompt | ofPathMustExist;
+    FileDialog save(FileDialog::Save);
+    save.title = QStringLiteral("Save collection");
+    save.nameFilters = {QStringLiteral("Icon collections (*.ics)"), QStringLiteral("All files (*)")};
+    save.defaultSuffix = QStringLiteral("ics");
+    save.fileName = QStringLiteral("old.ics");
+    save.directory = QStringLiteral("/home/u");
+    save.options = FileDialogOption::ConfirmOverwrite | FileDialogOption::PathMustExist;
     files.answers = {QString()}; // cancel
 
-    QVERIFY(!save.Execute());
-    QCOMPARE(save.FileName, QStringLiteral("old.ics"));
+    QVERIFY(!save.exec());
+    QCOMPARE(save.fileName, QStringLiteral("old.ics"));
     QCOMPARE(files.requests.size(), 1);
     const FileDialogRequest &asked = files.requests.first();
     QCOMPARE(asked.kind, FileDialogRequest::Save);
-    QCOMPARE(asked.title, save.Title);
-    QCOMPARE(asked.filter, save.Filter);
-    QCOMPARE(asked.defaultExt, QStringLiteral("ics"));
+    QCOMPARE(asked.title, save.title);
+    QCOMPARE(asked.nameFilters, save.nameFilters);
+    QCOMPARE(asked.defaultSuffix, QStringLiteral("ics"));
     QCOMPARE(asked.fileName, QStringLiteral("old.ics"));
-    QCOMPARE(asked.initialDir, QStringLiteral("/home/u"));
-    QCOMPARE(asked.options, unsigned(ofOverwritePrompt | ofPathMustExist));
+    QCOMPARE(asked.directory, QStringLiteral("/home/u"));
+    QCOMPARE(asked.options, FileDialogOption::ConfirmOverwrite | FileDialogOption::PathMustExist);
 
-    TOpenDialog open;
-    QVERIFY(!open.Execute()); // no answer scripted: cancelled
+    FileDialog open(FileDialog::Open);
+    QVERIFY(!open.exec()); // no answer scripted: cancelled
     QCOMPARE(files.requests.last().kind, FileDialogRequest::Open);
 }
 
 void TestPlatform::theProposedNameFollowsTheFileType_data()
 {
     QTest::addColumn<QString>("filter");
-    QTest::addColumn<int>("type");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("proposed");
 
-    const QString types = QStringLiteral("Icon (*.ico)|*.ico|Bitmap, Icon (*.bmp;*.ico)|*.bmp;*.ico|All files|*.*");
-    QTest::newRow("another type's name") << types << 0 << "/home/u/t1.bmp" << "/home/u/t1.ico";
-    QTest::newRow("one of the type's own") << types << 1 << "/home/u/t1.ICO" << "/home/u/t1.ICO";
-    QTest::newRow("the first of the type's") << types << 1 << "t1.png" << "t1.bmp";
-    QTest::newRow("any name") << types << 2 << "t1.png" << "t1.png";
-    QTest::newRow("no extension") << types << 0 << "/home/u/t1" << "/home/u/t1";
-    QTest::newRow("dot in the folder only") << types << 0 << "/home/u/v1.2/icon" << "/home/u/v1.2/icon";
-    QTest::newRow("no such type") << types << 3 << "t1.png" << "t1.png";
-    QTest::newRow("no name") << types << 0 << "" << "";
+    const QString icon = QStringLiteral("Icon (*.ico)");
+    const QString bitmapOrIcon = QStringLiteral("Bitmap, Icon (*.bmp *.ico)");
+    QTest::newRow("another type's name") << icon << "/home/u/t1.bmp" << "/home/u/t1.ico";
+    QTest::newRow("one of the type's own") << bitmapOrIcon << "/home/u/t1.ICO" << "/home/u/t1.ICO";
+    QTest::newRow("the first of the type's") << bitmapOrIcon << "t1.png" << "t1.bmp";
+    QTest::newRow("any name") << "All files (*)" << "t1.png" << "t1.png";
+    QTest::newRow("patterns without a description") << "*.bmp *.ico" << "t1.png" << "t1.bmp";
+    QTest::newRow("brackets in the description") << "Icon (old style) (*.ico)" << "t1.png" << "t1.ico";
+    QTest::newRow("no extension") << icon << "/home/u/t1" << "/home/u/t1";
+    QTest::newRow("dot in the folder only") << icon << "/home/u/v1.2/icon" << "/home/u/v1.2/icon";
+    QTest::newRow("no filter") << "" << "t1.png" << "t1.png";
+    QTest::newRow("no name") << icon << "" << "";
 }
 
 void TestPlatform::theProposedNameFollowsTheFileType()
 {
     QFETCH(QString, filter);
-    QFETCH(int, type);
     QFETCH(QString, fileName);
     QFETCH(QString, proposed);
-    QCOMPARE(FileNameForType(fileName, filter, type), proposed);
+    QCOMPARE(FileNameForFilter(fileName, filter), proposed);
 }
 
 void TestPlatform::dialogsOfferTheTypesNameAndTakeTheChosenType()
 {
     FakeFileDialog &files = FakeServices::current().fileDialog;
-    TSaveDialog save;
-    save.Filter = QStringLiteral("Icon (*.ico)|*.ico|PNG picture (*.png)|*.png");
-    save.DefaultExt = QStringLiteral("ico");
-    save.FileName = QStringLiteral("/home/u/t1.bmp");
+    FileDialog save(FileDialog::Save);
+    save.nameFilters = {QStringLiteral("Icon (*.ico)"), QStringLiteral("PNG picture (*.png)")};
+    save.defaultSuffix = QStringLiteral("ico");
+    save.fileName = QStringLiteral("/home/u/t1.bmp");
 
     // Offered as an icon; the user picks PNG and types a name without an
     // extension: it gets PNG's.
     files.answers = {QStringLiteral("/home/u/t2")};
     files.chosenTypes = {1};
-    QVERIFY(save.Execute());
+    QVERIFY(save.exec());
     QCOMPARE(files.requests[0].fileName, QStringLiteral("/home/u/t1.ico"));
     QCOMPARE(files.requests[0].filterIndex, 0);
-    QCOMPARE(files.requests[0].defaultExt, QStringLiteral("ico"));
-    QCOMPARE(save.FileName, QStringLiteral("/home/u/t2.png"));
-    QCOMPARE(save.FilterIndex, 2);
+    QCOMPARE(files.requests[0].defaultSuffix, QStringLiteral("ico"));
+    QCOMPARE(save.fileName, QStringLiteral("/home/u/t2.png"));
+    QCOMPARE(save.filterIndex, 1);
 
     // Next time PNG is offered, under its own name; a cancel keeps both.
-    QVERIFY(!save.Execute());
+    QVERIFY(!save.exec());
     QCOMPARE(files.requests[1].fileName, QStringLiteral("/home/u/t2.png"));
     QCOMPARE(files.requests[1].filterIndex, 1);
-    QCOMPARE(files.requests[1].defaultExt, QStringLiteral("png"));
-    QCOMPARE(save.FilterIndex, 2);
+    QCOMPARE(files.requests[1].defaultSuffix, QStringLiteral("png"));
+    QCOMPARE(save.filterIndex, 1);
 }
 
 void TestPlatform::colorDialogTakesTheChosenColor()
 {
     FakeColorDialog &colors = FakeServices::current().colorDialog;
     colors.answers = {clPurple, std::nullopt};
-    TColorDialog dialog;
-    dialog.Color = clBackground;
+    ColorDialog dialog;
+    dialog.color = clBackground;
 
-    QVERIFY(dialog.Execute());
-    QCOMPARE(dialog.Color, clPurple);
-    QVERIFY(!dialog.Execute());
-    QCOMPARE(dialog.Color, clPurple);
+    QVERIFY(dialog.exec());
+    QCOMPARE(dialog.color, clPurple);
+    QVERIFY(!dialog.exec());
+    QCOMPARE(dialog.color, clPurple);
     QCOMPARE(colors.requests, (QList<TColor>{clBackground, clPurple}));
 }
 
@@ -304,13 +300,14 @@ void TestPlatform::qtMessageBoxKeepsDetailsBehindItsButton()
 }
 
 // A save request for the real file dialog, opening in `folder`.
-static FileDialogRequest saveRequest(const QString &filter, const QString &defaultExt, const QString &folder)
+static FileDialogRequest saveRequest(const QStringList &nameFilters, const QString &defaultSuffix,
+                                     const QString &folder)
 {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
-    request.filter = filter;
-    request.defaultExt = defaultExt;
-    request.initialDir = folder;
+    request.nameFilters = nameFilters;
+    request.defaultSuffix = defaultSuffix;
+    request.directory = folder;
     return request;
 }
 
@@ -329,10 +326,11 @@ void TestPlatform::qtFileDialogTakesTheRequest()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     FileDialogRequest request = saveRequest(
-        QStringLiteral("Icon collections (*.ics)|*.ics|Icons and programs|*.ico;*.exe|All files|*.*"),
+        {QStringLiteral("Icon collections (*.ics)"), QStringLiteral("Icons and programs (*.ico *.exe)"),
+         QStringLiteral("All files (*)")},
         QStringLiteral("ics"), dir.path());
     request.title = QStringLiteral("Save collection");
-    request.options = ofOverwritePrompt;
+    request.options = FileDialogOption::ConfirmOverwrite;
 
     QStringList filters;
     bool saving = false;
@@ -358,7 +356,7 @@ void TestPlatform::qtFileDialogNameFollowsTheChosenType()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    FileDialogRequest request = saveRequest(QStringLiteral("Icon (*.ico)|*.ico|PNG picture (*.png)|*.png"),
+    FileDialogRequest request = saveRequest({QStringLiteral("Icon (*.ico)"), QStringLiteral("PNG picture (*.png)")},
                                             QStringLiteral("ico"), dir.path());
     request.fileName = QStringLiteral("t1.ico");
 
@@ -425,7 +423,7 @@ void TestPlatform::exceptionsReachTheHook_data()
     QTest::addColumn<QString>("route");
     QTest::addColumn<bool>("abort");
 
-    for (const char *route : {"guarded button click", "sent event", "posted event"}) {
+    for (const char *route : {"slot of a button click", "sent event", "posted event"}) {
         QTest::newRow(route) << route << false;
         QTest::newRow(qPrintable(QStringLiteral("%1, silent abort").arg(QLatin1String(route)))) << route << true;
     }
@@ -439,11 +437,10 @@ void TestPlatform::exceptionsReachTheHook()
     QPushButton button;
     FailingObject failing;
     failing.abort = abort;
-    QObject *expectedSender = &failing;
     bool goesOn = false;
 
-    if (route == QLatin1String("guarded button click")) {
-        connect(&button, &QPushButton::clicked, &button, Guarded(&button, [abort](bool) {
+    if (route == QLatin1String("slot of a button click")) {
+        connect(&button, &QPushButton::clicked, &button, CatchingExceptions([abort](bool) {
                     if (abort)
                         throw EAbort();
                     throw EReadError();
@@ -451,7 +448,6 @@ void TestPlatform::exceptionsReachTheHook()
         button.show();
         QVERIFY(QTest::qWaitForWindowExposed(&button));
         QTest::mouseClick(&button, Qt::LeftButton);
-        expectedSender = &button;
     } else if (route == QLatin1String("sent event")) {
         QEvent event(Failing);
         QCoreApplication::sendEvent(&failing, &event);
@@ -467,7 +463,6 @@ void TestPlatform::exceptionsReachTheHook()
         QVERIFY(m_hookMessages.isEmpty());
     } else {
         QCOMPARE(m_hookMessages, QStringList{QStringLiteral("Stream read error")});
-        QCOMPARE(m_hookSenders.first(), expectedSender);
     }
     // Nothing was reported past the hook either.
     QVERIFY(FakeServices::current().messageBox.requests.isEmpty());

@@ -22,7 +22,7 @@ private:
     // it; it saves no settings of the user's.
     std::unique_ptr<MainWindow> window()
     {
-        Application()->SetExeName(m_dir->filePath(QStringLiteral("pictaro")));
+        PictaroApplication::setExecutablePath(m_dir->filePath(QStringLiteral("pictaro")));
         return std::make_unique<MainWindow>();
     }
     static QString menuText(const MainWindow &form, const char *item)

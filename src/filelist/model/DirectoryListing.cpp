@@ -130,14 +130,14 @@ bool EnumerateDirectory(const QString &folder, const std::function<void(const Di
     return true;
 }
 
-bool PassesAttributeTest(unsigned attributes, TFileType fileType)
+bool PassesAttributeTest(unsigned attributes, FileAttributes fileType)
 {
-    if (fileType.contains(ftNormal))
+    if (fileType.contains(FileAttribute::Normal))
         return true;
-    return ((attributes & faArchive) && fileType.contains(ftArchive))
-        || ((attributes & faReadOnly) && fileType.contains(ftReadOnly))
-        || ((attributes & faHidden) && fileType.contains(ftHidden))
-        || ((attributes & faSysFile) && fileType.contains(ftSystem));
+    return ((attributes & faArchive) && fileType.contains(FileAttribute::Archive))
+        || ((attributes & faReadOnly) && fileType.contains(FileAttribute::ReadOnly))
+        || ((attributes & faHidden) && fileType.contains(FileAttribute::Hidden))
+        || ((attributes & faSysFile) && fileType.contains(FileAttribute::System));
 }
 
 bool ShowsEntry(const ListingRules &rules, const DirEntry &entry)

@@ -22,7 +22,7 @@
 #include <functional>
 #include <initializer_list>
 
-enum TFileAttrBit : unsigned {
+enum FileAttributeBit : unsigned {
     faReadOnly = 0x01,
     faHidden = 0x02,
     faSysFile = 0x04,
@@ -34,17 +34,17 @@ enum TFileAttrBit : unsigned {
 // A set of values of a small enumeration: value i is bit i of one byte, as the
 // component's stored settings number them.
 template <typename Enum>
-class TSet {
+class EnumSet {
 public:
-    constexpr TSet() = default;
-    constexpr TSet(std::initializer_list<Enum> values)
+    constexpr EnumSet() = default;
+    constexpr EnumSet(std::initializer_list<Enum> values)
     {
         for (Enum value : values)
             m_bits |= bit(value);
     }
-    static constexpr TSet fromBits(std::uint8_t bits)
+    static constexpr EnumSet fromBits(std::uint8_t bits)
     {
-        TSet set;
+        EnumSet set;
         set.m_bits = bits;
         return set;
     }
@@ -52,22 +52,22 @@ public:
     constexpr bool contains(Enum value) const { return m_bits & bit(value); }
     constexpr bool empty() const { return m_bits == 0; }
     constexpr std::uint8_t bits() const { return m_bits; }
-    constexpr TSet with(Enum value) const { return fromBits(m_bits | bit(value)); }
-    constexpr TSet without(Enum value) const { return fromBits(m_bits & ~bit(value)); }
-    constexpr bool operator==(const TSet &) const = default;
+    constexpr EnumSet with(Enum value) const { return fromBits(m_bits | bit(value)); }
+    constexpr EnumSet without(Enum value) const { return fromBits(m_bits & ~bit(value)); }
+    constexpr bool operator==(const EnumSet &) const = default;
 
 private:
     static constexpr std::uint8_t bit(Enum value) { return std::uint8_t(1u << unsigned(value)); }
     std::uint8_t m_bits = 0;
 };
 
-// Attributes a listing may ask for. ftNormal means "whatever the attributes".
-enum TFileAttr { ftReadOnly, ftHidden, ftSystem, ftVolumeID, ftDirectory, ftArchive, ftNormal };
-using TFileType = TSet<TFileAttr>;
+// Attributes a listing may ask for. Normal means "whatever the attributes".
+enum class FileAttribute { ReadOnly, Hidden, System, VolumeId, Directory, Archive, Normal };
+using FileAttributes = EnumSet<FileAttribute>;
 
 struct DirEntry {
     QString name; // the bytes on disk, as DecodeFileName keeps them
-    unsigned attributes = 0; // TFileAttrBit values
+    unsigned attributes = 0; // FileAttributeBit values
     qint64 size = 0;
     qint64 modifiedMs = 0; // milliseconds since the epoch; 0 or less when unknown
 
@@ -92,13 +92,13 @@ QString DateTimeToStr(const QDateTime &time);
 struct ListingRules {
     QStringList patterns; // lower-cased, as SplitFileMask gives them
     bool foldersShown = false;
-    TFileType fileType{ftNormal};
+    FileAttributes fileType{FileAttribute::Normal};
 };
 
-// The attribute test: with ftNormal in the set every entry passes; otherwise
+// The attribute test: with FileAttribute::Normal in the set every entry passes; otherwise
 // one with an attribute the set asks for (archive, read-only, hidden,
 // system). Folders take the test as files do.
-bool PassesAttributeTest(unsigned attributes, TFileType fileType);
+bool PassesAttributeTest(unsigned attributes, FileAttributes fileType);
 
 // Whether a listing under `rules` shows `entry`: never ".", never a volume
 // label, folders only when folders are shown; then the attribute test; then

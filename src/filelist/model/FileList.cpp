@@ -23,7 +23,7 @@ bool IsVolumeRoot(const QString &path)
 
 namespace {
 
-FileItem ItemOf(const DirEntry &entry, TCharCase charCase, const QDateTime &now)
+FileItem ItemOf(const DirEntry &entry, LetterCase charCase, const QDateTime &now)
 {
     FileItem item;
     if (entry.isDirectory()) {

@@ -39,7 +39,7 @@ struct FileItem {
 
 struct ListingOptions {
     ListingRules rules;
-    TCharCase charCase = fbNormal;
+    LetterCase charCase = LetterCase::Normal;
 };
 
 // The path a listing of `directory` reads, ending in "/": the directory, or

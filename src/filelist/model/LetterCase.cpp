@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-QString ApplyCharCase(const QString &caption, TCharCase charCase)
+QString ApplyCharCase(const QString &caption, LetterCase charCase)
 {
     switch (charCase) {
-    case fbUpperCase:
+    case LetterCase::Upper:
         return AsciiUpper(caption);
-    case fbLowerCase:
+    case LetterCase::Lower:
         return AsciiLower(caption);
     default:
         return caption;

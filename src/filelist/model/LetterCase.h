@@ -4,11 +4,11 @@
 
 #include <QString>
 
-enum TCharCase { fbNormal, fbUpperCase, fbLowerCase };
+enum class LetterCase { Normal, Upper, Lower };
 
 // `caption` as CharCase shows it. Only the ASCII letters A-Z change: names
 // are kept as their bytes, and other letters stay as the disk has them.
-QString ApplyCharCase(const QString &caption, TCharCase charCase);
+QString ApplyCharCase(const QString &caption, LetterCase charCase);
 
 // The text that compares names without regard to letter case, for a locale
 // without a collation of its own.

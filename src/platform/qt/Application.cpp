@@ -5,100 +5,11 @@
 #include <QStatusTipEvent>
 
 namespace {
-TApplication *theApplication = nullptr;
-}
-
-TApplication *Application() { return theApplication; }
-
-TApplication::TApplication()
-{
-    theApplication = this;
-}
-
-TApplication::~TApplication()
-{
-    if (theApplication == this)
-        theApplication = nullptr;
-}
-
-QString TApplication::ExeName() const
-{
-    return m_exeName.isEmpty() ? QCoreApplication::applicationFilePath() : m_exeName;
-}
-
-bool TApplication::HelpContext(int context)
-{
-    if (HelpFile.isEmpty())
-        return false;
-    Services::help().show(HelpFile, context);
-    return true;
-}
-
-void TApplication::setHint(const QString &hint)
-{
-    if (hint == m_hint)
-        return;
-    m_hint = hint;
-    if (OnHint)
-        OnHint(this);
-}
-
-void TApplication::HandleException(QObject *sender, const std::exception &error)
-{
-    const auto *known = dynamic_cast<const Exception *>(&error);
-    if (dynamic_cast<const EAbort *>(&error))
-        return;
-    // The hook sees the class library's exception with what it says about
-    // the file (explanation and details), whatever class it was raised as.
-    const Exception converted = known ? Exception(*known) : Exception(QString::fromLocal8Bit(error.what()));
-    try {
-        if (OnException)
-            OnException(sender, converted);
-        else
-            ShowException(converted);
-    } catch (const EAbort &) {
-    } catch (const Exception &inner) {
-        ShowException(inner);
-    } catch (const std::exception &inner) {
-        ShowException(Exception(QString::fromLocal8Bit(inner.what())));
-    }
-}
-
-void TApplication::ShowException(const Exception &error)
-{
-    if (error.Message().isEmpty())
-        return;
-    try {
-        MessageBox(error.Text(), Title, MB_ICONSTOP | MB_OK, error.Details());
-    } catch (...) {
-        // Nothing is left to report a failing report with.
-    }
-}
-
-void TApplication::Terminate()
-{
-    m_terminated = true;
-    QCoreApplication::exit(0);
-}
-
-int TApplication::MessageBox(const QString &text, const QString &caption, unsigned style, const QString &details)
-{
-    return Services::messageBox().show(nullptr, text, caption, style, details);
-}
-
-void TApplication::addForm(QWidget *form)
-{
-    m_forms.append(QPointer<QWidget>(form));
-}
-
-QList<QWidget *> TApplication::Forms() const
-{
-    QList<QWidget *> forms;
-    for (const QPointer<QWidget> &form : m_forms)
-        if (form)
-            forms.append(form.data());
-    return forms;
-}
+QString theTitle;
+QString theHelpFile;
+QString theExecutablePath;
+ExceptionHandler theExceptionHandler;
+} // namespace
 
 PictaroApplication::PictaroApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -114,18 +25,89 @@ PictaroApplication::PictaroApplication(int &argc, char **argv) : QApplication(ar
 
 PictaroApplication::~PictaroApplication() = default;
 
+PictaroApplication *PictaroApplication::instance()
+{
+    return qobject_cast<PictaroApplication *>(QCoreApplication::instance());
+}
+
+QString PictaroApplication::title() { return theTitle; }
+void PictaroApplication::setTitle(const QString &title) { theTitle = title; }
+
+QString PictaroApplication::helpFile() { return theHelpFile; }
+void PictaroApplication::setHelpFile(const QString &file) { theHelpFile = file; }
+
+bool PictaroApplication::showHelp(int context)
+{
+    if (theHelpFile.isEmpty())
+        return false;
+    Services::help().show(theHelpFile, context);
+    return true;
+}
+
+QString PictaroApplication::executablePath()
+{
+    return theExecutablePath.isEmpty() ? QCoreApplication::applicationFilePath() : theExecutablePath;
+}
+
+void PictaroApplication::setExecutablePath(const QString &path) { theExecutablePath = path; }
+
+void PictaroApplication::setHint(const QString &hint)
+{
+    if (hint == m_hint)
+        return;
+    m_hint = hint;
+    emit hintChanged(m_hint);
+}
+
+ExceptionHandler PictaroApplication::exceptionHandler() { return theExceptionHandler; }
+
+void PictaroApplication::setExceptionHandler(ExceptionHandler handler) { theExceptionHandler = std::move(handler); }
+
+void PictaroApplication::handleException(const std::exception &error)
+{
+    const auto *known = dynamic_cast<const Exception *>(&error);
+    if (dynamic_cast<const EAbort *>(&error))
+        return;
+    // The handler sees the class library's exception with what it says about
+    // the file (explanation and details), whatever class it was raised as.
+    const Exception converted = known ? Exception(*known) : Exception(QString::fromLocal8Bit(error.what()));
+    try {
+        // A copy: the handler may replace itself while it runs.
+        if (const ExceptionHandler handler = theExceptionHandler)
+            handler(converted);
+        else
+            showException(converted);
+    } catch (const EAbort &) {
+    } catch (const Exception &inner) {
+        showException(inner);
+    } catch (const std::exception &inner) {
+        showException(Exception(QString::fromLocal8Bit(inner.what())));
+    }
+}
+
+void PictaroApplication::showException(const Exception &error)
+{
+    if (error.Message().isEmpty())
+        return;
+    try {
+        Services::messageBox().show(nullptr, error.Text(), theTitle, MB_ICONSTOP | MB_OK, error.Details());
+    } catch (...) {
+        // Nothing is left to report a failing report with.
+    }
+}
+
 bool PictaroApplication::notify(QObject *receiver, QEvent *event)
 {
     // The hint follows whatever the mouse rests on: Qt announces a widget's or
     // a menu item's status tip on entering it and an empty one on leaving.
     if (event->type() == QEvent::StatusTip)
-        m_application.setHint(static_cast<QStatusTipEvent *>(event)->tip());
+        setHint(static_cast<QStatusTipEvent *>(event)->tip());
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        m_application.HandleException(receiver, error);
+        handleException(error);
     } catch (...) {
-        m_application.HandleException(receiver, Exception(tr("Unknown error")));
+        handleException(Exception(tr("Unknown error")));
     }
     return false;
 }

@@ -1,116 +1,92 @@
 #pragma once
-// The application object: the program's title, executable, help page, current
-// hint, exception hook, list of forms and termination. One exists per process;
-// PictaroApplication makes it and feeds its hook from a notify() override, so an
-// exception that leaves any event handler reaches the hook and the program goes on.
+// The application object: QApplication with the program's title, help page,
+// hint and exception routing. Tests make one too, so that their widgets behave
+// as the program's do.
+//
+// Qt's frames are not written to be unwound through. An exception that leaves
+// an event function is caught in notify(), and a handler connected to a signal
+// is wrapped in CatchingExceptions(); both hand it to the exception handler,
+// and the program goes on. EAbort ends an operation silently: it never reaches
+// the handler.
 
 #include "platform/Exceptions.h"
 
 #include <QApplication>
-#include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
-using TNotifyEvent = std::function<void(QObject *Sender)>;
-using TExceptionEvent = std::function<void(QObject *Sender, const Exception &E)>;
+// Receives every exception that left an event function or a slot, EAbort
+// excepted, converted to the class library's Exception with what it says
+// about the file.
+using ExceptionHandler = std::function<void(const Exception &error)>;
 
-class TApplication : public QObject {
-    Q_OBJECT
-public:
-    TApplication();
-    ~TApplication() override;
-
-    QString Title;
-    QString HelpFile;
-    // Called whenever the current hint changes.
-    TNotifyEvent OnHint;
-    // The exception hook: called for every exception that leaves an event
-    // handler, except the silent EAbort. Without one, ShowException reports it.
-    TExceptionEvent OnException;
-
-    // The executable's full path. Tests point it into a temporary folder, so
-    // that the files kept beside the executable are theirs.
-    QString ExeName() const;
-    void SetExeName(const QString &path) { m_exeName = path; }
-
-    // Shows help page HelpFile at `context`; false when there is no help file.
-    bool HelpContext(int context);
-
-    const QString &Hint() const { return m_hint; }
-    void setHint(const QString &hint);
-
-    // Hands an exception to the hook. Never throws: an exception raised by the
-    // hook itself is reported by ShowException.
-    void HandleException(QObject *sender, const std::exception &error);
-    // The default report: a stop box with the title as caption.
-    void ShowException(const Exception &error);
-
-    // Asks the message loop to end once the current event has been handled.
-    void Terminate();
-    bool Terminated() const { return m_terminated; }
-
-    // Shows a modal message box through the platform's message-box service.
-    int MessageBox(const QString &text, const QString &caption, unsigned style,
-                   const QString &details = QString());
-
-    // The program's top-level forms in creation order; a form leaves the list
-    // when it is destroyed.
-    void addForm(QWidget *form);
-    QList<QWidget *> Forms() const;
-
-private:
-    QString m_exeName;
-    QString m_hint;
-    QList<QPointer<QWidget>> m_forms;
-    bool m_terminated = false;
-};
-
-// The one application object; nullptr before it is made.
-TApplication *Application();
-
-// QApplication with the program's exception routing. Tests make one too, so
-// that their widgets behave as the program's do.
 class PictaroApplication : public QApplication {
     Q_OBJECT
 public:
     PictaroApplication(int &argc, char **argv);
     ~PictaroApplication() override;
 
+    // The running application object; nullptr before it is made.
+    static PictaroApplication *instance();
+
+    // The program's name and version, the caption of its windows and boxes.
+    static QString title();
+    static void setTitle(const QString &title);
+
+    // The help page; empty while there is none.
+    static QString helpFile();
+    static void setHelpFile(const QString &file);
+    // Shows the help page at `context`; false when there is no help page.
+    static bool showHelp(int context);
+
+    // The executable's full path. Tests point it into a temporary folder, so
+    // that the files kept beside the executable are theirs.
+    static QString executablePath();
+    static void setExecutablePath(const QString &path);
+
+    // The status tip of whatever the mouse rests on.
+    const QString &hint() const { return m_hint; }
+
+    // The handler installed; without one, showException() reports.
+    static ExceptionHandler exceptionHandler();
+    static void setExceptionHandler(ExceptionHandler handler);
+    // Hands an exception to the handler. Never throws: an exception raised by
+    // the handler itself is reported by showException().
+    static void handleException(const std::exception &error);
+    // The default report: a stop box with the title as caption.
+    static void showException(const Exception &error);
+
     bool notify(QObject *receiver, QEvent *event) override;
 
+signals:
+    void hintChanged(const QString &hint);
+
 private:
-    TApplication m_application;
+    void setHint(const QString &hint);
+
+    QString m_hint;
 };
 
-// Calls `handler` with the signal's arguments, or with none when it takes none.
-template <typename Handler, typename... Args>
-void InvokeHandler(const Handler &handler, Args &&...args)
-{
-    if constexpr (std::is_invocable_v<const Handler &, Args...>)
-        handler(std::forward<Args>(args)...);
-    else
-        handler();
-}
-
-// Wraps an event handler so that an exception leaving it goes to the
-// application's exception hook instead of unwinding through Qt's frames. A
-// handler that takes no arguments may be connected to a signal that has some.
-template <typename Handler>
-auto Guarded(QObject *sender, Handler handler)
+// Wraps a slot so that an exception leaving it goes to the application's
+// exception handler instead of unwinding through Qt's frames. A slot that
+// takes no arguments may be connected to a signal that has some.
+template <typename Slot>
+auto CatchingExceptions(Slot slot)
 {
     // The explicit return type keeps compilers from instantiating the body
     // while they only ask which arguments the wrapper accepts.
-    return [sender, handler = std::move(handler)](auto &&...args) -> void {
+    return [slot = std::move(slot)](auto &&...args) -> void {
         try {
-            InvokeHandler(handler, std::forward<decltype(args)>(args)...);
+            if constexpr (std::is_invocable_v<const Slot &, decltype(args)...>)
+                slot(std::forward<decltype(args)>(args)...);
+            else
+                slot();
         } catch (const std::exception &error) {
-            if (TApplication *application = Application())
-                application->HandleException(sender, error);
+            PictaroApplication::handleException(error);
         }
     };
 }

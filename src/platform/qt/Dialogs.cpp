@@ -2,13 +2,11 @@
 
 #include "platform/Paths.h"
 
-#include <QStringList>
-
 #include <algorithm>
 
-QString WithDefaultExt(const QString &fileName, const QString &defaultExt)
+QString WithDefaultSuffix(const QString &fileName, const QString &suffix)
 {
-    QString ext = defaultExt;
+    QString ext = suffix;
     if (ext.startsWith(QLatin1Char('.')))
         ext.remove(0, 1);
     if (ext.isEmpty() || ExtractFileName(fileName).isEmpty() || !ExtractFileExt(fileName).isEmpty())
@@ -16,20 +14,17 @@ QString WithDefaultExt(const QString &fileName, const QString &defaultExt)
     return fileName + QLatin1Char('.') + ext;
 }
 
-namespace {
-
-// The patterns of file type `index` of "Description|patterns|...", or none.
-QStringList typePatterns(const QString &filter, int index)
+QStringList NameFilterPatterns(const QString &nameFilter)
 {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    const qsizetype at = qsizetype(index) * 2 + 1;
-    if (index < 0 || at >= parts.size())
-        return {};
-    QStringList patterns;
-    for (const QString &pattern : parts[at].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        patterns << pattern.trimmed();
-    return patterns;
+    QString patterns = nameFilter;
+    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+    const qsizetype open = close < 0 ? -1 : nameFilter.lastIndexOf(QLatin1Char('('), close);
+    if (open >= 0)
+        patterns = nameFilter.mid(open + 1, close - open - 1);
+    return patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
+
+namespace {
 
 // "*.bmp" gives "bmp"; a pattern that takes any extension gives none.
 QString patternExtension(const QString &pattern)
@@ -40,54 +35,60 @@ QString patternExtension(const QString &pattern)
     return ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?')) ? QString() : ext;
 }
 
+QString filterAt(const QStringList &nameFilters, int index)
+{
+    return index >= 0 && index < nameFilters.size() ? nameFilters.at(index) : QString();
+}
+
 } // namespace
 
-QString FilterExtension(const QString &filter, int index)
+QString NameFilterSuffix(const QString &nameFilter)
 {
-    const QStringList patterns = typePatterns(filter, index);
+    const QStringList patterns = NameFilterPatterns(nameFilter);
     return patterns.isEmpty() ? QString() : patternExtension(patterns.first());
 }
 
-QString FileNameForType(const QString &fileName, const QString &filter, int index)
+QString FileNameForFilter(const QString &fileName, const QString &nameFilter)
 {
-    const QString typeExt = FilterExtension(filter, index);
+    const QString typeExt = NameFilterSuffix(nameFilter);
     const QString nameExt = ExtractFileExt(fileName);
     if (typeExt.isEmpty() || nameExt.isEmpty())
         return fileName;
-    for (const QString &pattern : typePatterns(filter, index))
+    for (const QString &pattern : NameFilterPatterns(nameFilter))
         if (patternExtension(pattern).compare(nameExt.mid(1), Qt::CaseInsensitive) == 0)
             return fileName;
     return ChangeFileExt(fileName, QLatin1Char('.') + typeExt);
 }
 
-bool TOpenDialog::Execute(QWidget *owner)
+bool FileDialog::exec(QWidget *owner)
 {
-    const QString defaultExt = DefaultExt.startsWith(QLatin1Char('.')) ? DefaultExt.mid(1) : DefaultExt;
+    const QString suffix = defaultSuffix.startsWith(QLatin1Char('.')) ? defaultSuffix.mid(1) : defaultSuffix;
     FileDialogRequest request;
     request.kind = m_kind;
-    request.title = Title;
-    request.filter = Filter;
-    request.filterIndex = std::max(0, FilterIndex - 1);
-    const QString typeExt = FilterExtension(Filter, request.filterIndex);
-    request.defaultExt = typeExt.isEmpty() ? defaultExt : typeExt;
-    request.fileName = FileNameForType(FileName, Filter, request.filterIndex);
-    request.initialDir = InitialDir;
-    request.options = Options;
+    request.title = title;
+    request.nameFilters = nameFilters;
+    request.filterIndex = std::max(0, filterIndex);
+    const QString offered = filterAt(nameFilters, request.filterIndex);
+    const QString typeExt = NameFilterSuffix(offered);
+    request.defaultSuffix = typeExt.isEmpty() ? suffix : typeExt;
+    request.fileName = FileNameForFilter(fileName, offered);
+    request.directory = directory;
+    request.options = options;
     if (!Services::fileDialog().run(owner, request) || request.fileName.isEmpty())
         return false;
-    FilterIndex = request.filterIndex + 1;
+    filterIndex = request.filterIndex;
     // Applied here as well as in the dialog, so that every way of answering
     // (a desktop's own dialog, a test's double) gives the same name.
-    const QString chosenExt = FilterExtension(Filter, request.filterIndex);
-    FileName = WithDefaultExt(request.fileName, chosenExt.isEmpty() ? defaultExt : chosenExt);
+    const QString chosenExt = NameFilterSuffix(filterAt(nameFilters, request.filterIndex));
+    fileName = WithDefaultSuffix(request.fileName, chosenExt.isEmpty() ? suffix : chosenExt);
     return true;
 }
 
-bool TColorDialog::Execute(QWidget *owner)
+bool ColorDialog::exec(QWidget *owner)
 {
-    TColor chosen = Color;
+    TColor chosen = color;
     if (!Services::colorDialog().run(owner, chosen))
         return false;
-    Color = chosen;
+    color = chosen;
     return true;
 }

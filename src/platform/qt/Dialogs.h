@@ -1,71 +1,69 @@
 #pragma once
-// The common dialogs as the main window uses them: set the properties, call
-// Execute, read the answer back. They run through Services, so a test answers
-// them with its doubles and never waits on a real window.
+// The open, save and colour dialogs as the main window uses them: set the
+// fields, call exec(), read the answer back. They run through Services, so a
+// test answers them with its doubles and never waits on a real window.
 
 #include "platform/Colors.h"
 #include "platform/qt/Services.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
-// `fileName` with ".`defaultExt`" appended when its name part has no
-// extension; unchanged when `defaultExt` is empty. A leading dot of
-// `defaultExt` is optional.
-QString WithDefaultExt(const QString &fileName, const QString &defaultExt);
+// `fileName` with ".`suffix`" appended when its name part has no extension;
+// unchanged when `suffix` is empty. A leading dot of `suffix` is optional.
+QString WithDefaultSuffix(const QString &fileName, const QString &suffix);
 
-// The extension that file type `index` (from 0) of `filter` gives a name:
-// that of its first pattern ("*.bmp" gives "bmp"), or none for a type that
-// takes any name ("*.*", "*") and for an index the filter does not have.
-QString FilterExtension(const QString &filter, int index);
+// The patterns of a Qt name filter: those in its last brackets ("Bitmap,
+// Icon (*.bmp *.ico)" gives "*.bmp" and "*.ico"), or the whole filter when it
+// has none.
+QStringList NameFilterPatterns(const QString &nameFilter);
 
-// The name a dialog proposes for file type `index` of `filter`: `fileName`
-// with its extension replaced by the type's, so that content of one type is
-// never offered under another type's name. A name without an extension, or
-// with one of the type's own, and a type that takes any name, leave it as
-// it is.
-QString FileNameForType(const QString &fileName, const QString &filter, int index);
+// The extension a name filter gives a name: that of its first pattern
+// ("Bitmap (*.bmp)" gives "bmp"), or none for a filter that takes any name
+// ("All files (*)").
+QString NameFilterSuffix(const QString &nameFilter);
 
-class TOpenDialog {
+// The name a dialog proposes under `nameFilter`: `fileName` with its
+// extension replaced by the filter's, so that content of one type is never
+// offered under another type's name. A name without an extension, or with
+// one of the filter's own, and a filter that takes any name, leave it as it is.
+QString FileNameForFilter(const QString &fileName, const QString &nameFilter);
+
+class FileDialog {
 public:
-    TOpenDialog() = default;
-    virtual ~TOpenDialog() = default;
+    using Kind = FileDialogRequest::Kind;
+    static constexpr Kind Open = FileDialogRequest::Open;
+    static constexpr Kind Save = FileDialogRequest::Save;
+    explicit FileDialog(Kind kind) : m_kind(kind) {}
 
-    QString Title;
-    QString Filter;     // "Description|pattern|Description|pattern"
-    QString DefaultExt; // appended to a chosen name without extension
-    QString FileName;   // offered before, the chosen file after Execute
-    QString InitialDir;
-    // The file type offered, from 1 as the filter lists them; after a
-    // confirmed Execute, the type the user chose.
-    int FilterIndex = 1;
-    unsigned Options = 0; // TOpenOption bits
+    QString title;
+    QStringList nameFilters;
+    QString defaultSuffix; // given to a chosen name without an extension
+    QString fileName;      // offered before, the chosen file after exec()
+    QString directory;     // where the dialog opens
+    // The file type offered, from 0 in nameFilters; after a confirmed exec(),
+    // the type the user chose.
+    int filterIndex = 0;
+    FileDialogOptions options;
 
-    // Runs the dialog. FileName is offered with the offered type's
-    // extension. True when the user confirmed: FileName is then the chosen
-    // file, with the chosen type's extension (or DefaultExt, for a type that
-    // takes any name) added where the name had none. False leaves FileName
-    // and FilterIndex as they were.
-    bool Execute(QWidget *owner = nullptr);
-
-protected:
-    explicit TOpenDialog(FileDialogRequest::Kind kind) : m_kind(kind) {}
+    // Runs the dialog. fileName is offered with the offered type's extension.
+    // True when the user confirmed: fileName is then the chosen file, with
+    // the chosen type's extension (or defaultSuffix, for a type that takes
+    // any name) added where the name had none. False leaves fileName and
+    // filterIndex as they were.
+    bool exec(QWidget *owner = nullptr);
 
 private:
-    FileDialogRequest::Kind m_kind = FileDialogRequest::Open;
+    Kind m_kind;
 };
 
-class TSaveDialog : public TOpenDialog {
+class ColorDialog {
 public:
-    TSaveDialog() : TOpenDialog(FileDialogRequest::Save) {}
-};
+    // Offered before, the chosen colour after a confirmed exec().
+    TColor color = clBlack;
 
-class TColorDialog {
-public:
-    // Offered before, the chosen colour after a confirmed Execute.
-    TColor Color = clBlack;
-
-    // Runs the dialog; true when the user confirmed. False leaves Color as it was.
-    bool Execute(QWidget *owner = nullptr);
+    // Runs the dialog; true when the user confirmed. False leaves color as it was.
+    bool exec(QWidget *owner = nullptr);
 };

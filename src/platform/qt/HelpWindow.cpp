@@ -17,7 +17,7 @@ HelpWindow::HelpWindow() : QTextBrowser(nullptr)
     setAttribute(Qt::WA_DeleteOnClose);
     setOpenLinks(false);
     resize(640, 720);
-    connect(this, &QTextBrowser::anchorClicked, this, Guarded(this, [this](const QUrl &link) { followLink(link); }));
+    connect(this, &QTextBrowser::anchorClicked, this, CatchingExceptions([this](const QUrl &link) { followLink(link); }));
 }
 
 HelpWindow *HelpWindow::ShowPage(const QString &file)
@@ -48,7 +48,7 @@ void HelpWindow::followLink(const QUrl &link)
         return;
     }
     if (!Services::desktop().open(target)) {
-        const QString caption = Application() ? Application()->Title : QString();
+        const QString caption = PictaroApplication::title();
         Services::messageBox().show(this,
                                     tr("Cannot open %1: no program to open it was found.")
                                         .arg(target.toDisplayString()),

@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -103,35 +102,6 @@ private:
     }
 };
 
-// "Icon files|*.ico|All files|*.*" becomes Qt's name filters "Icon files (*.ico)"
-// and "All files (*)". A description that already lists its patterns in
-// brackets keeps only one list, and "*.*" means every file, as users expect,
-// not only names with a dot.
-QStringList nameFiltersOf(const QString &filter)
-{
-    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
-    QStringList result;
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i];
-        description.remove(trailingPatterns);
-        QStringList patterns;
-        for (QString pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            pattern = pattern.trimmed();
-            if (pattern == QLatin1String("*.*"))
-                pattern = QStringLiteral("*");
-            if (!pattern.isEmpty())
-                patterns.append(pattern);
-        }
-        if (patterns.isEmpty())
-            patterns.append(QStringLiteral("*"));
-        if (description.trimmed().isEmpty())
-            description = patterns.join(QLatin1Char(' '));
-        result.append(QStringLiteral("%1 (%2)").arg(description.trimmed(), patterns.join(QLatin1Char(' '))));
-    }
-    return result;
-}
-
 class QtFileDialogService final : public IFileDialogService {
 public:
     bool run(QWidget *owner, FileDialogRequest &request) override
@@ -139,14 +109,15 @@ public:
         QFileDialog dialog(owner, request.title);
         const bool saving = request.kind == FileDialogRequest::Save;
         dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(!saving && (request.options & ofFileMustExist) ? QFileDialog::ExistingFile
-                                                                        : QFileDialog::AnyFile);
-        if (saving && !(request.options & ofOverwritePrompt))
+        const FileDialogOptions options = request.options;
+        dialog.setFileMode(!saving && options.testFlag(FileDialogOption::FileMustExist) ? QFileDialog::ExistingFile
+                                                                                         : QFileDialog::AnyFile);
+        if (saving && !options.testFlag(FileDialogOption::ConfirmOverwrite))
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
         // The dialog appends the extension itself, so that its overwrite
         // question is asked about the name that will really be written.
-        dialog.setDefaultSuffix(request.defaultExt);
-        const QStringList filters = nameFiltersOf(request.filter);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        const QStringList filters = request.nameFilters;
         if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);
             if (request.filterIndex >= 0 && request.filterIndex < filters.size())
@@ -155,13 +126,13 @@ public:
         // Another file type: a name typed without an extension gets the new
         // type's (the dialog itself changes the proposed name's extension).
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &chosen) {
-            const QString ext = FilterExtension(request.filter, int(filters.indexOf(chosen)));
-            dialog.setDefaultSuffix(ext.isEmpty() ? request.defaultExt : ext);
+            const QString ext = NameFilterSuffix(chosen);
+            dialog.setDefaultSuffix(ext.isEmpty() ? request.defaultSuffix : ext);
         });
 
         const QFileInfo offered(request.fileName);
-        if (!request.initialDir.isEmpty())
-            dialog.setDirectory(request.initialDir);
+        if (!request.directory.isEmpty())
+            dialog.setDirectory(request.directory);
         else if (!request.fileName.isEmpty() && request.fileName.contains(QLatin1Char('/')))
             dialog.setDirectory(offered.absolutePath());
         if (!request.fileName.isEmpty())
@@ -173,10 +144,11 @@ public:
             const QString chosen = dialog.selectedFiles().constFirst();
             const QFileInfo info(chosen);
             QString problem;
-            if ((request.options & (ofPathMustExist | ofFileMustExist)) && !info.absoluteDir().exists())
+            const bool mustExist = options.testFlag(FileDialogOption::FileMustExist);
+            if ((mustExist || options.testFlag(FileDialogOption::PathMustExist)) && !info.absoluteDir().exists())
                 problem =
                     QCoreApplication::translate("FileDialog", "The folder %1 does not exist.").arg(info.absolutePath());
-            else if ((request.options & ofFileMustExist) && !info.exists())
+            else if (mustExist && !info.exists())
                 problem = QCoreApplication::translate("FileDialog", "The file %1 does not exist.").arg(chosen);
             if (problem.isEmpty()) {
                 request.fileName = chosen;

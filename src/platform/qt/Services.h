@@ -8,7 +8,9 @@
 #include "platform/Colors.h"
 
 #include <QByteArray>
+#include <QFlags>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QImage;
@@ -45,25 +47,26 @@ public:
     }
 };
 
-// Options of the open and save dialogs.
-enum TOpenOption : unsigned {
-    ofOverwritePrompt = 1u << 0,
-    ofHideReadOnly = 1u << 1,
-    ofPathMustExist = 1u << 2,
-    ofFileMustExist = 1u << 3,
+// What an open or save dialog asks of the user beyond a name.
+enum class FileDialogOption : unsigned {
+    ConfirmOverwrite = 1u << 0, // a save dialog asks before replacing a file
+    PathMustExist = 1u << 1,
+    FileMustExist = 1u << 2,
 };
+Q_DECLARE_FLAGS(FileDialogOptions, FileDialogOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(FileDialogOptions)
 
 struct FileDialogRequest {
     enum Kind { Open, Save } kind = Open;
     QString title;
-    QString filter;      // "Description|pattern|Description|pattern"
-    QString defaultExt;  // without the dot
-    // The file type offered, from 0 in the filter's order; replaced by the
-    // one chosen.
+    // Qt's name filters, one file type each: "Icon (*.ico)", "All files (*)".
+    QStringList nameFilters;
+    QString defaultSuffix; // without the dot
+    // The file type offered, from 0 in nameFilters; replaced by the one chosen.
     int filterIndex = 0;
     QString fileName;    // offered; replaced by the chosen name
-    QString initialDir;
-    unsigned options = 0;
+    QString directory;   // where the dialog opens
+    FileDialogOptions options;
 };
 
 class IFileDialogService {

@@ -6,7 +6,7 @@
 //     #include "MainWindowTest.moc"
 //
 // It makes a PictaroApplication, so that exceptions leaving event handlers
-// take the program's own way to the exception hook, installs FakeServices for
+// take the program's own way to the exception handler, installs FakeServices for
 // the whole run (FakeServices::current(); reset it in init()), and runs the
 // test class. Without QT_QPA_PLATFORM set it uses the offscreen platform, so a
 // test run never needs a display. The program's browser starts at home; a

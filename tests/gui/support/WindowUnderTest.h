@@ -27,8 +27,8 @@ protected:
     {
         FakeServices::current().reset();
         m_dir = std::make_unique<QTemporaryDir>();
-        Application()->SetExeName(path(QStringLiteral("pictaro")));
-        Application()->Title = QStringLiteral("Pictaro 1.0");
+        PictaroApplication::setExecutablePath(path(QStringLiteral("pictaro")));
+        PictaroApplication::setTitle(QStringLiteral("Pictaro 1.0"));
         QVERIFY(fixtures::WriteFile(path(QStringLiteral("pictaro.INI")), "[Options]\n"));
         m_form = std::make_unique<MainWindow>();
         m_form->WindowActivated(m_form.get());

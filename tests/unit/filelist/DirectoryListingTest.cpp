@@ -140,15 +140,15 @@ TEST(EnumerateDirectory, AMissingFolderGivesNothing)
 
 TEST(FileTypeSet, NumbersItsValuesByBit)
 {
-    EXPECT_EQ(TFileType{ftNormal}.bits(), 64);
-    EXPECT_EQ((TFileType{ftReadOnly, ftHidden, ftSystem, ftVolumeID, ftDirectory, ftArchive, ftNormal}.bits()), 127);
-    EXPECT_EQ((TFileType{ftVolumeID, ftDirectory}.without(ftVolumeID).without(ftDirectory)), TFileType{});
+    EXPECT_EQ(FileAttributes{FileAttribute::Normal}.bits(), 64);
+    EXPECT_EQ((FileAttributes{FileAttribute::ReadOnly, FileAttribute::Hidden, FileAttribute::System, FileAttribute::VolumeId, FileAttribute::Directory, FileAttribute::Archive, FileAttribute::Normal}.bits()), 127);
+    EXPECT_EQ((FileAttributes{FileAttribute::VolumeId, FileAttribute::Directory}.without(FileAttribute::VolumeId).without(FileAttribute::Directory)), FileAttributes{});
 }
 
 struct ShowCase {
     const char *what;
     DirEntry entry;
-    TFileType fileType;
+    FileAttributes fileType;
     bool foldersShown;
     bool shown;
 };
@@ -165,7 +165,7 @@ TEST(ShowsEntry, AppliesTheFolderAttributeAndNameTests)
     const DirEntry dot{".", faDirectory};
     const DirEntry dotDot{"..", faDirectory};
     const DirEntry label{"label.exe", faVolumeID};
-    const TFileType all{ftNormal};
+    const FileAttributes all{FileAttribute::Normal};
 
     const ShowCase cases[] = {
         {"a matching file", exe, all, false, true},
@@ -177,17 +177,17 @@ TEST(ShowsEntry, AppliesTheFolderAttributeAndNameTests)
         {"never '.'", dot, all, true, false},
         {"'..' with folders", dotDot, all, true, true},
         {"never a volume label", label, all, true, false},
-        {"empty set: nothing", exe, TFileType{}, true, false},
-        {"empty set: no folder", folder, TFileType{}, true, false},
-        {"hidden only: hidden file", hiddenExe, TFileType{ftHidden}, true, true},
-        {"hidden only: plain file", exe, TFileType{ftHidden}, true, false},
-        {"hidden only: hidden folder", hiddenFolder, TFileType{ftHidden}, true, true},
-        {"hidden only: plain folder", folder, TFileType{ftHidden}, true, false},
-        {"read-only only", lockedExe, TFileType{ftReadOnly}, false, true},
-        {"read-only only: writable file", exe, TFileType{ftReadOnly}, false, false},
-        {"system only", device, TFileType{ftSystem}, false, true},
-        {"archive takes regular files", exe, TFileType{ftArchive}, false, true},
-        {"directory in the set does not admit folders", folder, TFileType{ftDirectory}, true, false},
+        {"empty set: nothing", exe, FileAttributes{}, true, false},
+        {"empty set: no folder", folder, FileAttributes{}, true, false},
+        {"hidden only: hidden file", hiddenExe, FileAttributes{FileAttribute::Hidden}, true, true},
+        {"hidden only: plain file", exe, FileAttributes{FileAttribute::Hidden}, true, false},
+        {"hidden only: hidden folder", hiddenFolder, FileAttributes{FileAttribute::Hidden}, true, true},
+        {"hidden only: plain folder", folder, FileAttributes{FileAttribute::Hidden}, true, false},
+        {"read-only only", lockedExe, FileAttributes{FileAttribute::ReadOnly}, false, true},
+        {"read-only only: writable file", exe, FileAttributes{FileAttribute::ReadOnly}, false, false},
+        {"system only", device, FileAttributes{FileAttribute::System}, false, true},
+        {"archive takes regular files", exe, FileAttributes{FileAttribute::Archive}, false, true},
+        {"directory in the set does not admit folders", folder, FileAttributes{FileAttribute::Directory}, true, false},
     };
     for (const ShowCase &c : cases) {
         // ".*" for the hidden files: "*.exe" jumps to their first dot.

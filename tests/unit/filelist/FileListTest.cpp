@@ -191,9 +191,9 @@ TEST(SortByCaption, ParentThenFoldersThenFiles)
 TEST(LetterCase, OneHelperForCaptionsAndOrder)
 {
     const QString odd = DecodeFileName(QByteArray("caf\xe9-\xc3\xa9.exe"));
-    EXPECT_EQ(ApplyCharCase(odd, fbUpperCase), DecodeFileName(QByteArray("CAF\xe9-\xc3\xa9.EXE")));
-    EXPECT_EQ(ApplyCharCase(QStringLiteral("Setup.Exe"), fbLowerCase), QStringLiteral("setup.exe"));
-    EXPECT_EQ(ApplyCharCase(QStringLiteral("Setup.Exe"), fbNormal), QStringLiteral("Setup.Exe"));
+    EXPECT_EQ(ApplyCharCase(odd, LetterCase::Upper), DecodeFileName(QByteArray("CAF\xe9-\xc3\xa9.EXE")));
+    EXPECT_EQ(ApplyCharCase(QStringLiteral("Setup.Exe"), LetterCase::Lower), QStringLiteral("setup.exe"));
+    EXPECT_EQ(ApplyCharCase(QStringLiteral("Setup.Exe"), LetterCase::Normal), QStringLiteral("Setup.Exe"));
 
     EXPECT_LT(CompareLetterCase(QStringLiteral("setup"), QStringLiteral("Setup")), 0);
     EXPECT_LT(CompareLetterCase(QStringLiteral("Setup"), QStringLiteral("SETUP")), 0);
@@ -230,7 +230,7 @@ TEST(ListFolder, KeepsNamesAsTheirBytes)
     const FileByBytes notes(folder + "/notes.txt");
 
     std::vector<FileItem> items;
-    ListFolder(dir.path(), {{{QStringLiteral("*.exe")}, false, TFileType{ftNormal}}, fbUpperCase}, items);
+    ListFolder(dir.path(), {{{QStringLiteral("*.exe")}, false, FileAttributes{FileAttribute::Normal}}, LetterCase::Upper}, items);
     SortByCaption(items, QLocale::c());
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(EncodeFileName(items[0].name), QByteArray("caf\xe9.exe"));
@@ -249,7 +249,7 @@ TEST(ListFolder, AVolumeRootLeadsUpToTheDriveList)
     const QString stick = volumes.add(QStringLiteral("stick"), VolumeKind::Removable);
     Volumes::setService(&volumes);
     ASSERT_TRUE(QDir(disk).mkdir(QStringLiteral("sub")));
-    const ListingOptions options{{{QStringLiteral("*.*")}, true, TFileType{ftNormal}}, fbNormal};
+    const ListingOptions options{{{QStringLiteral("*.*")}, true, FileAttributes{FileAttribute::Normal}}, LetterCase::Normal};
 
     std::vector<FileItem> items;
     ListFolder(disk, options, items);
