@@ -447,6 +447,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Redo: %1</source>
         <translation>Wiederholen: %1</translation>
     </message>
+    <message>
+        <source>Save the changes to the library?</source>
+        <translation>Die Änderungen an der Bibliothek speichern?</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>

@@ -447,6 +447,10 @@ Voulez-vous le remplacer ?</translation>
         <source>Redo: %1</source>
         <translation>Rétablir : %1</translation>
     </message>
+    <message>
+        <source>Save the changes to the library?</source>
+        <translation>Enregistrer les modifications de la bibliothèque ?</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>

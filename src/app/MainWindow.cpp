@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSessionManager>
 
 #include <algorithm>
 
@@ -78,6 +79,18 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     restoreWindowPlace();
+
+    // The desktop logs out: a library gathered and not saved is asked about
+    // as on Exit, where the session lets the program ask.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
+        if (!Work.LibraryChanged() || !session.allowsInteraction())
+            return;
+        bool mayEnd = false;
+        CatchingExceptions([&] { mayEnd = LibraryMayBeLost(); })();
+        session.release();
+        if (!mayEnd)
+            session.cancel();
+    });
 
     // The window sees every key first, wherever the focus is.
     qApp->installEventFilter(this);

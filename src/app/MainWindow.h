@@ -152,6 +152,11 @@ public:
     void ExtractedPanelDropFiles(const QStringList &FileNames);
     void LibraryPanelDropFiles(const QStringList &FileNames);
 
+    // Before the library's unsaved changes would be lost: asks whether to
+    // save them. True when the command may go on (saved, or discarded, or
+    // nothing to lose).
+    bool LibraryMayBeLost();
+
     // Runs of reading icons, which go on while the window answers. Whether
     // one goes on, on either panel; stopping keeps what was found.
     bool Running() const;
@@ -247,6 +252,9 @@ private:
     void reportNoIcons(const IconRun::Taken &end);
     void extractSelected(bool startAfresh);
     void openCollectionCommand(bool open);
+    // Saves `panel`'s shown icons as a collection; false when the user
+    // cancelled the dialog or a question.
+    bool saveCollectionOf(IconPanel &panel);
     QStringList selectedPaths() const;
     void showFolderOf(const QString &fileName);
     QStringList m_filesToOpen;

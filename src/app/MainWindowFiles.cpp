@@ -54,7 +54,9 @@ void MainWindow::AddCollection(QObject *)
 
 void MainWindow::openCollectionCommand(bool open)
 {
-    if (refuseWhileRunning(*CurrentPanel) || !runDialog(*OpenCollectionDialog))
+    // Opening empties the panel: the library's changes are asked about first.
+    if (refuseWhileRunning(*CurrentPanel) || (open && CurrentPanel == &LibraryPanel && !LibraryMayBeLost())
+        || !runDialog(*OpenCollectionDialog))
         return;
     const QString fileName = OpenCollectionDialog->fileName;
     if (!HasCollectionName(fileName))
@@ -99,8 +101,13 @@ void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool 
 
 void MainWindow::SaveCollection(QObject *)
 {
+    saveCollectionOf(*CurrentPanel);
+}
+
+bool MainWindow::saveCollectionOf(IconPanel &panel)
+{
     if (!runDialog(*SaveCollectionDialog))
-        return;
+        return false;
     const QString confirmed = SaveCollectionDialog->fileName;
     const QString fileName = ChangeFileExt(confirmed, QStringLiteral(".ics"));
     SaveCollectionDialog->fileName = fileName;
@@ -109,17 +116,29 @@ void MainWindow::SaveCollection(QObject *)
     if (fileName != confirmed && FileExists(fileName)
         && Messages->ShowMsg(mbConfirmation, tr("%1 already exists.\nDo you want to replace it?")
                                              .arg(fileName)) != idYes)
-        return;
+        return false;
     const DefaultCursorAtExit restoreCursor;
     SetScreenCursor(crHourGlass);
     std::vector<TIcon> icons;
-    const std::vector<IconId> visible = CurrentPanel->Model.VisibleIcons();
+    const std::vector<IconId> visible = panel.Model.VisibleIcons();
     icons.reserve(visible.size());
     for (IconId id : visible)
         icons.push_back(Icons.Icon(id));
     SavingNamed(fileName, [&] { SaveCollectionFile(fileName, icons); });
-    if (CurrentPanel == &LibraryPanel)
+    if (&panel == &LibraryPanel)
         Work.MarkLibrarySaved();
+    return true;
+}
+
+bool MainWindow::LibraryMayBeLost()
+{
+    if (!Work.LibraryChanged())
+        return true;
+    const int answer = Services::messageBox().show(this, tr("Save the changes to the library?"), PictaroApplication::title(),
+                                                   MB_SAVEDISCARDCANCEL | MB_ICONQUESTION);
+    if (answer == idNo)
+        return true;
+    return answer == idYes && saveCollectionOf(LibraryPanel);
 }
 
 namespace {

@@ -124,7 +124,7 @@ void MainWindow::IconMouseMove(IconPanelView *View, IconId Icon)
 
 void MainWindow::ClearCollection(QObject *)
 {
-    if (refuseWhileRunning(*CurrentPanel))
+    if (refuseWhileRunning(*CurrentPanel) || (CurrentPanel == &LibraryPanel && !LibraryMayBeLost()))
         return;
     ClearPanel();
 }

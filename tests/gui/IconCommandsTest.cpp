@@ -292,8 +292,12 @@ private slots:
 
         // A collection opened into the library comes off again with its caption.
         writeBytes(path("set.ics"), CollectionFile({recordOf(qRgb(1, 2, 3))}));
+        // (The library's moved icon is not saved: opening asks, and is told
+        // to discard it.)
         useLibrary();
+        boxes().answers = {idNo};
         openCollection(path("set.ics"));
+        QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
         QVERIFY(!form().Work.LibraryChanged());
         form().PopupOnIcon = true;
@@ -309,6 +313,63 @@ private slots:
         QCOMPARE(form().MenuItem("RedoItem")->statusTip(), QStringLiteral("Redo: Open collection"));
         form().MenuItem("RedoItem")->trigger();
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
+    }
+
+    // Work is not lost: leaving or emptying a library gathered and not saved
+    // asks first; Cancel keeps everything, Discard goes on, Save saves first.
+    void unsavedLibraryChangesAreAskedAbout()
+    {
+        const QString question = QStringLiteral("Save the changes to the library?");
+        // Nothing gathered: Exit asks nothing.
+        const IconId icon = append();
+        form().MenuItem("ExitItem")->trigger();
+        QVERIFY(boxes().requests.isEmpty());
+        QVERIFY(!form().isVisible());
+        form().show();
+
+        form().SelectedIcon = icon;
+        form().MoveIconToLibrary(nullptr);
+        boxes().answers = {idCancel};
+        form().ExitButton->click();
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(boxes().requests[0].text, question);
+        QCOMPARE(boxes().requests[0].caption, Title);
+        QCOMPARE(boxes().requests[0].style, unsigned(MB_SAVEDISCARDCANCEL | MB_ICONQUESTION));
+        QVERIFY(form().isVisible());
+
+        // Clear and Open on the library ask too; Cancel keeps the library.
+        useLibrary();
+        boxes().answers = {idCancel, idCancel};
+        form().MenuItem("ClearCollectionItem")->trigger();
+        form().MenuItem("OpenCollectionItem")->trigger();
+        QCOMPARE(boxes().requests.size(), 3);
+        QVERIFY(files().requests.isEmpty());
+        QVERIFY(form().LibraryPanel.Model.Holds(icon));
+        // Clearing the extracted panel loses nothing of the library.
+        useExtracted();
+        form().MenuItem("ClearCollectionItem")->trigger();
+        QCOMPARE(boxes().requests.size(), 3);
+
+        // Save, and the save dialog cancelled: the window stays.
+        boxes().answers = {idYes};
+        QVERIFY(!form().close());
+        QCOMPARE(files().requests.size(), 1);
+        // Save: the collection is written, then the window closes.
+        boxes().answers = {idYes};
+        files().answers = {path("kept.ics")};
+        QVERIFY(form().close());
+        QCOMPARE(ReadFile(path("kept.ics")).size(), 766 + 13);
+
+        // Saved, nothing is asked; a change asks again, and Discard goes on.
+        form().show();
+        QVERIFY(form().close());
+        QCOMPARE(boxes().requests.size(), 5);
+        form().show();
+        form().SelectedIcon = icon;
+        form().RemoveIcon(nullptr);
+        boxes().answers = {idNo};
+        QVERIFY(form().close());
+        QCOMPARE(boxes().requests.size(), 6);
     }
 
     void movingWithoutASelectionDoesNothing()
