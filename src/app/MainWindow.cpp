@@ -112,6 +112,8 @@ MainWindow::~MainWindow()
         view->OnBackgroundMouseMove = nullptr;
         view->OnIconMouseMove = nullptr;
         view->OnIconMouseDown = nullptr;
+        view->OnBackgroundMouseDown = nullptr;
+        view->OnRubberBand = nullptr;
         view->OnKeyboardMenu = nullptr;
         view->OnKey = nullptr;
         view->OnFocusIn = nullptr;
@@ -286,9 +288,16 @@ IconPanelView *MainWindow::createPanelView(IconPanel &panel, QWidget *column, co
             LibraryPanelMouseMove(state->View, at);
     });
     view->OnIconMouseMove = CatchingExceptions([this, view](IconId icon) { IconMouseMove(view, icon); });
-    view->OnIconMouseDown = CatchingExceptions([this, view](IconId icon, Qt::MouseButton button) {
-        IconMouseDown(view, icon, button);
+    view->OnIconMouseDown = CatchingExceptions([this, view](IconId icon, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+        IconMouseDown(view, icon, button, modifiers);
     });
+    view->OnBackgroundMouseDown = CatchingExceptions([this, state](Qt::KeyboardModifiers modifiers) {
+        switchCurrentPanel(state);
+        const PanelKind kind = state->Model.Kind();
+        m_selectionBeforeBand = modifiers & Qt::ControlModifier ? Work.Selection(kind) : std::vector<IconId>();
+        Work.Select(kind, m_selectionBeforeBand);
+    });
+    view->OnRubberBand = CatchingExceptions([this, state](QRect band) { selectInBand(*state, band); });
     view->OnKeyboardMenu = CatchingExceptions([this, state] { openMenuAtCursor(*state); });
     view->OnKey = [this, state](QKeyEvent *event) {
         bool taken = false;
@@ -452,6 +461,8 @@ void MainWindow::bindWorkspace()
     connect(&Work, &Workspace::BackgroundChanged, this,
             [this](PanelKind kind, TColor color) { panelOf(kind).View->SetColor(color); });
     connect(&Work, &Workspace::IconsReleased, this, &MainWindow::forgetIcons);
+    connect(&Work, &Workspace::SelectionChanged, this,
+            [this](PanelKind kind) { panelOf(kind).View->SetSelection(Work.Selection(kind)); });
     connect(&Work, &Workspace::CollectionNameChanged, this, [this](const QString &name) {
         const QString title = PictaroApplication::title();
         setWindowTitle(name.isEmpty() ? title : title + QStringLiteral(" - ") + name);

@@ -98,7 +98,8 @@ public:
     void ClearCollection(QObject *Sender);
 
     // Icon commands.
-    void IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button);
+    void IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button,
+                       Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
     void PrepareIconMenu(QObject *Sender);
     void RemoveIcon(QObject *Sender);
     void LibraryDragOver(QObject *Sender, QObject *Source, QPoint At, bool &Accept);
@@ -231,7 +232,15 @@ private:
     // Keys of a panel that has the focus: the cursor, and the commands on
     // the icon under it. True when the key was taken.
     bool panelKey(IconPanel &panel, QKeyEvent *event);
-    void moveCursor(IconPanel &panel, IconId icon);
+    // `extend`: the selection runs from the anchor to the new cursor;
+    // otherwise the cursor's icon alone is selected.
+    void moveCursor(IconPanel &panel, IconId icon, bool extend = false);
+    // The shown icons from `from` to `to` in the order of their cells.
+    std::vector<IconId> iconRange(const IconPanel &panel, IconId from, IconId to) const;
+    // What the icon commands act on: the selection of the panel holding the
+    // icon last pressed, when it is among them; otherwise that icon alone.
+    std::vector<IconId> iconsActedOn() const;
+    void selectInBand(IconPanel &panel, QRect contentRect);
     void openMenuAtCursor(IconPanel &panel);
     // Opens the icon menu on `icon`, with the items for an icon.
     void openIconMenuOn(IconId icon, QPoint globalPos);
@@ -299,6 +308,10 @@ private:
     // mask box's keys. True when the key is swallowed.
     bool previewKey(QObject *receiver, QKeyEvent *event);
     bool maskBoxKey(QKeyEvent *event);
+    // Where a Shift range begins on each panel; the selection a rubber band
+    // adds to (with Ctrl).
+    IconId m_anchor[2] = {NoIcon, NoIcon};
+    std::vector<IconId> m_selectionBeforeBand;
     int m_undrawableIcons = 0;
     std::optional<UndrawableIcon> m_firstUndrawable;
 

@@ -372,6 +372,76 @@ private slots:
         QCOMPARE(boxes().requests.size(), 6);
     }
 
+    // Many icons at once: Ctrl+click, Shift+click, Shift+arrows, Ctrl+A and
+    // the rubber band select; selected icons are drawn as such; the icon
+    // commands act on all of them.
+    void manyIconsAtOnce()
+    {
+        QList<IconId> icons;
+        for (int i = 0; i < 8; ++i)
+            icons << append();
+        IconPanelView *view = form().ExtractedView;
+        QWidget *area = view->viewport();
+        const auto press = [&](IconId icon, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::mouseClick(area, Qt::LeftButton, modifiers, view->IconRect(icon).center());
+            ControlDrag::Disarm();
+        };
+        const auto selection = [&] {
+            const std::vector<IconId> &selected = form().Work.Selection(PanelKind::Extracted);
+            return QList<IconId>(selected.begin(), selected.end());
+        };
+        press(icons[1]);
+        QCOMPARE(selection(), QList<IconId>({icons[1]}));
+        press(icons[4], Qt::ControlModifier);
+        press(icons[6], Qt::ControlModifier);
+        press(icons[4], Qt::ControlModifier);
+        QCOMPARE(selection(), QList<IconId>({icons[1], icons[6]}));
+        press(icons[2]);
+        press(icons[5], Qt::ShiftModifier);
+        QCOMPARE(selection(), QList<IconId>({icons[2], icons[3], icons[4], icons[5]}));
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(selection().size(), 5);
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(selection(), QList<IconId>({icons[7]}));
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(selection().size(), 8);
+
+        // The band from the background selects what it touches.
+        const QPoint below = view->IconRect(icons[7]).bottomRight() + QPoint(20, 20);
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, below);
+        QVERIFY(selection().isEmpty());
+        QTest::mouseMove(area, view->IconRect(icons[6]).center());
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, view->IconRect(icons[6]).center());
+        QCOMPARE(selection(), QList<IconId>({icons[6], icons[7]}));
+
+        // Drawn as selected: the selection colour round the icon, the
+        // panel's own beside an icon that is not.
+        const QImage drawn = area->grab().toImage();
+        const QColor highlight = view->palette().color(QPalette::Highlight);
+        QCOMPARE(drawn.pixelColor(view->IconRect(icons[6]).topLeft() + QPoint(-1, 16)), highlight);
+        QCOMPARE(drawn.pixelColor(view->IconRect(icons[5]).topLeft() + QPoint(-1, 16)), ColorToQColor(view->Color()));
+
+        // The commands act on the selection, in the panel's order.
+        press(icons[0]);
+        press(icons[3], Qt::ControlModifier);
+        press(icons[2], Qt::ControlModifier);
+        form().MoveIconToLibrary(nullptr);
+        QCOMPARE(cellOf(icons[0]), QPoint(8, 8));
+        QCOMPARE(cellOf(icons[2]), QPoint(48, 8));
+        QCOMPARE(cellOf(icons[3]), QPoint(88, 8));
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
+        press(icons[6]);
+        press(icons[7], Qt::ShiftModifier);
+        form().RemoveIcon(nullptr);
+        QVERIFY(form().ExtractedPanel.Model.IsHidden(icons[6]) && form().ExtractedPanel.Model.IsHidden(icons[7]));
+        QVERIFY(!form().ExtractedPanel.Model.IsHidden(icons[5]));
+        // One step each: undone, all of them come back.
+        form().Undo();
+        form().Undo();
+        for (IconId icon : icons)
+            QVERIFY(form().ExtractedPanel.Model.Holds(icon) && !form().ExtractedPanel.Model.IsHidden(icon));
+    }
+
     void movingWithoutASelectionDoesNothing()
     {
         append();
