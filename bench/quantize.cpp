@@ -1,111 +1,199 @@
 // How close the 16-colour icon records stay to the full-colour icons they
-// were made from. Prints the mean colour difference (Oklab distance x 100,
-// about 1 = just visible side by side) over the opaque pixels of a folder of
-// real icons, for our records and for the fixed 16-colour VGA table with
-// nearest-colour mapping, then times building records.
+// were made from, beside pngquant asked for 16 colours, over the real icons
+// this machine has: every icon of the Windows-format files under the folders
+// given (drawn at 32 x 32 as the program draws them) and every 32 x 32 PNG
+// of the icon themes. Each picture counts once however often it occurs, and
+// only pictures of more than 16 colours count (fewer are kept exactly).
 //
-//   bench_quantize --icons=/usr/share/icons/Adwaita [benchmark options]
+// The error of a picture is the mean colour difference over its opaque
+// pixels (Oklab distance x 100, about 1 = just visible side by side). Both
+// reducers get the same picture: what the record keeps, opaque pixels and
+// fully transparent ones. Then times the reduction and building records.
+//
+//   bench_quantize [--files=DIR:DIR...] [--themes=DIR] [--worst=N] [benchmark options]
 
 #include "BenchIcons.h"
 
+#include "icons/IconExtractor.h"
 #include "icons/IconRecord.h"
 #include "icons/Quantize.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <limits>
+#include <set>
 
 namespace {
 
-std::vector<IconImage> g_icons;
-
-// The 16 colours of the standard VGA palette.
-const std::array<QRgb, 16> kVga = {
-    qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-    qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-    qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
-
-QRgb nearestVgaOklab(QRgb c)
-{
-    const Oklab lab = ToOklab(c);
-    QRgb best = 0;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (QRgb v : kVga) {
-        const float d = OklabDistance(lab, ToOklab(v));
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = v;
-        }
-    }
-    return best;
-}
-
-QRgb nearestVgaRgb(QRgb c)
-{
-    QRgb best = 0;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (QRgb v : kVga) {
-        const int dr = qRed(c) - qRed(v), dg = qGreen(c) - qGreen(v), db = qBlue(c) - qBlue(v);
-        const int d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = v;
-        }
-    }
-    return best;
-}
-
-struct Tally {
-    double sum = 0;
-    long pixels = 0;
-    double worstIcon = 0;
-    double mean() const { return pixels ? 100 * sum / double(pixels) : 0; }
+struct Picture {
+    QString origin;
+    IconImage icon;
 };
 
-void reportQuality(const QString &folder)
+std::vector<Picture> g_pictures;
+
+// The picture as the record sees it: opaque where the mask is, else clear.
+QImage MaskedPicture(const IconImage &icon)
 {
-    Tally ours, vgaOklab, vgaRgb;
-    int oursBetter = 0, undecodable = 0;
-    for (const IconImage &icon : g_icons) {
-        const QByteArray record = BuildIconRecord(icon);
-        const auto bytes = Bytes(reinterpret_cast<const std::uint8_t *>(record.constData()), std::size_t(record.size()));
-        const auto back = DecodeIconRecord(bytes);
-        if (!back || record.size() != IconRecordSize) {
-            ++undecodable;
-            continue;
-        }
-        double iconOurs = 0, iconVga = 0, iconVgaRgb = 0;
-        long iconPixels = 0;
-        for (int y = 0; y < 32; ++y) {
-            for (int x = 0; x < 32; ++x) {
-                if (icon.mask().pixelIndex(x, y))
-                    continue;
-                const QRgb source = icon.color().pixel(x, y) | 0xFF000000u;
-                const Oklab lab = ToOklab(source);
-                iconOurs += OklabDistance(lab, ToOklab(back->color().pixel(x, y)));
-                iconVga += OklabDistance(lab, ToOklab(nearestVgaOklab(source)));
-                iconVgaRgb += OklabDistance(lab, ToOklab(nearestVgaRgb(source)));
-                ++iconPixels;
-            }
-        }
-        for (auto [tally, sum] : {std::pair{&ours, iconOurs}, {&vgaOklab, iconVga}, {&vgaRgb, iconVgaRgb}}) {
-            tally->sum += sum;
-            tally->pixels += iconPixels;
-            tally->worstIcon = std::max(tally->worstIcon, 100 * sum / double(iconPixels));
-        }
-        if (iconOurs <= iconVga)
-            ++oursBetter;
+    QImage picture(icon.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            picture.setPixel(x, y, icon.mask().pixelIndex(x, y) ? 0u : (icon.color().pixel(x, y) | 0xFF000000u));
+    return picture;
+}
+
+int OpaqueColours(const QImage &picture)
+{
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)))
+                colours.insert(picture.pixel(x, y));
+    return int(colours.size());
+}
+
+void Gather(const QString &origin, const IconImage &icon, std::set<QByteArray> &seen)
+{
+    if (icon.isNull() || icon.size() != QSize(32, 32))
+        return;
+    const QImage picture = MaskedPicture(icon);
+    const QByteArray key = QCryptographicHash::hash(
+        QByteArrayView(picture.constBits(), picture.sizeInBytes()), QCryptographicHash::Sha1);
+    if (OpaqueColours(picture) <= 16 || !seen.insert(key).second)
+        return;
+    g_pictures.push_back({origin, IconImage(picture)});
+}
+
+void GatherPictures(const QStringList &fileFolders, const QString &themes)
+{
+    std::set<QByteArray> seen;
+    IconExtractor extractor;
+    for (const QString &folder : fileFolders) {
+        QStringList paths;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths << it.next();
+        std::sort(paths.begin(), paths.end());
+        for (const QString &path : paths)
+            extractor.DrawEach(path, 32, [&](int index, const ExtractResult &result) {
+                if (result.hasIcon())
+                    Gather(QStringLiteral("%1 icon %2").arg(path).arg(index), result.icon, seen);
+            });
     }
-    std::printf("Icons: %zu from %s (%d could not be recorded), %ld opaque pixels\n", g_icons.size(),
-                qPrintable(folder), undecodable, ours.pixels);
-    std::printf("Mean colour difference per opaque pixel (Oklab distance x 100; worst icon in brackets):\n");
-    std::printf("  our 766-byte records (per-icon table)   %6.2f  (%6.2f)\n", ours.mean(), ours.worstIcon);
-    std::printf("  VGA table, nearest colour in Oklab      %6.2f  (%6.2f)\n", vgaOklab.mean(), vgaOklab.worstIcon);
-    std::printf("  VGA table, nearest colour in RGB        %6.2f  (%6.2f)\n", vgaRgb.mean(), vgaRgb.worstIcon);
-    std::printf("  icons where ours is at least as close: %d of %zu\n\n", oursBetter, g_icons.size() - undecodable);
+    QStringList names;
+    QStringList pngs;
+    QDirIterator it(themes, {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/32x32/")) && !path.contains(QLatin1String("symbolic")))
+            pngs << path;
+    }
+    std::sort(pngs.begin(), pngs.end());
+    for (const QString &path : pngs)
+        Gather(path, IconImage(QImage(path).convertToFormat(QImage::Format_ARGB32)), seen);
+}
+
+// Mean Oklab distance x 100 over the opaque pixels of `source` between it and `reduced`.
+double PictureError(const IconImage &source, const QImage &reduced)
+{
+    double sum = 0;
+    int pixels = 0;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            if (!source.mask().pixelIndex(x, y)) {
+                sum += OklabDistance(ToOklab(source.color().pixel(x, y)), ToOklab(reduced.pixel(x, y)));
+                ++pixels;
+            }
+    return pixels ? 100 * sum / pixels : 0;
+}
+
+// pngquant's 16 colours for every picture (null where it gave nothing).
+std::vector<QImage> Pngquant(const QStringList &options)
+{
+    std::vector<QImage> out(g_pictures.size());
+    QTemporaryDir dir;
+    QStringList files;
+    for (std::size_t i = 0; i < g_pictures.size(); ++i) {
+        const QString file = dir.filePath(QStringLiteral("%1.png").arg(i));
+        MaskedPicture(g_pictures[i].icon).save(file, "PNG");
+        files << file;
+    }
+    constexpr qsizetype kBatch = 200;
+    for (qsizetype first = 0; first < files.size(); first += kBatch) {
+        QProcess run;
+        run.start(QStringLiteral("pngquant"),
+                  QStringList{QStringLiteral("16"), QStringLiteral("--force"), QStringLiteral("--ext"),
+                              QStringLiteral("-16.png")}
+                      + options + files.mid(first, kBatch));
+        run.waitForFinished(-1);
+    }
+    for (std::size_t i = 0; i < g_pictures.size(); ++i) {
+        const QImage reduced(dir.filePath(QStringLiteral("%1-16.png").arg(i)));
+        if (!reduced.isNull())
+            out[i] = reduced.convertToFormat(QImage::Format_ARGB32);
+    }
+    return out;
+}
+
+void ReportQuality(int worstShown)
+{
+    const std::vector<QImage> dithered = Pngquant({});
+    const std::vector<QImage> plain = Pngquant({QStringLiteral("--nofs")});
+    struct Row {
+        std::size_t picture;
+        double ours, theirs, plain;
+    };
+    std::vector<Row> rows;
+    double seconds = 0;
+    for (std::size_t i = 0; i < g_pictures.size(); ++i) {
+        if (dithered[i].isNull() || plain[i].isNull())
+            continue;
+        const IconImage &icon = g_pictures[i].icon;
+        const auto start = std::chrono::steady_clock::now();
+        const QByteArray record = BuildIconRecord(icon);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto back = DecodeIconRecord(
+            Bytes(reinterpret_cast<const std::uint8_t *>(record.constData()), std::size_t(record.size())));
+        if (!back)
+            continue;
+        rows.push_back({i, PictureError(icon, back->color()), PictureError(icon, dithered[i]),
+                        PictureError(icon, plain[i])});
+    }
+    if (rows.empty()) {
+        std::printf("No pictures (is pngquant installed?)\n");
+        return;
+    }
+    double ours = 0, theirs = 0, plainSum = 0;
+    int worse = 0, muchWorse = 0;
+    for (const Row &row : rows) {
+        ours += row.ours;
+        theirs += row.theirs;
+        plainSum += row.plain;
+        worse += row.ours > row.theirs;
+        muchWorse += row.ours > row.theirs + 0.25;
+    }
+    const double n = double(rows.size());
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.ours - a.theirs > b.ours - b.theirs; });
+    std::printf("Pictures: %zu distinct real icons of more than 16 colours at 32 x 32\n", rows.size());
+    std::printf("Mean colour difference over opaque pixels, each picture counted once (Oklab distance x 100):\n");
+    std::printf("  our 766-byte records            %6.3f\n", ours / n);
+    std::printf("  pngquant 16                     %6.3f   ours / pngquant = %.3f\n", theirs / n, ours / theirs);
+    std::printf("  pngquant 16 --nofs (no dither)  %6.3f   ours / that     = %.3f\n", plainSum / n, ours / plainSum);
+    std::printf("  pictures where ours is worse than pngquant 16: %d, by more than 0.25: %d\n", worse, muchWorse);
+    std::printf("  worst difference ours - pngquant 16: %+.3f (%s)\n", rows.front().ours - rows.front().theirs,
+                qPrintable(g_pictures[rows.front().picture].origin));
+    for (int k = 0; k < worstShown && k < int(rows.size()); ++k)
+        std::printf("    %+.3f  ours %.3f  pngquant %.3f  %s\n", rows[std::size_t(k)].ours - rows[std::size_t(k)].theirs,
+                    rows[std::size_t(k)].ours, rows[std::size_t(k)].theirs,
+                    qPrintable(g_pictures[rows[std::size_t(k)].picture].origin));
+    std::printf("  building a record: %.3f ms per picture on average\n\n", 1000 * seconds / n);
     std::fflush(stdout);
 }
 
@@ -113,35 +201,40 @@ void BM_BuildRecord(benchmark::State &state)
 {
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BuildIconRecord(g_icons[i]));
-        i = (i + 1) % g_icons.size();
+        benchmark::DoNotOptimize(BuildIconRecord(g_pictures[i].icon));
+        i = (i + 1) % g_pictures.size();
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("records");
 }
-BENCHMARK(BM_BuildRecord);
+BENCHMARK(BM_BuildRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_Reduce(benchmark::State &state)
 {
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReduceTo16Colours(g_icons[i]));
-        i = (i + 1) % g_icons.size();
+        benchmark::DoNotOptimize(ReduceTo16Colours(g_pictures[i].icon));
+        i = (i + 1) % g_pictures.size();
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Reduce);
+BENCHMARK(BM_Reduce)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QString folder;
-    g_icons = BenchmarkIcons(argc, argv, &folder);
-    if (g_icons.empty())
+    const QString files = TakeOption(argc, argv, "files",
+                                     QStringLiteral("/usr/lib/x86_64-linux-gnu/wine:/usr/share/nsis:/usr/share/win32"));
+    const QString themes = TakeOption(argc, argv, "themes", QStringLiteral("/usr/share/icons"));
+    const int worst = TakeOption(argc, argv, "worst", QStringLiteral("5")).toInt();
+    GatherPictures(files.split(QLatin1Char(':'), Qt::SkipEmptyParts), themes);
+    if (g_pictures.empty()) {
+        std::fprintf(stderr, "No icons found under %s or %s\n", qPrintable(files), qPrintable(themes));
         return 1;
+    }
     benchmark::Initialize(&argc, argv);
-    reportQuality(folder);
+    ReportQuality(worst);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

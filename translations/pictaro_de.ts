@@ -575,21 +575,6 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
-    <name>ProfileFile</name>
-    <message>
-        <source>Cannot store the section name &quot;%1&quot; in %2</source>
-        <translation>Der Abschnittsname „%1“ kann nicht in %2 gespeichert werden</translation>
-    </message>
-    <message>
-        <source>Cannot store the key name &quot;%1&quot; in %2</source>
-        <translation>Der Schlüsselname „%1“ kann nicht in %2 gespeichert werden</translation>
-    </message>
-    <message>
-        <source>Cannot store the value of key &quot;%1&quot; (it holds a line break) in %2</source>
-        <translation>Der Wert des Schlüssels „%1“ (er enthält einen Zeilenumbruch) kann nicht in %2 gespeichert werden</translation>
-    </message>
-</context>
-<context>
     <name>Saving</name>
     <message>
         <source>The icon cannot be taken at full size.</source>
@@ -602,6 +587,21 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>%1: its images cannot be read.</source>
         <translation>%1: Seine Bilder können nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>Cannot store the section name &quot;%1&quot; in %2</source>
+        <translation>Der Abschnittsname „%1“ kann nicht in %2 gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Cannot store the key name &quot;%1&quot; in %2</source>
+        <translation>Der Schlüsselname „%1“ kann nicht in %2 gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Cannot store the value of key &quot;%1&quot; (it holds a line break) in %2</source>
+        <translation>Der Wert des Schlüssels „%1“ (er enthält einen Zeilenumbruch) kann nicht in %2 gespeichert werden</translation>
     </message>
 </context>
 <context>
@@ -775,51 +775,6 @@ Rückgabewert: 0, oder 2 bei einem Aufruf- oder Dateifehler.
     <message>
         <source>record %1: %2</source>
         <translation>Datensatz %1: %2</translation>
-    </message>
-    <message>
-        <source>Usage: pictaro-cli extract [OPTION]... FILE...
-Take the icons of the files, in the order given, each file&apos;s icons in the
-program&apos;s order. A file whose lower-cased extension is .ics and that ends
-with the collection trailer is read as a collection.
-
-  -o, --output OUT.ics   write the icons as a collection file (replaced
-                         atomically: a failed write leaves it as it was;
-                         when no icon is found it is not written)
-      --png DIR          write each icon&apos;s 32 x 32 image with alpha as
-                         DIR/&lt;file name&gt;-&lt;n&gt;.png, n the icon&apos;s index in its
-                         file as list shows it
-      --size N|max       with --png: the picture for N x N (the image of
-                         that size with the most colours, else the nearest,
-                         larger preferred, scaled), or the largest image
-                         at its own size (max); 32 when not given
-      --all-sizes        with --png: every image of each icon as it is, as
-                         DIR/&lt;file name&gt;-&lt;n&gt;-&lt;width&gt;x&lt;height&gt;-&lt;bits&gt;.png
-      --ico DIR          write each icon with all its images, as stored,
-                         as the icon file DIR/&lt;file name&gt;-&lt;n&gt;.ico
-</source>
-        <translation>Aufruf: pictaro-cli extract [OPTION]... DATEI...
-Nimmt die Symbole der Dateien in der angegebenen Reihenfolge, die Symbole
-jeder Datei in der Reihenfolge des Programms. Eine Datei, deren Endung in
-Kleinbuchstaben .ics ist und die mit dem Sammlungsabschluss endet, wird als
-Sammlung gelesen.
-
-  -o, --output OUT.ics   die Symbole als Sammlungsdatei schreiben (atomar
-                         ersetzt: ein fehlgeschlagenes Schreiben lässt sie,
-                         wie sie war; ohne gefundene Symbole wird sie nicht
-                         geschrieben)
-      --png DIR          das 32 x 32-Bild jedes Symbols mit Alphakanal als
-                         DIR/&lt;file name&gt;-&lt;n&gt;.png schreiben, n der Index des
-                         Symbols in seiner Datei, wie list ihn zeigt
-      --size N|max       mit --png: das Bild für N x N (das Bild dieser Größe
-                         mit den meisten Farben, sonst das nächste, größere
-                         bevorzugt, skaliert) oder das größte Bild in seiner
-                         eigenen Größe (max); 32, wenn nicht angegeben
-      --all-sizes        mit --png: jedes Bild jedes Symbols, wie es ist, als
-                         DIR/&lt;file name&gt;-&lt;n&gt;-&lt;width&gt;x&lt;height&gt;-&lt;bits&gt;.png
-      --ico DIR          jedes Symbol mit allen seinen Bildern, wie
-                         gespeichert, als Symboldatei DIR/&lt;file name&gt;-&lt;n&gt;.ico
-                         schreiben
-</translation>
     </message>
     <message>
         <source>
@@ -1097,6 +1052,58 @@ wenn das Bild zu lange gedauert hat.
         <source>pictaro-cli: %1: no picture within %2 ms
 </source>
         <translation>pictaro-cli: %1: kein Bild innerhalb von %2 ms
+</translation>
+    </message>
+    <message>
+        <source>Usage: pictaro-cli extract [OPTION]... FILE...
+Take the icons of the files, in the order given, each file&apos;s icons in the
+program&apos;s order. A file whose lower-cased extension is .ics and that ends
+with the collection trailer is read as a collection.
+
+  -o, --output OUT.ics   write the icons as a collection file (replaced
+                         atomically: a failed write leaves it as it was;
+                         when no icon is found it is not written)
+      --png DIR          write each icon&apos;s 32 x 32 image with alpha as
+                         DIR/&lt;file name&gt;-&lt;n&gt;.png, n the icon&apos;s index in its
+                         file as list shows it; pixels that invert the
+                         screen under them are transparent there, since a
+                         PNG cannot hold them (--ico keeps them)
+      --size N|max       with --png: the picture for N x N (the image of
+                         that size with the most colours, else the
+                         smallest larger image, else the largest smaller
+                         one, scaled), or the largest image at its own
+                         size (max); 32 when not given
+      --all-sizes        with --png: every image of each icon as it is, as
+                         DIR/&lt;file name&gt;-&lt;n&gt;-&lt;width&gt;x&lt;height&gt;-&lt;bits&gt;.png
+      --ico DIR          write each icon with all its images, as stored,
+                         as the icon file DIR/&lt;file name&gt;-&lt;n&gt;.ico
+</source>
+        <translation>Aufruf: pictaro-cli extract [OPTION]... DATEI...
+Nimmt die Symbole der Dateien in der angegebenen Reihenfolge, die Symbole
+jeder Datei in der Reihenfolge des Programms. Eine Datei, deren Endung in
+Kleinbuchstaben .ics ist und die mit dem Sammlungsabschluss endet, wird als
+Sammlung gelesen.
+
+  -o, --output OUT.ics   die Symbole als Sammlungsdatei schreiben (atomar
+                         ersetzt: ein fehlgeschlagenes Schreiben lässt sie,
+                         wie sie war; ohne gefundene Symbole wird sie nicht
+                         geschrieben)
+      --png DIR          das 32 x 32-Bild jedes Symbols mit Alphakanal als
+                         DIR/&lt;file name&gt;-&lt;n&gt;.png schreiben, n der Index des
+                         Symbols in seiner Datei, wie list ihn zeigt; Pixel,
+                         die den Bildschirm unter sich umkehren, sind dort
+                         durchsichtig, da ein PNG sie nicht fassen kann
+                         (--ico behält sie)
+      --size N|max       mit --png: das Bild für N x N (das Bild dieser Größe
+                         mit den meisten Farben, sonst das kleinste größere
+                         Bild, sonst das größte kleinere, skaliert) oder das
+                         größte Bild in seiner eigenen Größe (max); 32, wenn
+                         nicht angegeben
+      --all-sizes        mit --png: jedes Bild jedes Symbols, wie es ist, als
+                         DIR/&lt;file name&gt;-&lt;n&gt;-&lt;width&gt;x&lt;height&gt;-&lt;bits&gt;.png
+      --ico DIR          jedes Symbol mit allen seinen Bildern, wie
+                         gespeichert, als Symboldatei DIR/&lt;file name&gt;-&lt;n&gt;.ico
+                         schreiben
 </translation>
     </message>
 </context>

@@ -575,21 +575,6 @@ Voulez-vous le remplacer ?</translation>
     </message>
 </context>
 <context>
-    <name>ProfileFile</name>
-    <message>
-        <source>Cannot store the section name &quot;%1&quot; in %2</source>
-        <translation>Impossible d&apos;enregistrer le nom de section « %1 » dans %2</translation>
-    </message>
-    <message>
-        <source>Cannot store the key name &quot;%1&quot; in %2</source>
-        <translation>Impossible d&apos;enregistrer le nom de clé « %1 » dans %2</translation>
-    </message>
-    <message>
-        <source>Cannot store the value of key &quot;%1&quot; (it holds a line break) in %2</source>
-        <translation>Impossible d&apos;enregistrer la valeur de la clé « %1 » (elle contient un saut de ligne) dans %2</translation>
-    </message>
-</context>
-<context>
     <name>Saving</name>
     <message>
         <source>The icon cannot be taken at full size.</source>
@@ -602,6 +587,21 @@ Voulez-vous le remplacer ?</translation>
     <message>
         <source>%1: its images cannot be read.</source>
         <translation>%1 : ses images ne peuvent pas être lues.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>Cannot store the section name &quot;%1&quot; in %2</source>
+        <translation>Impossible d&apos;enregistrer le nom de section « %1 » dans %2</translation>
+    </message>
+    <message>
+        <source>Cannot store the key name &quot;%1&quot; in %2</source>
+        <translation>Impossible d&apos;enregistrer le nom de clé « %1 » dans %2</translation>
+    </message>
+    <message>
+        <source>Cannot store the value of key &quot;%1&quot; (it holds a line break) in %2</source>
+        <translation>Impossible d&apos;enregistrer la valeur de la clé « %1 » (elle contient un saut de ligne) dans %2</translation>
     </message>
 </context>
 <context>
@@ -777,52 +777,6 @@ Code de sortie : 0, ou 2 en cas d&apos;erreur d&apos;utilisation ou de fichier.
     <message>
         <source>record %1: %2</source>
         <translation>enregistrement %1 : %2</translation>
-    </message>
-    <message>
-        <source>Usage: pictaro-cli extract [OPTION]... FILE...
-Take the icons of the files, in the order given, each file&apos;s icons in the
-program&apos;s order. A file whose lower-cased extension is .ics and that ends
-with the collection trailer is read as a collection.
-
-  -o, --output OUT.ics   write the icons as a collection file (replaced
-                         atomically: a failed write leaves it as it was;
-                         when no icon is found it is not written)
-      --png DIR          write each icon&apos;s 32 x 32 image with alpha as
-                         DIR/&lt;file name&gt;-&lt;n&gt;.png, n the icon&apos;s index in its
-                         file as list shows it
-      --size N|max       with --png: the picture for N x N (the image of
-                         that size with the most colours, else the nearest,
-                         larger preferred, scaled), or the largest image
-                         at its own size (max); 32 when not given
-      --all-sizes        with --png: every image of each icon as it is, as
-                         DIR/&lt;file name&gt;-&lt;n&gt;-&lt;width&gt;x&lt;height&gt;-&lt;bits&gt;.png
-      --ico DIR          write each icon with all its images, as stored,
-                         as the icon file DIR/&lt;file name&gt;-&lt;n&gt;.ico
-</source>
-        <translation>Usage : pictaro-cli extract [OPTION]... FICHIER...
-Prend les icônes des fichiers dans l&apos;ordre donné, les icônes de chaque fichier
-dans l&apos;ordre du programme. Un fichier dont l&apos;extension en minuscules est .ics
-et qui se termine par la marque de fin de collection est lu comme collection.
-
-  -o, --output OUT.ics   écrire les icônes dans un fichier de collection
-                         (remplacé de façon atomique : une écriture qui échoue
-                         le laisse tel qu&apos;il était ; sans icône trouvée, il
-                         n&apos;est pas écrit)
-      --png DIR          écrire l&apos;image 32 x 32 avec alpha de chaque icône
-                         sous DIR/&lt;file name&gt;-&lt;n&gt;.png, n l&apos;index de l&apos;icône
-                         dans son fichier tel que list le montre
-      --size N|max       avec --png : l&apos;image pour N x N (l&apos;image de cette
-                         taille qui a le plus de couleurs, sinon la plus
-                         proche, la plus grande de préférence, mise à
-                         l&apos;échelle), ou la plus grande image à sa propre
-                         taille (max) ; 32 si non donné
-      --all-sizes        avec --png : chaque image de chaque icône telle
-                         quelle, sous
-                         DIR/&lt;file name&gt;-&lt;n&gt;-&lt;width&gt;x&lt;height&gt;-&lt;bits&gt;.png
-      --ico DIR          écrire chaque icône avec toutes ses images, telles
-                         qu&apos;enregistrées, dans le fichier d&apos;icônes
-                         DIR/&lt;file name&gt;-&lt;n&gt;.ico
-</translation>
     </message>
     <message>
         <source>
@@ -1104,6 +1058,57 @@ l&apos;image a pris trop de temps.
         <source>pictaro-cli: %1: no picture within %2 ms
 </source>
         <translation>pictaro-cli : %1 : pas d&apos;image en %2 ms
+</translation>
+    </message>
+    <message>
+        <source>Usage: pictaro-cli extract [OPTION]... FILE...
+Take the icons of the files, in the order given, each file&apos;s icons in the
+program&apos;s order. A file whose lower-cased extension is .ics and that ends
+with the collection trailer is read as a collection.
+
+  -o, --output OUT.ics   write the icons as a collection file (replaced
+                         atomically: a failed write leaves it as it was;
+                         when no icon is found it is not written)
+      --png DIR          write each icon&apos;s 32 x 32 image with alpha as
+                         DIR/&lt;file name&gt;-&lt;n&gt;.png, n the icon&apos;s index in its
+                         file as list shows it; pixels that invert the
+                         screen under them are transparent there, since a
+                         PNG cannot hold them (--ico keeps them)
+      --size N|max       with --png: the picture for N x N (the image of
+                         that size with the most colours, else the
+                         smallest larger image, else the largest smaller
+                         one, scaled), or the largest image at its own
+                         size (max); 32 when not given
+      --all-sizes        with --png: every image of each icon as it is, as
+                         DIR/&lt;file name&gt;-&lt;n&gt;-&lt;width&gt;x&lt;height&gt;-&lt;bits&gt;.png
+      --ico DIR          write each icon with all its images, as stored,
+                         as the icon file DIR/&lt;file name&gt;-&lt;n&gt;.ico
+</source>
+        <translation>Usage : pictaro-cli extract [OPTION]... FICHIER...
+Prend les icônes des fichiers dans l&apos;ordre donné, les icônes de chaque fichier
+dans l&apos;ordre du programme. Un fichier dont l&apos;extension en minuscules est .ics
+et qui se termine par la marque de fin de collection est lu comme collection.
+
+  -o, --output OUT.ics   écrire les icônes dans un fichier de collection
+                         (remplacé de façon atomique : une écriture qui échoue
+                         le laisse tel qu&apos;il était ; sans icône trouvée, il
+                         n&apos;est pas écrit)
+      --png DIR          écrire l&apos;image 32 x 32 avec alpha de chaque icône
+                         sous DIR/&lt;file name&gt;-&lt;n&gt;.png, n l&apos;index de l&apos;icône
+                         dans son fichier tel que list le montre ; les pixels
+                         qui inversent l&apos;écran sous eux y sont transparents,
+                         car un PNG ne peut pas les contenir (--ico les garde)
+      --size N|max       avec --png : l&apos;image pour N x N (l&apos;image de cette
+                         taille qui a le plus de couleurs, sinon la plus petite
+                         image plus grande, sinon la plus grande plus petite,
+                         mise à l&apos;échelle), ou la plus grande image à sa
+                         propre taille (max) ; 32 si non donné
+      --all-sizes        avec --png : chaque image de chaque icône telle
+                         quelle, sous
+                         DIR/&lt;file name&gt;-&lt;n&gt;-&lt;width&gt;x&lt;height&gt;-&lt;bits&gt;.png
+      --ico DIR          écrire chaque icône avec toutes ses images, telles
+                         qu&apos;enregistrées, dans le fichier d&apos;icônes
+                         DIR/&lt;file name&gt;-&lt;n&gt;.ico
 </translation>
     </message>
 </context>

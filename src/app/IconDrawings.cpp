@@ -4,20 +4,34 @@
 
 namespace {
 
-// `image` composited over nothing, `pixels` square, for a screen of
-// `devicePixelRatio`.
-QPixmap Picture(const IconImage &image, int pixels, qreal devicePixelRatio)
+IconImage Sized(const IconImage &image, int pixels)
 {
-    if (image.isNull())
+    return image.size() == QSize(pixels, pixels) ? image : image.scaled(QSize(pixels, pixels));
+}
+
+// `sized` composited over nothing, for a screen of `devicePixelRatio`:
+// pixels that invert what lies below stay transparent.
+QPixmap Picture(const IconImage &sized, qreal devicePixelRatio)
+{
+    if (sized.isNull())
         return {};
-    const IconImage sized = image.size() == QSize(pixels, pixels) ? image : image.scaled(QSize(pixels, pixels));
-    QImage drawn(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage drawn(sized.size(), QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::transparent);
     QPainter painter(&drawn);
-    sized.draw(painter, QPoint(0, 0));
+    painter.drawImage(QPoint(0, 0), sized.color());
     painter.end();
     drawn.setDevicePixelRatio(devicePixelRatio);
     return QPixmap::fromImage(drawn);
+}
+
+// What the window shows of a kept drawing over `background`.
+QPixmap Shown(const QPixmap &picture, const IconImage &inverting, QColor background)
+{
+    if (!inverting.inverts() || !background.isValid())
+        return picture;
+    QImage over = inverting.drawnOver(background);
+    over.setDevicePixelRatio(picture.devicePixelRatio());
+    return QPixmap::fromImage(over);
 }
 
 qsizetype CostOf(const QPixmap &picture)
@@ -34,7 +48,7 @@ IconDrawings::IconDrawings(const IconStore &store)
 {
 }
 
-QPixmap IconDrawings::Drawing(IconId id, qreal devicePixelRatio, int side)
+QPixmap IconDrawings::Drawing(IconId id, qreal devicePixelRatio, int side, QColor background)
 {
     const int pixels = qMax(1, qRound(side * devicePixelRatio));
     if (const Kept *kept = m_cache.object(key(id, pixels))) {
@@ -42,18 +56,20 @@ QPixmap IconDrawings::Drawing(IconId id, qreal devicePixelRatio, int side)
         // the icon is drawn again.
         if (!kept->final)
             m_drawer.Ask(id, m_store.SourceOf(id), pixels);
-        return kept->picture;
+        return Shown(kept->picture, kept->inverting, background);
     }
     const TIcon icon = m_store.Icon(id);
-    const QPixmap picture = Picture(icon.Drawing(), pixels, devicePixelRatio);
+    const IconImage sized = Sized(icon.Drawing(), pixels);
+    const QPixmap picture = Picture(sized, devicePixelRatio);
     // The drawing held is the engine's own at the panel's size; any other
     // size of an extracted icon is drawn again from its file.
     const IconSource source = m_store.SourceOf(id);
     const bool sharper = !picture.isNull() && source.known() && pixels != icon.Width();
-    m_cache.insert(key(id, pixels), new Kept{picture, !sharper}, CostOf(picture));
+    const IconImage inverting = sized.inverts() ? sized : IconImage();
+    m_cache.insert(key(id, pixels), new Kept{picture, !sharper, inverting}, CostOf(picture));
     if (sharper)
         m_drawer.Ask(id, source, pixels);
-    return picture;
+    return Shown(picture, inverting, background);
 }
 
 void IconDrawings::takeSharper()
@@ -70,8 +86,10 @@ void IconDrawings::takeSharper()
             continue;
         }
         const qreal ratio = kept->picture.devicePixelRatio();
-        const QPixmap picture = Picture(drawn.image, drawn.pixels, ratio);
-        m_cache.insert(key(drawn.id, drawn.pixels), new Kept{picture, true}, CostOf(picture));
+        const IconImage sized = Sized(drawn.image, drawn.pixels);
+        const QPixmap picture = Picture(sized, ratio);
+        m_cache.insert(key(drawn.id, drawn.pixels), new Kept{picture, true, sized.inverts() ? sized : IconImage()},
+                       CostOf(picture));
         changed = true;
     }
     if (changed && OnSharper)

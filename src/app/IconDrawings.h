@@ -28,8 +28,10 @@ public:
 
     // Icon `id` drawn `side` points square for a screen of `devicePixelRatio`;
     // a null pixmap for an icon that cannot be drawn (the window reported it
-    // when the icon came).
-    QPixmap Drawing(IconId id, qreal devicePixelRatio, int side = kPanelSide);
+    // when the icon came). Transparent where the icon is transparent; an icon that
+    // inverts what lies below is drawn over `background` with those pixels
+    // inverted when one is given, and has them transparent otherwise.
+    QPixmap Drawing(IconId id, qreal devicePixelRatio, int side = kPanelSide, QColor background = QColor());
     void Clear() { m_cache.clear(); }
 
     // Called on the window's thread when sharper drawings came in.
@@ -41,7 +43,8 @@ public:
 private:
     struct Kept {
         QPixmap picture;
-        bool final; // no sharper drawing is to come
+        bool final;         // no sharper drawing is to come
+        IconImage inverting; // the icon at the picture's size, only when it inverts
     };
     static quint64 key(IconId id, int pixels) { return (quint64(id) << 16) | quint64(pixels & 0xffff); }
     void takeSharper();

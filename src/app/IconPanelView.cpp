@@ -43,6 +43,12 @@ IconPanelView::IconPanelView(QWidget *parent, const QString &name, QRect bounds,
 void IconPanelView::SetColor(TColor color)
 {
     m_color = color;
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, ColorToQColor(color));
+    // A scroll area's viewport fills with the Base role, not with Window.
+    palette.setColor(QPalette::Base, ColorToQColor(color));
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
     viewport()->update();
 }
 
@@ -175,7 +181,7 @@ void IconPanelView::paintEvent(QPaintEvent *event)
             const IconId icon = m_model.ShownIconInCell(int(cell));
             if (icon == NoIcon)
                 continue;
-            const QPixmap picture = m_drawings.Drawing(icon, ratio);
+            const QPixmap picture = m_drawings.Drawing(icon, ratio, IconDrawings::kPanelSide, ColorToQColor(m_color));
             const QPoint at = *m_model.CellOf(icon) - QPoint(0, scrolled);
             // A selected icon stands on the selection colour, two pixels
             // round it, and is tinted with it.

@@ -215,7 +215,8 @@ void MainWindow::createBrowserColumn()
     FileView->SetMultiSelect(true);
     FileView->SetShowColumnHeaders(false);
     FileView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FileView, &FileListView::fileDoubleClicked, this, CatchingExceptions([this] { FileDoubleClicked(FileView); }));
+    connect(FileView, &FileListView::fileDoubleClicked, this,
+            CatchingExceptions([this] { FileDoubleClicked(FileView); }));
     connect(FileView, &FileListView::itemChanged, this, CatchingExceptions([this] { FileSelectionChanged(FileView); }));
 
     // The view panel lies over the browser while it is shown.
@@ -242,7 +243,8 @@ void MainWindow::createBrowserColumn()
                                     Artwork::CloseGlyph(), tr("Close"));
     // The view panel is opened from the keyboard too, so it closes from it.
     CloseViewButton->setFocusPolicy(Qt::TabFocus);
-    connect(CloseViewButton, &QToolButton::clicked, this, CatchingExceptions([this] { CloseViewPanel(CloseViewButton); }));
+    connect(CloseViewButton, &QToolButton::clicked, this,
+            CatchingExceptions([this] { CloseViewPanel(CloseViewButton); }));
     for (QRadioButton *item : group->findChildren<QRadioButton *>())
         connect(item, &QRadioButton::clicked, this, CatchingExceptions([this] { ViewSizeChosen(ViewSizeGroup); }));
 }

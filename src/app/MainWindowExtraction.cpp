@@ -66,9 +66,9 @@ void MainWindow::reportNoIcons(const IconRun::Taken &end)
     // Icons that were there but could not be drawn are named, so that a
     // damaged file is not taken for one without icons.
     if (end.passedOver == 0 || !end.firstPassedOver)
-        Messages->ShowMsg(mbInformation, text);
+        Messages->ShowMsg(MessageKind::Information, text);
     else
-        Messages->ShowMsg(mbInformation,
+        Messages->ShowMsg(MessageKind::Information,
                       text + QStringLiteral("\n\n") + UndrawableIconsText(end.passedOver, *end.firstPassedOver),
                       end.firstPassedOver->details);
 }

@@ -83,7 +83,8 @@ void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool 
                  // says so; something that is not a file at all gives nothing.
                  if (end.fileKind != FileKind::Collection) {
                      if (!end.stopped && end.fileKind == FileKind::EngineFile)
-                         Messages->ShowMsg(mbExclamation, NotACollectionText(fileName), NotACollectionDetails());
+                         Messages->ShowMsg(MessageKind::Exclamation, NotACollectionText(fileName),
+                                           NotACollectionDetails());
                      return;
                  }
                  if (!open)
@@ -114,11 +115,11 @@ bool MainWindow::saveCollectionOf(IconPanel &panel)
     // The dialog asked about the name as typed; a different file that the new
     // extension would replace gets its own question.
     if (fileName != confirmed && FileExists(fileName)
-        && Messages->ShowMsg(mbConfirmation, tr("%1 already exists.\nDo you want to replace it?")
+        && Messages->ShowMsg(MessageKind::Confirmation, tr("%1 already exists.\nDo you want to replace it?")
                                              .arg(fileName)) != idYes)
         return false;
     const DefaultCursorAtExit restoreCursor;
-    SetScreenCursor(crHourGlass);
+    SetScreenCursor(ScreenCursorShape::HourGlass);
     std::vector<TIcon> icons;
     const std::vector<IconId> visible = panel.Model.VisibleIcons();
     icons.reserve(visible.size());

@@ -142,7 +142,7 @@ void MainWindow::drawViewedIcon()
     canvas.fill(Qt::white);
     if (Icons.Holds(m_viewedIcon)) {
         QPainter painter(&canvas);
-        painter.drawPixmap(QRect(0, 0, pixels, pixels), Drawings.Drawing(m_viewedIcon, ratio, side));
+        painter.drawPixmap(QRect(0, 0, pixels, pixels), Drawings.Drawing(m_viewedIcon, ratio, side, Qt::white));
     }
     ViewImage->SetCanvas(canvas);
 }

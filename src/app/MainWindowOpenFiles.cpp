@@ -72,7 +72,8 @@ void MainWindow::createFileDropTargets()
     // list would; the library only collections, told apart by their
     // extension while the drag is held and by their trailer when dropped.
     const auto anyFiles = [](QObject *, const QStringList &) { return true; };
-    const auto extract = CatchingExceptions([this](QObject *, const QStringList &files) { ExtractedPanelDropFiles(files); });
+    const auto extract =
+        CatchingExceptions([this](QObject *, const QStringList &files) { ExtractedPanelDropFiles(files); });
     for (QWidget *target : {static_cast<QWidget *>(ExtractedColumn), static_cast<QWidget *>(ExtractedCaption),
                             static_cast<QWidget *>(ExtractedView), ExtractedView->viewport()})
         ControlDrag::TakeFiles(target, anyFiles, extract);

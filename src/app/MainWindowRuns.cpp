@@ -51,7 +51,7 @@ bool MainWindow::refuseWhileRunning(IconPanel &panel)
 {
     if (!panel.Running)
         return false;
-    Messages->ShowMsg(mbInformation, tr(BusyText));
+    Messages->ShowMsg(MessageKind::Information, tr(BusyText));
     return true;
 }
 
@@ -142,10 +142,11 @@ void MainWindow::takeFromRun(IconPanel &panel)
     const std::unique_ptr<PanelRun> ended = std::move(panel.Running);
     showProgress();
     if (ended->limitReached)
-        Messages->ShowMsg(mbExclamation, tr("The panels hold as many icons as this machine allows (%L1 icons "
-                                                "or %L2 MB). The icons after them were not added.")
-                                     .arg(Limits.maxIcons)
-                                     .arg(Limits.maxBytes >> 20));
+        Messages->ShowMsg(MessageKind::Exclamation,
+                          tr("The panels hold as many icons as this machine allows (%L1 icons "
+                             "or %L2 MB). The icons after them were not added.")
+                              .arg(Limits.maxIcons)
+                              .arg(Limits.maxBytes >> 20));
     CatchingExceptions([&] { ended->finish(taken, ended->placed); })();
     Work.EndChange();
     while (!panel.Running && !panel.Waiting.empty()) {

@@ -7,7 +7,7 @@
 
 #include "messages/MessageBoxes.h"
 #include "platform/Paths.h"
-#include "platform/ProfileFile.h"
+#include "platform/SettingsFile.h"
 #include "platform/SettingsLocation.h"
 #include "platform/Volumes.h"
 #include "platform/qt/Application.h"
@@ -40,13 +40,13 @@ void MainWindow::LoadSettings()
 {
     const QString path = SettingsFileName(PictaroApplication::executablePath(), SettingsEnvironment::current());
     if (!FileExists(path)) {
-        Messages->ShowMsg(mbInformation, tr(WelcomeText));
+        Messages->ShowMsg(MessageKind::Information, tr(WelcomeText));
         return;
     }
-    const TIniFile settings(path);
-    Work.SetBackground(PanelKind::Extracted, settings.ReadInteger(Section, Bgc1, clBackground));
-    Work.SetBackground(PanelKind::Library, settings.ReadInteger(Section, Bgc2, clBackground));
-    m_lastFolder = settings.ReadString(Browser, Folder, QString());
+    const SettingsFile settings(path);
+    Work.SetBackground(PanelKind::Extracted, settings.readInteger(Section, Bgc1, clBackground));
+    Work.SetBackground(PanelKind::Library, settings.readInteger(Section, Bgc2, clBackground));
+    m_lastFolder = settings.readString(Browser, Folder, QString());
 }
 
 void MainWindow::restoreWindowPlace()
@@ -54,10 +54,10 @@ void MainWindow::restoreWindowPlace()
     const QString path = SettingsFileName(PictaroApplication::executablePath(), SettingsEnvironment::current());
     if (!FileExists(path))
         return;
-    const TIniFile settings(path);
+    const SettingsFile settings(path);
     int place[4];
     for (int i = 0; i < 4; ++i)
-        place[i] = settings.ReadInteger(WindowSection, QString::fromLatin1(PlaceKeys[i]), -1);
+        place[i] = settings.readInteger(WindowSection, QString::fromLatin1(PlaceKeys[i]), -1);
     QRect kept(place[0], place[1], place[2], place[3]);
     if (place[2] < 0 || place[3] < 0)
         return;
@@ -72,7 +72,7 @@ void MainWindow::restoreWindowPlace()
     }
     if (kept.size() != size())
         resize(kept.size());
-    if (settings.ReadInteger(WindowSection, Maximized, 0) != 0)
+    if (settings.readInteger(WindowSection, Maximized, 0) != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -83,19 +83,19 @@ void MainWindow::SaveSettings()
         return;
     const QString path = SettingsFileName(exeName, SettingsEnvironment::current());
     MakeSettingsFolder(path);
-    TIniFile settings(path);
-    settings.WriteInteger(Section, Bgc1, Work.Background(PanelKind::Extracted));
-    settings.WriteInteger(Section, Bgc2, Work.Background(PanelKind::Library));
+    SettingsFile settings(path);
+    settings.writeInteger(Section, Bgc1, Work.Background(PanelKind::Extracted));
+    settings.writeInteger(Section, Bgc2, Work.Background(PanelKind::Library));
     // A window never shown has no place of its own to keep.
     if (m_shownOnce) {
         const QRect place = isMaximized() ? normalGeometry() : geometry();
         const int values[] = {place.left(), place.top(), place.width(), place.height()};
         for (int i = 0; i < 4; ++i)
-            settings.WriteInteger(WindowSection, QString::fromLatin1(PlaceKeys[i]), values[i]);
-        settings.WriteInteger(WindowSection, Maximized, isMaximized() ? 1 : 0);
+            settings.writeInteger(WindowSection, QString::fromLatin1(PlaceKeys[i]), values[i]);
+        settings.writeInteger(WindowSection, Maximized, isMaximized() ? 1 : 0);
     }
     // A folder whose name cannot be a line of the file is not kept.
     const QString folder = FileView->Directory();
     if (!folder.isEmpty() && !folder.contains(QLatin1Char('\n')) && !folder.contains(QLatin1Char('\r')))
-        settings.WriteString(Browser, Folder, folder);
+        settings.writeString(Browser, Folder, folder);
 }

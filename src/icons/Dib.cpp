@@ -323,6 +323,10 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
     mask.setColor(1, qRgb(255, 255, 255));
     const std::size_t used = std::size_t(header.width + 7) / 8;
     const int spare = int(used * 8) - header.width;
+    // A pixel the mask leaves transparent but whose colour is not black
+    // inverts the screen under it; the layer that keeps those colours is
+    // made only when the first such pixel turns up.
+    QImage inversion;
     for (int y = 0; y < header.height; ++y) {
         const int stored = header.topDown ? y : header.height - 1 - y;
         uchar *out = mask.scanLine(y);
@@ -330,8 +334,22 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
         if (spare)
             out[used - 1] &= uchar(0xFF << spare);
         auto *row = reinterpret_cast<QRgb *>(colour.scanLine(y));
-        for (int x = 0; x < header.width; ++x)
-            row[x] = (out[x >> 3] >> (7 - (x & 7))) & 1 ? 0 : (row[x] | 0xFF000000u);
+        for (int x = 0; x < header.width; ++x) {
+            if (!((out[x >> 3] >> (7 - (x & 7))) & 1)) {
+                row[x] |= 0xFF000000u;
+                continue;
+            }
+            if ((row[x] & 0xFFFFFFu) != 0) {
+                if (inversion.isNull()) {
+                    inversion = QImage(header.width, header.height, QImage::Format_RGB32);
+                    if (inversion.isNull())
+                        return Fail(text("inverting pixels: out of memory"), offset);
+                    inversion.fill(qRgb(0, 0, 0));
+                }
+                reinterpret_cast<QRgb *>(inversion.scanLine(y))[x] = row[x] | 0xFF000000u;
+            }
+            row[x] = 0;
+        }
     }
-    return IconImage(colour, mask);
+    return IconImage(colour, mask, inversion);
 }

@@ -45,5 +45,7 @@ Result<DibHeader> ReadDibHeader(Bytes dib);
 
 // Decodes an icon image of 1, 4, 8, 16, 24 or 32 bits per pixel with its mask.
 // A 32-bit image whose alpha is zero everywhere is opaque and uses its mask;
-// otherwise its alpha decides. Every read is bounds-checked against `dib`.
+// otherwise its alpha decides. Where the mask decides, a transparent pixel
+// whose colour is not black inverts what lies below (IconImage::inversion).
+// Every read is bounds-checked against `dib`.
 Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options = {});

@@ -25,9 +25,11 @@
 //    <folder>/../SystemResources/<file name>.mun (as on current Windows disks):
 //    the icons of that file;
 //  - anything else: not a file this service reads.
-// Each icon is its group's image of exactly 32 x 32 with the greatest depth,
-// or else the nearest size (larger preferred), scaled smoothly; sizes come
-// from the images, not from the directory entries.
+// Each icon is its group's image of exactly 32 x 32 with the greatest depth;
+// a group without one gives its smallest image larger than 32 x 32, and only
+// a group without a larger one its largest smaller image, scaled smoothly
+// (see RankCandidates); sizes come from the images, not from the directory
+// entries.
 //
 // A file is opened and parsed once however many indexes are asked: the
 // extractor keeps the last few files, keyed by path, size and modification
@@ -101,7 +103,8 @@ public:
     // The icon at `index` (from 0) at 32 x 32.
     ExtractResult Extract(const QString &path, int index);
     // The icon at `index` drawn at `size` x `size` by the same ranking (the
-    // exact size, deepest first, else the nearest preferring larger, scaled);
+    // exact size, deepest first, else the smallest larger image, else the
+    // largest smaller one, scaled);
     // with kLargestImage, its largest image at its own size.
     ExtractResult Draw(const QString &path, int index, int size);
     FileIconsReport Inspect(const QString &path);

@@ -183,5 +183,7 @@ std::size_t TIcon::HeldBytes() const
         return 0;
     const IconImage &image = m_state->image;
     return sizeof(State) + std::size_t(m_state->record.size())
-           + (image.isNull() ? 0 : std::size_t(image.color().sizeInBytes() + image.mask().sizeInBytes()));
+           + (image.isNull() ? 0
+                             : std::size_t(image.color().sizeInBytes() + image.mask().sizeInBytes()
+                                           + image.inversion().sizeInBytes()));
 }

@@ -110,8 +110,9 @@ Result<ImageInfo> ReadImageInfoAt(const ByteSource &source, Extent extent);
 
 // The candidates in the order in which they are tried for `target`: exactly
 // the target size with the greatest depth first; otherwise the smallest image
-// larger than the target (scaling down looks better than scaling up), then the
-// largest smaller one; equal sizes by greater depth, then directory order.
+// larger than the target, however much nearer a smaller one is (scaling down
+// looks better than scaling up), then the largest smaller one; an image's
+// size is its longer side; equal sizes by greater depth, then directory order.
 // For kLargestImage: the largest first, equal sizes by greater depth.
 std::vector<std::size_t> RankCandidates(const std::vector<IconCandidate> &candidates,
                                         int target = kExtractedIconSize);

@@ -38,15 +38,37 @@ QImage maskFromAlpha(const QImage &argb)
     return mask;
 }
 
+// `inversion` kept where `mask` is transparent, as RGB32; null when no pixel
+// is left that changes what lies below.
+QImage invertingWhereTransparent(const QImage &inversion, const QImage &mask)
+{
+    if (inversion.isNull() || inversion.size() != mask.size())
+        return {};
+    QImage kept = inversion.convertToFormat(QImage::Format_RGB32);
+    bool any = false;
+    for (int y = 0; y < kept.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(kept.scanLine(y));
+        const uchar *bits = mask.constScanLine(y);
+        for (int x = 0; x < kept.width(); ++x) {
+            if (!monoBit(bits, x) || (row[x] & 0xFFFFFFu) == 0)
+                row[x] = 0xFF000000u;
+            else
+                any = true;
+        }
+    }
+    return any ? kept : QImage();
+}
+
 } // namespace
 
-IconImage::IconImage(const QImage &color, const QImage &mask)
+IconImage::IconImage(const QImage &color, const QImage &mask, const QImage &inversion)
 {
     if (color.isNull())
         return;
     m_color = color.convertToFormat(QImage::Format_ARGB32);
     if (mask.isNull() || mask.size() != color.size()) {
         m_mask = maskFromAlpha(m_color);
+        m_inversion = invertingWhereTransparent(inversion, m_mask);
         return;
     }
     const QImage given = mask.convertToFormat(QImage::Format_Mono);
@@ -64,6 +86,7 @@ IconImage::IconImage(const QImage &color, const QImage &mask)
             }
         }
     }
+    m_inversion = invertingWhereTransparent(inversion, m_mask);
 }
 
 IconImage IconImage::scaled(QSize size) const
@@ -71,12 +94,35 @@ IconImage IconImage::scaled(QSize size) const
     if (isNull() || size == m_color.size())
         return *this;
     const QImage premultiplied = m_color.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return IconImage(premultiplied.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                         .convertToFormat(QImage::Format_ARGB32));
+    const QImage colour = premultiplied.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32);
+    // A pixel either inverts or it does not: no blending between neighbours.
+    const QImage inversion = inverts()
+        ? m_inversion.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        : QImage();
+    return IconImage(colour, QImage(), inversion);
 }
 
 void IconImage::draw(QPainter &painter, QPoint at) const
 {
-    if (!isNull())
-        painter.drawImage(at, m_color);
+    if (isNull())
+        return;
+    painter.drawImage(at, m_color);
+    if (!inverts())
+        return;
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.drawImage(at, m_inversion);
+    painter.restore();
+}
+
+QImage IconImage::drawnOver(QColor background) const
+{
+    if (isNull())
+        return {};
+    QImage canvas(m_color.size(), QImage::Format_RGB32);
+    canvas.fill(background.rgb());
+    QPainter painter(&canvas);
+    draw(painter, QPoint(0, 0));
+    return canvas;
 }

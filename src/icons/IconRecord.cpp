@@ -65,8 +65,10 @@ IconImage stretchToStandard(const IconImage &image)
     const QSize standard(StandardIconSize, StandardIconSize);
     if (image.size() == standard)
         return image;
-    return IconImage(image.color().scaled(standard, Qt::IgnoreAspectRatio, Qt::FastTransformation),
-                     image.mask().scaled(standard, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    const auto stretched = [&](const QImage &bitmap) {
+        return bitmap.isNull() ? bitmap : bitmap.scaled(standard, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    };
+    return IconImage(stretched(image.color()), stretched(image.mask()), stretched(image.inversion()));
 }
 
 } // namespace

@@ -206,7 +206,7 @@ struct Centres {
 // nearest to it until nothing moves. The first `fixed` centres stay put.
 void refine(const std::vector<Point> &points, Centres &centres, std::size_t fixed)
 {
-    constexpr int kMaxRounds = 8; // later rounds change the table by hardly a trace
+    constexpr int kMaxRounds = 32; // enough for nearly every icon to settle
     std::vector<std::size_t> owner(points.size(), centres.count);
     for (int round = 0; round < kMaxRounds; ++round) {
         bool changed = false;
@@ -241,6 +241,138 @@ void refine(const std::vector<Point> &points, Centres &centres, std::size_t fixe
             owner[worst] = c;
         }
     }
+}
+
+// Weighted distance (not squared) of every colour to its nearest centre:
+// the error the table is judged by.
+double totalDistance(const std::vector<Point> &points, const Centres &centres)
+{
+    double sum = 0;
+    for (const Point &p : points)
+        sum += double(p.weight) * std::sqrt(squaredDistance(p.lab, centres.at(centres.nearest(p.lab))));
+    return sum;
+}
+
+// Moves every free centre to the colour that minimises the sum of the
+// distances, not of their squares, to the colours nearest to it (Weiszfeld's
+// iteration for the geometric median): the mean a plain k-means finds is
+// pulled too far by a few outlying colours for an error measured as a
+// distance.
+void refineMedians(const std::vector<Point> &points, Centres &centres, std::size_t fixed)
+{
+    constexpr int kMaxRounds = 24;
+    constexpr float kClose = 1e-4f; // a colour on its centre counts as this far
+    for (int round = 0; round < kMaxRounds; ++round) {
+        std::array<double, Centres::kCapacity> w{}, L{}, a{}, b{};
+        for (const Point &p : points) {
+            const std::size_t n = centres.nearest(p.lab);
+            const double weight = p.weight / std::max(kClose, std::sqrt(squaredDistance(p.lab, centres.at(n))));
+            w[n] += weight;
+            L[n] += weight * p.lab.L;
+            a[n] += weight * p.lab.a;
+            b[n] += weight * p.lab.b;
+        }
+        float moved = 0;
+        for (std::size_t c = fixed; c < centres.count; ++c) {
+            if (w[c] <= 0)
+                continue;
+            const Oklab next{float(L[c] / w[c]), float(a[c] / w[c]), float(b[c] / w[c])};
+            moved = std::max(moved, squaredDistance(next, centres.at(c)));
+            centres.set(c, next);
+        }
+        if (moved < 1e-8f)
+            break;
+    }
+}
+
+// Local search over the table: the entry whose colours lose least when it
+// goes (each to its next nearest entry) moves to the colour served worst, and
+// the table is refined again; kept only when the error falls. Refining alone
+// leaves entries stuck in crowded places while a distant colour goes without.
+void swapEntries(const std::vector<Point> &points, Centres &centres, std::size_t fixed)
+{
+    constexpr int kTries = 8;    // moves tried at most
+    constexpr int kChoices = 1;  // of the cheapest entries, each to the worst colour
+    if (centres.count <= fixed + 1)
+        return;
+    double current = totalDistance(points, centres);
+    int failed = 0;
+    for (int attempt = 0; attempt < kTries && failed < kChoices; ++attempt) {
+        std::array<double, Centres::kCapacity> loss{};
+        std::size_t worst = 0;
+        double worstError = -1;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Point &p = points[i];
+            float first = std::numeric_limits<float>::max(), second = first;
+            std::size_t owner = 0;
+            for (std::size_t c = 0; c < centres.count; ++c) {
+                const float d = squaredDistance(p.lab, centres.at(c));
+                if (d < first) {
+                    second = first;
+                    first = d;
+                    owner = c;
+                } else if (d < second) {
+                    second = d;
+                }
+            }
+            loss[owner] += double(p.weight) * (std::sqrt(second) - std::sqrt(first));
+            const double error = double(p.weight) * std::sqrt(first);
+            if (error > worstError) {
+                worstError = error;
+                worst = i;
+            }
+        }
+        // The entries in order of what their going would cost; after a move
+        // that did not pay, the next one is tried.
+        std::vector<std::size_t> order;
+        for (std::size_t c = fixed; c < centres.count; ++c)
+            order.push_back(c);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return loss[x] < loss[y]; });
+        Centres trial = centres;
+        trial.set(order[std::size_t(failed) % order.size()], points[worst].lab);
+        refine(points, trial, fixed);
+        refineMedians(points, trial, fixed);
+        const double error = totalDistance(points, trial);
+        if (error >= current) {
+            ++failed;
+            continue;
+        }
+        failed = 0;
+        current = error;
+        centres = trial;
+    }
+}
+
+// The 8-bit colour of each free centre that serves its colours best: the
+// rounding of the centre and its neighbours one step away on each channel.
+std::vector<QRgb> storedColours(const std::vector<Point> &points, const Centres &centres, std::size_t fixed)
+{
+    std::vector<std::vector<std::size_t>> members(centres.count);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        members[centres.nearest(points[i].lab)].push_back(i);
+    std::vector<QRgb> colours;
+    for (std::size_t c = fixed; c < centres.count; ++c) {
+        const QRgb rounded = FromOklab(centres.at(c));
+        QRgb best = rounded;
+        double bestCost = std::numeric_limits<double>::max();
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dg = -1; dg <= 1; ++dg)
+                for (int db = -1; db <= 1; ++db) {
+                    const QRgb candidate = qRgb(std::clamp(qRed(rounded) + dr, 0, 255),
+                                                std::clamp(qGreen(rounded) + dg, 0, 255),
+                                                std::clamp(qBlue(rounded) + db, 0, 255));
+                    const Oklab lab = ToOklab(candidate);
+                    double cost = 0;
+                    for (std::size_t i : members[c])
+                        cost += double(points[i].weight) * std::sqrt(squaredDistance(points[i].lab, lab));
+                    if (cost < bestCost) {
+                        bestCost = cost;
+                        best = candidate;
+                    }
+                }
+        colours.push_back(best);
+    }
+    return colours;
 }
 
 } // namespace
@@ -281,6 +413,8 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     // through a small open-addressing table; each pixel remembers its colour's place.
     const QImage &colour = icon.color();
     const QImage &mask = icon.mask();
+    const QImage &inversion = icon.inversion();
+    std::vector<bool> inverting; // per pixel, only for an icon that inverts
     std::size_t capacity = 16;
     while (capacity < 2 * out.indices.size())
         capacity *= 2;
@@ -290,15 +424,24 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     std::vector<Point> points;
     bool anyTransparent = false;
     std::size_t k = 0;
+    if (icon.inverts())
+        inverting.assign(out.indices.size(), false);
     for (int y = 0; y < out.height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(colour.constScanLine(y));
+        const auto *inverted = icon.inverts() ? reinterpret_cast<const QRgb *>(inversion.constScanLine(y)) : nullptr;
         const uchar *bits = mask.constScanLine(y);
         for (int x = 0; x < out.width; ++x, ++k) {
+            QRgb c = row[x] | 0xFF000000u;
             if ((bits[x >> 3] >> (7 - (x & 7))) & 1) {
-                anyTransparent = true;
-                continue;
+                // An inverting pixel keeps a colour of the table under its
+                // transparent mask bit; it is seen, so it counts like an opaque one.
+                if (!inverted || (inverted[x] & 0xFFFFFFu) == 0) {
+                    anyTransparent = true;
+                    continue;
+                }
+                c = inverted[x] | 0xFF000000u;
+                inverting[k] = true;
             }
-            const QRgb c = row[x] | 0xFF000000u;
             std::size_t bucket = (c * 2654435761u) >> shift;
             while (buckets[bucket] >= 0 && points[std::size_t(buckets[bucket])].rgb != c)
                 bucket = (bucket + 1) & (capacity - 1);
@@ -323,14 +466,38 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
             if (!served(p))
                 table.push_back(p.rgb);
     } else {
-        std::vector<Point> work = points;
-        std::vector<Oklab> start(fixed, ToOklab(qRgb(0, 0, 0)));
-        const std::vector<Oklab> split = splitColours(work, free);
-        start.insert(start.end(), split.begin(), split.end());
-        Centres centres(start);
-        refine(points, centres, fixed);
-        for (std::size_t c = fixed; c < centres.count; ++c)
-            table.push_back(FromOklab(centres.at(c)));
+        // Two starts, each refined by means, then by medians, then by moving
+        // entries; the table that serves the colours best is kept. The
+        // splits differ in how much a colour's pixel count weighs: counted
+        // fully, a large flat area takes most entries; not counted, small
+        // details (edges, highlights) get theirs. (A third start between
+        // them, or a dozen seeded at random, gained nothing measurable.)
+        std::vector<QRgb> bestTable;
+        double bestError = std::numeric_limits<double>::max();
+        for (const float flatten : {1.0f, 0.0f}) {
+            std::vector<Point> work = points;
+            for (Point &p : work)
+                p.weight = std::pow(p.weight, flatten);
+            std::vector<Oklab> start(fixed, ToOklab(qRgb(0, 0, 0)));
+            const std::vector<Oklab> split = splitColours(work, free);
+            start.insert(start.end(), split.begin(), split.end());
+            Centres centres(start);
+            refine(points, centres, fixed);
+            refineMedians(points, centres, fixed);
+            swapEntries(points, centres, fixed);
+            std::vector<QRgb> candidate(fixed, qRgb(0, 0, 0));
+            const std::vector<QRgb> colours = storedColours(points, centres, fixed);
+            candidate.insert(candidate.end(), colours.begin(), colours.end());
+            std::vector<Oklab> labs;
+            for (QRgb c : candidate)
+                labs.push_back(ToOklab(c));
+            const double error = totalDistance(points, Centres(labs));
+            if (error < bestError) {
+                bestError = error;
+                bestTable = candidate;
+            }
+        }
+        table = bestTable;
     }
     std::copy(table.begin(), table.end(), out.table.begin());
 
@@ -343,8 +510,27 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     for (std::size_t i = 0; i < points.size(); ++i)
         entryOf[i] = std::uint8_t(entries.nearest(points[i].lab));
 
-    for (std::size_t i = 0; i < out.indices.size(); ++i)
-        if (pointOf[i] >= 0) // transparent pixels keep entry 0, black
-            out.indices[i] = entryOf[std::size_t(pointOf[i])];
+    // An inverting pixel needs an entry that is not black, or it would turn
+    // into a transparent one: the nearest such entry.
+    const auto notBlack = [&](std::size_t point) {
+        std::uint8_t best = entryOf[point];
+        float bestDistance = std::numeric_limits<float>::max();
+        for (std::size_t e = 0; e < table.size(); ++e) {
+            const float d = squaredDistance(points[point].lab, stored[e]);
+            if ((table[e] & 0xFFFFFFu) != 0 && d < bestDistance) {
+                bestDistance = d;
+                best = std::uint8_t(e);
+            }
+        }
+        return best;
+    };
+    for (std::size_t i = 0; i < out.indices.size(); ++i) {
+        if (pointOf[i] < 0) // transparent pixels keep entry 0, black
+            continue;
+        const auto point = std::size_t(pointOf[i]);
+        out.indices[i] = !inverting.empty() && inverting[i] && (table[entryOf[point]] & 0xFFFFFFu) == 0
+            ? notBlack(point)
+            : entryOf[point];
+    }
     return out;
 }

@@ -34,11 +34,21 @@ struct Reduced16 {
     std::uint8_t at(int x, int y) const { return indices[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
-// Chooses the table from the icon's opaque pixels (its mask decides) by
-// variance-splitting their colours and refining the split with weighted
-// k-means, then maps every opaque pixel to its nearest entry. Transparent
+// Chooses the table from the icon's opaque pixels (its mask decides), for
+// the least mean distance between each pixel and its entry: the colours are
+// split by variance (twice, counting a colour's pixels fully, and once
+// whatever their number), each split refined by
+// weighted k-means and then by k-medians, whose centres minimise the
+// distances themselves rather than their squares, then improved by moving
+// the entry that serves least to the colour served worst while that pays;
+// each entry is stored as the 8-bit colour nearest its centre that serves
+// its colours best, and the better of the two tables is kept. Every opaque
+// pixel takes its nearest entry. Transparent
 // pixels take a black entry, so that the colour under a transparent pixel
-// leaves the screen unchanged wherever the record is drawn by its masks. An
-// icon of 16 colours or fewer (15 when it has transparent pixels) is kept
-// exactly. The result depends on nothing but the image.
+// leaves the screen unchanged wherever the record is drawn by its masks.
+// Inverting pixels (IconImage::inversion) count like opaque ones and take
+// the nearest entry that is not black, so that the record, drawn by its
+// masks, still inverts there. An icon of 16 colours or fewer (15 when it has
+// transparent pixels) is kept exactly. The result depends on nothing but
+// the image.
 Reduced16 ReduceTo16Colours(const IconImage &icon);

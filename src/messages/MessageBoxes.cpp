@@ -11,10 +11,10 @@
 
 namespace {
 
-// Installed by an mbError box: the next exception that reaches the hook is as
+// Installed by an Error box: the next exception that reaches the hook is as
 // a rule that box's EMsgError, which the user has already been told about. It
 // is swallowed, and the hook that was in place before the box is put back.
-// The handler carries that hook itself, so a second mbError box raised before
+// The handler carries that hook itself, so a second MessageKind::Error box raised before
 // the first EMsgError arrived (a caller caught it) sees this handler in place
 // and leaves it: the hook to go back to is not lost.
 struct OneShotHandler {
@@ -28,31 +28,31 @@ struct OneShotHandler {
     }
 };
 
-// The kinds that are shown after mbDefault has been replaced.
-unsigned iconValueOf(MsgType kind)
+// The kinds that are shown after MessageKind::Default has been replaced.
+unsigned iconValueOf(MessageKind kind)
 {
     switch (kind) {
-    case mbInformation: return MB_ICONINFORMATION;
-    case mbExclamation:
-    case mbTerminate: return MB_ICONEXCLAMATION;
-    case mbConfirmation:
-    case mbSelection:
-    case mbRetry:
-    case mbIgnore: return MB_ICONQUESTION;
-    case mbStop:
-    case mbError: return MB_ICONSTOP;
-    case mbDefault: break;
+    case MessageKind::Information: return MB_ICONINFORMATION;
+    case MessageKind::Exclamation:
+    case MessageKind::Terminate: return MB_ICONEXCLAMATION;
+    case MessageKind::Confirmation:
+    case MessageKind::Selection:
+    case MessageKind::Retry:
+    case MessageKind::Ignore: return MB_ICONQUESTION;
+    case MessageKind::Stop:
+    case MessageKind::Error: return MB_ICONSTOP;
+    case MessageKind::Default: break;
     }
     return MB_ICONINFORMATION;
 }
 
-unsigned buttonsValueOf(MsgType kind)
+unsigned buttonsValueOf(MessageKind kind)
 {
     switch (kind) {
-    case mbConfirmation: return MB_YESNO;
-    case mbSelection: return MB_YESNOCANCEL;
-    case mbRetry: return MB_RETRYCANCEL;
-    case mbIgnore: return MB_ABORTRETRYIGNORE;
+    case MessageKind::Confirmation: return MB_YESNO;
+    case MessageKind::Selection: return MB_YESNOCANCEL;
+    case MessageKind::Retry: return MB_RETRYCANCEL;
+    case MessageKind::Ignore: return MB_ABORTRETRYIGNORE;
     default: return MB_OK;
     }
 }
@@ -225,28 +225,28 @@ MessageBoxes::~MessageBoxes()
     PictaroApplication::setExceptionHandler(std::move(m_savedHandler));
 }
 
-unsigned MessageBoxes::StyleOf(MsgType kind, bool showIcons)
+unsigned MessageBoxes::StyleOf(MessageKind kind, bool showIcons)
 {
     return (showIcons ? iconValueOf(kind) : 0u) | buttonsValueOf(kind);
 }
 
-int MessageBoxes::ShowMsg(MsgType kind, const QString &text)
+int MessageBoxes::ShowMsg(MessageKind kind, const QString &text)
 {
     return ShowMsg(kind, text, QString());
 }
 
-int MessageBoxes::ShowMsg(MsgType kind, const QString &text, const QString &details)
+int MessageBoxes::ShowMsg(MessageKind kind, const QString &text, const QString &details)
 {
     BoxMessage = text;
     return showBox(kind, 0, 0, {}, details);
 }
 
-int MessageBoxes::ShowBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args)
+int MessageBoxes::ShowBox(MessageKind kind, int captionIndex, int messageIndex, const QVariantList &args)
 {
     return showBox(kind, captionIndex, messageIndex, args, QString());
 }
 
-int MessageBoxes::showBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args,
+int MessageBoxes::showBox(MessageKind kind, int captionIndex, int messageIndex, const QVariantList &args,
                   const QString &details)
 {
     const QString pattern = lineOr(Messages, messageIndex, BoxMessage);
@@ -254,25 +254,25 @@ int MessageBoxes::showBox(MsgType kind, int captionIndex, int messageIndex, cons
         return 0;
     const QString message = args.isEmpty() ? pattern : FormatMessage(pattern, args);
     const QString caption = lineOr(Captions, captionIndex, BoxCaption);
-    if (kind == mbDefault) {
+    if (kind == MessageKind::Default) {
         if (message.contains(QLatin1Char('?')))
-            kind = mbConfirmation;
+            kind = MessageKind::Confirmation;
         else if (message.contains(QLatin1Char('!')))
-            kind = mbExclamation;
+            kind = MessageKind::Exclamation;
         else
-            kind = mbInformation;
+            kind = MessageKind::Information;
     }
     const unsigned style = StyleOf(kind, ShowIcons);
 
-    SetScreenCursor(crDefault);
+    SetScreenCursor(ScreenCursorShape::Default);
     const int result = showOverForms(message, caption, style, details);
 
     m_boxResult = result;
     emit messageShown(result);
-    if (kind == mbTerminate) {
+    if (kind == MessageKind::Terminate) {
         // The message loop ends once the current event has been handled.
         QCoreApplication::exit(0);
-    } else if (kind == mbError) {
+    } else if (kind == MessageKind::Error) {
         const ExceptionHandler current = PictaroApplication::exceptionHandler();
         if (!current.target<OneShotHandler>())
             PictaroApplication::setExceptionHandler(OneShotHandler{current});
@@ -291,5 +291,5 @@ void MessageBoxes::showException(const Exception &error)
 {
     // The message as the exception carries it, then what the code that knew
     // the file said about it; the technical part goes behind the button.
-    ShowMsg(mbStop, error.Text(), error.Details());
+    ShowMsg(MessageKind::Stop, error.Text(), error.Details());
 }

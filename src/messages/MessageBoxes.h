@@ -17,20 +17,20 @@
 #include <QVariantList>
 
 // The kind of a box: its icon, its buttons and what follows it.
-enum MsgType {
-    mbInformation, // information icon, OK
-    mbExclamation, // exclamation icon, OK
-    mbConfirmation, // question icon, Yes and No
-    mbSelection, // question icon, Yes, No and Cancel
-    mbRetry, // question icon, Retry and Cancel
-    mbIgnore, // question icon, Abort, Retry and Ignore
-    mbStop, // stop icon, OK
-    mbError, // stop icon, OK; then EMsgError ends the calling operation silently
-    mbTerminate, // exclamation icon, OK; then the application terminates
-    mbDefault, // confirmation, exclamation or information, chosen from the message
+enum class MessageKind {
+    Information, // information icon, OK
+    Exclamation, // exclamation icon, OK
+    Confirmation, // question icon, Yes and No
+    Selection, // question icon, Yes, No and Cancel
+    Retry, // question icon, Retry and Cancel
+    Ignore, // question icon, Abort, Retry and Ignore
+    Stop, // stop icon, OK
+    Error, // stop icon, OK; then EMsgError ends the calling operation silently
+    Terminate, // exclamation icon, OK; then the application terminates
+    Default, // confirmation, exclamation or information, chosen from the message
 };
 
-// Raised, with an empty message, after an mbError box. The handler the box
+// Raised, with an empty message, after an Error box. The handler the box
 // installs swallows it, so the interrupted operation ends without a second box.
 class EMsgError : public Exception {
 public:
@@ -41,7 +41,7 @@ class MessageBoxes : public QObject {
     Q_OBJECT
 public:
     // Saves the application's exception hook and installs the handler that
-    // shows every unhandled exception in an mbStop box.
+    // shows every unhandled exception in a MessageKind::Stop box.
     explicit MessageBoxes(QObject *owner = nullptr);
     // Puts back the hook saved at construction. Several components must
     // therefore be destroyed in the reverse order of their creation.
@@ -59,29 +59,29 @@ public:
     // Shows `text` as it is (a "%" stays a "%") in a box of `kind`, with
     // BoxCaption as caption; stores the text in BoxMessage. Returns the button
     // code, 0 when the text is empty and nothing was shown.
-    int ShowMsg(MsgType kind, const QString &text);
+    int ShowMsg(MessageKind kind, const QString &text);
     // The same, with `details` (the technical part of the message) behind the
     // box's details button.
-    int ShowMsg(MsgType kind, const QString &text, const QString &details);
+    int ShowMsg(MessageKind kind, const QString &text, const QString &details);
 
     // Shows message template `messageIndex` of Messages (BoxMessage when the
     // index is outside 1..count) with `args` formatted into it, captioned by
     // line `captionIndex` of Captions (BoxCaption when outside 1..count).
     // Returns the button code, or 0 when the template is empty. Throws the
     // formatting error, before anything is touched, when `args` do not fit the
-    // template; throws EMsgError after an mbError box.
-    int ShowBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args = {});
+    // template; throws EMsgError after an Error box.
+    int ShowBox(MessageKind kind, int captionIndex, int messageIndex, const QVariantList &args = {});
 
-    // The style value of a box of `kind` (mbDefault already replaced): icon
+    // The style value of a box of `kind` (MessageKind::Default already replaced): icon
     // value plus buttons value, the buttons alone without icons.
-    static unsigned StyleOf(MsgType kind, bool showIcons);
+    static unsigned StyleOf(MessageKind kind, bool showIcons);
 
 signals:
     // After every box shown, with its answer (BoxResult holds it too).
     void messageShown(int boxResult);
 
 private:
-    int showBox(MsgType kind, int captionIndex, int messageIndex, const QVariantList &args, const QString &details);
+    int showBox(MessageKind kind, int captionIndex, int messageIndex, const QVariantList &args, const QString &details);
     int showOverForms(const QString &message, const QString &caption, unsigned style, const QString &details);
     void showException(const Exception &error);
 

@@ -3,11 +3,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-void SetScreenCursor(TCursor cursor)
+void SetScreenCursor(ScreenCursorShape cursor)
 {
     if (!qGuiApp)
         return;
-    if (cursor == crHourGlass) {
+    if (cursor == ScreenCursorShape::HourGlass) {
         if (QGuiApplication::overrideCursor())
             QGuiApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
         else
@@ -18,10 +18,10 @@ void SetScreenCursor(TCursor cursor)
         QGuiApplication::restoreOverrideCursor();
 }
 
-TCursor ScreenCursor()
+ScreenCursorShape ScreenCursor()
 {
     if (!qGuiApp)
-        return crDefault;
+        return ScreenCursorShape::Default;
     const QCursor *cursor = QGuiApplication::overrideCursor();
-    return cursor && cursor->shape() == Qt::WaitCursor ? crHourGlass : crDefault;
+    return cursor && cursor->shape() == Qt::WaitCursor ? ScreenCursorShape::HourGlass : ScreenCursorShape::Default;
 }

@@ -3,17 +3,17 @@
 // leaves no cursor behind, and a long operation restores the default on every
 // way out through ScreenCursorGuard.
 
-enum TCursor { crDefault = 0, crHourGlass = -11 };
+enum class ScreenCursorShape { Default, HourGlass };
 
-void SetScreenCursor(TCursor cursor);
-TCursor ScreenCursor();
+void SetScreenCursor(ScreenCursorShape cursor);
+ScreenCursorShape ScreenCursor();
 
 // Shows the hourglass for its lifetime and sets the default cursor when it ends,
 // also when an exception leaves the scope.
 class HourGlass {
 public:
-    HourGlass() { SetScreenCursor(crHourGlass); }
-    ~HourGlass() { SetScreenCursor(crDefault); }
+    HourGlass() { SetScreenCursor(ScreenCursorShape::HourGlass); }
+    ~HourGlass() { SetScreenCursor(ScreenCursorShape::Default); }
     HourGlass(const HourGlass &) = delete;
     HourGlass &operator=(const HourGlass &) = delete;
 };
@@ -23,7 +23,7 @@ public:
 class DefaultCursorAtExit {
 public:
     DefaultCursorAtExit() = default;
-    ~DefaultCursorAtExit() { SetScreenCursor(crDefault); }
+    ~DefaultCursorAtExit() { SetScreenCursor(ScreenCursorShape::Default); }
     DefaultCursorAtExit(const DefaultCursorAtExit &) = delete;
     DefaultCursorAtExit &operator=(const DefaultCursorAtExit &) = delete;
 };

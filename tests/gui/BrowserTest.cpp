@@ -132,7 +132,7 @@ private slots:
         m_form.reset();
         Volumes::setService(nullptr);
         m_volumes.reset();
-        SetScreenCursor(crDefault);
+        SetScreenCursor(ScreenCursorShape::Default);
     }
 
     void startupListsTheHomeFolder()
@@ -340,7 +340,7 @@ private slots:
         QVERIFY(boxes().requests[0].text.contains(QStringLiteral("tiny.ics is not a whole collection")));
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
         QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
-        QCOMPARE(ScreenCursor(), crDefault);
+        QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
     void aCollectionFailingAtTheEndLeavesEveryPlacedIconInReach_data()
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 7);
         QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 7 Icons"));
         QCOMPARE(form().ExtractedView->VertRange(), 88);
-        QCOMPARE(ScreenCursor(), crDefault);
+        QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
     void aFifoNamedLikeACollectionGivesNothing_data()

@@ -362,11 +362,11 @@ void FileListViewTest::anEmptyMaskListsNothingAndKeepsTheEntries()
     QCOMPARE(captions(box()), QStringList{"lib.dll"});
     box().FillFileList();
     QCOMPARE(captions(box()), QStringList{"lib.dll"});
-    QCOMPARE(ScreenCursor(), crDefault);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
 
     box().SetFileMask(QStringLiteral("*.dll"));
     QCOMPARE(captions(box()), (QStringList{"lib.dll", "new.dll"}));
-    QCOMPARE(ScreenCursor(), crDefault);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
 }
 
 void FileListViewTest::fileTypeSetsFilterByAttribute_data()
@@ -381,11 +381,13 @@ void FileListViewTest::fileTypeSetsFilterByAttribute_data()
     QTest::newRow("volume label and directory are dropped: nothing")
         << FileAttributes{FileAttribute::VolumeId, FileAttribute::Directory}.bits() << quint8(0) << QStringList{};
     QTest::newRow("hidden: files and folders that are")
-        << FileAttributes{FileAttribute::Hidden}.bits() << FileAttributes{FileAttribute::Hidden}.bits() << QStringList{" .cache", ".hidden"};
-    QTest::newRow("system: the pipe") << FileAttributes{FileAttribute::System}.bits() << FileAttributes{FileAttribute::System}.bits()
-                                      << QStringList{"pipe"};
+        << FileAttributes{FileAttribute::Hidden}.bits() << FileAttributes{FileAttribute::Hidden}.bits()
+        << QStringList{" .cache", ".hidden"};
+    QTest::newRow("system: the pipe") << FileAttributes{FileAttribute::System}.bits()
+                                      << FileAttributes{FileAttribute::System}.bits() << QStringList{"pipe"};
     QTest::newRow("archive: regular files") << FileAttributes{FileAttribute::Archive, FileAttribute::Directory}.bits()
-                                            << FileAttributes{FileAttribute::Archive}.bits() << QStringList{".hidden", "plain"};
+                                            << FileAttributes{FileAttribute::Archive}.bits()
+                                            << QStringList{".hidden", "plain"};
 }
 
 void FileListViewTest::fileTypeSetsFilterByAttribute()
@@ -528,7 +530,7 @@ void FileListViewTest::directorySetterCases()
     // A folder that cannot be read lists nothing and says nothing.
     box().SetDirectory(m_folder + QStringLiteral("/missing"));
     QCOMPARE(box().ItemCount(), 0);
-    QCOMPARE(ScreenCursor(), crDefault);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
 }
 
 void FileListViewTest::directoryGuardStopsAssignmentsWhileNotifying()

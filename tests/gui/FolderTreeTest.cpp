@@ -100,7 +100,7 @@ void FolderTreeTest::cleanup()
     PictaroApplication::setExceptionHandler(nullptr);
     QDir::setCurrent(m_savedCurrent);
     m_volumes.reset();
-    SetScreenCursor(crDefault);
+    SetScreenCursor(ScreenCursorShape::Default);
 }
 
 FolderTree &FolderTreeTest::showTree(const std::function<void(FolderTree &)> &setup)
@@ -193,7 +193,7 @@ void FolderTreeTest::volumesStandInOrderWithTheirFirstLevelRead()
     QCOMPARE(tree.CurrentNode(), node("c"));
     QCOMPARE(m_label->text(), at("c"));
     QCOMPARE(m_driveBox->Drive(), at("c"));
-    QCOMPARE(ScreenCursor(), crDefault);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     QVERIFY(tree.updatesEnabled());
 }
 
@@ -385,7 +385,7 @@ void FolderTreeTest::expansionReadsOneLevelAheadAndKeepsWhatIsListed()
     QVERIFY(m_log.isEmpty());
     QCOMPARE(tree.currentItem(), node("c"));
     QCOMPARE(tree.Directory(), at("c"));
-    QCOMPARE(ScreenCursor(), crDefault);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
 
     // A new folder is found; one deleted from the disk stays in the tree.
     QVERIFY(QDir().mkpath(at("c/Work/New")));
@@ -407,7 +407,8 @@ void FolderTreeTest::expansionReadsOneLevelAheadAndKeepsWhatIsListed()
 void FolderTreeTest::secondClickAnnouncesAgain()
 {
     int clicks = 0;
-    FolderTree &tree = showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
+    FolderTree &tree =
+        showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
     node("c")->setExpanded(true);
     m_log.clear();
 
@@ -434,7 +435,8 @@ void FolderTreeTest::secondClickAnnouncesAgain()
 void FolderTreeTest::onlyALeftClickSelects()
 {
     int clicks = 0;
-    FolderTree &tree = showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
+    FolderTree &tree =
+        showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
     node("c")->setExpanded(true);
     click(node("c/Work"));
     m_log.clear();
@@ -474,7 +476,8 @@ void FolderTreeTest::onlyALeftClickSelects()
 void FolderTreeTest::collapsingAroundTheSelectionSelectsTheCollapsedNode()
 {
     int clicks = 0;
-    FolderTree &tree = showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
+    FolderTree &tree =
+        showTree([&](FolderTree &t) { connect(&t, &FolderTree::leftClickHandled, this, [&] { ++clicks; }); });
     node("c")->setExpanded(true);
     node("c/Windows")->setExpanded(true);
     tree.setCurrentItem(node("c/Windows/System"));
@@ -653,7 +656,7 @@ void FolderTreeTest::handlerErrorsReachTheHook()
     });
     QCOMPARE(errors, QStringList({"no listing"}));
     QCOMPARE(tree.Directory(), at("c"));
-    QCOMPARE(ScreenCursor(), crDefault);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     QVERIFY(tree.updatesEnabled());
 
     node("c")->setExpanded(true);

@@ -10,6 +10,7 @@
 #include "filelist/FileListView.h"
 #include "icons/Collection.h"
 #include "messages/MessageBoxes.h"
+#include "platform/Colors.h"
 #include "platform/Cursor.h"
 #include "platform/Exceptions.h"
 #include "support/IconFixtures.h"
@@ -164,7 +165,7 @@ private slots:
     void cleanup()
     {
         m_form.reset();
-        SetScreenCursor(crDefault);
+        SetScreenCursor(ScreenCursorShape::Default);
     }
 
     void menuShowsWhatFitsWhereItOpened()
@@ -580,7 +581,7 @@ private slots:
         save->trigger();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Cannot create file %1").arg(target));
-        QCOMPARE(ScreenCursor(), crDefault);
+        QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
     void openingIntoTheLibraryNamesTheFile()
@@ -659,7 +660,7 @@ private slots:
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Stream read error"));
         QCOMPARE(boxes().requests[0].caption, Title);
-        QCOMPARE(ScreenCursor(), crDefault);
+        QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
     void addingAppendsAndScrollsToTheEnd()
@@ -701,6 +702,36 @@ private slots:
         const QByteArray built = ReadFile(path("built.ico"));
         QCOMPARE(built.size(), 766);
         QCOMPARE(built.left(8), QByteArray("\0\0\1\0\1\0\x20\x20", 8));
+    }
+
+    void invertingPixelsShowThePanelsBackgroundInverted()
+    {
+        // The left half opaque red; the right half transparent under the
+        // mask with a colour that is not black, which inverts the screen.
+        const QRgb inverting = qRgb(0, 128, 255);
+        const QByteArray dib = fixtures::MakeDib(
+            fixtures::DibLayout{}, {qRgb(0, 0, 0), qRgb(200, 30, 30), inverting},
+            [](int x, int) { return x < 16 ? 1u : 2u; }, [](int x, int) { return x >= 16; });
+        TIcon icon;
+        icon.LoadFromBytes(fixtures::MakeIconFile(dib));
+        const IconId id = form().AppendIcon(icon);
+        for (const TColor background : {TColor(0xFFFFFF), TColor(0x000000), TColor(0x30A050)}) {
+            form().ExtractedView->SetColor(background);
+            const QImage shot = form().ExtractedView->viewport()->grab().toImage();
+            const QRgb below = ColorToQColor(background).rgb();
+            const QPoint cell = cellOf(id);
+            QCOMPARE(shot.pixel(cell + QPoint(4, 16)), qRgb(200, 30, 30));
+            QCOMPARE(shot.pixel(cell + QPoint(28, 16)), qRgb(0, 0, 0) | (below ^ inverting));
+        }
+
+        // The bitmap, the drawing over white, holds the inverse of the colour.
+        form().SelectedIcon = id;
+        files().answers = {path("inverting")};
+        form().MenuItem("SaveAsBmpItem")->trigger();
+        QImage bitmap;
+        QVERIFY(bitmap.loadFromData(ReadFile(path("inverting.bmp")), "BMP"));
+        QCOMPARE(bitmap.pixel(28, 16), qRgb(255, 127, 0));
+        QCOMPARE(bitmap.pixel(4, 16), qRgb(200, 30, 30));
     }
 
     void bitmapsAreTheDrawingOverWhite()
@@ -965,7 +996,7 @@ private slots:
         openCollection(path("pipe.ics"));
         QCOMPARE(boxes().requests.size(), 0);
         QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(0));
-        QCOMPARE(ScreenCursor(), crDefault);
+        QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
     void theViewPanelHidesWhatLiesBelowIt()
@@ -1106,7 +1137,7 @@ private slots:
             QVERIFY2(box.details.contains(details), qPrintable(box.details));
         // The sentence is for people: no offsets or byte counts in it.
         QVERIFY2(!box.text.contains("offset") && !box.text.contains("bytes"), qPrintable(box.text));
-        QCOMPARE(ScreenCursor(), crDefault);
+        QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 };
 

@@ -12,7 +12,7 @@
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/Keys.h"
 #include "platform/Cursor.h"
-#include "platform/ProfileFile.h"
+#include "platform/SettingsFile.h"
 #include "platform/Volumes.h"
 #include "support/FakeVolumes.h"
 #include "support/IconFixtures.h"
@@ -106,7 +106,7 @@ private slots:
     void cleanup()
     {
         m_form.reset();
-        SetScreenCursor(crDefault);
+        SetScreenCursor(ScreenCursorShape::Default);
     }
 
     void layout_data()
@@ -241,8 +241,8 @@ private slots:
         // raised to it.
         QVERIFY(QDir(folder).removeRecursively());
         m_form.reset();
-        TIniFile(settingsPath()).WriteInteger(QStringLiteral("Window"), QStringLiteral("Width"), 300);
-        TIniFile(settingsPath()).WriteString(QStringLiteral("Browser"), QStringLiteral("Folder"), folder);
+        SettingsFile(settingsPath()).writeInteger(QStringLiteral("Window"), QStringLiteral("Width"), 300);
+        SettingsFile(settingsPath()).writeString(QStringLiteral("Browser"), QStringLiteral("Folder"), folder);
         m_form = std::make_unique<MainWindow>();
         QCOMPARE(m_form->size(), QSize(674, 640));
         m_form->WindowActivated(m_form.get());
@@ -384,9 +384,9 @@ private slots:
         form.ExitProgram(form.ExitButton);
         QVERIFY(!form.isVisible());
         m_form.reset();
-        const TIniFile settings(settingsPath());
-        QCOMPARE(settings.ReadInteger("Options", "Bgc1", 0), 0x0000FF);
-        QCOMPARE(settings.ReadInteger("Options", "Bgc2", 0), int(clBackground));
+        const SettingsFile settings(settingsPath());
+        QCOMPARE(settings.readInteger("Options", "Bgc1", 0), 0x0000FF);
+        QCOMPARE(settings.readInteger("Options", "Bgc2", 0), int(clBackground));
     }
 
     void firstExitWritesDefaultColours()

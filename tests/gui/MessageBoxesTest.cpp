@@ -11,7 +11,7 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(MsgType)
+Q_DECLARE_METATYPE(MessageKind)
 
 namespace {
 const QString title = QStringLiteral("Pictaro 1.0");
@@ -60,7 +60,7 @@ void MessageBoxesTest::init()
 {
     FakeServices::current().reset();
     PictaroApplication::setExceptionHandler(nullptr);
-    SetScreenCursor(crDefault);
+    SetScreenCursor(ScreenCursorShape::Default);
     m_owner = std::make_unique<QObject>();
     m_msg = new MessageBoxes(m_owner.get());
     m_msg->BoxCaption = title;
@@ -72,38 +72,38 @@ void MessageBoxesTest::cleanup()
     m_msg = nullptr;
     // Destroying the component puts back the hook it found.
     QVERIFY(!PictaroApplication::exceptionHandler());
-    SetScreenCursor(crDefault);
+    SetScreenCursor(ScreenCursorShape::Default);
 }
 
 void MessageBoxesTest::kindsShowTheirIconsAndButtons_data()
 {
-    QTest::addColumn<MsgType>("kind");
+    QTest::addColumn<MessageKind>("kind");
     QTest::addColumn<bool>("showIcons");
     QTest::addColumn<unsigned>("style");
     QTest::addColumn<int>("answer");
 
-    QTest::newRow("information") << mbInformation << true << 0x40u << int(idOK);
-    QTest::newRow("exclamation") << mbExclamation << true << 0x30u << int(idOK);
-    QTest::newRow("confirmation") << mbConfirmation << true << 0x24u << int(idNo);
-    QTest::newRow("selection") << mbSelection << true << 0x23u << int(idCancel);
-    QTest::newRow("retry") << mbRetry << true << 0x25u << int(idRetry);
-    QTest::newRow("ignore") << mbIgnore << true << 0x22u << int(idIgnore);
-    QTest::newRow("stop") << mbStop << true << 0x10u << int(idOK);
-    QTest::newRow("stop, no icons") << mbStop << false << 0x00u << int(idOK);
-    QTest::newRow("selection, no icons") << mbSelection << false << 0x03u << int(idYes);
-    QTest::newRow("ignore, no icons") << mbIgnore << false << 0x02u << int(idAbort);
+    QTest::newRow("information") << MessageKind::Information << true << 0x40u << int(idOK);
+    QTest::newRow("exclamation") << MessageKind::Exclamation << true << 0x30u << int(idOK);
+    QTest::newRow("confirmation") << MessageKind::Confirmation << true << 0x24u << int(idNo);
+    QTest::newRow("selection") << MessageKind::Selection << true << 0x23u << int(idCancel);
+    QTest::newRow("retry") << MessageKind::Retry << true << 0x25u << int(idRetry);
+    QTest::newRow("ignore") << MessageKind::Ignore << true << 0x22u << int(idIgnore);
+    QTest::newRow("stop") << MessageKind::Stop << true << 0x10u << int(idOK);
+    QTest::newRow("stop, no icons") << MessageKind::Stop << false << 0x00u << int(idOK);
+    QTest::newRow("selection, no icons") << MessageKind::Selection << false << 0x03u << int(idYes);
+    QTest::newRow("ignore, no icons") << MessageKind::Ignore << false << 0x02u << int(idAbort);
 }
 
 void MessageBoxesTest::kindsShowTheirIconsAndButtons()
 {
-    QFETCH(MsgType, kind);
+    QFETCH(MessageKind, kind);
     QFETCH(bool, showIcons);
     QFETCH(unsigned, style);
     QFETCH(int, answer);
 
     m_msg->ShowIcons = showIcons;
     boxes().answers = {answer};
-    // Only mbDefault looks at "?" and "!".
+    // Only MessageKind::Default looks at "?" and "!".
     QCOMPARE(m_msg->ShowMsg(kind, QStringLiteral("No icons found ! Really?")), answer);
 
     QCOMPARE(boxes().requests.size(), 1);
@@ -137,7 +137,7 @@ void MessageBoxesTest::defaultKindIsChosenFromTheMessage()
 
     m_msg->BoxMessage = pattern;
     boxes().answers = {idNo};
-    QCOMPARE(m_msg->ShowBox(mbDefault, 0, 0, args), int(idNo));
+    QCOMPARE(m_msg->ShowBox(MessageKind::Default, 0, 0, args), int(idNo));
     QCOMPARE(boxes().requests.size(), 1);
     QCOMPARE(boxes().requests.first().style, style);
 }
@@ -169,7 +169,7 @@ void MessageBoxesTest::indexesSelectLinesOrTheProperties()
     m_msg->Messages = {QStringLiteral("Message one"), QStringLiteral("Message two")};
     m_msg->BoxMessage = QStringLiteral("Box message");
 
-    m_msg->ShowBox(mbInformation, captionIndex, messageIndex);
+    m_msg->ShowBox(MessageKind::Information, captionIndex, messageIndex);
     QCOMPARE(boxes().requests.size(), 1);
     QCOMPARE(boxes().requests.first().caption, caption);
     QCOMPARE(boxes().requests.first().text, text);
@@ -177,21 +177,21 @@ void MessageBoxesTest::indexesSelectLinesOrTheProperties()
 
 void MessageBoxesTest::emptyTextShowsNothing_data()
 {
-    QTest::addColumn<MsgType>("kind");
-    QTest::newRow("information") << mbInformation;
-    QTest::newRow("error") << mbError;
-    QTest::newRow("terminate") << mbTerminate;
-    QTest::newRow("default") << mbDefault;
+    QTest::addColumn<MessageKind>("kind");
+    QTest::newRow("information") << MessageKind::Information;
+    QTest::newRow("error") << MessageKind::Error;
+    QTest::newRow("terminate") << MessageKind::Terminate;
+    QTest::newRow("default") << MessageKind::Default;
 }
 
 void MessageBoxesTest::emptyTextShowsNothing()
 {
-    QFETCH(MsgType, kind);
+    QFETCH(MessageKind, kind);
 
     boxes().answers = {idNo};
-    m_msg->ShowMsg(mbConfirmation, QStringLiteral("Keep?"));
+    m_msg->ShowMsg(MessageKind::Confirmation, QStringLiteral("Keep?"));
     const QSignalSpy messages(m_msg, &MessageBoxes::messageShown);
-    SetScreenCursor(crHourGlass);
+    SetScreenCursor(ScreenCursorShape::HourGlass);
 
     QCOMPARE(m_msg->ShowMsg(kind, QString()), 0);
     // An empty line of Messages is as empty as an empty BoxMessage.
@@ -200,7 +200,7 @@ void MessageBoxesTest::emptyTextShowsNothing()
 
     QCOMPARE(boxes().requests.size(), 1);
     QCOMPARE(m_msg->BoxResult(), int(idNo));
-    QCOMPARE(ScreenCursor(), crHourGlass);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::HourGlass);
     QCOMPARE(messages.count(), 0);
 }
 
@@ -226,7 +226,7 @@ void MessageBoxesTest::formatsArguments()
     QFETCH(QString, text);
 
     m_msg->Messages = {pattern};
-    m_msg->ShowBox(mbInformation, 0, 1, args);
+    m_msg->ShowBox(MessageKind::Information, 0, 1, args);
     QCOMPARE(boxes().requests.size(), 1);
     QCOMPARE(boxes().requests.first().text, text);
 }
@@ -251,13 +251,13 @@ void MessageBoxesTest::argumentsThatDoNotFitTouchNothing()
 
     QWidget form;
     form.show();
-    SetScreenCursor(crHourGlass);
+    SetScreenCursor(ScreenCursorShape::HourGlass);
     const QSignalSpy messages(m_msg, &MessageBoxes::messageShown);
     m_msg->Messages = {pattern};
 
-    QVERIFY_THROWS_EXCEPTION(Exception, m_msg->ShowBox(mbError, 0, 1, args));
+    QVERIFY_THROWS_EXCEPTION(Exception, m_msg->ShowBox(MessageKind::Error, 0, 1, args));
     QVERIFY(boxes().requests.isEmpty());
-    QCOMPARE(ScreenCursor(), crHourGlass);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::HourGlass);
     QVERIFY(form.isEnabled());
     QCOMPARE(messages.count(), 0);
     // No one-shot handler was armed: the hook still shows the next exception.
@@ -267,12 +267,12 @@ void MessageBoxesTest::argumentsThatDoNotFitTouchNothing()
 
 void MessageBoxesTest::waitCursorTurnsIntoTheArrow()
 {
-    SetScreenCursor(crHourGlass);
-    TCursor during = crHourGlass;
+    SetScreenCursor(ScreenCursorShape::HourGlass);
+    ScreenCursorShape during = ScreenCursorShape::HourGlass;
     boxes().whileOpen = [&](const MessageBoxRequest &) { during = ScreenCursor(); };
-    m_msg->ShowMsg(mbInformation, QStringLiteral("Done"));
-    QCOMPARE(during, crDefault);
-    QCOMPARE(ScreenCursor(), crDefault);
+    m_msg->ShowMsg(MessageKind::Information, QStringLiteral("Done"));
+    QCOMPARE(during, ScreenCursorShape::Default);
+    QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
@@ -282,7 +282,7 @@ void MessageBoxesTest::onMessageReadsTheAnswer()
     connect(m_msg, &MessageBoxes::messageShown, this, [&] { seen = m_msg->BoxResult(); });
     const QSignalSpy messages(m_msg, &MessageBoxes::messageShown);
     boxes().answers = {idNo};
-    QCOMPARE(m_msg->ShowMsg(mbConfirmation, QStringLiteral("Replace the file?")), int(idNo));
+    QCOMPARE(m_msg->ShowMsg(MessageKind::Confirmation, QStringLiteral("Replace the file?")), int(idNo));
     QCOMPARE(seen, int(idNo));
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.first().first().toInt(), int(idNo));
@@ -335,9 +335,9 @@ void MessageBoxesTest::otherFormsAreHeldAndPutBack()
     boxes().answers = {idYes};
 
     if (boxFails)
-        QVERIFY_THROWS_EXCEPTION(Exception, m_msg->ShowMsg(mbConfirmation, QStringLiteral("Go on?")));
+        QVERIFY_THROWS_EXCEPTION(Exception, m_msg->ShowMsg(MessageKind::Confirmation, QStringLiteral("Go on?")));
     else
-        QCOMPARE(m_msg->ShowMsg(mbConfirmation, QStringLiteral("Go on?")), int(idYes));
+        QCOMPARE(m_msg->ShowMsg(MessageKind::Confirmation, QStringLiteral("Go on?")), int(idYes));
 
     QVERIFY(checkedDuringBox);
     QVERIFY(main.isEnabled());
@@ -400,7 +400,7 @@ void MessageBoxesTest::errorBoxEndsTheOperationSilently()
     bool wentOn = false;
     // The way a menu command runs: an exception leaving it goes to the hook.
     auto command = CatchingExceptions([&] {
-        m_msg->ShowMsg(mbError, QStringLiteral("Collection is damaged"));
+        m_msg->ShowMsg(MessageKind::Error, QStringLiteral("Collection is damaged"));
         wentOn = true;
     });
     command();
@@ -421,8 +421,8 @@ void MessageBoxesTest::secondErrorBoxKeepsTheHookToGoBackTo()
 {
     // A caller catches the first EMsgError; a second error box follows
     // before any exception reached the hook.
-    QVERIFY_THROWS_EXCEPTION(EMsgError, m_msg->ShowMsg(mbError, QStringLiteral("First")));
-    QVERIFY_THROWS_EXCEPTION(EMsgError, m_msg->ShowMsg(mbError, QStringLiteral("Second")));
+    QVERIFY_THROWS_EXCEPTION(EMsgError, m_msg->ShowMsg(MessageKind::Error, QStringLiteral("First")));
+    QVERIFY_THROWS_EXCEPTION(EMsgError, m_msg->ShowMsg(MessageKind::Error, QStringLiteral("Second")));
     QCOMPARE(boxes().requests.size(), 2);
 
     // The next exception is swallowed, as the boxes already spoke ...
@@ -465,7 +465,7 @@ void MessageBoxesTest::terminateEndsTheMessageLoopAfterTheHandler()
     int result = -1;
     bool handlerFinished = false;
     QTimer::singleShot(0, this, [&] {
-        result = m_msg->ShowMsg(mbTerminate, QStringLiteral("Fatal error, the program ends"));
+        result = m_msg->ShowMsg(MessageKind::Terminate, QStringLiteral("Fatal error, the program ends"));
         handlerFinished = true;
     });
     // Should the loop not end, this ends it and the checks below fail.

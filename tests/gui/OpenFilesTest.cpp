@@ -160,7 +160,7 @@ private slots:
         for (const QByteArray &name : std::exchange(m_byteNames, {}))
             ::unlink(name.constData());
         m_volumes.reset();
-        SetScreenCursor(crDefault);
+        SetScreenCursor(ScreenCursorShape::Default);
     }
 
     // Collections go to the library as "Add collection" puts them there, in
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(shown, messages);
         QCOMPARE(form().LibraryPanel.Model.IconCount(), library);
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), extracted);
-        QCOMPARE(ScreenCursor(), crDefault);
+        QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
     // A folder named is shown in the browser and nothing is extracted.

@@ -2,14 +2,17 @@
 // doubles, key translation, and how exceptions find the application's hook.
 
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/HelpWindow.h"
 #include "platform/qt/Keys.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -62,6 +65,9 @@ private slots:
 
     void exceptionsReachTheHook_data();
     void exceptionsReachTheHook();
+
+    void helpShowsHereWhenTheDesktopsOpenerGivesUp_data();
+    void helpShowsHereWhenTheDesktopsOpenerGivesUp();
 
 private:
     QStringList m_hookMessages;
@@ -469,4 +475,65 @@ void TestPlatform::exceptionsReachTheHook()
 }
 
 PICTARO_GUI_TEST_MAIN(TestPlatform)
+void TestPlatform::helpShowsHereWhenTheDesktopsOpenerGivesUp_data()
+{
+    QTest::addColumn<int>("openerStatus");
+    QTest::addColumn<bool>("shownHere");
+    // Status 3: the opener found no program for the page; 4: it started one
+    // and that failed.
+    QTest::newRow("no program for the page") << 3 << true;
+    QTest::newRow("the program failed") << 4 << true;
+    QTest::newRow("a browser shows it") << 0 << false;
+}
+
+void TestPlatform::helpShowsHereWhenTheDesktopsOpenerGivesUp()
+{
+    QFETCH(int, openerStatus);
+    QFETCH(bool, shownHere);
+    // The real help and desktop services over an opener that answers, a
+    // moment after it started, with the status given.
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("help page.html"));
+    QFile pageFile(page);
+    QVERIFY(pageFile.open(QIODevice::WriteOnly));
+    pageFile.write("<html><head><title>Pictaro help</title></head><body><p>Every command.</p></body></html>");
+    pageFile.close();
+    const QString opened = dir.filePath(QStringLiteral("opened"));
+    QFile opener(dir.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nsleep 0.2\nexit %2\n")
+                     .arg(opened, QString::number(openerStatus))
+                     .toUtf8());
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit() + ':' + path);
+    Services::setHelp(nullptr);
+    Services::setDesktop(nullptr);
+
+    Services::help().show(page, 0);
+
+    QVERIFY(!HelpWindow::Current()); // nothing is decided before the opener answers
+    QTRY_VERIFY(QFile::exists(opened));
+    QFile answer(opened);
+    QVERIFY(answer.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(answer.readAll()), page); // one argument, spaces and all
+    if (shownHere) {
+        QTRY_VERIFY(HelpWindow::Current());
+        QPointer<HelpWindow> help = HelpWindow::Current();
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->windowTitle(), QStringLiteral("Pictaro help"));
+        help->close();
+        QTRY_VERIFY(!help);
+    } else {
+        // Nothing can be waited for here: the page is with the browser, and
+        // the window must stay away once the opener has ended well.
+        QTest::qWait(600);
+        QVERIFY(!HelpWindow::Current());
+    }
+    qputenv("PATH", path);
+    Services::setHelp(&FakeServices::current().help);
+    Services::setDesktop(&FakeServices::current().desktop);
+}
+
 #include "PlatformTest.moc"

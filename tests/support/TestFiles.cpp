@@ -34,9 +34,11 @@ QByteArray CollectionFile(const QList<QByteArray> &records)
 
 QByteArray SolidRecord(QRgb colour, bool transparentCorner)
 {
+    // The transparent corner is black under its mask: any other colour there
+    // would invert the screen rather than leave it be.
+    const auto corner = [transparentCorner](int x, int y) { return transparentCorner && x < 4 && y < 4; };
     const QByteArray dib = MakeDib(
-        DibLayout{}, {qRgb(0, 0, 0), colour}, [](int, int) { return 1u; },
-        [transparentCorner](int x, int y) { return transparentCorner && x < 4 && y < 4; });
+        DibLayout{}, {qRgb(0, 0, 0), colour}, [corner](int x, int y) { return corner(x, y) ? 0u : 1u; }, corner);
     return MakeIconFile(dib);
 }
 

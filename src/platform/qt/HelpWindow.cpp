@@ -17,7 +17,8 @@ HelpWindow::HelpWindow() : QTextBrowser(nullptr)
     setAttribute(Qt::WA_DeleteOnClose);
     setOpenLinks(false);
     resize(640, 720);
-    connect(this, &QTextBrowser::anchorClicked, this, CatchingExceptions([this](const QUrl &link) { followLink(link); }));
+    connect(this, &QTextBrowser::anchorClicked, this,
+            CatchingExceptions([this](const QUrl &link) { followLink(link); }));
 }
 
 HelpWindow *HelpWindow::ShowPage(const QString &file)

@@ -10,13 +10,16 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
@@ -180,15 +183,54 @@ class QtHelpService final : public IHelpService {
 public:
     void show(const QString &file, int) override
     {
-        // The help is one page; every context shows the page itself.
-        if (!Services::desktop().open(QUrl::fromLocalFile(file)))
-            HelpWindow::ShowPage(file);
+        // The help is one page; every context shows the page itself. The
+        // program's own window shows it wherever the desktop does not, at
+        // once or once its opener has given up.
+        const auto showHere = [file] { HelpWindow::ShowPage(file); };
+        if (!Services::desktop().open(QUrl::fromLocalFile(file), showHere))
+            showHere();
     }
 };
 
 class QtDesktopService final : public IDesktopService {
 public:
-    bool open(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    bool open(const QUrl &url, std::function<void()> failedLater) override
+    {
+        // Qt hands the address to the desktop's opener and forgets it, so an
+        // opener that starts and then finds no program would fail unseen.
+        // Where the freedesktop opener exists it is run here and watched.
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty())
+            return QDesktopServices::openUrl(url);
+        // No parent: the opener may turn into the browser itself, which the
+        // end of this program must not take down with it.
+        auto *launcher = new QProcess;
+        launcher->setProgram(opener);
+        launcher->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+        launcher->setStandardInputFile(QProcess::nullDevice());
+        launcher->setStandardOutputFile(QProcess::nullDevice());
+        launcher->setStandardErrorFile(QProcess::nullDevice());
+        launcher->start();
+        if (!launcher->waitForStarted()) {
+            delete launcher;
+            return QDesktopServices::openUrl(url);
+        }
+        QElapsedTimer running;
+        running.start();
+        QObject::connect(launcher, &QProcess::finished, launcher,
+                         [launcher, running, failedLater](int exitCode, QProcess::ExitStatus status) {
+                             launcher->deleteLater();
+                             const bool failed = status != QProcess::NormalExit || exitCode != 0;
+                             if (failed && failedLater && running.elapsed() < OpenerGivesUpWithin)
+                                 failedLater();
+                         });
+        return true;
+    }
+
+private:
+    // An opener that fails does so within moments; one that ends with an
+    // error much later was the browser itself, closed after showing the page.
+    static constexpr qint64 OpenerGivesUpWithin = 20'000; // ms
 };
 
 class QtClipboardService final : public IClipboardService {

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 class QImage;
 class QWidget;
 
@@ -98,8 +100,11 @@ class IDesktopService {
 public:
     virtual ~IDesktopService() = default;
     // Opens a file or a web address with the desktop's default program.
-    // False when no program could be started for it.
-    virtual bool open(const QUrl &url) = 0;
+    // False when no program could be started for it. The desktop's opener
+    // can also give up after it has started (it finds no program for the
+    // address and exits with an error): then `failedLater` is called, on
+    // this thread, unless the opener ran long enough to have shown it.
+    virtual bool open(const QUrl &url, std::function<void()> failedLater = {}) = 0;
 };
 
 class IClipboardService {

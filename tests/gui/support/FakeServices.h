@@ -110,9 +110,13 @@ public:
     // Whether the desktop has a program for what is opened (false: no web
     // browser, say).
     bool opens = true;
-    bool open(const QUrl &url) override
+    // Whether the desktop's opener starts and then gives up.
+    bool failsLater = false;
+    bool open(const QUrl &url, std::function<void()> failedLater) override
     {
         requests.append(url);
+        if (opens && failsLater && failedLater)
+            failedLater();
         return opens;
     }
 };

@@ -141,8 +141,9 @@ TEST(EnumerateDirectory, AMissingFolderGivesNothing)
 TEST(FileTypeSet, NumbersItsValuesByBit)
 {
     EXPECT_EQ(FileAttributes{FileAttribute::Normal}.bits(), 64);
-    EXPECT_EQ((FileAttributes{FileAttribute::ReadOnly, FileAttribute::Hidden, FileAttribute::System, FileAttribute::VolumeId, FileAttribute::Directory, FileAttribute::Archive, FileAttribute::Normal}.bits()), 127);
-    EXPECT_EQ((FileAttributes{FileAttribute::VolumeId, FileAttribute::Directory}.without(FileAttribute::VolumeId).without(FileAttribute::Directory)), FileAttributes{});
+    using enum FileAttribute;
+    EXPECT_EQ((FileAttributes{ReadOnly, Hidden, System, VolumeId, Directory, Archive, Normal}.bits()), 127);
+    EXPECT_EQ((FileAttributes{VolumeId, Directory}.without(VolumeId).without(Directory)), FileAttributes{});
 }
 
 struct ShowCase {

@@ -230,7 +230,8 @@ TEST(ListFolder, KeepsNamesAsTheirBytes)
     const FileByBytes notes(folder + "/notes.txt");
 
     std::vector<FileItem> items;
-    ListFolder(dir.path(), {{{QStringLiteral("*.exe")}, false, FileAttributes{FileAttribute::Normal}}, LetterCase::Upper}, items);
+    ListFolder(dir.path(), {{{QStringLiteral("*.exe")}, false, FileAttributes{FileAttribute::Normal}}, LetterCase::Upper},
+               items);
     SortByCaption(items, QLocale::c());
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(EncodeFileName(items[0].name), QByteArray("caf\xe9.exe"));

@@ -26,6 +26,23 @@ QRgb ColourOf(std::size_t index)
     return qRgb(40 * int(index + 1), 255 - 30 * int(index), 100);
 }
 
+// A program with one icon group offering `offers` in order, image i of
+// colour ColourOf(i).
+QByteArray ProgramOffering(const std::vector<Offer> &offers)
+{
+    IconResources resources;
+    ResourceGroup group;
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+        const Offer &offer = offers[i];
+        const QByteArray bytes = offer.png ? PngBytes(SolidImage(offer.side, ColourOf(i)))
+                                           : SolidDib(offer.side, offer.bits, ColourOf(i));
+        resources.images.push_back({std::uint16_t(i + 1), bytes, offer.claimedSide});
+        group.imageIds.push_back(std::uint16_t(i + 1));
+    }
+    resources.groups = {group};
+    return MakePe(resources);
+}
+
 } // namespace
 
 TEST(EnginePick, ChoosesBySizeAndDepthFromTheImagesThemselves)
@@ -43,23 +60,50 @@ TEST(EnginePick, ChoosesBySizeAndDepthFromTheImagesThemselves)
     };
     for (const PickCase &test : cases) {
         SCOPED_TRACE(test.name);
-        IconResources resources;
-        ResourceGroup group;
-        for (std::size_t i = 0; i < test.offers.size(); ++i) {
-            const Offer &offer = test.offers[i];
-            const QByteArray bytes = offer.png ? PngBytes(SolidImage(offer.side, ColourOf(i)))
-                                               : SolidDib(offer.side, offer.bits, ColourOf(i));
-            resources.images.push_back({std::uint16_t(i + 1), bytes, offer.claimedSide});
-            group.imageIds.push_back(std::uint16_t(i + 1));
-        }
-        resources.groups = {group};
-        const auto icons = IconsOf(MakePe(resources));
+        const auto icons = IconsOf(ProgramOffering(test.offers));
         ASSERT_EQ(icons.size(), 1u);
         ASSERT_EQ(icons[0].size(), QSize(32, 32));
         // 4 and 8 bits draw through a table holding the exact colour; 16 bits
         // are not offered, so the colour comes back exactly.
         EXPECT_EQ(PixelAt(icons[0], 16, 16), ColourOf(test.expected))
             << std::hex << PixelAt(icons[0], 16, 16) << " expected " << ColourOf(test.expected);
+    }
+}
+
+TEST(EnginePick, WithoutTheAskedSizeTakesTheSmallestLargerImageElseTheLargestSmaller)
+{
+    // Groups that lack the size asked for: the nearest image is not the rule.
+    // Every image at least as large as the size asked comes before every
+    // smaller one, however much farther it is.
+    const struct {
+        const char *name;
+        int asked;
+        std::vector<Offer> offers;
+        std::size_t expected;
+    } cases[] = {
+        {"32 from 16 and 64: 64, four times as far", 32, {{16, 8}, {64, 8}}, 1},
+        {"32 from 24 and 48: 48", 32, {{24, 8}, {48, 8}}, 1},
+        {"32 from 48, 64, 256: the smallest larger", 32, {{256, 32, -1, true}, {64, 8}, {48, 8}}, 2},
+        {"32 from 16 and 24: the largest smaller", 32, {{24, 8}, {16, 8}}, 0},
+        {"16 from 32 and 48: 32", 16, {{48, 8}, {32, 8}}, 1},
+        {"48 from 32 and 256: 256", 48, {{32, 8}, {256, 32, -1, true}}, 1},
+        {"64 from 16, 32, 48: 48", 64, {{16, 8}, {48, 8}, {32, 8}}, 1},
+        {"20 from 16 and 24: 24", 20, {{16, 4}, {24, 4}}, 1},
+        {"two larger of one size: the deeper", 32, {{48, 4}, {16, 32}, {48, 8}}, 2},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        const QByteArray file = ProgramOffering(test.offers);
+        const MemorySource source(file);
+        const auto set = ReadIconSet(source);
+        ASSERT_TRUE(set);
+        ASSERT_EQ(set->icons.size(), 1u);
+        std::size_t chosen = test.offers.size();
+        const auto drawn = DecodeFileIcon(source, set->icons[0], test.asked, nullptr, &chosen);
+        ASSERT_TRUE(drawn) << drawn.error().describe().toStdString();
+        EXPECT_EQ(chosen, test.expected);
+        EXPECT_EQ(drawn->size(), QSize(test.asked, test.asked));
+        EXPECT_EQ(PixelAt(*drawn, test.asked / 2, test.asked / 2), ColourOf(test.expected));
     }
 }
 

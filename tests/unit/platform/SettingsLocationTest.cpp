@@ -1,6 +1,6 @@
 #include "support/FakeVolumes.h"
 #include "platform/Exceptions.h"
-#include "platform/ProfileFile.h"
+#include "platform/SettingsFile.h"
 #include "platform/SettingsLocation.h"
 
 #include <QDir>
@@ -78,10 +78,10 @@ TEST_F(SettingsLocationTest, InstalledProgramRunByRootStillUsesTheConfigurationF
 TEST_F(SettingsLocationTest, FirstWriteIntoTheConfigurationFolderCreatesIt)
 {
     const QString fileName = SettingsFileName(exe, environment(false));
-    EXPECT_THROW(TIniFile(fileName).WriteInteger("Options", "Bgc1", 1), EIniFileException);
+    EXPECT_THROW(SettingsFile(fileName).writeInteger("Options", "Bgc1", 1), EIniFileException);
     ASSERT_TRUE(MakeSettingsFolder(fileName));
-    TIniFile(fileName).WriteInteger("Options", "Bgc1", 1);
-    EXPECT_EQ(TIniFile(fileName).ReadInteger("Options", "Bgc1", 0), 1);
+    SettingsFile(fileName).writeInteger("Options", "Bgc1", 1);
+    EXPECT_EQ(SettingsFile(fileName).readInteger("Options", "Bgc1", 0), 1);
     EXPECT_TRUE(MakeSettingsFolder(fileName)); // already there
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The profile (INI) file: "[Section]" lines and "key=value" lines below them.
+// The settings file, an INI file: "[Section]" lines and "key=value" lines below them.
 //
 // Every call reads the file afresh and every write goes straight through to the
 // disk, like the platform's profile functions it stands for: there is no cache
@@ -21,20 +21,20 @@
 
 #include <QString>
 
-class TIniFile {
+class SettingsFile {
 public:
-    explicit TIniFile(QString fileName);
+    explicit SettingsFile(QString fileName);
 
-    const QString &FileName() const { return m_fileName; }
+    const QString &fileName() const { return m_fileName; }
 
     // The value of `key` in `section` with blanks around it removed, or
     // `defaultValue` when the file, the section or the key is missing.
-    QString ReadString(const QString &section, const QString &key,
+    QString readString(const QString &section, const QString &key,
                        const QString &defaultValue) const;
 
     // The value as a 32-bit number, or `defaultValue` when it is missing, empty
-    // or not a number (see ParseProfileInteger).
-    int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
+    // or not a number (see ParseSettingsInteger).
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
 
     // Sets `key` in `section`, creating the file, the section or the key as
     // needed. Blanks around the value are not kept, since reading drops them.
@@ -42,15 +42,15 @@ public:
     // an existing file cannot be read, since rewriting it would lose its other
     // lines), and Exception when a name or value cannot be stored in the format
     // (an empty name, a line break, "]" in a section or "=" in a key name).
-    void WriteString(const QString &section, const QString &key, const QString &value);
+    void writeString(const QString &section, const QString &key, const QString &value);
     // Writes the value as a signed decimal number.
-    void WriteInteger(const QString &section, const QString &key, int value);
+    void writeInteger(const QString &section, const QString &key, int value);
 
 private:
     QString m_fileName;
 };
 
-// The integer forms a profile value may take: decimal with an optional sign,
+// The integer forms a settings value may take: decimal with an optional sign,
 // or hexadecimal after "$", "0x" or "0X" (also with an optional sign), blanks
 // around it allowed. Values are 32-bit: decimal text from -2147483648 to
 // 4294967295 is accepted, the upper half giving the same bits as its negative
@@ -58,4 +58,4 @@ private:
 // is hexadecimal of at most 32 significant bits. Anything else, including
 // numbers that do not fit and trailing text, gives `defaultValue`: a value that
 // does not fit cannot be meant as any particular 32-bit number.
-int ParseProfileInteger(const QString &text, int defaultValue);
+int ParseSettingsInteger(const QString &text, int defaultValue);

@@ -1,7 +1,7 @@
 #include "platform/Colors.h"
 #include "platform/Exceptions.h"
 #include "platform/FileNames.h"
-#include "platform/ProfileFile.h"
+#include "platform/SettingsFile.h"
 
 #include "InChild.h"
 
@@ -31,7 +31,7 @@ void writeBytes(const QString &fileName, const QByteArray &bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-class ProfileFileTest : public ::testing::Test {
+class SettingsFileTest : public ::testing::Test {
 protected:
     QString path(const QString &name = QStringLiteral("pictaro.INI")) const
     {
@@ -42,7 +42,7 @@ protected:
 
 } // namespace
 
-TEST(ParseProfileInteger, ValueForms)
+TEST(ParseSettingsInteger, ValueForms)
 {
     constexpr int D = 12345;
     const int desktop = clBackground;
@@ -91,11 +91,11 @@ TEST(ParseProfileInteger, ValueForms)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseProfileInteger(QString::fromUtf8(c.text), D), c.expected);
+        EXPECT_EQ(ParseSettingsInteger(QString::fromUtf8(c.text), D), c.expected);
     }
 }
 
-TEST_F(ProfileFileTest, ReadsKeysOfSectionsWithoutRegardToCaseOrBlanks)
+TEST_F(SettingsFileTest, ReadsKeysOfSectionsWithoutRegardToCaseOrBlanks)
 {
     writeBytes(path(), "Bgc1=1\n"               // before any section: no key of one
                        "; [Options] a comment\n"
@@ -111,49 +111,49 @@ TEST_F(ProfileFileTest, ReadsKeysOfSectionsWithoutRegardToCaseOrBlanks)
                        "bgc2=$00FF00\n"
                        "Bgc1=7\n"
                        "Name = two words \n");
-    const TIniFile ini(path());
-    EXPECT_EQ(ini.ReadInteger("Options", "Bgc1", -1), 0xFF);
-    EXPECT_EQ(ini.ReadInteger("options", "bgc2", -1), 0x00FF00); // second [Options] section
-    EXPECT_EQ(ini.ReadInteger("Options", "Empty", -1), -1);
-    EXPECT_EQ(ini.ReadString("Options", "Empty", "x"), "");
-    EXPECT_EQ(ini.ReadString("Options", "Name", "x"), "two words");
-    EXPECT_EQ(ini.ReadInteger("Options", "Missing", -1), -1);
-    EXPECT_EQ(ini.ReadInteger("Missing", "Bgc1", -1), -1);
-    EXPECT_EQ(ini.ReadString("Options", "no equals sign", "x"), "x");
-    EXPECT_EQ(TIniFile(path("absent.INI")).ReadInteger("Options", "Bgc1", -1), -1);
-    EXPECT_EQ(TIniFile(dir.path()).ReadInteger("Options", "Bgc1", -1), -1); // a folder
+    const SettingsFile ini(path());
+    EXPECT_EQ(ini.readInteger("Options", "Bgc1", -1), 0xFF);
+    EXPECT_EQ(ini.readInteger("options", "bgc2", -1), 0x00FF00); // second [Options] section
+    EXPECT_EQ(ini.readInteger("Options", "Empty", -1), -1);
+    EXPECT_EQ(ini.readString("Options", "Empty", "x"), "");
+    EXPECT_EQ(ini.readString("Options", "Name", "x"), "two words");
+    EXPECT_EQ(ini.readInteger("Options", "Missing", -1), -1);
+    EXPECT_EQ(ini.readInteger("Missing", "Bgc1", -1), -1);
+    EXPECT_EQ(ini.readString("Options", "no equals sign", "x"), "x");
+    EXPECT_EQ(SettingsFile(path("absent.INI")).readInteger("Options", "Bgc1", -1), -1);
+    EXPECT_EQ(SettingsFile(dir.path()).readInteger("Options", "Bgc1", -1), -1); // a folder
 
     // A byte-order mark, as editors on Windows write one, is not part of the first line.
     writeBytes(path(), "\xEF\xBB\xBF[Options]\r\nBgc1=12\r\n");
-    EXPECT_EQ(ini.ReadInteger("Options", "Bgc1", -1), 12);
+    EXPECT_EQ(ini.readInteger("Options", "Bgc1", -1), 12);
 }
 
-TEST_F(ProfileFileTest, FirstRunWritesBothColoursAndReadsThemBack)
+TEST_F(SettingsFileTest, FirstRunWritesBothColoursAndReadsThemBack)
 {
-    TIniFile ini(path());
-    ini.WriteInteger("Options", "Bgc1", clBackground);
-    ini.WriteInteger("Options", "Bgc2", clBackground);
+    SettingsFile ini(path());
+    ini.writeInteger("Options", "Bgc1", clBackground);
+    ini.writeInteger("Options", "Bgc2", clBackground);
     EXPECT_EQ(readBytes(path()), "[Options]\nBgc1=-2147483647\nBgc2=-2147483647\n");
-    EXPECT_EQ(ini.ReadInteger("Options", "Bgc1", 0), clBackground);
-    EXPECT_EQ(ini.ReadInteger("Options", "Bgc2", 0), clBackground);
+    EXPECT_EQ(ini.readInteger("Options", "Bgc1", 0), clBackground);
+    EXPECT_EQ(ini.readInteger("Options", "Bgc2", 0), clBackground);
 
-    ini.WriteInteger("OPTIONS", "bgc1", 0x0000FF);
+    ini.writeInteger("OPTIONS", "bgc1", 0x0000FF);
     EXPECT_EQ(readBytes(path()), "[Options]\nBgc1=255\nBgc2=-2147483647\n");
     // Nothing is left behind beside the file.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"pictaro.INI"});
 }
 
-TEST_F(ProfileFileTest, StringsRoundTrip)
+TEST_F(SettingsFileTest, StringsRoundTrip)
 {
-    TIniFile ini(path());
-    ini.WriteString("Paths", "Last", QStringLiteral("/home/zoë/My Icons; [x] = y"));
-    ini.WriteString("Paths", "Blank", "  padded  ");
-    EXPECT_EQ(ini.ReadString("paths", "last", ""), QStringLiteral("/home/zoë/My Icons; [x] = y"));
-    EXPECT_EQ(ini.ReadString("Paths", "Blank", "x"), "padded"); // blanks around a value are not kept
+    SettingsFile ini(path());
+    ini.writeString("Paths", "Last", QStringLiteral("/home/zoë/My Icons; [x] = y"));
+    ini.writeString("Paths", "Blank", "  padded  ");
+    EXPECT_EQ(ini.readString("paths", "last", ""), QStringLiteral("/home/zoë/My Icons; [x] = y"));
+    EXPECT_EQ(ini.readString("Paths", "Blank", "x"), "padded"); // blanks around a value are not kept
 }
 
-TEST_F(ProfileFileTest, WritingChangesOnlyTheOneLine)
+TEST_F(SettingsFileTest, WritingChangesOnlyTheOneLine)
 {
     const struct {
         const char *name;
@@ -197,16 +197,16 @@ TEST_F(ProfileFileTest, WritingChangesOnlyTheOneLine)
         QFile::remove(path());
         if (!c.before.isNull())
             writeBytes(path(), c.before);
-        TIniFile(path()).WriteInteger(c.section, c.key, 5);
+        SettingsFile(path()).writeInteger(c.section, c.key, 5);
         EXPECT_EQ(readBytes(path()), c.after);
     }
 }
 
-TEST_F(ProfileFileTest, NamesAndValuesTheFormatCannotHoldAreRefused)
+TEST_F(SettingsFileTest, NamesAndValuesTheFormatCannotHoldAreRefused)
 {
     const QByteArray original = "[Options]\nBgc1=1\n";
     writeBytes(path(), original);
-    TIniFile ini(path());
+    SettingsFile ini(path());
     const struct {
         const char *section;
         const char *key;
@@ -218,12 +218,12 @@ TEST_F(ProfileFileTest, NamesAndValuesTheFormatCannotHoldAreRefused)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key + "/" + c.value);
-        EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), Exception);
+        EXPECT_THROW(ini.writeString(c.section, c.key, c.value), Exception);
         EXPECT_EQ(readBytes(path()), original);
     }
 }
 
-TEST_F(ProfileFileTest, UnwritablePlacesRaiseUnableToWriteWithThePath)
+TEST_F(SettingsFileTest, UnwritablePlacesRaiseUnableToWriteWithThePath)
 {
     writeBytes(path("plain"), "not a folder");
     QDir(dir.path()).mkdir("folder");
@@ -236,7 +236,7 @@ TEST_F(ProfileFileTest, UnwritablePlacesRaiseUnableToWriteWithThePath)
     for (const QString &target : targets) {
         SCOPED_TRACE(target.toStdString());
         try {
-            TIniFile(target).WriteInteger("Options", "Bgc1", 1);
+            SettingsFile(target).writeInteger("Options", "Bgc1", 1);
             ADD_FAILURE() << "no exception";
         } catch (const EIniFileException &e) {
             EXPECT_EQ(e.Message(), "Unable to write to " + target);
@@ -250,7 +250,7 @@ TEST_F(ProfileFileTest, UnwritablePlacesRaiseUnableToWriteWithThePath)
 // is written in place; one they may not write or read is left alone. Run as
 // root, the saves are made by an unprivileged user in a child, so that
 // permission bits mean something.
-TEST_F(ProfileFileTest, PermissionsDecideHowTheFileIsWritten)
+TEST_F(SettingsFileTest, PermissionsDecideHowTheFileIsWritten)
 {
     const bool root = ::geteuid() == 0;
     const QByteArray original = "[Options]\nBgc1=1\n";
@@ -273,9 +273,9 @@ TEST_F(ProfileFileTest, PermissionsDecideHowTheFileIsWritten)
             return std::string("cannot become another user");
         // A file that cannot be read gives the defaults, and is not replaced
         // by one holding only the new key.
-        std::string outcomes = std::to_string(TIniFile(path("write-only.INI")).ReadInteger("Options", "Bgc1", -1)) + "\n";
+        std::string outcomes = std::to_string(SettingsFile(path("write-only.INI")).readInteger("Options", "Bgc1", -1)) + "\n";
         for (const char *name : {"read-only.INI", "write-only.INI", "locked/pictaro.INI", "locked/new.INI"})
-            outcomes += inchild::Outcome([&] { TIniFile(path(name)).WriteInteger("Options", "Bgc1", 2); }) + "\n";
+            outcomes += inchild::Outcome([&] { SettingsFile(path(name)).writeInteger("Options", "Bgc1", 2); }) + "\n";
         return outcomes;
     });
     ::chmod(QFile::encodeName(path("locked")).constData(), 0755);
@@ -294,7 +294,7 @@ TEST_F(ProfileFileTest, PermissionsDecideHowTheFileIsWritten)
 
 // The window's exit on a full disk once turned a user's whole file into its
 // last key. A file size limit in a child stands for the full disk.
-TEST_F(ProfileFileTest, FullDiskIsAnErrorAndKeepsTheWholeFile)
+TEST_F(SettingsFileTest, FullDiskIsAnErrorAndKeepsTheWholeFile)
 {
     const QByteArray original = "[Options]\nBgc1=255\nBgc2=-2147483647\n\n[Mine]\nNote=written by hand\n";
     for (const rlim_t limit : {rlim_t(0), rlim_t(16), rlim_t(original.size() - 10)}) {
@@ -302,7 +302,7 @@ TEST_F(ProfileFileTest, FullDiskIsAnErrorAndKeepsTheWholeFile)
         writeBytes(path(), original);
         const std::string outcome = inchild::Run([&] {
             inchild::LimitFileSize(limit);
-            return inchild::Outcome([&] { TIniFile(path()).WriteInteger("Options", "Bgc2", 65280); });
+            return inchild::Outcome([&] { SettingsFile(path()).writeInteger("Options", "Bgc2", 65280); });
         });
         EXPECT_EQ(outcome, "threw Unable to write to " + path().toStdString());
         EXPECT_EQ(readBytes(path()), original);
@@ -311,14 +311,14 @@ TEST_F(ProfileFileTest, FullDiskIsAnErrorAndKeepsTheWholeFile)
     }
 }
 
-TEST_F(ProfileFileTest, NameThatIsNotUtf8IsReadAndWrittenUnderItsBytes)
+TEST_F(SettingsFileTest, NameThatIsNotUtf8IsReadAndWrittenUnderItsBytes)
 {
     const QByteArray bytes = QFile::encodeName(dir.path()) + "/caf\xe9.INI";
     const QString name = DecodeFileName(bytes);
-    TIniFile ini(name);
-    ini.WriteInteger("Options", "Bgc1", 1);
-    ini.WriteInteger("Options", "Bgc2", 2); // the first key is read back and kept
-    EXPECT_EQ(ini.ReadInteger("Options", "Bgc1", -1), 1);
+    SettingsFile ini(name);
+    ini.writeInteger("Options", "Bgc1", 1);
+    ini.writeInteger("Options", "Bgc2", 2); // the first key is read back and kept
+    EXPECT_EQ(ini.readInteger("Options", "Bgc1", -1), 1);
     const int fd = ::open(bytes.constData(), O_RDONLY);
     ASSERT_GE(fd, 0);
     char content[64] = {};
@@ -328,11 +328,11 @@ TEST_F(ProfileFileTest, NameThatIsNotUtf8IsReadAndWrittenUnderItsBytes)
     ::unlink(bytes.constData()); // Qt's removal of the folder cannot name it
 }
 
-TEST_F(ProfileFileTest, APipeNamedLikeTheFileIsNeitherReadNorReplaced)
+TEST_F(SettingsFileTest, APipeNamedLikeTheFileIsNeitherReadNorReplaced)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
-    EXPECT_EQ(TIniFile(path()).ReadInteger("Options", "Bgc1", -1), -1); // does not block
-    EXPECT_THROW(TIniFile(path()).WriteInteger("Options", "Bgc1", 2), EIniFileException);
+    EXPECT_EQ(SettingsFile(path()).readInteger("Options", "Bgc1", -1), -1); // does not block
+    EXPECT_THROW(SettingsFile(path()).writeInteger("Options", "Bgc1", 2), EIniFileException);
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));

@@ -1,4 +1,4 @@
-#include "platform/ProfileFile.h"
+#include "platform/SettingsFile.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
@@ -17,7 +17,7 @@ namespace {
 // A settings file holds a few lines. Anything this large is not one, and
 // reading it whole (or rewriting it) would only cost memory; reads then give
 // the defaults and writes refuse rather than touch it.
-constexpr qint64 MaxProfileFileSize = 4 * 1024 * 1024;
+constexpr qint64 MaxSettingsFileSize = 4 * 1024 * 1024;
 
 enum class FileState { Missing, Read, Unreadable };
 
@@ -26,7 +26,7 @@ struct FileBytes {
     QByteArray bytes;
 };
 
-FileBytes readProfileFile(const QString &fileName)
+FileBytes readSettingsFile(const QString &fileName)
 {
     // Opened by its bytes and only as a regular file, like every other file
     // the program reads: a name that is not UTF-8 would otherwise look missing
@@ -47,7 +47,7 @@ FileBytes readProfileFile(const QString &fileName)
         if (read < 0)
             return {FileState::Unreadable, {}};
         bytes.truncate(at + qsizetype(read));
-        if (bytes.size() > MaxProfileFileSize)
+        if (bytes.size() > MaxSettingsFileSize)
             return {FileState::Unreadable, {}};
         if (read < Chunk)
             break;
@@ -203,15 +203,15 @@ void checkStorable(const QString &fileName, const QString &section, const QStrin
     const QString keyName = key.trimmed();
     QString problem;
     if (sectionName.isEmpty() || hasBreak(section) || section.contains(QLatin1Char(']')))
-        problem = QCoreApplication::translate("ProfileFile", "Cannot store the section name \"%1\" in %2")
+        problem = QCoreApplication::translate("SettingsFile", "Cannot store the section name \"%1\" in %2")
                       .arg(section, fileName);
     else if (keyName.isEmpty() || hasBreak(key) || key.contains(QLatin1Char('='))
              || keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';'))
              || keyName.startsWith(QLatin1Char('#')))
-        problem = QCoreApplication::translate("ProfileFile", "Cannot store the key name \"%1\" in %2")
+        problem = QCoreApplication::translate("SettingsFile", "Cannot store the key name \"%1\" in %2")
                       .arg(key, fileName);
     else if (hasBreak(value))
-        problem = QCoreApplication::translate("ProfileFile",
+        problem = QCoreApplication::translate("SettingsFile",
                                               "Cannot store the value of key \"%1\" (it holds a line break) in %2")
                       .arg(key, fileName);
     if (!problem.isEmpty())
@@ -220,12 +220,12 @@ void checkStorable(const QString &fileName, const QString &section, const QStrin
 
 } // namespace
 
-TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
+SettingsFile::SettingsFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
-QString TIniFile::ReadString(const QString &section, const QString &key,
+QString SettingsFile::readString(const QString &section, const QString &key,
                              const QString &defaultValue) const
 {
-    const FileBytes file = readProfileFile(m_fileName);
+    const FileBytes file = readSettingsFile(m_fileName);
     if (file.state != FileState::Read)
         return defaultValue;
     const KeyLocation where = locateKey(file.bytes, splitLines(file.bytes), section, key);
@@ -234,15 +234,15 @@ QString TIniFile::ReadString(const QString &section, const QString &key,
     return decode(file.bytes, where.key->valueBegin, where.key->valueEnd);
 }
 
-int TIniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
+int SettingsFile::readInteger(const QString &section, const QString &key, int defaultValue) const
 {
-    return ParseProfileInteger(ReadString(section, key, QString()), defaultValue);
+    return ParseSettingsInteger(readString(section, key, QString()), defaultValue);
 }
 
-void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+void SettingsFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     checkStorable(m_fileName, section, key, value);
-    FileBytes file = readProfileFile(m_fileName);
+    FileBytes file = readSettingsFile(m_fileName);
     // A file that exists but cannot be read would be replaced by one holding
     // only this key; refuse instead of losing the rest.
     if (file.state == FileState::Unreadable)
@@ -292,12 +292,12 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     }
 }
 
-void TIniFile::WriteInteger(const QString &section, const QString &key, int value)
+void SettingsFile::writeInteger(const QString &section, const QString &key, int value)
 {
-    WriteString(section, key, QString::number(value));
+    writeString(section, key, QString::number(value));
 }
 
-int ParseProfileInteger(const QString &text, int defaultValue)
+int ParseSettingsInteger(const QString &text, int defaultValue)
 {
     QStringView s = QStringView(text).trimmed();
     bool negative = false;
