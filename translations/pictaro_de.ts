@@ -407,6 +407,50 @@ Möchten Sie die Datei ersetzen?</translation>
         <comment>a menu item&apos;s hint and why it says more</comment>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>Rück&amp;gängig</translation>
+    </message>
+    <message>
+        <source>Undo the last change to the panels</source>
+        <translation>Die letzte Änderung an den Feldern rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Re&amp;do</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Redo the change last undone</source>
+        <translation>Die zuletzt rückgängig gemachte Änderung wiederholen</translation>
+    </message>
+    <message>
+        <source>New collection</source>
+        <translation>Neue Sammlung</translation>
+    </message>
+    <message>
+        <source>Add icons</source>
+        <translation>Symbole hinzufügen</translation>
+    </message>
+    <message>
+        <source>Open collection</source>
+        <translation>Sammlung öffnen</translation>
+    </message>
+    <message>
+        <source>Add collection</source>
+        <translation>Sammlung hinzufügen</translation>
+    </message>
+    <message>
+        <source>Undo: %1</source>
+        <translation>Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>Redo: %1</source>
+        <translation>Wiederholen: %1</translation>
+    </message>
+    <message>
+        <source>Save the changes to the library?</source>
+        <translation>Die Änderungen an der Bibliothek speichern?</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>
@@ -565,6 +609,35 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>%1 File</source>
         <translation>%1-Datei</translation>
+    </message>
+</context>
+<context>
+    <name>Workspace</name>
+    <message>
+        <source>Move Icon to library</source>
+        <translation>Symbol in die Bibliothek verschieben</translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n icons to library</source>
+        <translation>
+            <numerusform>%n Symbol in die Bibliothek verschieben</numerusform>
+            <numerusform>%n Symbole in die Bibliothek verschieben</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove Icon</source>
+        <translation>Symbol entfernen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove %n icons</source>
+        <translation>
+            <numerusform>%n Symbol entfernen</numerusform>
+            <numerusform>%n Symbole entfernen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear collection</source>
+        <translation>Sammlung leeren</translation>
     </message>
 </context>
 <context>

@@ -407,6 +407,50 @@ Voulez-vous le remplacer ?</translation>
         <comment>a menu item&apos;s hint and why it says more</comment>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>A&amp;nnuler</translation>
+    </message>
+    <message>
+        <source>Undo the last change to the panels</source>
+        <translation>Annuler la dernière modification des panneaux</translation>
+    </message>
+    <message>
+        <source>Re&amp;do</source>
+        <translation>Ré&amp;tablir</translation>
+    </message>
+    <message>
+        <source>Redo the change last undone</source>
+        <translation>Rétablir la dernière modification annulée</translation>
+    </message>
+    <message>
+        <source>New collection</source>
+        <translation>Nouvelle collection</translation>
+    </message>
+    <message>
+        <source>Add icons</source>
+        <translation>Ajouter les icônes</translation>
+    </message>
+    <message>
+        <source>Open collection</source>
+        <translation>Ouvrir une collection</translation>
+    </message>
+    <message>
+        <source>Add collection</source>
+        <translation>Ajouter une collection</translation>
+    </message>
+    <message>
+        <source>Undo: %1</source>
+        <translation>Annuler : %1</translation>
+    </message>
+    <message>
+        <source>Redo: %1</source>
+        <translation>Rétablir : %1</translation>
+    </message>
+    <message>
+        <source>Save the changes to the library?</source>
+        <translation>Enregistrer les modifications de la bibliothèque ?</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>
@@ -565,6 +609,35 @@ Voulez-vous le remplacer ?</translation>
     <message>
         <source>%1 File</source>
         <translation>Fichier %1</translation>
+    </message>
+</context>
+<context>
+    <name>Workspace</name>
+    <message>
+        <source>Move Icon to library</source>
+        <translation>Déplacer l&apos;icône vers la bibliothèque</translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n icons to library</source>
+        <translation>
+            <numerusform>Déplacer %n icône vers la bibliothèque</numerusform>
+            <numerusform>Déplacer %n icônes vers la bibliothèque</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove Icon</source>
+        <translation>Retirer l&apos;icône</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove %n icons</source>
+        <translation>
+            <numerusform>Retirer %n icône</numerusform>
+            <numerusform>Retirer %n icônes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear collection</source>
+        <translation>Vider la collection</translation>
     </message>
 </context>
 <context>

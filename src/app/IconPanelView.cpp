@@ -8,8 +8,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QRubberBand>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -97,6 +101,20 @@ void IconPanelView::SetCursor(IconId icon)
     viewport()->update();
 }
 
+void IconPanelView::SetSelection(std::vector<IconId> icons)
+{
+    std::sort(icons.begin(), icons.end());
+    if (icons == m_selection)
+        return;
+    m_selection = std::move(icons);
+    viewport()->update();
+}
+
+bool IconPanelView::IsSelected(IconId icon) const
+{
+    return std::binary_search(m_selection.begin(), m_selection.end(), icon);
+}
+
 void IconPanelView::ScrollTo(IconId icon)
 {
     const std::optional<QPoint> cell = m_model.CellOf(icon);
@@ -142,6 +160,10 @@ void IconPanelView::paintEvent(QPaintEvent *event)
     const int scrolled = VertPosition();
     const QRect exposed = event->rect().translated(0, scrolled);
 
+    // The panel's own colour lies behind and between the icons; the
+    // viewport's palette would give the style's base colour instead.
+    painter.fillRect(event->rect(), ColorToQColor(m_color));
+
     // The frame lies behind the icons, as it always did.
     const QRect frame(m_framePos, QSize(kFrameSide, kFrameSide));
     if (m_frameShown && frame.intersects(exposed))
@@ -160,8 +182,20 @@ void IconPanelView::paintEvent(QPaintEvent *event)
             if (icon == NoIcon)
                 continue;
             const QPixmap picture = m_drawings.Drawing(icon, ratio, IconDrawings::kPanelSide, ColorToQColor(m_color));
+            const QPoint at = *m_model.CellOf(icon) - QPoint(0, scrolled);
+            // A selected icon stands on the selection colour, two pixels
+            // round it, and is tinted with it.
+            const bool selected = IsSelected(icon);
+            const QColor highlight = palette().color(QPalette::Highlight);
+            if (selected)
+                painter.fillRect(QRect(at, QSize(kIconSide, kIconSide)).adjusted(-2, -2, 2, 2), highlight);
             if (!picture.isNull())
-                painter.drawPixmap(*m_model.CellOf(icon) - QPoint(0, scrolled), picture);
+                painter.drawPixmap(at, picture);
+            if (selected) {
+                QColor tint = highlight;
+                tint.setAlpha(80);
+                painter.fillRect(QRect(at, QSize(kIconSide, kIconSide)), tint);
+            }
         }
     }
 
@@ -231,6 +265,17 @@ bool IconPanelView::viewportEvent(QEvent *event)
 void IconPanelView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    if (m_bandOrigin && (event->buttons() & Qt::LeftButton)) {
+        const QRect band = QRect(*m_bandOrigin, toContent(at)).normalized();
+        if (!m_band)
+            m_band = new QRubberBand(QRubberBand::Rectangle, viewport());
+        m_band->setGeometry(band.translated(0, -VertPosition()));
+        m_band->show();
+        if (OnRubberBand)
+            OnRubberBand(band);
+        event->accept();
+        return;
+    }
     ControlDrag::MouseMoved(this, event->globalPosition().toPoint(), event->buttons());
     const IconId icon = IconAt(at);
     if (icon != NoIcon) {
@@ -246,14 +291,27 @@ void IconPanelView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
     const IconId icon = IconAt(event->position().toPoint());
+    // A right press on an icon opens the icon menu itself; the context menu
+    // request the same press raises afterwards must not open a second one,
+    // over a cell the command may have emptied meanwhile.
+    m_pressOpenedMenu = icon != NoIcon && event->button() == Qt::RightButton;
     if (icon != NoIcon && OnIconMouseDown)
-        OnIconMouseDown(icon, event->button());
+        OnIconMouseDown(icon, event->button(), event->modifiers());
+    // A left press on the background begins a rubber band.
+    if (icon == NoIcon && event->button() == Qt::LeftButton) {
+        m_bandOrigin = toContent(event->position().toPoint());
+        if (OnBackgroundMouseDown)
+            OnBackgroundMouseDown(event->modifiers());
+    }
     event->accept();
 }
 
 void IconPanelView::mouseReleaseEvent(QMouseEvent *event)
 {
     ControlDrag::Disarm();
+    m_bandOrigin.reset();
+    if (m_band)
+        m_band->hide();
     event->accept();
 }
 
@@ -267,7 +325,7 @@ void IconPanelView::contextMenuEvent(QContextMenuEvent *event)
     }
     // A right press on an icon opened the icon menu from its press already.
     // Mouse context menus come from the viewport, in its coordinates.
-    if (IconAt(event->pos()) != NoIcon)
+    if (std::exchange(m_pressOpenedMenu, false) || IconAt(event->pos()) != NoIcon)
         return;
     if (PopupMenu)
         PopupMenu->exec(event->globalPos());

@@ -15,9 +15,12 @@
 #include <QAbstractScrollArea>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class IconDrawings;
 class QMenu;
+class QRubberBand;
 
 class IconPanelView : public QAbstractScrollArea {
     Q_OBJECT
@@ -46,6 +49,10 @@ public:
     // a focus rectangle while the panel has the focus.
     IconId Cursor() const { return m_cursor; }
     void SetCursor(IconId icon);
+    // The icons drawn as selected.
+    void SetSelection(std::vector<IconId> icons);
+    bool IsSelected(IconId icon) const;
+
     // Scrolls the least that brings icon `icon` wholly into view.
     void ScrollTo(IconId icon);
 
@@ -70,7 +77,11 @@ public:
     // a key is pressed (true: handled).
     std::function<void(QPoint viewportPos)> OnBackgroundMouseMove;
     std::function<void(IconId icon)> OnIconMouseMove;
-    std::function<void(IconId icon, Qt::MouseButton button)> OnIconMouseDown;
+    std::function<void(IconId icon, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)> OnIconMouseDown;
+    // A press on the background, and the rubber band drawn from it: the
+    // band covers `contentRect`.
+    std::function<void(Qt::KeyboardModifiers modifiers)> OnBackgroundMouseDown;
+    std::function<void(QRect contentRect)> OnRubberBand;
     std::function<void()> OnKeyboardMenu;
     std::function<bool(QKeyEvent *event)> OnKey;
     std::function<void()> OnFocusIn;
@@ -104,4 +115,10 @@ private:
     QPoint m_framePos{5, 5};
     bool m_frameShown = false;
     IconId m_cursor = NoIcon;
+    // The last press was a right press on an icon, which opened its menu.
+    bool m_pressOpenedMenu = false;
+    std::vector<IconId> m_selection; // sorted
+    // The rubber band and where it began, in content coordinates.
+    QRubberBand *m_band = nullptr;
+    std::optional<QPoint> m_bandOrigin;
 };

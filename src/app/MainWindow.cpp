@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSessionManager>
 
 #include <algorithm>
 
@@ -73,10 +74,23 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     };
     createMenus();
     createDialogs();
+    bindWorkspace();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     restoreWindowPlace();
+
+    // The desktop logs out: a library gathered and not saved is asked about
+    // as on Exit, where the session lets the program ask.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
+        if (!Work.LibraryChanged() || !session.allowsInteraction())
+            return;
+        bool mayEnd = false;
+        CatchingExceptions([&] { mayEnd = LibraryMayBeLost(); })();
+        session.release();
+        if (!mayEnd)
+            session.cancel();
+    });
 
     // The window sees every key first, wherever the focus is.
     qApp->installEventFilter(this);
@@ -98,6 +112,8 @@ MainWindow::~MainWindow()
         view->OnBackgroundMouseMove = nullptr;
         view->OnIconMouseMove = nullptr;
         view->OnIconMouseDown = nullptr;
+        view->OnBackgroundMouseDown = nullptr;
+        view->OnRubberBand = nullptr;
         view->OnKeyboardMenu = nullptr;
         view->OnKey = nullptr;
         view->OnFocusIn = nullptr;
@@ -274,9 +290,16 @@ IconPanelView *MainWindow::createPanelView(IconPanel &panel, QWidget *column, co
             LibraryPanelMouseMove(state->View, at);
     });
     view->OnIconMouseMove = CatchingExceptions([this, view](IconId icon) { IconMouseMove(view, icon); });
-    view->OnIconMouseDown = CatchingExceptions([this, view](IconId icon, Qt::MouseButton button) {
-        IconMouseDown(view, icon, button);
+    view->OnIconMouseDown = CatchingExceptions([this, view](IconId icon, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+        IconMouseDown(view, icon, button, modifiers);
     });
+    view->OnBackgroundMouseDown = CatchingExceptions([this, state](Qt::KeyboardModifiers modifiers) {
+        switchCurrentPanel(state);
+        const PanelKind kind = state->Model.Kind();
+        m_selectionBeforeBand = modifiers & Qt::ControlModifier ? Work.Selection(kind) : std::vector<IconId>();
+        Work.Select(kind, m_selectionBeforeBand);
+    });
+    view->OnRubberBand = CatchingExceptions([this, state](QRect band) { selectInBand(*state, band); });
     view->OnKeyboardMenu = CatchingExceptions([this, state] { openMenuAtCursor(*state); });
     view->OnKey = [this, state](QKeyEvent *event) {
         bool taken = false;
@@ -369,6 +392,8 @@ void MainWindow::createMenus()
         {"CopyToClipboardItem", QT_TR_NOOP("&Copy Icon to clipboard"), QT_TR_NOOP("Copy icon to clipboard")},
         {"SaveAsIcoItem", QT_TR_NOOP("Save Icon as *.&ICO ..."), QT_TR_NOOP("Save icon as ... icon")},
         {"SaveAsBmpItem", QT_TR_NOOP("Save Icon as *.&BMP ..."), QT_TR_NOOP("Save icon as ... bitmap")},
+        {"UndoItem", QT_TR_NOOP("&Undo"), QT_TR_NOOP("Undo the last change to the panels")},
+        {"RedoItem", QT_TR_NOOP("Re&do"), QT_TR_NOOP("Redo the change last undone")},
         {"IconCommandsEnd", "-", ""},
         {"OpenCollectionItem", QT_TR_NOOP("&Open collection ..."), QT_TR_NOOP("Open another icon collection")},
         {"AddCollectionItem", QT_TR_NOOP("&Add collection ..."),
@@ -405,6 +430,21 @@ void MainWindow::createMenus()
     onClick("SaveAsIcoItem", &MainWindow::SaveIconAsIco);
     onClick("SaveAsBmpItem", &MainWindow::SaveIconAsBmp);
     onClick("CopyToClipboardItem", &MainWindow::CopyIconToClipboard);
+    connect(MenuItem("UndoItem"), &QAction::triggered, this, CatchingExceptions([this] { Undo(); }));
+    connect(MenuItem("RedoItem"), &QAction::triggered, this, CatchingExceptions([this] { Redo(); }));
+    MenuItem("UndoItem")->setShortcut(QKeySequence::Undo);
+    MenuItem("RedoItem")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+
+    // The keys work wherever the focus is in the window, also while the
+    // menu's items are hidden; an editor with the focus keeps its own.
+    UndoKeys = new QAction(this);
+    UndoKeys->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RedoKeys = new QAction(this);
+    RedoKeys->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *keys : {UndoKeys, RedoKeys})
+        addAction(keys);
+    connect(UndoKeys, &QAction::triggered, this, CatchingExceptions([this] { Undo(); }));
+    connect(RedoKeys, &QAction::triggered, this, CatchingExceptions([this] { Redo(); }));
     connect(IconMenu, &QMenu::aboutToShow, this, CatchingExceptions([this] { PrepareIconMenu(IconMenu); }));
 }
 
@@ -415,6 +455,20 @@ QAction *MainWindow::MenuItem(const char *name) const
         if (auto *item = menu->findChild<QAction *>(QString::fromLatin1(name)))
             return item;
     return nullptr;
+}
+
+void MainWindow::bindWorkspace()
+{
+    connect(&Work, &Workspace::PanelChanged, this, [this](PanelKind kind) { panelChanged(panelOf(kind)); });
+    connect(&Work, &Workspace::BackgroundChanged, this,
+            [this](PanelKind kind, TColor color) { panelOf(kind).View->SetColor(color); });
+    connect(&Work, &Workspace::IconsReleased, this, &MainWindow::forgetIcons);
+    connect(&Work, &Workspace::SelectionChanged, this,
+            [this](PanelKind kind) { panelOf(kind).View->SetSelection(Work.Selection(kind)); });
+    connect(&Work, &Workspace::CollectionNameChanged, this, [this](const QString &name) {
+        const QString title = PictaroApplication::title();
+        setWindowTitle(name.isEmpty() ? title : title + QStringLiteral(" - ") + name);
+    });
 }
 
 void MainWindow::createDialogs()

@@ -10,6 +10,7 @@
 #include "app/model/IconRun.h"
 #include "app/model/IconStore.h"
 #include "app/model/PanelModel.h"
+#include "app/model/Workspace.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -55,10 +56,11 @@ struct PanelRun {
 // holds (its icons, the grid, the caption text), and the run adding icons to
 // it, if one goes on.
 struct IconPanel {
-    explicit IconPanel(PanelKind kind) : Model(kind) {}
+    explicit IconPanel(PanelModel &model) : Model(model) {}
     IconPanelView *View = nullptr;
     QLabel *Caption = nullptr;
-    PanelModel Model;
+    // The workspace's model of the panel.
+    PanelModel &Model;
     std::unique_ptr<PanelRun> Running;
     // Commands that came from outside (files named or dropped) while a run
     // went on; they run in order once it has ended.
@@ -85,9 +87,7 @@ public:
     void SaveSettings();
 
     // Icon panels. Icons are known by their number in the icon store.
-    // PlaceIcon moves an icon the window holds to the current panel's next
-    // cell; AppendIcon puts a new icon there.
-    void PlaceIcon(IconId Icon);
+    // AppendIcon puts a new icon at the current panel's next cell.
     IconId AppendIcon(const TIcon &Icon, const IconSource &Source = IconSource());
     void UpdatePanelCaption(int Count);
     void ClearPanel();
@@ -98,7 +98,8 @@ public:
     void ClearCollection(QObject *Sender);
 
     // Icon commands.
-    void IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button);
+    void IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button,
+                       Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
     void PrepareIconMenu(QObject *Sender);
     void RemoveIcon(QObject *Sender);
     void LibraryDragOver(QObject *Sender, QObject *Source, QPoint At, bool &Accept);
@@ -111,6 +112,9 @@ public:
     void CloseViewPanel(QObject *Sender);
     void ChooseBackgroundColor(QObject *Sender);
     void SetDefaultBackground(QObject *Sender);
+    // Undoing and redoing the changes to the panels; not while a run reads.
+    void Undo();
+    void Redo();
 
     // Collections and export.
     void OpenCollection(QObject *Sender);
@@ -149,6 +153,11 @@ public:
     void ExtractedPanelDropFiles(const QStringList &FileNames);
     void LibraryPanelDropFiles(const QStringList &FileNames);
 
+    // Before the library's unsaved changes would be lost: asks whether to
+    // save them. True when the command may go on (saved, or discarded, or
+    // nothing to lose).
+    bool LibraryMayBeLost();
+
     // Runs of reading icons, which go on while the window answers. Whether
     // one goes on, on either panel; stopping keeps what was found.
     bool Running() const;
@@ -160,8 +169,11 @@ public:
     // A context menu item by its name.
     QAction *MenuItem(const char *name) const;
 
-    IconPanel ExtractedPanel{PanelKind::Extracted};
-    IconPanel LibraryPanel{PanelKind::Library};
+    // What the user works on: both panels' icons, their history and
+    // whether the library was saved.
+    Workspace Work;
+    IconPanel ExtractedPanel{Work.Panel(PanelKind::Extracted)};
+    IconPanel LibraryPanel{Work.Panel(PanelKind::Library)};
     IconPanel *CurrentPanel = &ExtractedPanel;
     IconId SelectedIcon = NoIcon;
     // The icon the view panel shows.
@@ -169,7 +181,7 @@ public:
     bool PopupOnIcon = false;
 
     // Every icon on either panel, and the drawings of those in view.
-    IconStore Icons;
+    IconStore &Icons = Work.Icons();
     IconDrawings Drawings{Icons};
     // How many icons the panels may hold together on this machine.
     IconLimits Limits;
@@ -193,6 +205,10 @@ private:
     void createHintBar();
     void createMenus();
     void createDialogs();
+    // Binds the views, captions and window caption to the workspace.
+    void bindWorkspace();
+    void panelChanged(IconPanel &panel);
+    IconPanel &panelOf(PanelKind kind) { return kind == PanelKind::Extracted ? ExtractedPanel : LibraryPanel; }
     void createFileDropTargets();
     // Places the controls for the window's size.
     void arrangeControls();
@@ -210,13 +226,21 @@ private:
     void switchCurrentPanel(IconPanel *panel);
     // Draws a panel's caption and scroll range as its model has them.
     void showCaption(const IconPanel &panel);
-    // Lets the icons of a panel's model go from the store and the drawings.
+    // Icons that left the store: nothing refers to them any more.
     void forgetIcons(const std::vector<IconId> &icons);
 
     // Keys of a panel that has the focus: the cursor, and the commands on
     // the icon under it. True when the key was taken.
     bool panelKey(IconPanel &panel, QKeyEvent *event);
-    void moveCursor(IconPanel &panel, IconId icon);
+    // `extend`: the selection runs from the anchor to the new cursor;
+    // otherwise the cursor's icon alone is selected.
+    void moveCursor(IconPanel &panel, IconId icon, bool extend = false);
+    // The shown icons from `from` to `to` in the order of their cells.
+    std::vector<IconId> iconRange(const IconPanel &panel, IconId from, IconId to) const;
+    // What the icon commands act on: the selection of the panel holding the
+    // icon last pressed, when it is among them; otherwise that icon alone.
+    std::vector<IconId> iconsActedOn() const;
+    void selectInBand(IconPanel &panel, QRect contentRect);
     void openMenuAtCursor(IconPanel &panel);
     // Opens the icon menu on `icon`, with the items for an icon.
     void openIconMenuOn(IconId icon, QPoint globalPos);
@@ -237,6 +261,9 @@ private:
     void reportNoIcons(const IconRun::Taken &end);
     void extractSelected(bool startAfresh);
     void openCollectionCommand(bool open);
+    // Saves `panel`'s shown icons as a collection; false when the user
+    // cancelled the dialog or a question.
+    bool saveCollectionOf(IconPanel &panel);
     QStringList selectedPaths() const;
     void showFolderOf(const QString &fileName);
     QStringList m_filesToOpen;
@@ -281,6 +308,10 @@ private:
     // mask box's keys. True when the key is swallowed.
     bool previewKey(QObject *receiver, QKeyEvent *event);
     bool maskBoxKey(QKeyEvent *event);
+    // Where a Shift range begins on each panel; the selection a rubber band
+    // adds to (with Ctrl).
+    IconId m_anchor[2] = {NoIcon, NoIcon};
+    std::vector<IconId> m_selectionBeforeBand;
     int m_undrawableIcons = 0;
     std::optional<UndrawableIcon> m_firstUndrawable;
 
@@ -301,6 +332,8 @@ public:
     TSpeedButton *StopButton = nullptr;
     IconPanelView *ExtractedView = nullptr, *LibraryView = nullptr;
     QMenu *FileMenu = nullptr, *IconMenu = nullptr;
+    // Undo and redo from the keyboard, wherever the focus is in the window.
+    QAction *UndoKeys = nullptr, *RedoKeys = nullptr;
     std::unique_ptr<ColorDialog> BackgroundColorDialog;
     std::unique_ptr<FileDialog> SaveCollectionDialog, SaveIconDialog;
     std::unique_ptr<FileDialog> OpenCollectionDialog;

@@ -36,6 +36,8 @@ void MainWindow::extractInto(const QStringList &paths, bool startAfresh)
 {
     CurrentPanel = &ExtractedPanel;
     IconPanel &panel = ExtractedPanel;
+    // Clearing and what the run reads are one step of the history.
+    Work.BeginChange(startAfresh ? tr("New collection") : tr("Add icons"));
     if (startAfresh)
         ClearPanel();
     panel.View->SetVertPosition(0);

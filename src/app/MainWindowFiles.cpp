@@ -54,7 +54,9 @@ void MainWindow::AddCollection(QObject *)
 
 void MainWindow::openCollectionCommand(bool open)
 {
-    if (refuseWhileRunning(*CurrentPanel) || !runDialog(*OpenCollectionDialog))
+    // Opening empties the panel: the library's changes are asked about first.
+    if (refuseWhileRunning(*CurrentPanel) || (open && CurrentPanel == &LibraryPanel && !LibraryMayBeLost())
+        || !runDialog(*OpenCollectionDialog))
         return;
     const QString fileName = OpenCollectionDialog->fileName;
     if (!HasCollectionName(fileName))
@@ -64,12 +66,10 @@ void MainWindow::openCollectionCommand(bool open)
 
 void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool open)
 {
+    Work.BeginChange(open ? tr("Open collection") : tr("Add collection"));
     if (open) {
-        // Clearing acts on the current panel; a collection opened from
-        // outside must not take over which panel the user works on.
-        IconPanel *current = std::exchange(CurrentPanel, &panel);
-        ClearPanel();
-        CurrentPanel = current;
+        Work.Clear(panel.Model.Kind());
+        panel.View->MoveFrame(QPoint(FrameHome, FrameHome));
         panel.Model.ResetGrid();
     }
     panel.View->SetVertPosition(0);
@@ -90,17 +90,25 @@ void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool 
                  if (!open)
                      panel.View->SetVertPosition(panel.View->VertRange());
                  panel.View->ShowFrame(placed > 0);
-                 if (&panel == &LibraryPanel)
-                     setWindowTitle(PictaroApplication::title() + QStringLiteral(" - ")
-                                    + DisplayFileName(ExtractFileName(fileName)));
+                 if (&panel == &LibraryPanel) {
+                     Work.SetCollectionName(DisplayFileName(ExtractFileName(fileName)));
+                     // Opened whole, the library is the file's: nothing to save.
+                     if (open && !end.stopped)
+                         Work.MarkLibrarySaved();
+                 }
                  reportUndrawableIcons();
              });
 }
 
 void MainWindow::SaveCollection(QObject *)
 {
+    saveCollectionOf(*CurrentPanel);
+}
+
+bool MainWindow::saveCollectionOf(IconPanel &panel)
+{
     if (!runDialog(*SaveCollectionDialog))
-        return;
+        return false;
     const QString confirmed = SaveCollectionDialog->fileName;
     const QString fileName = ChangeFileExt(confirmed, QStringLiteral(".ics"));
     SaveCollectionDialog->fileName = fileName;
@@ -109,15 +117,29 @@ void MainWindow::SaveCollection(QObject *)
     if (fileName != confirmed && FileExists(fileName)
         && Messages->ShowMsg(MessageKind::Confirmation, tr("%1 already exists.\nDo you want to replace it?")
                                              .arg(fileName)) != idYes)
-        return;
+        return false;
     const DefaultCursorAtExit restoreCursor;
     SetScreenCursor(ScreenCursorShape::HourGlass);
     std::vector<TIcon> icons;
-    const std::vector<IconId> visible = CurrentPanel->Model.VisibleIcons();
+    const std::vector<IconId> visible = panel.Model.VisibleIcons();
     icons.reserve(visible.size());
     for (IconId id : visible)
         icons.push_back(Icons.Icon(id));
     SavingNamed(fileName, [&] { SaveCollectionFile(fileName, icons); });
+    if (&panel == &LibraryPanel)
+        Work.MarkLibrarySaved();
+    return true;
+}
+
+bool MainWindow::LibraryMayBeLost()
+{
+    if (!Work.LibraryChanged())
+        return true;
+    const int answer = Services::messageBox().show(this, tr("Save the changes to the library?"), PictaroApplication::title(),
+                                                   MB_SAVEDISCARDCANCEL | MB_ICONQUESTION);
+    if (answer == idNo)
+        return true;
+    return answer == idYes && saveCollectionOf(LibraryPanel);
 }
 
 namespace {

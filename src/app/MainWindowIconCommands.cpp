@@ -22,10 +22,34 @@ constexpr int ViewSizes[] = {32, 24, 16, 64};
 
 } // namespace
 
-void MainWindow::IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button)
+void MainWindow::IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers)
 {
+    // The press makes its panel current, whatever the mouse did before: a
+    // pen or a finger reaches an icon without passing over the background.
+    switchCurrentPanel(&panelOf(View));
     if (View != CurrentPanel->View || !CurrentPanel->Model.Holds(Icon))
         return;
+    IconMouseMove(View, Icon);
+    // Ctrl+click adds or takes one icon, Shift+click the range from the
+    // last one clicked; a press on an icon already selected keeps the
+    // selection, so that all of it is dragged or offered the menu.
+    const PanelKind kind = CurrentPanel->Model.Kind();
+    IconId &anchor = m_anchor[kind == PanelKind::Extracted ? 0 : 1];
+    std::vector<IconId> selection = Work.Selection(kind);
+    const bool selected = std::find(selection.begin(), selection.end(), Icon) != selection.end();
+    if (Button == Qt::LeftButton && (Modifiers & Qt::ControlModifier)) {
+        if (selected)
+            std::erase(selection, Icon);
+        else
+            selection.push_back(Icon);
+        anchor = Icon;
+    } else if (Button == Qt::LeftButton && (Modifiers & Qt::ShiftModifier) && CurrentPanel->Model.Holds(anchor)) {
+        selection = iconRange(*CurrentPanel, anchor, Icon);
+    } else if (!selected) {
+        selection = {Icon};
+        anchor = Icon;
+    }
+    Work.Select(kind, selection);
     SelectedIcon = Icon;
     View->SetCursor(Icon);
     if (CurrentPanel->Model.HasIcons() && Button == Qt::RightButton) {
@@ -44,8 +68,17 @@ void MainWindow::PrepareIconMenu(QObject *)
     auto item = [this](const char *name) { return MenuItem(name); };
     const bool onIcon = PopupOnIcon;
     const bool hasIcons = CurrentPanel->Model.HasIcons();
-    for (const char *name : {"ViewItem", "RemoveIconItem", "CopyToClipboardItem", "SaveAsIcoItem", "SaveAsBmpItem", "IconCommandsEnd"})
+    for (const char *name : {"ViewItem", "RemoveIconItem", "CopyToClipboardItem", "SaveAsIcoItem", "SaveAsBmpItem",
+                             "UndoItem", "RedoItem", "IconCommandsEnd"})
         item(name)->setVisible(onIcon);
+    // The history's items say what they would undo or redo.
+    const QUndoStack &history = Work.History();
+    item("UndoItem")->setEnabled(history.canUndo());
+    item("RedoItem")->setEnabled(history.canRedo());
+    item("UndoItem")->setStatusTip(history.canUndo() ? tr("Undo: %1").arg(history.undoText())
+                                                     : item("UndoItem")->property(OwnHint).toString());
+    item("RedoItem")->setStatusTip(history.canRedo() ? tr("Redo: %1").arg(history.redoText())
+                                                     : item("RedoItem")->property(OwnHint).toString());
     item("MoveToLibraryItem")->setVisible(onIcon && isExtracted(CurrentPanel));
 
     // Where only the icon's 32 x 32 record is known, the commands that hand
@@ -65,11 +98,7 @@ void MainWindow::PrepareIconMenu(QObject *)
 
 void MainWindow::RemoveIcon(QObject *)
 {
-    if (!Icons.Holds(SelectedIcon))
-        return;
-    for (IconPanel *panel : {&ExtractedPanel, &LibraryPanel})
-        if (panel->Model.Hide(SelectedIcon))
-            panel->View->IconsChanged();
+    Work.Remove(iconsActedOn());
 }
 
 void MainWindow::LibraryDragOver(QObject *, QObject *Source, QPoint, bool &Accept)
@@ -83,15 +112,10 @@ void MainWindow::LibraryDragDrop(QObject *, QObject *, QPoint)
 {
     if (!Icons.Holds(SelectedIcon) || refuseWhileRunning(LibraryPanel))
         return;
-    CurrentPanel = &LibraryPanel;
-    // Whatever fails below, commands go back to acting on the extracted panel.
-    struct BackToExtracted {
-        MainWindow *form;
-        ~BackToExtracted() { form->CurrentPanel = &form->ExtractedPanel; }
-    } restore{this};
+    // Commands go back to acting on the extracted panel, as after every move.
+    CurrentPanel = &ExtractedPanel;
     LibraryPanel.View->SetVertPosition(0);
-    PlaceIcon(SelectedIcon);
-    UpdatePanelCaption(LibraryPanel.Model.IconCount());
+    Work.MoveToLibrary(iconsActedOn());
 }
 
 void MainWindow::MoveIconToLibrary(QObject *Sender)
@@ -139,14 +163,27 @@ void MainWindow::CloseViewPanel(QObject *)
 
 void MainWindow::ChooseBackgroundColor(QObject *)
 {
-    BackgroundColorDialog->color = CurrentPanel->View->Color();
+    const PanelKind kind = CurrentPanel->Model.Kind();
+    BackgroundColorDialog->color = Work.Background(kind);
     if (BackgroundColorDialog->exec(this))
-        CurrentPanel->View->SetColor(BackgroundColorDialog->color);
+        Work.SetBackground(kind, BackgroundColorDialog->color);
 }
 
 void MainWindow::SetDefaultBackground(QObject *)
 {
-    CurrentPanel->View->SetColor(clBackground);
+    Work.SetBackground(CurrentPanel->Model.Kind(), clBackground);
+}
+
+void MainWindow::Undo()
+{
+    if (Work.History().canUndo() && !refuseWhileRunning(Running() && LibraryPanel.Running ? LibraryPanel : ExtractedPanel))
+        Work.History().undo();
+}
+
+void MainWindow::Redo()
+{
+    if (Work.History().canRedo() && !refuseWhileRunning(Running() && LibraryPanel.Running ? LibraryPanel : ExtractedPanel))
+        Work.History().redo();
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -167,12 +204,17 @@ bool MainWindow::panelKey(IconPanel &panel, QKeyEvent *event)
         {Qt::Key_PageUp, CursorMove::PageUp},     {Qt::Key_PageDown, CursorMove::PageDown},
         {Qt::Key_Home, CursorMove::First},        {Qt::Key_End, CursorMove::Last},
     };
-    if (modifiers == Qt::NoModifier)
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)
         for (const auto &[key, move] : moves)
             if (event->key() == key) {
-                moveCursor(panel, panel.Model.Step(cursor, move, panel.View->VisibleRows()));
+                moveCursor(panel, panel.Model.Step(cursor, move, panel.View->VisibleRows()),
+                           modifiers == Qt::ShiftModifier);
                 return true;
             }
+    if (event->matches(QKeySequence::SelectAll)) {
+        Work.Select(panel.Model.Kind(), panel.Model.VisibleIcons());
+        return true;
+    }
 
     if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
         || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
@@ -202,16 +244,61 @@ bool MainWindow::panelKey(IconPanel &panel, QKeyEvent *event)
     return false;
 }
 
-void MainWindow::moveCursor(IconPanel &panel, IconId icon)
+void MainWindow::moveCursor(IconPanel &panel, IconId icon, bool extend)
 {
     panel.View->SetCursor(icon);
     if (icon == NoIcon)
         return;
     SelectedIcon = icon;
+    const PanelKind kind = panel.Model.Kind();
+    IconId &anchor = m_anchor[kind == PanelKind::Extracted ? 0 : 1];
+    if (!extend || !panel.Model.Holds(anchor))
+        anchor = icon;
+    Work.Select(kind, iconRange(panel, anchor, icon));
     panel.View->ScrollTo(icon);
     // The frame follows the cursor as it follows the mouse.
     IconMouseMove(panel.View, icon);
     panel.View->ShowFrame(true);
+}
+
+std::vector<IconId> MainWindow::iconRange(const IconPanel &panel, IconId from, IconId to) const
+{
+    const PanelModel &model = panel.Model;
+    const std::optional<QPoint> a = model.CellOf(from), b = model.CellOf(to);
+    if (!a || !b)
+        return {};
+    qint64 first = CellAt(*a, model.Columns()), last = CellAt(*b, model.Columns());
+    if (first > last)
+        std::swap(first, last);
+    std::vector<IconId> icons;
+    for (qint64 cell = first; cell <= last; ++cell)
+        if (const IconId shown = model.ShownIconInCell(int(cell)); shown != NoIcon)
+            icons.push_back(shown);
+    return icons;
+}
+
+std::vector<IconId> MainWindow::iconsActedOn() const
+{
+    for (const IconPanel *panel : {&ExtractedPanel, &LibraryPanel}) {
+        const std::vector<IconId> &selection = Work.Selection(panel->Model.Kind());
+        if (std::find(selection.begin(), selection.end(), SelectedIcon) != selection.end())
+            return selection;
+    }
+    return {SelectedIcon};
+}
+
+void MainWindow::selectInBand(IconPanel &panel, QRect contentRect)
+{
+    // The band selects every shown icon it touches, besides what was
+    // selected before it with Ctrl.
+    std::vector<IconId> selection = m_selectionBeforeBand;
+    const int columns = panel.Model.Columns();
+    for (int cell = 0; cell < panel.Model.CellCount(); ++cell) {
+        const IconId shown = panel.Model.ShownIconInCell(cell);
+        if (shown != NoIcon && QRect(CellPosition(cell, columns), QSize(CellSide, CellSide)).intersects(contentRect))
+            selection.push_back(shown);
+    }
+    Work.Select(panel.Model.Kind(), selection);
 }
 
 void MainWindow::openMenuAtCursor(IconPanel &panel)

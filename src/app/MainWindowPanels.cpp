@@ -11,20 +11,9 @@
 
 #include <algorithm>
 
-void MainWindow::PlaceIcon(IconId Icon)
-{
-    IconPanel &panel = *CurrentPanel;
-    // An icon belongs to one panel: the one it came from lets it go.
-    (isExtracted(&panel) ? LibraryPanel : ExtractedPanel).Model.Release(Icon);
-    panel.Model.Place(Icon, QSize(StandardIconSize, StandardIconSize));
-    ExtractedPanel.View->IconsChanged();
-    LibraryPanel.View->IconsChanged();
-}
-
 IconId MainWindow::AppendIcon(const TIcon &Icon, const IconSource &Source)
 {
-    const IconId id = Icons.Add(Icon, Source);
-    CurrentPanel->Model.Place(id, QSize(Icon.Width(), Icon.Height()));
+    const IconId id = Work.Place(CurrentPanel->Model.Kind(), Icon, Source);
     CurrentPanel->View->IconsChanged();
     return id;
 }
@@ -60,29 +49,32 @@ void MainWindow::reportUndrawableIcons()
 
 void MainWindow::forgetIcons(const std::vector<IconId> &icons)
 {
-    if (std::binary_search(icons.begin(), icons.end(), SelectedIcon))
-        SelectedIcon = NoIcon;
-    Icons.Remove(icons);
-    // The drawings of the other panel's icons in view are soon made again.
+    for (IconId *kept : {&SelectedIcon, &m_viewedIcon})
+        if (std::binary_search(icons.begin(), icons.end(), *kept))
+            *kept = NoIcon;
+    // The drawings of the other icons in view are soon made again.
     Drawings.Clear();
 }
 
 void MainWindow::ClearPanel()
 {
-    IconPanel &panel = *CurrentPanel;
-    if (panel.Model.HasIcons()) {
-        // Hidden icons go too; icons moved to the other panel are no longer
-        // this panel's and stay.
-        forgetIcons(panel.Model.Clear());
+    // Hidden icons go too; icons moved to the other panel are no longer
+    // this panel's and stay. The view follows the workspace (panelChanged).
+    Work.Clear(CurrentPanel->Model.Kind());
+    ResetFrame();
+}
+
+void MainWindow::panelChanged(IconPanel &panel)
+{
+    showCaption(panel);
+    if (!panel.Model.HasIcons()) {
         panel.View->SetCursor(NoIcon);
         panel.View->SetVertPosition(0);
-        showCaption(panel);
         panel.View->ShowFrame(false);
-        if (!isExtracted(&panel))
-            setWindowTitle(PictaroApplication::title());
-        panel.View->IconsChanged();
+    } else if (!panel.Model.Holds(panel.View->Cursor())) {
+        panel.View->SetCursor(NoIcon);
     }
-    ResetFrame();
+    panel.View->IconsChanged();
 }
 
 void MainWindow::ResetFrame()
@@ -132,7 +124,7 @@ void MainWindow::IconMouseMove(IconPanelView *View, IconId Icon)
 
 void MainWindow::ClearCollection(QObject *)
 {
-    if (refuseWhileRunning(*CurrentPanel))
+    if (refuseWhileRunning(*CurrentPanel) || (CurrentPanel == &LibraryPanel && !LibraryMayBeLost()))
         return;
     ClearPanel();
 }

@@ -66,6 +66,8 @@ void MainWindow::whenIdle(IconPanel &panel, std::function<void()> command)
 void MainWindow::startRun(IconPanel &panel, RunKind kind, const QStringList &paths,
                       std::function<void(const IconRun::Taken &end, int placed)> finish)
 {
+    // The command began its step of the history (Work.BeginChange); the run
+    // ends it.
     auto run = std::make_unique<PanelRun>();
     run->finish = std::move(finish);
     IconPanel *state = &panel;
@@ -105,14 +107,17 @@ void MainWindow::takeFromRun(IconPanel &panel)
         taken = run.reading->Take(kIconsPerTake);
         run.progress = taken.progress;
         for (RunIcon &icon : taken.icons) {
-            if (!run.limitReached && !Icons.Fits(Limits, IconStore::CostOf(icon.icon))) {
+            const std::uint64_t cost = IconStore::CostOf(icon.icon);
+            // Icons kept only for undoing give way before the panels stop.
+            if (!run.limitReached && !Icons.Fits(Limits, cost))
+                Work.DropHistory();
+            if (!run.limitReached && !Icons.Fits(Limits, cost)) {
                 run.limitReached = true;
                 run.reading->Stop();
             }
             if (run.limitReached)
                 continue;
-            const IconId id = Icons.Add(icon.icon, icon.source);
-            panel.Model.Place(id, QSize(StandardIconSize, StandardIconSize));
+            Work.Place(panel.Model.Kind(), icon.icon, icon.source);
             ++run.placed;
             if (icon.undrawable)
                 noteUndrawableIcon(*icon.undrawable);
@@ -125,11 +130,8 @@ void MainWindow::takeFromRun(IconPanel &panel)
             break;
         }
     }
-    if (run.placed != placedBefore) {
-        panel.Model.UpdateCaption(panel.Model.IconCount(), StandardIconSize);
-        showCaption(panel);
-        panel.View->IconsChanged();
-    }
+    if (run.placed != placedBefore)
+        Work.ShowCount(panel.Model.Kind());
     if (!taken.finished) {
         showProgress();
         return;
@@ -146,6 +148,7 @@ void MainWindow::takeFromRun(IconPanel &panel)
                               .arg(Limits.maxIcons)
                               .arg(Limits.maxBytes >> 20));
     CatchingExceptions([&] { ended->finish(taken, ended->placed); })();
+    Work.EndChange();
     while (!panel.Running && !panel.Waiting.empty()) {
         std::function<void()> next = std::move(panel.Waiting.front());
         panel.Waiting.pop_front();

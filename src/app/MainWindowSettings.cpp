@@ -44,8 +44,8 @@ void MainWindow::LoadSettings()
         return;
     }
     const SettingsFile settings(path);
-    ExtractedView->SetColor(settings.readInteger(Section, Bgc1, clBackground));
-    LibraryView->SetColor(settings.readInteger(Section, Bgc2, clBackground));
+    Work.SetBackground(PanelKind::Extracted, settings.readInteger(Section, Bgc1, clBackground));
+    Work.SetBackground(PanelKind::Library, settings.readInteger(Section, Bgc2, clBackground));
     m_lastFolder = settings.readString(Browser, Folder, QString());
 }
 
@@ -84,8 +84,8 @@ void MainWindow::SaveSettings()
     const QString path = SettingsFileName(exeName, SettingsEnvironment::current());
     MakeSettingsFolder(path);
     SettingsFile settings(path);
-    settings.writeInteger(Section, Bgc1, ExtractedView->Color());
-    settings.writeInteger(Section, Bgc2, LibraryView->Color());
+    settings.writeInteger(Section, Bgc1, Work.Background(PanelKind::Extracted));
+    settings.writeInteger(Section, Bgc2, Work.Background(PanelKind::Library));
     // A window never shown has no place of its own to keep.
     if (m_shownOnce) {
         const QRect place = isMaximized() ? normalGeometry() : geometry();

@@ -111,6 +111,14 @@ void MainWindow::WindowClosing(QObject *)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Exit, Alt+F4 and the window's close button: a library gathered and not
+    // saved is asked about; Cancel keeps the window open.
+    bool mayClose = false;
+    CatchingExceptions([&] { mayClose = LibraryMayBeLost(); })();
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     StopRuns();
     QWidget::closeEvent(event);
 }

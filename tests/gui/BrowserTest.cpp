@@ -288,7 +288,7 @@ private slots:
 
         form().NewCollection(nullptr);
         form().WaitForRuns();
-        QCOMPARE(form().Icons.Count(), std::size_t(0));
+        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(0));
         QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted :"));
         QCOMPARE(boxes().requests.size(), 2);
     }

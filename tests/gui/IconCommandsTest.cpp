@@ -182,13 +182,13 @@ private slots:
 
         form().PopupOnIcon = true;
         form().PrepareIconMenu(form().IconMenu);
-        QCOMPARE(visibleItems(form().IconMenu).size(), 15);
+        QCOMPARE(visibleItems(form().IconMenu).size(), 17);
 
         useLibrary();
         append();
         form().PrepareIconMenu(form().IconMenu);
         QStringList allButMove = visibleItems(form().IconMenu);
-        QCOMPARE(allButMove.size(), 14);
+        QCOMPARE(allButMove.size(), 16);
         QVERIFY(!allButMove.contains("MoveToLibraryItem"));
     }
 
@@ -225,9 +225,11 @@ private slots:
         QCOMPARE(form().SelectedIcon, library);
         QVERIFY(!ControlDrag::Armed());
 
-        // An icon of the panel that is not current is not selected.
+        // A press on an icon of the other panel makes that panel current.
         form().IconMouseDown(form().ExtractedView, extracted, Qt::LeftButton);
-        QCOMPARE(form().SelectedIcon, library);
+        QCOMPARE(form().SelectedIcon, extracted);
+        QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+        ControlDrag::Disarm();
     }
 
     void movingIconsFillsTheLibraryGrid()
@@ -256,6 +258,189 @@ private slots:
 
         // The next extracted icon still goes after the empty cells.
         QCOMPARE(cellOf(append()), QPoint(48, 48));
+    }
+
+    // Undo puts icons back in their cells, gaps included, and the captions
+    // back; the keys work from the panels and the menu offers both items.
+    void undoAndRedoFromTheKeysAndTheMenu()
+    {
+        QList<IconId> icons;
+        for (int i = 0; i < 3; ++i)
+            icons << append();
+        form().SelectedIcon = icons[1];
+        form().MoveIconToLibrary(nullptr);
+        form().SelectedIcon = icons[2];
+        form().RemoveIcon(nullptr);
+        QCOMPARE(form().ExtractedView->IconAt(form().ExtractedView->IconRect(icons[2]).center()), NoIcon);
+
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        form().ExtractedView->setFocus();
+        QTest::keyClick(form().ExtractedView, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!form().ExtractedPanel.Model.IsHidden(icons[2]));
+        QCOMPARE(cellOf(icons[2]), QPoint(88, 8));
+        QTest::keyClick(form().ExtractedView, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(cellOf(icons[1]), QPoint(48, 8));
+        QVERIFY(form().ExtractedPanel.Model.Holds(icons[1]));
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library :"));
+        QVERIFY(!form().Work.LibraryChanged());
+
+        QTest::keyClick(form().ExtractedView, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(cellOf(icons[1]), QPoint(8, 8));
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
+        QTest::keyClick(form().ExtractedView, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(form().ExtractedPanel.Model.IsHidden(icons[2]));
+
+        // A collection opened into the library comes off again with its caption.
+        writeBytes(path("set.ics"), CollectionFile({recordOf(qRgb(1, 2, 3))}));
+        // (The library's moved icon is not saved: opening asks, and is told
+        // to discard it.)
+        useLibrary();
+        boxes().answers = {idNo};
+        openCollection(path("set.ics"));
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
+        QVERIFY(!form().Work.LibraryChanged());
+        form().PopupOnIcon = true;
+        form().PrepareIconMenu(form().IconMenu);
+        QAction *undo = form().MenuItem("UndoItem");
+        QVERIFY(undo->isVisible() && undo->isEnabled());
+        QCOMPARE(undo->statusTip(), QStringLiteral("Undo: Open collection"));
+        undo->trigger();
+        QCOMPARE(form().windowTitle(), Title);
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
+        QVERIFY(form().LibraryPanel.Model.Holds(icons[1]));
+        form().PrepareIconMenu(form().IconMenu);
+        QCOMPARE(form().MenuItem("RedoItem")->statusTip(), QStringLiteral("Redo: Open collection"));
+        form().MenuItem("RedoItem")->trigger();
+        QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
+    }
+
+    // Work is not lost: leaving or emptying a library gathered and not saved
+    // asks first; Cancel keeps everything, Discard goes on, Save saves first.
+    void unsavedLibraryChangesAreAskedAbout()
+    {
+        const QString question = QStringLiteral("Save the changes to the library?");
+        // Nothing gathered: Exit asks nothing.
+        const IconId icon = append();
+        form().MenuItem("ExitItem")->trigger();
+        QVERIFY(boxes().requests.isEmpty());
+        QVERIFY(!form().isVisible());
+        form().show();
+
+        form().SelectedIcon = icon;
+        form().MoveIconToLibrary(nullptr);
+        boxes().answers = {idCancel};
+        form().ExitButton->click();
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(boxes().requests[0].text, question);
+        QCOMPARE(boxes().requests[0].caption, Title);
+        QCOMPARE(boxes().requests[0].style, unsigned(MB_SAVEDISCARDCANCEL | MB_ICONQUESTION));
+        QVERIFY(form().isVisible());
+
+        // Clear and Open on the library ask too; Cancel keeps the library.
+        useLibrary();
+        boxes().answers = {idCancel, idCancel};
+        form().MenuItem("ClearCollectionItem")->trigger();
+        form().MenuItem("OpenCollectionItem")->trigger();
+        QCOMPARE(boxes().requests.size(), 3);
+        QVERIFY(files().requests.isEmpty());
+        QVERIFY(form().LibraryPanel.Model.Holds(icon));
+        // Clearing the extracted panel loses nothing of the library.
+        useExtracted();
+        form().MenuItem("ClearCollectionItem")->trigger();
+        QCOMPARE(boxes().requests.size(), 3);
+
+        // Save, and the save dialog cancelled: the window stays.
+        boxes().answers = {idYes};
+        QVERIFY(!form().close());
+        QCOMPARE(files().requests.size(), 1);
+        // Save: the collection is written, then the window closes.
+        boxes().answers = {idYes};
+        files().answers = {path("kept.ics")};
+        QVERIFY(form().close());
+        QCOMPARE(ReadFile(path("kept.ics")).size(), 766 + 13);
+
+        // Saved, nothing is asked; a change asks again, and Discard goes on.
+        form().show();
+        QVERIFY(form().close());
+        QCOMPARE(boxes().requests.size(), 5);
+        form().show();
+        form().SelectedIcon = icon;
+        form().RemoveIcon(nullptr);
+        boxes().answers = {idNo};
+        QVERIFY(form().close());
+        QCOMPARE(boxes().requests.size(), 6);
+    }
+
+    // Many icons at once: Ctrl+click, Shift+click, Shift+arrows, Ctrl+A and
+    // the rubber band select; selected icons are drawn as such; the icon
+    // commands act on all of them.
+    void manyIconsAtOnce()
+    {
+        QList<IconId> icons;
+        for (int i = 0; i < 8; ++i)
+            icons << append();
+        IconPanelView *view = form().ExtractedView;
+        QWidget *area = view->viewport();
+        const auto press = [&](IconId icon, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::mouseClick(area, Qt::LeftButton, modifiers, view->IconRect(icon).center());
+            ControlDrag::Disarm();
+        };
+        const auto selection = [&] {
+            const std::vector<IconId> &selected = form().Work.Selection(PanelKind::Extracted);
+            return QList<IconId>(selected.begin(), selected.end());
+        };
+        press(icons[1]);
+        QCOMPARE(selection(), QList<IconId>({icons[1]}));
+        press(icons[4], Qt::ControlModifier);
+        press(icons[6], Qt::ControlModifier);
+        press(icons[4], Qt::ControlModifier);
+        QCOMPARE(selection(), QList<IconId>({icons[1], icons[6]}));
+        press(icons[2]);
+        press(icons[5], Qt::ShiftModifier);
+        QCOMPARE(selection(), QList<IconId>({icons[2], icons[3], icons[4], icons[5]}));
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(selection().size(), 5);
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(selection(), QList<IconId>({icons[7]}));
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(selection().size(), 8);
+
+        // The band from the background selects what it touches.
+        const QPoint below = view->IconRect(icons[7]).bottomRight() + QPoint(20, 20);
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, below);
+        QVERIFY(selection().isEmpty());
+        QTest::mouseMove(area, view->IconRect(icons[6]).center());
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, view->IconRect(icons[6]).center());
+        QCOMPARE(selection(), QList<IconId>({icons[6], icons[7]}));
+
+        // Drawn as selected: the selection colour round the icon, the
+        // panel's own beside an icon that is not.
+        const QImage drawn = area->grab().toImage();
+        const QColor highlight = view->palette().color(QPalette::Highlight);
+        QCOMPARE(drawn.pixelColor(view->IconRect(icons[6]).topLeft() + QPoint(-1, 16)), highlight);
+        QCOMPARE(drawn.pixelColor(view->IconRect(icons[5]).topLeft() + QPoint(-1, 16)), ColorToQColor(view->Color()));
+
+        // The commands act on the selection, in the panel's order.
+        press(icons[0]);
+        press(icons[3], Qt::ControlModifier);
+        press(icons[2], Qt::ControlModifier);
+        form().MoveIconToLibrary(nullptr);
+        QCOMPARE(cellOf(icons[0]), QPoint(8, 8));
+        QCOMPARE(cellOf(icons[2]), QPoint(48, 8));
+        QCOMPARE(cellOf(icons[3]), QPoint(88, 8));
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
+        press(icons[6]);
+        press(icons[7], Qt::ShiftModifier);
+        form().RemoveIcon(nullptr);
+        QVERIFY(form().ExtractedPanel.Model.IsHidden(icons[6]) && form().ExtractedPanel.Model.IsHidden(icons[7]));
+        QVERIFY(!form().ExtractedPanel.Model.IsHidden(icons[5]));
+        // One step each: undone, all of them come back.
+        form().Undo();
+        form().Undo();
+        for (IconId icon : icons)
+            QVERIFY(form().ExtractedPanel.Model.Holds(icon) && !form().ExtractedPanel.Model.IsHidden(icon));
     }
 
     void movingWithoutASelectionDoesNothing()
@@ -364,7 +549,7 @@ private slots:
 
         openCollection(path("empty.ics"));
         QVERIFY(!form().ExtractedPanel.Model.HasIcons());
-        QCOMPARE(form().Icons.Count(), std::size_t(0));
+        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(0));
         QVERIFY(!form().ExtractedView->FrameShown());
     }
 
@@ -442,7 +627,7 @@ private slots:
         QCOMPARE(boxes().requests.size(), name.endsWith(".ics") ? 1 : 0);
         if (name.endsWith(".ics"))
             QVERIFY(boxes().requests[0].text.startsWith(name + " is not a whole collection"));
-        QCOMPARE(form().Icons.Count(), std::size_t(name.endsWith(".ics") ? 0 : 1));
+        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(name.endsWith(".ics") ? 0 : 1));
     }
 
     void upperCaseExtensionsAndOtherTrailerEndsAreRead()
@@ -647,21 +832,113 @@ private slots:
 
     void backgroundColours()
     {
+        // The colour shows behind the icons and in the gap between two of
+        // them, as drawn.
+        const auto drawnAt = [](IconPanelView *view, QPoint at) {
+            return view->viewport()->grab().toImage().pixelColor(at);
+        };
+        const QPoint gap(CellSide + GridGap + GridGap / 2, GridGap + CellSide / 2);
+        const QPoint open(200, 300);
         auto &colours = FakeServices::current().colorDialog;
         useLibrary();
+        append();
+        append();
         colours.answers = {TColor(0x00FF00), std::nullopt};
         form().ChooseBackgroundColor(nullptr);
         QCOMPARE(colours.requests[0], clBackground);
         QCOMPARE(form().LibraryView->Color(), 0x00FF00);
+        QCOMPARE(drawnAt(form().LibraryView, gap), QColor(0, 255, 0));
+        QCOMPARE(drawnAt(form().LibraryView, open), QColor(0, 255, 0));
+        // The dialog opens on the panel's colour; cancelled, nothing changes.
         form().ChooseBackgroundColor(nullptr);
+        QCOMPARE(colours.requests[1], 0x00FF00);
         QCOMPARE(form().LibraryView->Color(), 0x00FF00);
 
         useExtracted();
-        form().ExtractedView->SetColor(0x0000FF);
+        colours.answers = {TColor(0x0000FF)};
+        form().MenuItem("BackgroundColorItem")->trigger();
+        QCOMPARE(drawnAt(form().ExtractedView, open), QColor(255, 0, 0));
         useLibrary();
         form().SetDefaultBackground(nullptr);
         QCOMPARE(form().LibraryView->Color(), clBackground);
+        QCOMPARE(drawnAt(form().LibraryView, gap), ColorToQColor(clBackground));
         QCOMPARE(form().ExtractedView->Color(), 0x0000FF);
+        QCOMPARE(drawnAt(form().ExtractedView, open), QColor(255, 0, 0));
+    }
+
+    // A pen or a finger reaches an icon without moving over the panel's
+    // background first: the press alone makes the panel current and selects.
+    void aPressWithNoMoveBeforeSelects()
+    {
+        const IconId extracted = append();
+        useLibrary();
+        const IconId library = append();
+        const IconId kept = append();
+        useExtracted();
+        QWidget *area = form().LibraryView->viewport();
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, form().LibraryView->IconRect(library).center());
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, form().LibraryView->IconRect(library).center());
+        QCOMPARE(form().SelectedIcon, library);
+        QCOMPARE(form().CurrentPanel, &form().LibraryPanel);
+        QTest::keyClick(form().LibraryView, Qt::Key_Delete);
+        QVERIFY(form().LibraryPanel.Model.IsHidden(library));
+        QVERIFY(!form().LibraryPanel.Model.IsHidden(kept));
+
+        // Back on the other panel with no move: the menu key opens the icon
+        // menu on the icon pressed.
+        area = form().ExtractedView->viewport();
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, form().ExtractedView->IconRect(extracted).center());
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, form().ExtractedView->IconRect(extracted).center());
+        ControlDrag::Disarm();
+        bool onIcon = false;
+        connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
+            onIcon = form().PopupOnIcon;
+            QTimer::singleShot(0, form().IconMenu, [&] { form().IconMenu->close(); });
+        });
+        QTest::keyClick(form().ExtractedView, Qt::Key_Menu);
+        QVERIFY(onIcon);
+        QCOMPARE(form().SelectedIcon, extracted);
+    }
+
+    // The right press that opened the icon menu also raises a context menu
+    // request once the menu has closed; after "Remove Icon" or "Move Icon to
+    // library" there is no icon under it any more, and still no second menu.
+    void oneRightPressOpensOneMenu_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("remove") << QStringLiteral("RemoveIconItem");
+        QTest::newRow("move") << QStringLiteral("MoveToLibraryItem");
+    }
+
+    void oneRightPressOpensOneMenu()
+    {
+        QFETCH(QString, item);
+        const IconId icon = append();
+        QAction *chosen = form().MenuItem(item.toLatin1().constData());
+        int menus = 0;
+        connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
+            ++menus;
+            QTimer::singleShot(0, form().IconMenu, [&, chosen] {
+                if (menus == 1)
+                    form().IconMenu->setActiveAction(chosen);
+                QTest::keyClick(form().IconMenu, menus == 1 ? Qt::Key_Return : Qt::Key_Escape);
+            });
+        });
+        // Through the window, as the window system delivers a press: the
+        // context menu request follows it.
+        QWidget *area = form().ExtractedView->viewport();
+        const QPoint at = area->mapTo(&form(), form().ExtractedView->IconRect(icon).center());
+        QTest::mousePress(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        QCOMPARE(menus, 1);
+        QVERIFY(!form().ExtractedPanel.Model.Holds(icon) || form().ExtractedPanel.Model.IsHidden(icon));
+
+        // A right press on the empty panel still opens the panel's menu.
+        QTest::mousePress(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        QCOMPARE(menus, 2);
     }
 
     void iconsThatCannotBeDrawnAreReportedOncePerCommand_data()
@@ -718,7 +995,7 @@ private slots:
         // Open clears the panel first, as for a file without the trailer.
         openCollection(path("pipe.ics"));
         QCOMPARE(boxes().requests.size(), 0);
-        QCOMPARE(form().Icons.Count(), std::size_t(0));
+        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(0));
         QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 

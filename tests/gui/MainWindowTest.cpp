@@ -277,7 +277,7 @@ private slots:
                               "&Refresh", "-", "&Help ...", "&Exit"}));
         QCOMPARE(captions(m_form->IconMenu),
                  QStringList({"&View ...", "&Remove Icon", "&Move Icon to library", "&Copy Icon to clipboard",
-                              "Save Icon as *.&ICO ...", "Save Icon as *.&BMP ...", "-", "&Open collection ...",
+                              "Save Icon as *.&ICO ...", "Save Icon as *.&BMP ...", "&Undo", "Re&do", "-", "&Open collection ...",
                               "&Add collection ...", "&Save collection ...", "Clear co&llection", "-",
                               "Backgro&und color ...", "S&et default background", "&Help ..."}));
         auto *move = m_form->IconMenu->findChild<QAction *>(QStringLiteral("MoveToLibraryItem"));
@@ -380,7 +380,7 @@ private slots:
     {
         MainWindow &form = activated();
         form.show();
-        form.ExtractedView->SetColor(0x0000FF);
+        form.Work.SetBackground(PanelKind::Extracted, 0x0000FF);
         form.ExitProgram(form.ExitButton);
         QVERIFY(!form.isVisible());
         m_form.reset();
@@ -423,6 +423,11 @@ private slots:
         QCOMPARE(boxes().requests.size(), 0);
         QCOMPARE(m_form->ExtractedView->Color(), bgc1);
         QCOMPARE(m_form->LibraryView->Color(), bgc2);
+        // What the user sees: each panel filled with its own colour.
+        for (const auto &[view, colour] : {std::pair{m_form->ExtractedView, bgc1}, std::pair{m_form->LibraryView, bgc2}}) {
+            const QImage drawn = view->viewport()->grab().toImage();
+            QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), ColorToQColor(TColor(colour)));
+        }
     }
 
     void otherSettingsAreKept()
@@ -594,7 +599,7 @@ private slots:
         form.CurrentPanel = &form.LibraryPanel;
         const IconId kept = form.AppendIcon(newIcon());
         form.UpdatePanelCaption(1);
-        form.setWindowTitle(Title + QStringLiteral(" - icons.ics"));
+        form.Work.SetCollectionName(QStringLiteral("icons.ics"));
 
         form.CurrentPanel = &form.ExtractedPanel;
         const IconId hidden = form.AppendIcon(newIcon());
@@ -603,9 +608,9 @@ private slots:
         form.ExtractedView->ShowFrame(true);
         form.ExtractedView->MoveFrame(QPoint(45, 5));
         form.ClearCollection(nullptr);
-        QVERIFY(!form.Icons.Holds(hidden));
-        QCOMPARE(form.Icons.Count(), std::size_t(1));
-        QVERIFY(form.Icons.Holds(kept));
+        QVERIFY(!form.ExtractedPanel.Model.Holds(hidden));
+        QCOMPARE(form.ExtractedPanel.Model.Size(), std::size_t(0));
+        QVERIFY(form.LibraryPanel.Model.Holds(kept));
         QCOMPARE(form.ExtractedCaption->text(), QStringLiteral("Extracted :"));
         QCOMPARE(form.windowTitle(), Title + QStringLiteral(" - icons.ics"));
         QVERIFY(!form.ExtractedView->FrameShown());

@@ -66,6 +66,9 @@ public:
         case MB_RETRYCANCEL:
             choices = {{QMessageBox::Retry, idRetry}, {QMessageBox::Cancel, idCancel}};
             break;
+        case MB_SAVEDISCARDCANCEL:
+            choices = {{QMessageBox::Save, idYes}, {QMessageBox::Discard, idNo}, {QMessageBox::Cancel, idCancel}};
+            break;
         default:
             choices = {{QMessageBox::Ok, idOK}};
             break;

@@ -29,6 +29,7 @@ enum TMessageBoxStyle : unsigned {
     MB_YESNOCANCEL = 0x03,
     MB_YESNO = 0x04,
     MB_RETRYCANCEL = 0x05,
+    MB_SAVEDISCARDCANCEL = 0x06, // answers idYes for Save and idNo for Discard
     MB_ICONSTOP = 0x10,
     MB_ICONQUESTION = 0x20,
     MB_ICONEXCLAMATION = 0x30,

@@ -1,0 +1,233 @@
+#include "app/model/Workspace.h"
+
+#include "support/TestFiles.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Ids = std::vector<IconId>;
+
+TIcon anIcon()
+{
+    TIcon icon;
+    icon.LoadFromBytes(fixtures::SolidRecord(qRgb(200, 30, 30), true));
+    return icon;
+}
+
+PanelKind panelOf(QChar letter)
+{
+    return letter == QLatin1Char('E') ? PanelKind::Extracted : PanelKind::Library;
+}
+
+Ids numbers(const QString &list)
+{
+    Ids ids;
+    for (const QString &n : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids.push_back(IconId(n.toULongLong()));
+    return ids;
+}
+
+// Runs one step of a sequence on `work`:
+//   E+3 / L+3   three icons read into the panel after what it holds (Add icons,
+//               Add collection)
+//   E=3 / L=3   the same into the emptied panel (New collection, Open
+//               collection; the library's counts as saved after it)
+//   m1,2        move icons 1 and 2 to the library
+//   r3          remove icon 3 (from whichever panel holds it)
+//   cE / cL     clear the panel
+//   u / R       undo / redo
+//   s           the library is saved
+void step(Workspace &work, const QString &step)
+{
+    const QChar op = step[0];
+    if (step.size() >= 3 && (step[1] == QLatin1Char('+') || step[1] == QLatin1Char('='))) {
+        const PanelKind kind = panelOf(op);
+        const bool afresh = step[1] == QLatin1Char('=');
+        work.BeginChange(QStringLiteral("read"));
+        if (afresh)
+            work.Clear(kind);
+        for (int i = 0; i < step.mid(2).toInt(); ++i)
+            work.Place(kind, anIcon());
+        work.ShowCount(kind);
+        if (afresh && kind == PanelKind::Library)
+            work.SetCollectionName(QStringLiteral("c.ics"));
+        work.EndChange();
+        if (afresh && kind == PanelKind::Library)
+            work.MarkLibrarySaved();
+    } else if (op == QLatin1Char('m')) {
+        work.MoveToLibrary(numbers(step.mid(1)));
+    } else if (op == QLatin1Char('r')) {
+        work.Remove(numbers(step.mid(1)));
+    } else if (op == QLatin1Char('c')) {
+        work.Clear(panelOf(step[1]));
+    } else if (op == QLatin1Char('u')) {
+        work.History().undo();
+    } else if (op == QLatin1Char('R')) {
+        work.History().redo();
+    } else if (op == QLatin1Char('s')) {
+        work.MarkLibrarySaved();
+    } else {
+        ADD_FAILURE() << "unknown step " << step.toStdString();
+    }
+}
+
+// A panel as the user sees it: each cell handed out since it was cleared,
+// as the number of its icon, "x" for a removed icon (its cell kept) and "_"
+// for the gap a moved icon left; then the caption.
+QString render(const Workspace &work, PanelKind kind)
+{
+    const PanelModel &panel = work.Panel(kind);
+    QStringList cells;
+    for (int cell = 0; cell < panel.CellCount(); ++cell) {
+        const IconId shown = panel.ShownIconInCell(cell);
+        if (shown != NoIcon) {
+            cells << QString::number(shown);
+            continue;
+        }
+        const QPoint at = CellPosition(cell, panel.Columns());
+        bool hidden = false;
+        for (IconId id : panel.Icons())
+            hidden = hidden || (panel.IsHidden(id) && panel.CellOf(id) == at);
+        cells << (hidden ? QStringLiteral("x") : QStringLiteral("_"));
+    }
+    return cells.join(QLatin1Char(' ')) + QStringLiteral(" | ") + panel.Caption();
+}
+
+struct Sequence {
+    const char *steps;
+    const char *extracted;
+    const char *library;
+    bool libraryChanged;
+};
+
+const Sequence Sequences[] = {
+    {"E+3", "1 2 3 | Extracted : 3 Icons", " | Library :", false},
+    {"E+3 m1,3", "_ 2 _ | Extracted : 3 Icons", "1 3 | Library : 2 Icons", true},
+    // Moved in the panel's order, whatever order they were named in.
+    {"E+3 m3,1", "_ 2 _ | Extracted : 3 Icons", "1 3 | Library : 2 Icons", true},
+    {"E+3 m1,3 u", "1 2 3 | Extracted : 3 Icons", " | Library :", false},
+    {"E+3 m1,3 u R", "_ 2 _ | Extracted : 3 Icons", "1 3 | Library : 2 Icons", true},
+    {"E+3 m1 m2 u", "_ 2 3 | Extracted : 3 Icons", "1 | Library : 1 Icons", true},
+    {"E+3 r2", "1 x 3 | Extracted : 3 Icons", " | Library :", false},
+    {"E+3 r2 u", "1 2 3 | Extracted : 3 Icons", " | Library :", false},
+    {"E+3 r1,2 u R", "x x 3 | Extracted : 3 Icons", " | Library :", false},
+    // Clearing and the steps before it come back in their cells, gaps included.
+    {"E+3 m2 r3 cE", " | Extracted :", "2 | Library : 1 Icons", true},
+    {"E+3 m2 r3 cE u", "1 _ x | Extracted : 3 Icons", "2 | Library : 1 Icons", true},
+    {"E+3 m2 r3 cE u u", "1 _ 3 | Extracted : 3 Icons", "2 | Library : 1 Icons", true},
+    {"E+3 m2 r3 cE u u u u", " | Extracted :", " | Library :", false},
+    {"E+3 m2 r3 cE u u u u R R R R", " | Extracted :", "2 | Library : 1 Icons", true},
+    // A new collection empties the panel first; undone, the old icons return.
+    {"E+2 E=1", "3 | Extracted : 1 Icons", " | Library :", false},
+    {"E+2 r1 E=1 u", "x 2 | Extracted : 2 Icons", " | Library :", false},
+    // Opening a collection: the library as opened is saved; adding changes it.
+    {"E+2 m1 L=2", "_ 2 | Extracted : 2 Icons", "3 4 | Library : 2 Icons", false},
+    {"E+2 m1 L=2 L+1", "_ 2 | Extracted : 2 Icons", "3 4 5 | Library : 3 Icons", true},
+    {"E+2 m1 L=2 u", "_ 2 | Extracted : 2 Icons", "1 | Library : 1 Icons", true},
+    {"E+2 m1 L=2 r3", "_ 2 | Extracted : 2 Icons", "x 4 | Library : 2 Icons", true},
+    {"E+2 m1 L=2 r3 u", "_ 2 | Extracted : 2 Icons", "3 4 | Library : 2 Icons", false},
+    {"E+2 m1 L=2 cL u", "_ 2 | Extracted : 2 Icons", "3 4 | Library : 2 Icons", false},
+    // Saved, then changed and changed back by undo.
+    {"E+2 m1 s m2", "_ _ | Extracted : 2 Icons", "1 2 | Library : 2 Icons", true},
+    {"E+2 m1 s m2 u", "_ 2 | Extracted : 2 Icons", "1 | Library : 1 Icons", false},
+    // A step undone and replaced by another cannot come back.
+    {"E+3 r1 u m2 R", "1 _ 3 | Extracted : 3 Icons", "2 | Library : 1 Icons", true},
+    // Commands with nothing to act on record nothing.
+    {"cE r9 m9 u", " | Extracted :", " | Library :", false},
+    {"E+1 cL m7 u", " | Extracted :", " | Library :", false},
+};
+
+} // namespace
+
+TEST(Workspace, CommandSequencesWithUndoAndRedoGiveThePanelsExpected)
+{
+    for (const Sequence &sequence : Sequences) {
+        SCOPED_TRACE(sequence.steps);
+        Workspace work;
+        for (const QString &s : QString::fromLatin1(sequence.steps).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            step(work, s);
+        EXPECT_EQ(render(work, PanelKind::Extracted).toStdString(), sequence.extracted);
+        EXPECT_EQ(render(work, PanelKind::Library).toStdString(), sequence.library);
+        EXPECT_EQ(work.LibraryChanged(), sequence.libraryChanged);
+    }
+}
+
+TEST(Workspace, IconsGoFromTheStoreOnlyWhenNoStepCanBringThemBack)
+{
+    Workspace work;
+    std::vector<Ids> released;
+    QObject::connect(&work, &Workspace::IconsReleased, [&](const Ids &icons) { released.push_back(icons); });
+    step(work, QStringLiteral("E+3"));
+    step(work, QStringLiteral("cE"));
+    // Cleared, but the clearing can be undone: the icons are still there.
+    EXPECT_EQ(work.Icons().Count(), 3u);
+    step(work, QStringLiteral("u"));
+    EXPECT_TRUE(work.Icons().Holds(2));
+
+    // A new step replaces the undone ones: nothing can clear them again, and
+    // the reading that was undone cannot bring its icons back.
+    step(work, QStringLiteral("E+1"));
+    step(work, QStringLiteral("u"));
+    step(work, QStringLiteral("r1"));
+    EXPECT_EQ(work.Icons().Count(), 3u);
+    EXPECT_FALSE(work.Icons().Holds(4));
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0], Ids({4}));
+
+    // The oldest steps fall off the history, and with them what they dropped.
+    step(work, QStringLiteral("cE"));
+    for (int i = 0; i < work.History().undoLimit(); ++i)
+        step(work, QStringLiteral("L+1"));
+    EXPECT_FALSE(work.Icons().Holds(1));
+    EXPECT_EQ(work.Icons().Count(), std::size_t(work.History().undoLimit()));
+
+    // Short of memory, the history goes with what only it kept, also in the
+    // middle of a change; what the panels hold stays.
+    step(work, QStringLiteral("cL"));
+    work.BeginChange(QStringLiteral("read"));
+    work.Place(PanelKind::Extracted, anIcon());
+    work.DropHistory();
+    EXPECT_EQ(work.Icons().Count(), 1u);
+    work.EndChange();
+    EXPECT_FALSE(work.History().canUndo());
+}
+
+TEST(Workspace, SignalsSayWhatChanged)
+{
+    Workspace work;
+    std::vector<PanelKind> panels, selection, colour;
+    std::vector<bool> library;
+    std::vector<QString> name;
+    QObject::connect(&work, &Workspace::PanelChanged, [&](PanelKind kind) { panels.push_back(kind); });
+    QObject::connect(&work, &Workspace::SelectionChanged, [&](PanelKind kind) { selection.push_back(kind); });
+    QObject::connect(&work, &Workspace::BackgroundChanged, [&](PanelKind kind, TColor) { colour.push_back(kind); });
+    QObject::connect(&work, &Workspace::LibraryChangedChanged, [&](bool changed) { library.push_back(changed); });
+    QObject::connect(&work, &Workspace::CollectionNameChanged, [&](const QString &n) { name.push_back(n); });
+
+    step(work, QStringLiteral("E+3"));
+    work.Select(PanelKind::Extracted, {3, 1, 9});
+    EXPECT_EQ(work.Selection(PanelKind::Extracted), Ids({1, 3}));
+    EXPECT_EQ(selection.size(), 1u);
+    panels.clear();
+    work.MoveToLibrary(work.Selection(PanelKind::Extracted));
+    EXPECT_EQ(panels, std::vector<PanelKind>({PanelKind::Extracted, PanelKind::Library}));
+    // The moved icons are no longer selected where they were.
+    EXPECT_TRUE(work.Selection(PanelKind::Extracted).empty());
+    ASSERT_EQ(library.size(), 1u);
+    EXPECT_TRUE(library[0]);
+
+    step(work, QStringLiteral("L=1"));
+    EXPECT_EQ(work.CollectionName(), QStringLiteral("c.ics"));
+    EXPECT_EQ(name.size(), 1u);
+    step(work, QStringLiteral("u"));
+    EXPECT_EQ(work.CollectionName(), QString());
+    EXPECT_EQ(name.size(), 2u);
+
+    work.SetBackground(PanelKind::Library, 0x00FF00);
+    EXPECT_EQ(work.Background(PanelKind::Library), 0x00FF00);
+    EXPECT_EQ(work.Background(PanelKind::Extracted), clBackground);
+    EXPECT_EQ(colour, std::vector<PanelKind>({PanelKind::Library}));
+}
