@@ -82,6 +82,10 @@
         <source>is a folder</source>
         <translation>ist ein Ordner</translation>
     </message>
+    <message>
+        <source>the link %1 was made by another user in a shared folder</source>
+        <translation>die Verknüpfung %1 wurde von einem anderen Benutzer in einem gemeinsamen Ordner angelegt</translation>
+    </message>
 </context>
 <context>
     <name>FileDialog</name>

@@ -82,6 +82,10 @@
         <source>is a folder</source>
         <translation>est un dossier</translation>
     </message>
+    <message>
+        <source>the link %1 was made by another user in a shared folder</source>
+        <translation>le lien %1 a été créé par un autre utilisateur dans un dossier partagé</translation>
+    </message>
 </context>
 <context>
     <name>FileDialog</name>
