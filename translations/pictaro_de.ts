@@ -1026,6 +1026,10 @@ wenn das Bild zu lange gedauert hat.
         <translation>pictaro-cli: %1: kein Bild innerhalb von %2 ms
 </translation>
     </message>
+    <message>
+        <source>pictaro-cli: cannot write to standard output: %1</source>
+        <translation>pictaro-cli: Die Standardausgabe kann nicht geschrieben werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

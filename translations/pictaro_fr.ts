@@ -1033,6 +1033,10 @@ l&apos;image a pris trop de temps.
         <translation>pictaro-cli : %1 : pas d&apos;image en %2 ms
 </translation>
     </message>
+    <message>
+        <source>pictaro-cli: cannot write to standard output: %1</source>
+        <translation>pictaro-cli : impossible d’écrire sur la sortie standard : %1</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -1,6 +1,11 @@
 #include "cli/Cli.h"
 
 #include "platform/FileNames.h"
+#include "platform/InterruptCleanup.h"
+
+#include <cerrno>
+#include <csignal>
+#include <stdio_ext.h>
 
 namespace cli {
 
@@ -17,12 +22,44 @@ std::FILE *Messages()
 
 void Print(std::FILE *stream, const QString &text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    PrintBytes(stream, text.toLocal8Bit());
 }
 
 void PrintBytes(std::FILE *stream, const QByteArray &bytes)
 {
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream) != std::size_t(bytes.size())
+        && stream == stdout)
+        OutputFailed(errno);
+}
+
+void FlushOutput()
+{
+    if (std::fflush(stdout) != 0)
+        OutputFailed(errno);
+}
+
+void CloseOutput()
+{
+    // Closing a standard output that was closed from the start fails too;
+    // that matters only when something was to be written to it.
+    const bool pending = __fpending(stdout) != 0;
+    const bool failedBefore = std::ferror(stdout) != 0;
+    if (std::fclose(stdout) != 0 && (failedBefore || pending || errno != EBADF))
+        OutputFailed(failedBefore ? EIO : errno);
+    if (failedBefore)
+        OutputFailed(EIO);
+}
+
+void OutputFailed(int error)
+{
+    // A reader that stopped reading (`| head`) has all it wanted: the tool
+    // ends quietly with the status a shell shows for a broken pipe.
+    if (error == EPIPE)
+        ExitRemovingTemporaries(128 + SIGPIPE);
+    if (statusLine)
+        statusLine->wipe();
+    Print(Messages(), Texts::tr("pictaro-cli: cannot write to standard output: %1").arg(SystemReason(error)) + QLatin1Char('\n'));
+    ExitRemovingTemporaries(kFailure);
 }
 
 void SetStatusLine(StatusLine *line)
@@ -34,7 +71,7 @@ void Message(const QString &text)
 {
     // What the command printed before comes first, also when both streams
     // go to one file.
-    std::fflush(stdout);
+    FlushOutput();
     if (statusLine)
         statusLine->wipe();
     Print(Messages(), DisplayFileName(text) + QLatin1Char('\n'));
