@@ -106,6 +106,13 @@ private:
         m_sink.put(std::move(piece), size);
     }
 
+    // Before making a piece of about `bytes` (an icon file, a picture): the
+    // run's bound on memory counts it while it is made.
+    void reserve(std::uint64_t bytes)
+    {
+        m_sink.reserve(std::size_t(std::min<std::uint64_t>(bytes, SIZE_MAX)));
+    }
+
     void fail(const QString &path, const QString &message, ExtractPiece::Kind kind = ExtractPiece::Kind::Error)
     {
         ExtractPiece piece;
@@ -166,12 +173,14 @@ private:
         if (drawnFrom && drawnFrom->info.png
             && (m_settings.size == kLargestImage
                 || (drawnFrom->info.width == m_settings.size && drawnFrom->info.height == m_settings.size))) {
+            reserve(drawnFrom->extent.size);
             if (auto stored = m_extractor.ReadImage(m_input.path, *drawnFrom)) {
                 put(ExtractPiece::Kind::Picture, path, std::move(*stored));
                 return;
             }
         }
         try {
+            reserve(std::uint64_t(image.sizeInBytes()));
             put(ExtractPiece::Kind::Picture, path, EncodePng(image.convertToFormat(QImage::Format_ARGB32)));
         } catch (const std::exception &error) {
             fail(path, Describe(error));
@@ -224,6 +233,7 @@ private:
             }
             // Decoded through the extractor, which keeps what it decoded for
             // the icon: a PNG is inflated once.
+            reserve(image.info.png ? image.extent.size : pixels * 4);
             auto decoded = m_extractor.DecodeImage(m_input.path, image);
             const auto stored = image.info.png && decoded ? m_extractor.ReadImage(m_input.path, image)
                                                           : Result<QByteArray>(QByteArray());
@@ -278,6 +288,12 @@ private:
     void iconFile(const TakenIcon &taken)
     {
         const QString path = outputPath(m_settings.icoFolder, taken.index, QStringLiteral(".ico"));
+        if (taken.group) {
+            std::uint64_t bytes = 0;
+            for (const IconCandidate &image : taken.group->candidates)
+                bytes += image.extent.size;
+            reserve(bytes);
+        }
         Result<QByteArray> file =
             taken.group ? IconFileOfIcon(m_extractor, m_input.path, *taken.group) : RecordIconFile(taken);
         if (!file) {
