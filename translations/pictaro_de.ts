@@ -570,32 +570,6 @@ Möchten Sie die Datei ersetzen?</translation>
 <context>
     <name>cli</name>
     <message>
-        <source>  -r, --recursive        walk the folders given and the folders inside them
-                         (output names keep the path below the folder given)
-  -j, --jobs N           work on N files at once (default: one per processor);
-                         the output is the same for every N
-      --id ID            only the icons whose resource id (a number) or
-                         name is ID; may be given more than once
-      --json             answer in JSON on standard output (see the manual)
-      --json-lines       answer in JSON Lines: one line per file as it is
-                         done, then one line of totals, so that the answers
-                         of separate runs concatenate
-</source>
-        <translation>  -r, --recursive        die angegebenen Ordner und alle Ordner darin durchgehen
-                         (Ausgabenamen behalten den Pfad unter dem Ordner)
-  -j, --jobs N           N Dateien gleichzeitig bearbeiten (Vorgabe: eine je
-                         Prozessor); die Ausgabe ist für jedes N dieselbe
-      --id ID            nur die Symbole, deren Ressourcen-ID (eine Zahl)
-                         oder Name ID ist; auch mehrmals anzugeben
-      --json             Antwort in JSON auf der Standardausgabe (siehe
-                         Handbuch)
-      --json-lines       Antwort in JSON Lines: eine Zeile je Datei, sobald
-                         sie fertig ist, dann eine Zeile mit den Summen, so
-                         dass sich die Antworten mehrerer Läufe aneinander-
-                         hängen lassen
-</translation>
-    </message>
-    <message>
         <source>  -h, --help             show this help and exit
 </source>
         <translation>  -h, --help             diese Hilfe zeigen und beenden
@@ -808,10 +782,6 @@ werden trotzdem bearbeitet).
     <message>
         <source>%1 icons from %2 files</source>
         <translation>%1 Symbole aus %2 Dateien</translation>
-    </message>
-    <message>
-        <source>%1 entries skipped: neither files nor folders, or links that loop</source>
-        <translation>%1 Einträge übersprungen: weder Dateien noch Ordner, oder Verknüpfungen im Kreis</translation>
     </message>
     <message>
         <source>No icons found !</source>
@@ -1029,6 +999,42 @@ wenn das Bild zu lange gedauert hat.
     <message>
         <source>pictaro-cli: cannot write to standard output: %1</source>
         <translation>pictaro-cli: Die Standardausgabe kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>  -r, --recursive        walk the folders given and the folders inside them
+                         (output names keep the path below the folder given);
+                         links to folders met on the way are not followed
+      --follow           with -r, follow links to folders too, each folder
+                         once
+  -j, --jobs N           work on N files at once (default: one per processor);
+                         the output is the same for every N
+      --id ID            only the icons whose resource id (a number) or
+                         name is ID; may be given more than once
+      --json             answer in JSON on standard output (see the manual)
+      --json-lines       answer in JSON Lines: one line per file as it is
+                         done, then one line of totals, so that the answers
+                         of separate runs concatenate
+</source>
+        <translation>  -r, --recursive        die angegebenen Ordner und alle Ordner darin durchgehen
+                         (Ausgabenamen behalten den Pfad unter dem Ordner);
+                         Verknüpfungen auf Ordner unterwegs werden nicht verfolgt
+      --follow           mit -r auch Verknüpfungen auf Ordner folgen, jeden
+                         Ordner einmal
+  -j, --jobs N           N Dateien gleichzeitig bearbeiten (Vorgabe: eine je
+                         Prozessor); die Ausgabe ist für jedes N dieselbe
+      --id ID            nur die Symbole, deren Ressourcen-ID (eine Zahl)
+                         oder Name ID ist; auch mehrmals anzugeben
+      --json             Antwort in JSON auf der Standardausgabe (siehe
+                         Handbuch)
+      --json-lines       Antwort in JSON Lines: eine Zeile je Datei, sobald
+                         sie fertig ist, dann eine Zeile mit den Summen, so
+                         dass sich die Antworten mehrerer Läufe aneinander-
+                         hängen lassen
+</translation>
+    </message>
+    <message>
+        <source>%1 entries skipped: neither files nor folders, links to folders, or links that loop</source>
+        <translation>%1 Einträge übersprungen: weder Dateien noch Ordner, Verknüpfungen auf Ordner, oder Verknüpfungen im Kreis</translation>
     </message>
 </context>
 <context>

@@ -570,33 +570,6 @@ Voulez-vous le remplacer ?</translation>
 <context>
     <name>cli</name>
     <message>
-        <source>  -r, --recursive        walk the folders given and the folders inside them
-                         (output names keep the path below the folder given)
-  -j, --jobs N           work on N files at once (default: one per processor);
-                         the output is the same for every N
-      --id ID            only the icons whose resource id (a number) or
-                         name is ID; may be given more than once
-      --json             answer in JSON on standard output (see the manual)
-      --json-lines       answer in JSON Lines: one line per file as it is
-                         done, then one line of totals, so that the answers
-                         of separate runs concatenate
-</source>
-        <translation>  -r, --recursive        parcourir les dossiers donnés et ceux qu&apos;ils
-                         contiennent (les noms produits gardent le chemin
-                         sous le dossier donné)
-  -j, --jobs N           traiter N fichiers à la fois (par défaut : un par
-                         processeur) ; la sortie est la même pour tout N
-      --id ID            seulement les icônes dont l&apos;identifiant de ressource
-                         (un nombre) ou le nom est ID ; peut être répété
-      --json             répondre en JSON sur la sortie standard (voir le
-                         manuel)
-      --json-lines       répondre en JSON Lines : une ligne par fichier dès
-                         qu&apos;il est traité, puis une ligne de totaux, de sorte
-                         que les réponses de plusieurs exécutions
-                         s&apos;enchaînent
-</translation>
-    </message>
-    <message>
         <source>  -h, --help             show this help and exit
 </source>
         <translation>  -h, --help             afficher cette aide et quitter
@@ -811,10 +784,6 @@ même traités).
     <message>
         <source>%1 icons from %2 files</source>
         <translation>%1 icônes de %2 fichiers</translation>
-    </message>
-    <message>
-        <source>%1 entries skipped: neither files nor folders, or links that loop</source>
-        <translation>%1 entrées ignorées : ni fichiers ni dossiers, ou liens qui bouclent</translation>
     </message>
     <message>
         <source>No icons found !</source>
@@ -1036,6 +1005,43 @@ l&apos;image a pris trop de temps.
     <message>
         <source>pictaro-cli: cannot write to standard output: %1</source>
         <translation>pictaro-cli : impossible d’écrire sur la sortie standard : %1</translation>
+    </message>
+    <message>
+        <source>  -r, --recursive        walk the folders given and the folders inside them
+                         (output names keep the path below the folder given);
+                         links to folders met on the way are not followed
+      --follow           with -r, follow links to folders too, each folder
+                         once
+  -j, --jobs N           work on N files at once (default: one per processor);
+                         the output is the same for every N
+      --id ID            only the icons whose resource id (a number) or
+                         name is ID; may be given more than once
+      --json             answer in JSON on standard output (see the manual)
+      --json-lines       answer in JSON Lines: one line per file as it is
+                         done, then one line of totals, so that the answers
+                         of separate runs concatenate
+</source>
+        <translation>  -r, --recursive        parcourir les dossiers donnés et ceux qu&apos;ils
+                         contiennent (les noms produits gardent le chemin
+                         sous le dossier donné) ; les liens vers des dossiers
+                         rencontrés en chemin ne sont pas suivis
+      --follow           avec -r, suivre aussi les liens vers des dossiers,
+                         chaque dossier une fois
+  -j, --jobs N           traiter N fichiers à la fois (par défaut : un par
+                         processeur) ; la sortie est la même pour tout N
+      --id ID            seulement les icônes dont l&apos;identifiant de ressource
+                         (un nombre) ou le nom est ID ; peut être répété
+      --json             répondre en JSON sur la sortie standard (voir le
+                         manuel)
+      --json-lines       répondre en JSON Lines : une ligne par fichier dès
+                         qu&apos;il est traité, puis une ligne de totaux, de sorte
+                         que les réponses de plusieurs exécutions
+                         s&apos;enchaînent
+</translation>
+    </message>
+    <message>
+        <source>%1 entries skipped: neither files nor folders, links to folders, or links that loop</source>
+        <translation>%1 entrées ignorées : ni fichiers ni dossiers, liens vers des dossiers, ou liens qui bouclent</translation>
     </message>
 </context>
 <context>

@@ -36,7 +36,10 @@ int ProcessorsAvailable()
 const char *const kFileOptionsHelp = QT_TRANSLATE_NOOP(
     "cli",
     "  -r, --recursive        walk the folders given and the folders inside them\n"
-    "                         (output names keep the path below the folder given)\n"
+    "                         (output names keep the path below the folder given);\n"
+    "                         links to folders met on the way are not followed\n"
+    "      --follow           with -r, follow links to folders too, each folder\n"
+    "                         once\n"
     "  -j, --jobs N           work on N files at once (default: one per processor);\n"
     "                         the output is the same for every N\n"
     "      --id ID            only the icons whose resource id (a number) or\n"
@@ -112,6 +115,10 @@ std::vector<Option> FileOptions::options()
     return {
         {"-r", "--recursive", false, [this](const QString &) -> std::optional<QString> {
              recursive = true;
+             return std::nullopt;
+         }},
+        {"", "--follow", false, [this](const QString &) -> std::optional<QString> {
+             follow = true;
              return std::nullopt;
          }},
         {"-j", "--jobs", true, [this](const QString &value) -> std::optional<QString> {

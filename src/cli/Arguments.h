@@ -32,6 +32,7 @@ std::optional<int> ReadArguments(const QString &command, const QStringList &argu
 // icons, and whether to answer in JSON.
 struct FileOptions {
     bool recursive = false;
+    bool follow = false; // links to folders met in a walk are followed
     int jobs = 0; // 0: one per processor the tool may run on
     QStringList ids;
     JsonForm json = JsonForm::None;

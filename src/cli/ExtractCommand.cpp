@@ -144,7 +144,7 @@ int ReportExtraction(const ExtractOptions &options, const InputFiles &inputs, co
 {
     Message(Texts::tr("%1 icons from %2 files").arg(outcome.iconsFound).arg(outcome.filesRead));
     if (inputs.skipped > 0)
-        Message(Texts::tr("%1 entries skipped: neither files nor folders, or links that loop").arg(inputs.skipped));
+        Message(Texts::tr("%1 entries skipped: neither files nor folders, links to folders, or links that loop").arg(inputs.skipped));
     const bool noIcons = outcome.status == kSuccess && outcome.iconsFound == 0;
     if (noIcons)
         Message(Texts::tr("No icons found !"));
@@ -179,7 +179,7 @@ int Extract(const QStringList &arguments)
     ExtractOptions options;
     if (const auto status = ReadExtractOptions(arguments, options))
         return *status;
-    const InputFiles inputs = CollectInputFiles(options.names, options.files.recursive);
+    const InputFiles inputs = CollectInputFiles(options.names, options.files.recursive, options.files.follow);
     InputGuard guard;
     for (const InputFile &input : inputs.files)
         guard.add(input.path);
