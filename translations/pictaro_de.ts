@@ -353,10 +353,6 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Symbole werden gelesen ...</translation>
     </message>
     <message>
-        <source>%1: %L2 icons</source>
-        <translation>%1: %L2 Symbole</translation>
-    </message>
-    <message>
         <source>file %L1 of %L2: %3</source>
         <translation>Datei %L1 von %L2: %3</translation>
     </message>
@@ -406,6 +402,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>%1 (%2)</source>
         <comment>a menu item&apos;s hint and why it says more</comment>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: %2 icons</source>
+        <translation>%1: %2 Symbole</translation>
     </message>
 </context>
 <context>
@@ -1035,6 +1035,45 @@ wenn das Bild zu lange gedauert hat.
     <message>
         <source>%1 entries skipped: neither files nor folders, links to folders, or links that loop</source>
         <translation>%1 Einträge übersprungen: weder Dateien noch Ordner, Verknüpfungen auf Ordner, oder Verknüpfungen im Kreis</translation>
+    </message>
+    <message>
+        <source>Names are printed as their bytes, except that control characters show as
+\xHH (C1 characters as \u00HH), so that each name stays on its line;
+--json and --json-lines give every name exactly.
+
+</source>
+        <translation>Namen werden als ihre Bytes ausgegeben, nur Steuerzeichen erscheinen als
+\xHH (C1-Zeichen als \u00HH), damit jeder Name auf seiner Zeile bleibt;
+--json und --json-lines geben jeden Namen genau wieder.
+
+</translation>
+    </message>
+    <message>
+        <source>its pictures and icon files reached the %1 MB that one input may write; the rest were not written</source>
+        <translation>seine Bilder und Symboldateien erreichten die %1 MB, die eine Eingabe schreiben darf; die übrigen wurden nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>its images reached the %1 million pixels that one input may decode; the icons past them are left out</source>
+        <translation>seine Bilder erreichten die %1 Millionen Pixel, die eine Eingabe dekodieren darf; die Symbole danach fehlen</translation>
+    </message>
+    <message>
+        <source>is also the name of a file that %1 writes; nothing was written</source>
+        <translation>ist auch der Name einer Datei, die %1 schreibt; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>
+Budgets of one input: the images decoded for it, %1 million pixels;
+the pictures and icon files extract writes of it, %2 MB. An input that
+reaches one is named on standard error with what was left out, and the
+run goes on with the next (exit status 2).
+</source>
+        <translation>
+Budgets einer Eingabe: die für sie dekodierten Bilder, %1 Millionen Pixel;
+die Bilder und Symboldateien, die extract aus ihr schreibt, %2 MB. Eine
+Eingabe, die eines erreicht, wird auf der Standardfehlerausgabe mit dem
+Ausgelassenen genannt, und der Lauf geht mit der nächsten weiter
+(Rückgabewert 2).
+</translation>
     </message>
 </context>
 <context>

@@ -353,10 +353,6 @@ Voulez-vous le remplacer ?</translation>
         <translation>Lecture des icônes ...</translation>
     </message>
     <message>
-        <source>%1: %L2 icons</source>
-        <translation>%1 : %L2 icônes</translation>
-    </message>
-    <message>
         <source>file %L1 of %L2: %3</source>
         <translation>fichier %L1 sur %L2 : %3</translation>
     </message>
@@ -406,6 +402,10 @@ Voulez-vous le remplacer ?</translation>
         <source>%1 (%2)</source>
         <comment>a menu item&apos;s hint and why it says more</comment>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: %2 icons</source>
+        <translation>%1 : %2 icônes</translation>
     </message>
 </context>
 <context>
@@ -1042,6 +1042,44 @@ l&apos;image a pris trop de temps.
     <message>
         <source>%1 entries skipped: neither files nor folders, links to folders, or links that loop</source>
         <translation>%1 entrées ignorées : ni fichiers ni dossiers, liens vers des dossiers, ou liens qui bouclent</translation>
+    </message>
+    <message>
+        <source>Names are printed as their bytes, except that control characters show as
+\xHH (C1 characters as \u00HH), so that each name stays on its line;
+--json and --json-lines give every name exactly.
+
+</source>
+        <translation>Les noms sont écrits tels que leurs octets, sauf les caractères de contrôle,
+montrés comme \xHH (les caractères C1 comme \u00HH), afin que chaque nom
+reste sur sa ligne ; --json et --json-lines donnent chaque nom exactement.
+
+</translation>
+    </message>
+    <message>
+        <source>its pictures and icon files reached the %1 MB that one input may write; the rest were not written</source>
+        <translation>ses images et fichiers d’icônes ont atteint les %1 Mo qu’une entrée peut écrire ; le reste n’a pas été écrit</translation>
+    </message>
+    <message>
+        <source>its images reached the %1 million pixels that one input may decode; the icons past them are left out</source>
+        <translation>ses images ont atteint les %1 millions de pixels qu’une entrée peut décoder ; les icônes suivantes sont omises</translation>
+    </message>
+    <message>
+        <source>is also the name of a file that %1 writes; nothing was written</source>
+        <translation>est aussi le nom d’un fichier qu’écrit %1 ; rien n’a été écrit</translation>
+    </message>
+    <message>
+        <source>
+Budgets of one input: the images decoded for it, %1 million pixels;
+the pictures and icon files extract writes of it, %2 MB. An input that
+reaches one is named on standard error with what was left out, and the
+run goes on with the next (exit status 2).
+</source>
+        <translation>
+Budgets d’une entrée : les images décodées pour elle, %1 millions de pixels ;
+les images et fichiers d’icônes qu’extract en écrit, %2 Mo. Une entrée qui
+en atteint un est nommée sur la sortie d’erreur avec ce qui a été omis, et
+l’exécution continue avec la suivante (code de sortie 2).
+</translation>
     </message>
 </context>
 <context>

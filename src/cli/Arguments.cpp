@@ -1,6 +1,8 @@
 #include "cli/Arguments.h"
 
 #include "cli/Cli.h"
+#include "cli/ExtractFile.h"
+#include "icons/Limits.h"
 #include "platform/Translations.h"
 
 #include <algorithm>
@@ -48,6 +50,27 @@ const char *const kFileOptionsHelp = QT_TRANSLATE_NOOP(
     "      --json-lines       answer in JSON Lines: one line per file as it is\n"
     "                         done, then one line of totals, so that the answers\n"
     "                         of separate runs concatenate\n");
+
+const char *const kNamesShownHelp = QT_TRANSLATE_NOOP(
+    "cli",
+    "Names are printed as their bytes, except that control characters show as\n"
+    "\\xHH (C1 characters as \\u00HH), so that each name stays on its line;\n"
+    "--json and --json-lines give every name exactly.\n"
+    "\n");
+
+const char *const kBudgetsHelp = QT_TRANSLATE_NOOP(
+    "cli",
+    "\n"
+    "Budgets of one input: the images decoded for it, %1 million pixels;\n"
+    "the pictures and icon files extract writes of it, %2 MB. An input that\n"
+    "reaches one is named on standard error with what was left out, and the\n"
+    "run goes on with the next (exit status 2).\n");
+
+QString BudgetsHelp()
+{
+    return Texts::tr(kBudgetsHelp)
+        .arg(QString::number(kDecodedPixelsPerFile / 1000000), QString::number(kOutputBytesPerInput >> 20));
+}
 
 const char *const kHelpOptionHelp = QT_TRANSLATE_NOOP("cli", "  -h, --help             show this help and exit\n");
 

@@ -47,6 +47,10 @@ private:
 // The help lines of those options, and of -h and --help, untranslated.
 extern const char *const kFileOptionsHelp;
 extern const char *const kHelpOptionHelp;
+// The budgets of one input, for the end of a command's help, translated.
+QString BudgetsHelp();
+// How count and list show names in their lines of text, untranslated.
+extern const char *const kNamesShownHelp;
 
 // The parts of a help text, each in the user's language, joined.
 QString HelpText(std::initializer_list<const char *> parts);

@@ -1,5 +1,7 @@
 #include "cli/Cli.h"
 
+#include "cli/ExtractFile.h"
+#include "icons/Limits.h"
 #include "platform/FileNames.h"
 #include "platform/InterruptCleanup.h"
 
@@ -67,6 +69,22 @@ void SetStatusLine(StatusLine *line)
     statusLine = line;
 }
 
+QString VisibleText(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F)
+            shown += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        else if (u >= 0x80 && u <= 0x9F)
+            shown += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 void Message(const QString &text)
 {
     // What the command printed before comes first, also when both streams
@@ -74,18 +92,37 @@ void Message(const QString &text)
     FlushOutput();
     if (statusLine)
         statusLine->wipe();
-    Print(Messages(), DisplayFileName(text) + QLatin1Char('\n'));
+    // The message's own lines stay lines; any other control character
+    // (a name's, a reason's) is shown, never sent to the terminal.
+    QStringList lines = DisplayFileName(text).split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = VisibleText(line);
+    Print(Messages(), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 int UsageError(const QString &message)
 {
-    Message(Texts::tr("pictaro-cli: %1\nTry 'pictaro-cli --help' for more information.").arg(message));
+    Message(Texts::tr("pictaro-cli: %1\nTry 'pictaro-cli --help' for more information.").arg(VisibleText(message)));
     return kFailure;
 }
 
 void FileError(const QString &file, const QString &message)
 {
-    Message(QStringLiteral("pictaro-cli: %1: %2").arg(file, message));
+    Message(QStringLiteral("pictaro-cli: %1: %2").arg(VisibleText(file), VisibleText(message)));
+}
+
+QString OutputBudgetText()
+{
+    return Texts::tr("its pictures and icon files reached the %1 MB that one input may write; the rest were "
+                     "not written")
+        .arg(kOutputBytesPerInput >> 20);
+}
+
+QString DecodeBudgetText()
+{
+    return Texts::tr("its images reached the %1 million pixels that one input may decode; the icons past them "
+                     "are left out")
+        .arg(kDecodedPixelsPerFile / 1000000);
 }
 
 bool IsHelp(const QString &argument)

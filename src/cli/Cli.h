@@ -55,12 +55,23 @@ public:
 };
 void SetStatusLine(StatusLine *line);
 
+// `text` with its control characters (C0, DEL and C1) shown as \xHH (C0
+// and DEL) and \u00HH (C1), so that a name cannot act on the terminal or
+// start a line of its own. Everything else, backslashes included, is kept.
+QString VisibleText(const QString &text);
+
 // A message of the tool, on its own line. File names in `text` are kept as
 // FileNames.h describes; they are shown readably.
 void Message(const QString &text);
 int UsageError(const QString &message);
-// "pictaro-cli: FILE: MESSAGE", the file's name shown readably.
+// "pictaro-cli: FILE: MESSAGE", the file's name shown readably, and on one
+// line: a newline in the name or the message is shown, too.
 void FileError(const QString &file, const QString &message);
+
+// The messages for an input that reached one of its budgets; the run goes on
+// with the next input.
+QString OutputBudgetText();
+QString DecodeBudgetText();
 
 bool IsHelp(const QString &argument);
 // What went wrong, with the system's reason when there is one, and the names

@@ -56,6 +56,7 @@ public:
                 if (parts > 1)
                     m_sink.split(parts);
             }
+            m_outputBudget = kOutputBytesPerInput / std::uint64_t(parts);
             const auto first = int(std::int64_t(places) * unit.part / parts);
             const auto end = int(std::int64_t(places) * (unit.part + 1) / parts);
             ForEachTakenIcon(
@@ -64,6 +65,8 @@ public:
                     ++icons;
                     if (!m_settings.collection.isEmpty())
                         record(taken);
+                    if (m_outputBudgetReached)
+                        return; // its pictures and icon files are left out, said once at the end
                     if (!m_settings.pngFolder.isEmpty())
                         m_settings.allSizes ? everyImage(taken) : picture(taken);
                     if (!m_settings.icoFolder.isEmpty())
@@ -79,6 +82,8 @@ public:
                                    .arg(m_imageErrors - kImageErrorsShown));
         ExtractPiece done;
         done.path = m_input.path;
+        done.outputBudgetReached = m_outputBudgetReached;
+        done.decodeBudgetReached = read && m_extractor.DecodeBudgetReached(m_input.path);
         done.icons = icons;
         done.read = read;
         done.lastPart = unit.part + 1 >= parts;
@@ -99,6 +104,13 @@ private:
     void put(ExtractPiece::Kind kind, const QString &path, QByteArray bytes)
     {
         const auto size = std::size_t(bytes.size());
+        if (kind != ExtractPiece::Kind::Record) {
+            if (m_outputBytes + size > m_outputBudget) {
+                m_outputBudgetReached = true;
+                return;
+            }
+            m_outputBytes += size;
+        }
         ExtractPiece piece;
         piece.kind = kind;
         piece.path = path;
@@ -317,6 +329,9 @@ private:
     const ExtractSettings &m_settings;
     Sink<ExtractPiece> &m_sink;
     int m_imageErrors = 0;
+    std::uint64_t m_outputBudget = kOutputBytesPerInput; // this part's share
+    std::uint64_t m_outputBytes = 0;
+    bool m_outputBudgetReached = false;
     DecodeMemo m_decoded;
     std::set<Extent> m_passedOver;
     std::deque<std::pair<Extent, QByteArray>> m_recent;

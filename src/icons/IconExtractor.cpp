@@ -192,6 +192,12 @@ Result<IconImage> IconExtractor::DecodeImage(const QString &path, const IconCand
     return decoded;
 }
 
+bool IconExtractor::DecodeBudgetReached(const QString &path)
+{
+    const auto loaded = load(path);
+    return loaded->set && loaded->source().decoded.pixelBudgetReached();
+}
+
 ExtractResult IconExtractor::Draw(const QString &path, int index, int size)
 {
     std::optional<FileSource> file;

@@ -711,16 +711,39 @@ bool SaveInPlace(const QString &fileName, const Target &target, const SaveWriter
 
 } // namespace
 
+namespace {
+
+// Room for one more element, growing as push_back would.
+template <typename Vector>
+void RoomForOneMore(Vector &vector)
+{
+    if (vector.size() == vector.capacity())
+        vector.reserve(std::max<std::size_t>(16, 2 * vector.capacity()));
+}
+
+} // namespace
+
 class SaveBatchAccess {
 public:
-    static void Add(SaveBatch &batch, const QByteArray &folder, const QByteArray &name, std::uint64_t device)
+    // Makes room for one more file of `folder` before the file is put in
+    // place: once it is, noting it allocates nothing, so that a failure to
+    // allocate is never reported for a file that was written whole.
+    static std::size_t Prepare(SaveBatch &batch, const QByteArray &folder, std::uint64_t device)
     {
         auto found = batch.m_folderIndex.constFind(folder);
         if (found == batch.m_folderIndex.constEnd()) {
+            RoomForOneMore(batch.m_folders);
             found = batch.m_folderIndex.insert(folder, batch.m_folders.size());
             batch.m_folders.push_back({folder, device});
         }
-        batch.m_files.push_back({*found, name});
+        RoomForOneMore(batch.m_files);
+        return *found;
+    }
+
+
+    static void Add(SaveBatch &batch, std::size_t folder, const QByteArray &name) noexcept
+    {
+        batch.m_files.push_back({folder, name}); // room made by Prepare; the name is shared, not copied
     }
 };
 
@@ -818,9 +841,10 @@ bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter 
     struct stat written {};
     if ((!batch && !SyncRetrying(file.fd())) || ::fstat(file.fd(), &written) != 0)
         throw EWriteError(SystemReason(errno));
+    const std::size_t batchFolder = batch ? SaveBatchAccess::Prepare(*batch, target.folder, std::uint64_t(written.st_dev)) : 0;
     file.putInPlace(fileName, target.path);
     if (batch)
-        SaveBatchAccess::Add(*batch, target.folder, target.name, std::uint64_t(written.st_dev));
+        SaveBatchAccess::Add(*batch, batchFolder, target.name);
     else
         SyncFolder(target.folder);
     return true;

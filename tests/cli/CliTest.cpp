@@ -116,6 +116,17 @@ TEST_F(CommandLine, TheManualDescribesEveryOptionTheHelpNames)
             EXPECT_TRUE(manual.contains(written)) << command << ": " << name.toStdString();
         }
     }
+    // And the budgets of one input that the help of count, list and extract
+    // states.
+    for (const char *command : {"count", "extract", "list"}) {
+        const QString help = cli({command, "--help"}).out;
+        const QRegularExpression budget(QStringLiteral("(\\d+) million pixels.*?(\\d+) MB"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+        const auto match = budget.match(help);
+        ASSERT_TRUE(match.hasMatch()) << command;
+        EXPECT_TRUE(manual.contains(".B " + match.captured(1) + " million decoded pixels")) << command;
+        EXPECT_TRUE(manual.contains(".B " + match.captured(2) + " MB of pictures")) << command;
+    }
 }
 
 TEST_F(CommandLine, ACollectionThatCannotBeCreatedIsAnErrorOnlyWithIconsForIt)
