@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           libgl-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core xvfb xauth dpkg-dev desktop-file-utils
-          appstream bash-completion parallel)
+          appstream bash-completion parallel acl attr)
 JOBS=$(nproc)
 
 install_packages() { # packages...

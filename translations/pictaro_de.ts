@@ -82,6 +82,10 @@
         <source>is a folder</source>
         <translation>ist ein Ordner</translation>
     </message>
+    <message>
+        <source>the link %1 was made by another user in a shared folder</source>
+        <translation>die Verknüpfung %1 wurde von einem anderen Benutzer in einem gemeinsamen Ordner angelegt</translation>
+    </message>
 </context>
 <context>
     <name>FileDialog</name>
@@ -353,10 +357,6 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Symbole werden gelesen ...</translation>
     </message>
     <message>
-        <source>%1: %L2 icons</source>
-        <translation>%1: %L2 Symbole</translation>
-    </message>
-    <message>
         <source>file %L1 of %L2: %3</source>
         <translation>Datei %L1 von %L2: %3</translation>
     </message>
@@ -450,6 +450,10 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Save the changes to the library?</source>
         <translation>Die Änderungen an der Bibliothek speichern?</translation>
+    </message>
+    <message>
+        <source>%1: %2 icons</source>
+        <translation>%1: %2 Symbole</translation>
     </message>
 </context>
 <context>
@@ -643,32 +647,6 @@ Möchten Sie die Datei ersetzen?</translation>
 <context>
     <name>cli</name>
     <message>
-        <source>  -r, --recursive        walk the folders given and the folders inside them
-                         (output names keep the path below the folder given)
-  -j, --jobs N           work on N files at once (default: one per processor);
-                         the output is the same for every N
-      --id ID            only the icons whose resource id (a number) or
-                         name is ID; may be given more than once
-      --json             answer in JSON on standard output (see the manual)
-      --json-lines       answer in JSON Lines: one line per file as it is
-                         done, then one line of totals, so that the answers
-                         of separate runs concatenate
-</source>
-        <translation>  -r, --recursive        die angegebenen Ordner und alle Ordner darin durchgehen
-                         (Ausgabenamen behalten den Pfad unter dem Ordner)
-  -j, --jobs N           N Dateien gleichzeitig bearbeiten (Vorgabe: eine je
-                         Prozessor); die Ausgabe ist für jedes N dieselbe
-      --id ID            nur die Symbole, deren Ressourcen-ID (eine Zahl)
-                         oder Name ID ist; auch mehrmals anzugeben
-      --json             Antwort in JSON auf der Standardausgabe (siehe
-                         Handbuch)
-      --json-lines       Antwort in JSON Lines: eine Zeile je Datei, sobald
-                         sie fertig ist, dann eine Zeile mit den Summen, so
-                         dass sich die Antworten mehrerer Läufe aneinander-
-                         hängen lassen
-</translation>
-    </message>
-    <message>
         <source>  -h, --help             show this help and exit
 </source>
         <translation>  -h, --help             diese Hilfe zeigen und beenden
@@ -836,10 +814,6 @@ werden trotzdem bearbeitet).
     <message>
         <source>%1 icons from %2 files</source>
         <translation>%1 Symbole aus %2 Dateien</translation>
-    </message>
-    <message>
-        <source>%1 entries skipped: neither files nor folders, or links that loop</source>
-        <translation>%1 Einträge übersprungen: weder Dateien noch Ordner, oder Verknüpfungen im Kreis</translation>
     </message>
     <message>
         <source>No icons found !</source>
@@ -1105,6 +1079,85 @@ Sammlung gelesen.
                          gespeichert, als Symboldatei DIR/&lt;file name&gt;-&lt;n&gt;.ico
                          schreiben
 </translation>
+    </message>
+    <message>
+        <source>  -r, --recursive        walk the folders given and the folders inside them
+                         (output names keep the path below the folder given);
+                         links to folders met on the way are not followed
+      --follow           with -r, follow links to folders too, each folder
+                         once
+  -j, --jobs N           work on N files at once (default: one per processor);
+                         the output is the same for every N
+      --id ID            only the icons whose resource id (a number) or
+                         name is ID; may be given more than once
+      --json             answer in JSON on standard output (see the manual)
+      --json-lines       answer in JSON Lines: one line per file as it is
+                         done, then one line of totals, so that the answers
+                         of separate runs concatenate
+</source>
+        <translation>  -r, --recursive        die angegebenen Ordner und alle Ordner darin durchgehen
+                         (Ausgabenamen behalten den Pfad unter dem Ordner);
+                         Verknüpfungen auf Ordner unterwegs werden nicht verfolgt
+      --follow           mit -r auch Verknüpfungen auf Ordner folgen, jeden
+                         Ordner einmal
+  -j, --jobs N           N Dateien gleichzeitig bearbeiten (Vorgabe: eine je
+                         Prozessor); die Ausgabe ist für jedes N dieselbe
+      --id ID            nur die Symbole, deren Ressourcen-ID (eine Zahl)
+                         oder Name ID ist; auch mehrmals anzugeben
+      --json             Antwort in JSON auf der Standardausgabe (siehe
+                         Handbuch)
+      --json-lines       Antwort in JSON Lines: eine Zeile je Datei, sobald
+                         sie fertig ist, dann eine Zeile mit den Summen, so
+                         dass sich die Antworten mehrerer Läufe aneinander-
+                         hängen lassen
+</translation>
+    </message>
+    <message>
+        <source>Names are printed as their bytes, except that control characters show as
+\xHH (C1 characters as \u00HH), so that each name stays on its line;
+--json and --json-lines give every name exactly.
+
+</source>
+        <translation>Namen werden als ihre Bytes ausgegeben, nur Steuerzeichen erscheinen als
+\xHH (C1-Zeichen als \u00HH), damit jeder Name auf seiner Zeile bleibt;
+--json und --json-lines geben jeden Namen genau wieder.
+
+</translation>
+    </message>
+    <message>
+        <source>
+Budgets of one input: the images decoded for it, %1 million pixels;
+the pictures and icon files extract writes of it, %2 MB. An input that
+reaches one is named on standard error with what was left out, and the
+run goes on with the next (exit status 2).
+</source>
+        <translation>
+Budgets einer Eingabe: die für sie dekodierten Bilder, %1 Millionen Pixel;
+die Bilder und Symboldateien, die extract aus ihr schreibt, %2 MB. Eine
+Eingabe, die eines erreicht, wird auf der Standardfehlerausgabe mit dem
+Ausgelassenen genannt, und der Lauf geht mit der nächsten weiter
+(Rückgabewert 2).
+</translation>
+    </message>
+    <message>
+        <source>pictaro-cli: cannot write to standard output: %1</source>
+        <translation>pictaro-cli: Die Standardausgabe kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>its pictures and icon files reached the %1 MB that one input may write; the rest were not written</source>
+        <translation>seine Bilder und Symboldateien erreichten die %1 MB, die eine Eingabe schreiben darf; die übrigen wurden nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>its images reached the %1 million pixels that one input may decode; the icons past them are left out</source>
+        <translation>seine Bilder erreichten die %1 Millionen Pixel, die eine Eingabe dekodieren darf; die Symbole danach fehlen</translation>
+    </message>
+    <message>
+        <source>is also the name of a file that %1 writes; nothing was written</source>
+        <translation>ist auch der Name einer Datei, die %1 schreibt; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 entries skipped: neither files nor folders, links to folders, or links that loop</source>
+        <translation>%1 Einträge übersprungen: weder Dateien noch Ordner, Verknüpfungen auf Ordner, oder Verknüpfungen im Kreis</translation>
     </message>
 </context>
 <context>

@@ -82,6 +82,10 @@
         <source>is a folder</source>
         <translation>est un dossier</translation>
     </message>
+    <message>
+        <source>the link %1 was made by another user in a shared folder</source>
+        <translation>le lien %1 a été créé par un autre utilisateur dans un dossier partagé</translation>
+    </message>
 </context>
 <context>
     <name>FileDialog</name>
@@ -353,10 +357,6 @@ Voulez-vous le remplacer ?</translation>
         <translation>Lecture des icônes ...</translation>
     </message>
     <message>
-        <source>%1: %L2 icons</source>
-        <translation>%1 : %L2 icônes</translation>
-    </message>
-    <message>
         <source>file %L1 of %L2: %3</source>
         <translation>fichier %L1 sur %L2 : %3</translation>
     </message>
@@ -450,6 +450,10 @@ Voulez-vous le remplacer ?</translation>
     <message>
         <source>Save the changes to the library?</source>
         <translation>Enregistrer les modifications de la bibliothèque ?</translation>
+    </message>
+    <message>
+        <source>%1: %2 icons</source>
+        <translation>%1 : %2 icônes</translation>
     </message>
 </context>
 <context>
@@ -643,33 +647,6 @@ Voulez-vous le remplacer ?</translation>
 <context>
     <name>cli</name>
     <message>
-        <source>  -r, --recursive        walk the folders given and the folders inside them
-                         (output names keep the path below the folder given)
-  -j, --jobs N           work on N files at once (default: one per processor);
-                         the output is the same for every N
-      --id ID            only the icons whose resource id (a number) or
-                         name is ID; may be given more than once
-      --json             answer in JSON on standard output (see the manual)
-      --json-lines       answer in JSON Lines: one line per file as it is
-                         done, then one line of totals, so that the answers
-                         of separate runs concatenate
-</source>
-        <translation>  -r, --recursive        parcourir les dossiers donnés et ceux qu&apos;ils
-                         contiennent (les noms produits gardent le chemin
-                         sous le dossier donné)
-  -j, --jobs N           traiter N fichiers à la fois (par défaut : un par
-                         processeur) ; la sortie est la même pour tout N
-      --id ID            seulement les icônes dont l&apos;identifiant de ressource
-                         (un nombre) ou le nom est ID ; peut être répété
-      --json             répondre en JSON sur la sortie standard (voir le
-                         manuel)
-      --json-lines       répondre en JSON Lines : une ligne par fichier dès
-                         qu&apos;il est traité, puis une ligne de totaux, de sorte
-                         que les réponses de plusieurs exécutions
-                         s&apos;enchaînent
-</translation>
-    </message>
-    <message>
         <source>  -h, --help             show this help and exit
 </source>
         <translation>  -h, --help             afficher cette aide et quitter
@@ -838,10 +815,6 @@ même traités).
     <message>
         <source>%1 icons from %2 files</source>
         <translation>%1 icônes de %2 fichiers</translation>
-    </message>
-    <message>
-        <source>%1 entries skipped: neither files nor folders, or links that loop</source>
-        <translation>%1 entrées ignorées : ni fichiers ni dossiers, ou liens qui bouclent</translation>
     </message>
     <message>
         <source>No icons found !</source>
@@ -1110,6 +1083,85 @@ et qui se termine par la marque de fin de collection est lu comme collection.
                          qu&apos;enregistrées, dans le fichier d&apos;icônes
                          DIR/&lt;file name&gt;-&lt;n&gt;.ico
 </translation>
+    </message>
+    <message>
+        <source>  -r, --recursive        walk the folders given and the folders inside them
+                         (output names keep the path below the folder given);
+                         links to folders met on the way are not followed
+      --follow           with -r, follow links to folders too, each folder
+                         once
+  -j, --jobs N           work on N files at once (default: one per processor);
+                         the output is the same for every N
+      --id ID            only the icons whose resource id (a number) or
+                         name is ID; may be given more than once
+      --json             answer in JSON on standard output (see the manual)
+      --json-lines       answer in JSON Lines: one line per file as it is
+                         done, then one line of totals, so that the answers
+                         of separate runs concatenate
+</source>
+        <translation>  -r, --recursive        parcourir les dossiers donnés et ceux qu&apos;ils
+                         contiennent (les noms produits gardent le chemin
+                         sous le dossier donné) ; les liens vers des dossiers
+                         rencontrés en chemin ne sont pas suivis
+      --follow           avec -r, suivre aussi les liens vers des dossiers,
+                         chaque dossier une fois
+  -j, --jobs N           traiter N fichiers à la fois (par défaut : un par
+                         processeur) ; la sortie est la même pour tout N
+      --id ID            seulement les icônes dont l&apos;identifiant de ressource
+                         (un nombre) ou le nom est ID ; peut être répété
+      --json             répondre en JSON sur la sortie standard (voir le
+                         manuel)
+      --json-lines       répondre en JSON Lines : une ligne par fichier dès
+                         qu&apos;il est traité, puis une ligne de totaux, de sorte
+                         que les réponses de plusieurs exécutions
+                         s&apos;enchaînent
+</translation>
+    </message>
+    <message>
+        <source>Names are printed as their bytes, except that control characters show as
+\xHH (C1 characters as \u00HH), so that each name stays on its line;
+--json and --json-lines give every name exactly.
+
+</source>
+        <translation>Les noms sont écrits tels que leurs octets, sauf les caractères de contrôle,
+montrés comme \xHH (les caractères C1 comme \u00HH), afin que chaque nom
+reste sur sa ligne ; --json et --json-lines donnent chaque nom exactement.
+
+</translation>
+    </message>
+    <message>
+        <source>
+Budgets of one input: the images decoded for it, %1 million pixels;
+the pictures and icon files extract writes of it, %2 MB. An input that
+reaches one is named on standard error with what was left out, and the
+run goes on with the next (exit status 2).
+</source>
+        <translation>
+Budgets d’une entrée : les images décodées pour elle, %1 millions de pixels ;
+les images et fichiers d’icônes qu’extract en écrit, %2 Mo. Une entrée qui
+en atteint un est nommée sur la sortie d’erreur avec ce qui a été omis, et
+l’exécution continue avec la suivante (code de sortie 2).
+</translation>
+    </message>
+    <message>
+        <source>pictaro-cli: cannot write to standard output: %1</source>
+        <translation>pictaro-cli : impossible d’écrire sur la sortie standard : %1</translation>
+    </message>
+    <message>
+        <source>its pictures and icon files reached the %1 MB that one input may write; the rest were not written</source>
+        <translation>ses images et fichiers d’icônes ont atteint les %1 Mo qu’une entrée peut écrire ; le reste n’a pas été écrit</translation>
+    </message>
+    <message>
+        <source>its images reached the %1 million pixels that one input may decode; the icons past them are left out</source>
+        <translation>ses images ont atteint les %1 millions de pixels qu’une entrée peut décoder ; les icônes suivantes sont omises</translation>
+    </message>
+    <message>
+        <source>is also the name of a file that %1 writes; nothing was written</source>
+        <translation>est aussi le nom d’un fichier qu’écrit %1 ; rien n’a été écrit</translation>
+    </message>
+    <message>
+        <source>%1 entries skipped: neither files nor folders, links to folders, or links that loop</source>
+        <translation>%1 entrées ignorées : ni fichiers ni dossiers, liens vers des dossiers, ou liens qui bouclent</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLocale>
 #include <QTimer>
 
 #include <algorithm>
@@ -170,7 +171,7 @@ void MainWindow::showProgress()
     if (progress.files == 0)
         text = tr("Reading icons ...");
     else if (run->reading->Kind() == RunKind::Collection)
-        text = tr("%1: %L2 icons").arg(progress.name).arg(progress.icons);
+        text = tr("%1: %2 icons").arg(progress.name, QLocale().toString(progress.icons));
     else
         text = tr("file %L1 of %L2: %3").arg(progress.file).arg(progress.files).arg(progress.name);
     ProgressText->setText(text);

@@ -1,6 +1,8 @@
 #include "cli/Arguments.h"
 
 #include "cli/Cli.h"
+#include "cli/ExtractFile.h"
+#include "icons/Limits.h"
 #include "platform/Translations.h"
 
 #include <algorithm>
@@ -36,7 +38,10 @@ int ProcessorsAvailable()
 const char *const kFileOptionsHelp = QT_TRANSLATE_NOOP(
     "cli",
     "  -r, --recursive        walk the folders given and the folders inside them\n"
-    "                         (output names keep the path below the folder given)\n"
+    "                         (output names keep the path below the folder given);\n"
+    "                         links to folders met on the way are not followed\n"
+    "      --follow           with -r, follow links to folders too, each folder\n"
+    "                         once\n"
     "  -j, --jobs N           work on N files at once (default: one per processor);\n"
     "                         the output is the same for every N\n"
     "      --id ID            only the icons whose resource id (a number) or\n"
@@ -45,6 +50,27 @@ const char *const kFileOptionsHelp = QT_TRANSLATE_NOOP(
     "      --json-lines       answer in JSON Lines: one line per file as it is\n"
     "                         done, then one line of totals, so that the answers\n"
     "                         of separate runs concatenate\n");
+
+const char *const kNamesShownHelp = QT_TRANSLATE_NOOP(
+    "cli",
+    "Names are printed as their bytes, except that control characters show as\n"
+    "\\xHH (C1 characters as \\u00HH), so that each name stays on its line;\n"
+    "--json and --json-lines give every name exactly.\n"
+    "\n");
+
+const char *const kBudgetsHelp = QT_TRANSLATE_NOOP(
+    "cli",
+    "\n"
+    "Budgets of one input: the images decoded for it, %1 million pixels;\n"
+    "the pictures and icon files extract writes of it, %2 MB. An input that\n"
+    "reaches one is named on standard error with what was left out, and the\n"
+    "run goes on with the next (exit status 2).\n");
+
+QString BudgetsHelp()
+{
+    return Texts::tr(kBudgetsHelp)
+        .arg(QString::number(kDecodedPixelsPerFile / 1000000), QString::number(kOutputBytesPerInput >> 20));
+}
 
 const char *const kHelpOptionHelp = QT_TRANSLATE_NOOP("cli", "  -h, --help             show this help and exit\n");
 
@@ -112,6 +138,10 @@ std::vector<Option> FileOptions::options()
     return {
         {"-r", "--recursive", false, [this](const QString &) -> std::optional<QString> {
              recursive = true;
+             return std::nullopt;
+         }},
+        {"", "--follow", false, [this](const QString &) -> std::optional<QString> {
+             follow = true;
              return std::nullopt;
          }},
         {"-j", "--jobs", true, [this](const QString &value) -> std::optional<QString> {

@@ -32,6 +32,7 @@ std::optional<int> ReadArguments(const QString &command, const QStringList &argu
 // icons, and whether to answer in JSON.
 struct FileOptions {
     bool recursive = false;
+    bool follow = false; // links to folders met in a walk are followed
     int jobs = 0; // 0: one per processor the tool may run on
     QStringList ids;
     JsonForm json = JsonForm::None;
@@ -46,6 +47,10 @@ private:
 // The help lines of those options, and of -h and --help, untranslated.
 extern const char *const kFileOptionsHelp;
 extern const char *const kHelpOptionHelp;
+// The budgets of one input, for the end of a command's help, translated.
+QString BudgetsHelp();
+// How count and list show names in their lines of text, untranslated.
+extern const char *const kNamesShownHelp;
 
 // The parts of a help text, each in the user's language, joined.
 QString HelpText(std::initializer_list<const char *> parts);

@@ -35,6 +35,7 @@ const char *const kCountHelpTail = QT_TRANSLATE_NOOP(
 struct FileCount {
     int icons = 0;
     QString error; // why the file could not be read
+    bool decodeBudgetReached = false;
 };
 
 } // namespace
@@ -53,6 +54,7 @@ int Count(const QStringList &arguments)
             try {
                 ForEachTakenIcon(extractor, command.path(unit.file), command.selection(),
                                  [&](const TakenIcon &) { ++count.icons; });
+                count.decodeBudgetReached = extractor.DecodeBudgetReached(command.path(unit.file));
             } catch (const std::exception &error) {
                 count.error = Describe(error);
             }
@@ -66,15 +68,22 @@ int Count(const QStringList &arguments)
             } else {
                 icons += count.icons;
             }
+            // Counted as far as the budget went: said, and the run fails.
+            if (count.decodeBudgetReached) {
+                FileError(path, DecodeBudgetText());
+                command.failed();
+            }
             if (command.json().on()) {
                 command.json().entry(path,
                                      count.error.isEmpty() ? ", \"icons\": " + QByteArray::number(count.icons)
                                                            : ", \"error\": " + JsonString(count.error),
                                      !count.error.isEmpty());
             } else if (count.error.isEmpty()) {
-                // The name exactly as given, so that a script can use the
-                // line even when the name is not UTF-8.
-                PrintBytes(stdout, QByteArray::number(count.icons) + '\t' + EncodeFileName(path) + '\n');
+                // The name's bytes as given, so that a script can use the
+                // line even when the name is not UTF-8; only its control
+                // characters are shown escaped, so that it stays one line.
+                PrintBytes(stdout,
+                           QByteArray::number(count.icons) + '\t' + EncodeFileName(VisibleText(path)) + '\n');
             }
             command.fileDone(icons);
         });

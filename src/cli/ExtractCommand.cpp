@@ -14,7 +14,11 @@
 #include "icons/Limits.h"
 #include "platform/FileNames.h"
 
+#include <QDir>
+
 #include <optional>
+#include <sys/stat.h>
+
 #include <vector>
 
 namespace cli {
@@ -98,7 +102,7 @@ std::optional<int> ReadExtractOptions(const QStringList &arguments, ExtractOptio
                          settings.allSizes = true;
                          return std::nullopt;
                      }});
-    const QString help = HelpText({kExtractHelpHead, kFileOptionsHelp, kHelpOptionHelp, kExtractHelpTail});
+    const QString help = HelpText({kExtractHelpHead, kFileOptionsHelp, kHelpOptionHelp, kExtractHelpTail}) + BudgetsHelp();
     if (const auto status = ReadArguments(QStringLiteral("extract"), arguments, known, help, options.names))
         return *status;
     if ((sizeGiven || settings.allSizes) && settings.pngFolder.isEmpty())
@@ -106,6 +110,53 @@ std::optional<int> ReadExtractOptions(const QStringList &arguments, ExtractOptio
     if (sizeGiven && settings.allSizes)
         return UsageError(Texts::tr("extract: --size and --all-sizes exclude each other"));
     settings.selection = IconSelection(options.files.ids);
+    return std::nullopt;
+}
+
+// A path made absolute and plain ("a/./b/../c" as "a/c"), for telling
+// whether one output lies inside the folder of another.
+QString PlainPath(const QString &path)
+{
+    return QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path : QDir::currentPath() + QLatin1Char('/') + path);
+}
+
+// The path of `file` below `folder`, when it lies there: by their names, or
+// by the folder holding the file being that folder (reached by a link).
+std::optional<QString> PathBelow(const QString &file, const QString &folder)
+{
+    const QString plainFile = PlainPath(file);
+    const QString plainFolder = PlainPath(folder);
+    if (plainFile.startsWith(plainFolder + QLatin1Char('/')))
+        return plainFile.mid(plainFolder.size() + 1);
+    struct stat fileFolder {};
+    struct stat outputFolder {};
+    if (::stat(EncodeFileName(ExtractFileDir(plainFile)).constData(), &fileFolder) == 0
+        && ::stat(EncodeFileName(plainFolder).constData(), &outputFolder) == 0
+        && fileFolder.st_dev == outputFolder.st_dev && fileFolder.st_ino == outputFolder.st_ino)
+        return ExtractFileName(plainFile);
+    return std::nullopt;
+}
+
+// The option ("--png", "--ico") one of whose files the collection would be,
+// or nothing. Their names are the input's output name, "-" and more, in
+// their folder.
+std::optional<QString> OutputNamedLikeCollection(const ExtractSettings &settings, const InputFiles &inputs)
+{
+    const struct {
+        const QString &folder;
+        const char *option;
+        const char *suffix;
+    } outputs[] = {{settings.pngFolder, "--png", ".png"}, {settings.icoFolder, "--ico", ".ico"}};
+    for (const auto &output : outputs) {
+        if (output.folder.isEmpty())
+            continue;
+        const auto below = PathBelow(settings.collection, output.folder);
+        if (!below || !below->endsWith(QLatin1String(output.suffix)))
+            continue;
+        for (const InputFile &input : inputs.files)
+            if (below->startsWith(input.outputName + QLatin1Char('-')))
+                return QString::fromLatin1(output.option);
+    }
     return std::nullopt;
 }
 
@@ -123,6 +174,15 @@ std::optional<int> CheckOutputs(const ExtractSettings &settings, const InputFile
     }
     if (!settings.writesFiles())
         return std::nullopt;
+    // The collection would be written over by a picture or an icon file of
+    // the run, or write over one: refused before anything is done.
+    if (!settings.collection.isEmpty()) {
+        if (const auto option = OutputNamedLikeCollection(settings, inputs)) {
+            FileError(settings.collection,
+                      Texts::tr("is also the name of a file that %1 writes; nothing was written").arg(*option));
+            return kFailure;
+        }
+    }
     // Two files of one name would write the same output names over each other.
     const QString shared = SharedOutputName(inputs.files);
     if (!shared.isEmpty())
@@ -147,7 +207,7 @@ int ReportExtraction(const ExtractOptions &options, const InputFiles &inputs, co
 {
     Message(Texts::tr("%1 icons from %2 files").arg(outcome.iconsFound).arg(outcome.filesRead));
     if (inputs.skipped > 0)
-        Message(Texts::tr("%1 entries skipped: neither files nor folders, or links that loop").arg(inputs.skipped));
+        Message(Texts::tr("%1 entries skipped: neither files nor folders, links to folders, or links that loop").arg(inputs.skipped));
     const bool noIcons = outcome.status == kSuccess && outcome.iconsFound == 0;
     if (noIcons)
         Message(Texts::tr("No icons found !"));
@@ -182,7 +242,7 @@ int Extract(const QStringList &arguments)
     ExtractOptions options;
     if (const auto status = ReadExtractOptions(arguments, options))
         return *status;
-    const InputFiles inputs = CollectInputFiles(options.names, options.files.recursive);
+    const InputFiles inputs = CollectInputFiles(options.names, options.files.recursive, options.files.follow);
     InputGuard guard;
     for (const InputFile &input : inputs.files)
         guard.add(input.path);

@@ -56,6 +56,7 @@ public:
                 if (parts > 1)
                     m_sink.split(parts);
             }
+            m_outputBudget = kOutputBytesPerInput / std::uint64_t(parts);
             const auto first = int(std::int64_t(places) * unit.part / parts);
             const auto end = int(std::int64_t(places) * (unit.part + 1) / parts);
             ForEachTakenIcon(
@@ -64,6 +65,8 @@ public:
                     ++icons;
                     if (!m_settings.collection.isEmpty())
                         record(taken);
+                    if (m_outputBudgetReached)
+                        return; // its pictures and icon files are left out, said once at the end
                     if (!m_settings.pngFolder.isEmpty())
                         m_settings.allSizes ? everyImage(taken) : picture(taken);
                     if (!m_settings.icoFolder.isEmpty())
@@ -79,6 +82,8 @@ public:
                                    .arg(m_imageErrors - kImageErrorsShown));
         ExtractPiece done;
         done.path = m_input.path;
+        done.outputBudgetReached = m_outputBudgetReached;
+        done.decodeBudgetReached = read && m_extractor.DecodeBudgetReached(m_input.path);
         done.icons = icons;
         done.read = read;
         done.lastPart = unit.part + 1 >= parts;
@@ -99,11 +104,25 @@ private:
     void put(ExtractPiece::Kind kind, const QString &path, QByteArray bytes)
     {
         const auto size = std::size_t(bytes.size());
+        if (kind != ExtractPiece::Kind::Record) {
+            if (m_outputBytes + size > m_outputBudget) {
+                m_outputBudgetReached = true;
+                return;
+            }
+            m_outputBytes += size;
+        }
         ExtractPiece piece;
         piece.kind = kind;
         piece.path = path;
         piece.bytes = std::move(bytes);
         m_sink.put(std::move(piece), size);
+    }
+
+    // Before making a piece of about `bytes` (an icon file, a picture): the
+    // run's bound on memory counts it while it is made.
+    void reserve(std::uint64_t bytes)
+    {
+        m_sink.reserve(std::size_t(std::min<std::uint64_t>(bytes, SIZE_MAX)));
     }
 
     void fail(const QString &path, const QString &message, ExtractPiece::Kind kind = ExtractPiece::Kind::Error)
@@ -166,12 +185,14 @@ private:
         if (drawnFrom && drawnFrom->info.png
             && (m_settings.size == kLargestImage
                 || (drawnFrom->info.width == m_settings.size && drawnFrom->info.height == m_settings.size))) {
+            reserve(drawnFrom->extent.size);
             if (auto stored = m_extractor.ReadImage(m_input.path, *drawnFrom)) {
                 put(ExtractPiece::Kind::Picture, path, std::move(*stored));
                 return;
             }
         }
         try {
+            reserve(std::uint64_t(image.sizeInBytes()));
             put(ExtractPiece::Kind::Picture, path, EncodePng(image.convertToFormat(QImage::Format_ARGB32)));
         } catch (const std::exception &error) {
             fail(path, Describe(error));
@@ -222,6 +243,7 @@ private:
                            Texts::tr("not decoded: the file's damaged images used up its decoding budget"));
                 continue;
             }
+            reserve(image.info.png ? image.extent.size : pixels * 4);
             // A PNG is written as stored once it is known to decode, which
             // a check of its data tells without decoding its pixels; any
             // other image is decoded through the extractor, which keeps what
@@ -281,6 +303,12 @@ private:
     void iconFile(const TakenIcon &taken)
     {
         const QString path = outputPath(m_settings.icoFolder, taken.index, QStringLiteral(".ico"));
+        if (taken.group) {
+            std::uint64_t bytes = 0;
+            for (const IconCandidate &image : taken.group->candidates)
+                bytes += image.extent.size;
+            reserve(bytes);
+        }
         Result<QByteArray> file =
             taken.group ? IconFileOfIcon(m_extractor, m_input.path, *taken.group) : RecordIconFile(taken);
         if (!file) {
@@ -304,6 +332,9 @@ private:
     const ExtractSettings &m_settings;
     Sink<ExtractPiece> &m_sink;
     int m_imageErrors = 0;
+    std::uint64_t m_outputBudget = kOutputBytesPerInput; // this part's share
+    std::uint64_t m_outputBytes = 0;
+    bool m_outputBudgetReached = false;
     DecodeMemo m_decoded;
     std::set<Extent> m_passedOver;
     std::deque<std::pair<Extent, QByteArray>> m_recent;

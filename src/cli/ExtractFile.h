@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 class IconExtractor;
 
 namespace cli {
@@ -27,7 +29,19 @@ struct ExtractPiece {
     int icons = 0;    // for Done: the icons of the part,
     bool read = false;     // whether it could be read,
     bool lastPart = false; // whether it was the file's last part
+    // Budgets of one input that the part reached: its output bytes, the
+    // engine's decoded pixels.
+    bool outputBudgetReached = false;
+    bool decodeBudgetReached = false;
 };
+
+// Bytes of pictures and icon files that one input may give: no real library
+// comes near it (its every image at every size is a few hundred MB at
+// most), while a small file whose thousands of icons all name one large
+// image would otherwise write hundreds of GB. A file done in parts gives
+// each part its share, so that what is written does not depend on which
+// part comes first to a thread.
+inline constexpr std::uint64_t kOutputBytesPerInput = 1ull << 30;
 
 // Takes the icons of the part `unit` of `input` and hands on what they give,
 // as `settings` asks: records, pictures, icon files, the errors met, and

@@ -131,7 +131,13 @@ public:
             outcome.iconsFound += piece.icons;
             m_file.icons += piece.icons;
             m_file.failed = m_file.failed || !piece.read;
+            m_file.outputBudgetReached = m_file.outputBudgetReached || piece.outputBudgetReached;
+            m_file.decodeBudgetReached = m_file.decodeBudgetReached || piece.decodeBudgetReached;
             if (piece.lastPart) {
+                if (m_file.outputBudgetReached)
+                    error(piece.path, OutputBudgetText());
+                if (m_file.decodeBudgetReached)
+                    error(piece.path, DecodeBudgetText());
                 outcome.filesRead += m_file.failed ? 0 : 1;
                 fileLine(piece.path);
                 m_file = FileState();
@@ -246,6 +252,8 @@ private:
         std::size_t iconFilesBefore = 0;
         int icons = 0;
         bool failed = false;
+        bool outputBudgetReached = false;
+        bool decodeBudgetReached = false;
         QString reason;    // why it could not be read
         QByteArray errors; // with JSON Lines, the other errors said meanwhile
     } m_file;

@@ -11,10 +11,10 @@ FilesCommand::FilesCommand(const QString &name, const char *helpHead, const char
 
 std::optional<int> FilesCommand::start(const QStringList &arguments)
 {
-    const QString help = HelpText({m_helpHead, kFileOptionsHelp, kHelpOptionHelp, m_helpTail});
+    const QString help = HelpText({m_helpHead, kNamesShownHelp, kFileOptionsHelp, kHelpOptionHelp, m_helpTail}) + BudgetsHelp();
     if (const auto status = ReadArguments(m_name, arguments, m_options.options(), help, m_names))
         return status;
-    m_inputs = CollectInputFiles(m_names, m_options.recursive);
+    m_inputs = CollectInputFiles(m_names, m_options.recursive, m_options.follow);
     m_selection = IconSelection(m_options.ids);
     // A JSON document opens as soon as the files are known.
     m_json.emplace(m_options.json);

@@ -17,19 +17,22 @@ namespace cli {
 
 namespace {
 
-// A folder by its device and inode: how a link that leads back into the
-// walked path is recognised, whatever names lead to it.
+// A folder by its device and inode: how a folder met again is recognised,
+// whatever names lead to it.
 using FolderId = std::pair<dev_t, ino_t>;
 
 class FolderWalk {
 public:
-    explicit FolderWalk(InputFiles &inputs) : m_inputs(inputs) {}
+    FolderWalk(InputFiles &inputs, bool follow) : m_inputs(inputs), m_follow(follow) {}
 
     void walk(const QString &folder, const QString &below, const struct stat &status)
     {
         const FolderId id{status.st_dev, status.st_ino};
-        if (std::find(m_path.begin(), m_path.end(), id) != m_path.end()) {
-            ++m_inputs.skipped; // a link back into the walked path
+        // A folder inside its own path (a mount or a followed link), or one
+        // walked already through a followed link.
+        if (std::find(m_path.begin(), m_path.end(), id) != m_path.end()
+            || (m_follow && !m_walked.insert(id).second)) {
+            ++m_inputs.skipped;
             return;
         }
         std::vector<QByteArray> names;
@@ -39,15 +42,20 @@ public:
         for (const QByteArray &name : names) {
             const QString entry = JoinPath(folder, DecodeFileName(name));
             const QString entryBelow = JoinPath(below, DecodeFileName(name));
+            const QByteArray entryBytes = EncodeFileName(entry);
             struct stat entryStatus {};
-            if (::stat(EncodeFileName(entry).constData(), &entryStatus) != 0) {
+            const bool link = ::lstat(entryBytes.constData(), &entryStatus) == 0 && S_ISLNK(entryStatus.st_mode);
+            if (::stat(entryBytes.constData(), &entryStatus) != 0) {
                 if (errno == ELOOP || errno == ENOENT) {
                     ++m_inputs.skipped; // a link loop or a dangling link
                 } else {
                     m_inputs.failures.push_back({entry, QString::fromLocal8Bit(std::strerror(errno))});
                 }
             } else if (S_ISDIR(entryStatus.st_mode)) {
-                walk(entry, entryBelow, entryStatus);
+                if (link && !m_follow)
+                    ++m_inputs.skipped; // a link to a folder, perhaps outside the tree
+                else
+                    walk(entry, entryBelow, entryStatus);
             } else if (S_ISREG(entryStatus.st_mode)) {
                 m_inputs.files.push_back({entry, entryBelow, true});
             } else {
@@ -77,15 +85,17 @@ private:
     }
 
     InputFiles &m_inputs;
+    const bool m_follow;
     std::vector<FolderId> m_path; // the folders being walked, outermost first
+    std::set<FolderId> m_walked;  // every folder walked, when links are followed
 };
 
 } // namespace
 
-InputFiles CollectInputFiles(const QStringList &arguments, bool recursive)
+InputFiles CollectInputFiles(const QStringList &arguments, bool recursive, bool follow)
 {
     InputFiles inputs;
-    FolderWalk walk(inputs);
+    FolderWalk walk(inputs, follow);
     for (const QString &argument : arguments) {
         struct stat status {};
         if (recursive && ::stat(EncodeFileName(argument).constData(), &status) == 0 && S_ISDIR(status.st_mode)) {

@@ -20,8 +20,9 @@ struct InputFile {
 struct InputFiles {
     std::vector<InputFile> files;
     // Entries of walked folders that are neither regular files nor folders
-    // (pipes, devices, sockets, dangling links) and links that lead back
-    // into their own path: passed over quietly, and counted.
+    // (pipes, devices, sockets, dangling links), links to folders (unless
+    // followed), and folders already walked: passed over quietly, and
+    // counted.
     std::size_t skipped = 0;
     // Folders that could not be read, and why: the commands report them.
     struct Failure {
@@ -32,8 +33,11 @@ struct InputFiles {
 };
 
 // The files of `arguments`; with `recursive`, the folders among them are
-// walked.
-InputFiles CollectInputFiles(const QStringList &arguments, bool recursive);
+// walked. A walk does not follow the links to folders it meets (a link named
+// in `arguments` is followed), so that it stays in the tree it was given;
+// with `follow` it does, walking each folder (by device and inode) once, so
+// that no arrangement of links multiplies the walk.
+InputFiles CollectInputFiles(const QStringList &arguments, bool recursive, bool follow = false);
 
 class JsonFileList;
 

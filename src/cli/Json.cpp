@@ -52,13 +52,13 @@ QByteArray JsonString(const QString &text)
 JsonFileList::JsonFileList(JsonForm form) : m_form(form)
 {
     if (m_form == JsonForm::Document)
-        std::fputs("{\"files\": [", stdout);
+        PrintBytes(stdout, "{\"files\": [");
 }
 
 void JsonFileList::next()
 {
     if (m_form == JsonForm::Document && m_entries > 0)
-        std::fputc(',', stdout);
+        PrintBytes(stdout, ",");
     if (on())
         ++m_entries;
 }
@@ -73,7 +73,7 @@ void JsonFileList::done()
     // A reader of the stream (or GNU parallel's output) sees each file as
     // soon as it is done, not when a buffer happens to fill.
     if (m_form == JsonForm::Lines)
-        std::fflush(stdout);
+        FlushOutput();
 }
 
 void JsonFileList::entry(const QString &path, const QByteArray &facts, bool failed)
@@ -96,7 +96,7 @@ void JsonFileList::close(const QByteArray &totals, const QByteArray &more)
         PrintBytes(stdout, "{\"totals\": {\"files\": " + QByteArray::number(qulonglong(m_entries - m_failed))
                                + ", \"failed\": " + QByteArray::number(qulonglong(m_failed)) + totals + '}' + more
                                + "}\n");
-        std::fflush(stdout);
+        FlushOutput();
     }
 }
 

@@ -61,15 +61,12 @@ struct ListPiece {
     bool endsFile = false;
 };
 
-// An icon's name for a text line: characters that would break the line
-// (a name is whatever the file says) are shown as '?'.
+// An icon's name for a text line: control characters (a name is whatever
+// the file says) are shown as file names are, so that none breaks the line
+// or acts on the terminal.
 QByteArray NameForLine(const QString &name)
 {
-    QString shown = name;
-    for (QChar &c : shown)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('?');
-    return shown.toUtf8();
+    return VisibleText(name).toUtf8();
 }
 
 QByteArray ImageJson(const ImageInfo &info, std::uint64_t bytes)
@@ -133,7 +130,7 @@ private:
             m_buffer += (m_lines ? "{\"file\": " : "\n  {\"file\": ") + JsonString(m_input.path)
                 + ", \"format\": " + format;
         else if (m_withName)
-            m_buffer += EncodeFileName(m_input.path) + ":\n";
+            m_buffer += EncodeFileName(VisibleText(m_input.path)) + ":\n";
     }
 
     // Opens the JSON array `name`; entries then go through entry().

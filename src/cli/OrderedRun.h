@@ -15,9 +15,13 @@
 // thread takes the pieces of the first unfinished part as they come, then
 // those of the next part, and so on. Memory stays bounded: at most
 // kUnitsAheadPerJob parts per job are started or waiting ahead of the one
-// being taken, and a worker waits while the pieces queued by all workers
-// weigh more than kQueuedBytes. The worker of the part being taken waits
-// only for its own queue, so the run always moves on.
+// being taken, and the bytes held for pieces by all workers, queued or still
+// being made, stay within kQueuedBytes. A large piece is reserved
+// (Sink::reserve) before it is made, so that a worker never holds a finished
+// piece the run has no room for: the bound does not grow with the number of
+// jobs. The worker of the part being taken waits only for its own queue, and
+// a worker that holds nothing may always make one piece, so the run always
+// moves on.
 //
 // With one job everything happens on the calling thread, part after part.
 
@@ -36,7 +40,8 @@
 
 namespace cli {
 
-// Pieces queued for the part being taken, and for all parts together.
+// Pieces queued for the part being taken, and held (queued, or reserved
+// while being made) for all parts together.
 inline constexpr std::size_t kHeadQueuedBytes = 4u << 20;
 inline constexpr std::size_t kQueuedBytes = 16u << 20;
 // Parts known ahead of the one being taken, per job.
@@ -61,6 +66,9 @@ public:
     virtual ~Sink() = default;
     // Hands on one piece weighing `bytes`; may wait until the run catches up.
     virtual void put(Piece piece, std::size_t bytes = 0) = 0;
+    // Before making a piece of about `bytes`: waits until the run has room
+    // for it, and holds that room until the next put().
+    virtual void reserve(std::size_t bytes) = 0;
     // Called by the work of a file's first part, at most once: the file is
     // done in `parts` parts, this one the first; the others follow it, in
     // order, before the next file.
@@ -129,6 +137,7 @@ private:
         explicit DirectSink(const Take &take) : m_take(take) {}
         WorkUnit unit;
         void put(Piece piece, std::size_t) override { m_take(unit, std::move(piece)); }
+        void reserve(std::size_t) override {}
         void split(int parts) override { unit.parts = std::max(1, parts); }
 
     private:
@@ -148,10 +157,17 @@ private:
         {
             bytes = std::max(bytes, kPieceOverhead);
             std::unique_lock lock(m_run.m_mutex);
+            // A reserved piece was counted before it was made; only the
+            // queue of the part being taken may hold it back.
+            const bool reserved = m_reserved >= bytes;
+            m_run.m_held -= m_reserved;
+            m_reserved = 0;
             const auto room = [&] {
                 if (m_run.m_abandoned)
                     return true;
-                return isHead() ? unit->bytes < kHeadQueuedBytes : m_run.m_queued < kQueuedBytes;
+                if (isHead())
+                    return unit->bytes < kHeadQueuedBytes;
+                return reserved || m_run.m_held < kQueuedBytes;
             };
             if (!room()) {
                 m_run.wakeTaker(); // what is queued is all the taker gets until it makes room
@@ -161,9 +177,36 @@ private:
                 throw WorkAbandoned{};
             unit->pieces.push_back({std::move(piece), bytes});
             unit->bytes += bytes;
-            m_run.m_queued += bytes;
+            m_run.m_held += bytes;
             if (isHead() && unit->pieces.size() >= kPiecesPerWake)
                 m_run.wakeTaker();
+        }
+
+        void reserve(std::size_t bytes) override
+        {
+            std::unique_lock lock(m_run.m_mutex);
+            const auto room = [&] {
+                // With nothing held anywhere, even a piece larger than
+                // the bound may be made.
+                return m_run.m_abandoned || isHead() || m_run.m_held == 0 || m_run.m_held + bytes <= kQueuedBytes;
+            };
+            if (!room()) {
+                m_run.wakeTaker();
+                m_run.waitAsWorker(lock, room);
+            }
+            if (m_run.m_abandoned)
+                throw WorkAbandoned{};
+            m_reserved += bytes;
+            m_run.m_held += bytes;
+        }
+
+        // The part ended: room it reserved and did not use is given back.
+        // Called with the lock held.
+        void release()
+        {
+            m_run.m_held -= m_reserved;
+            m_reserved = 0;
+            m_run.wakeWorkers();
         }
 
         void split(int parts) override
@@ -180,6 +223,7 @@ private:
 
     private:
         OrderedRun &m_run;
+        std::size_t m_reserved = 0; // room held for the piece being made
     };
 
     void runHere()
@@ -234,7 +278,7 @@ private:
             if (!head.pieces.empty()) {
                 // Every piece there is, taken at once.
                 taken.swap(head.pieces);
-                m_queued -= head.bytes;
+                m_held -= head.bytes;
                 head.bytes = 0;
                 wakeWorkers();
                 lock.unlock();
@@ -277,11 +321,12 @@ private:
             try {
                 m_work(state, queue.unit->id, queue);
             } catch (const WorkAbandoned &) {
-                return;
+                return; // nothing counts any more
             } catch (...) {
                 failure = std::current_exception();
             }
             std::lock_guard lock(m_mutex);
+            queue.release();
             queue.unit->done = true;
             queue.unit->failure = failure;
             if (queue.isHead())
@@ -356,7 +401,7 @@ private:
     int m_workersWaiting = 0;
     Units m_units;              // the part being taken first, then those known after it
     std::size_t m_nextFile = 0; // the next file not yet among them
-    std::size_t m_queued = 0;   // bytes of all queued pieces
+    std::size_t m_held = 0;     // bytes of all queued pieces and of the room reserved
     bool m_abandoned = false;
     std::vector<std::thread> m_threads;
 };

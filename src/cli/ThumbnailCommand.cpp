@@ -148,9 +148,9 @@ int Thumbnail(const QStringList &arguments)
     const QString &input = files[0];
     const QString &output = files[1];
 
+    // One substitution for both, so that a "%2" in the name stays as it is.
     const QByteArray late = Texts::tr("pictaro-cli: %1: no picture within %2 ms\n")
-                                .arg(DisplayFileName(input))
-                                .arg(deadline.count())
+                                .arg(VisibleText(DisplayFileName(input)), QString::number(deadline.count()))
                                 .toLocal8Bit();
     Outcome outcome;
     try {

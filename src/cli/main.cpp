@@ -13,8 +13,11 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +69,12 @@ int Run(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
+    // A standard stream closed by the caller stays unusable: were its number
+    // free, the next file opened (by Qt, by a save) would take it, and the
+    // answer would be written there. Writing to the stand-in fails.
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (::fcntl(stream, F_GETFD) < 0 && errno == EBADF)
+            ::open("/dev/null", stream == STDIN_FILENO ? O_WRONLY : O_RDONLY);
     // Past a file size limit a write fails (and is reported) instead of
     // ending the tool with a signal.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -80,6 +89,6 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments << DecodeFileName(QByteArray(argv[i]));
     const int status = Run(arguments);
-    std::fflush(stdout);
+    cli::CloseOutput();
     return status;
 }

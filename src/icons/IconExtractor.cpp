@@ -213,6 +213,12 @@ Result<QByteArray> IconExtractor::ReadDecodableImage(const QString &path, const 
     });
 }
 
+bool IconExtractor::DecodeBudgetReached(const QString &path)
+{
+    const auto loaded = load(path);
+    return loaded->set && loaded->source().decoded.pixelBudgetReached();
+}
+
 ExtractResult IconExtractor::Draw(const QString &path, int index, int size)
 {
     std::optional<FileSource> file;

@@ -129,6 +129,11 @@ public:
     // known to decode (ReadDecodableImage): what is written out as stored.
     Result<QByteArray> ReadDecodableImage(const QString &path, const IconCandidate &image);
 
+    // Whether an image of `path` was left undecoded because the file spent
+    // its budget of decoded pixels (kDecodedPixelsPerFile), so that a tool
+    // can say that icons past it are missing.
+    bool DecodeBudgetReached(const QString &path);
+
     // How many times a file was opened and parsed so far (a .mun stand-in
     // counts as a file of its own). Lets tests check that asking for many
     // indexes reads a file once.

@@ -4,6 +4,7 @@
 #include "icons/IconDirectory.h"
 #include "icons/Png.h"
 
+#include <QHash>
 #include <QImage>
 
 #include <algorithm>
@@ -189,39 +190,58 @@ void DecodeMemo::keepDrawing(const Extent &extent, int target, const IconImage &
 
 const IconImage *DecodeMemo::decoded(const Extent &extent) const
 {
-    for (const auto &[kept, image] : m_decoded)
-        if (kept == extent)
-            return &image;
+    for (const Decoded &kept : m_decoded)
+        if (kept.extent == extent)
+            return &kept.image;
     return nullptr;
 }
 
-void DecodeMemo::keepDecoded(const Extent &extent, const IconImage &image)
+const IconImage *DecodeMemo::decodedContent(std::size_t content) const
+{
+    for (const Decoded &kept : m_decoded)
+        if (kept.content == content)
+            return &kept.image;
+    return nullptr;
+}
+
+void DecodeMemo::keepDecoded(const Extent &extent, std::size_t content, const IconImage &image)
 {
     const auto bytesOf = [](const IconImage &kept) { return std::uint64_t(kept.color().sizeInBytes()); };
     if (bytesOf(image) > kDecodedBytesKept)
         return;
-    m_decoded.emplace_back(extent, image);
+    m_decoded.push_back({extent, content, image});
     m_decodedBytes += bytesOf(image);
     while (m_decodedBytes > kDecodedBytesKept) {
-        m_decodedBytes -= bytesOf(m_decoded.front().second);
+        m_decodedBytes -= bytesOf(m_decoded.front().image);
         m_decoded.erase(m_decoded.begin());
     }
 }
 
 namespace {
 
+std::uint64_t PixelsOf(const ImageInfo &info)
+{
+    return std::uint64_t(info.width) * std::uint64_t(info.height);
+}
+
 // Why an image is not decoded again, or not tried at all; nothing when it
-// is to be decoded.
-std::optional<ParseError> RefusedByMemo(const IconCandidate &image, const DecodeMemo &memo)
+// is to be decoded. Notes in `memo` when the file's pixel budget refuses it.
+std::optional<ParseError> RefusedByMemo(const IconCandidate &image, DecodeMemo &memo)
 {
     if (const ParseError *why = memo.failure(image.extent))
         return *why;
-    const std::uint64_t pixels = std::uint64_t(image.info.width) * std::uint64_t(image.info.height);
+    const std::uint64_t pixels = PixelsOf(image.info);
     if (memo.budgetSpent() && pixels > kCheapImagePixels)
         return Fail(QStringLiteral("too many images of this file failed to decode to try one of %1 x %2")
                         .arg(image.info.width)
                         .arg(image.info.height),
                     image.extent.offset);
+    if (!memo.pixelBudgetLeft(pixels) && pixels > kCheapImagePixels) {
+        memo.notePixelBudgetReached();
+        return Fail(QStringLiteral("not decoded: the images of this file used up its budget of %1 decoded pixels")
+                        .arg(kDecodedPixelsPerFile),
+                    image.extent.offset);
+    }
     return std::nullopt;
 }
 
@@ -236,7 +256,12 @@ Result<IconImage> DecodeFileImage(const std::function<const ByteSource *()> &ope
     if (!source)
         return Fail(QStringLiteral("the file cannot be opened again"));
     const auto bytes = source->read(image.extent.offset, image.extent.size);
+    const std::size_t content = bytes ? qHash(bytes->data()) : 0;
+    if (bytes)
+        if (const IconImage *kept = memo.decodedContent(content))
+            return *kept;
     memo.noteDecoding();
+    memo.noteDecodedPixels(PixelsOf(image.info));
     auto decoded = bytes ? DecodeIconImage(*bytes) : Result<IconImage>(bytes.error());
     if (!decoded) {
         ParseError error = decoded.error();
@@ -244,7 +269,7 @@ Result<IconImage> DecodeFileImage(const std::function<const ByteSource *()> &ope
         memo.noteFailure(image.extent, image.info, error);
         return error;
     }
-    memo.keepDecoded(image.extent, *decoded);
+    memo.keepDecoded(image.extent, content, *decoded);
     return decoded;
 }
 
@@ -365,9 +390,9 @@ std::vector<FileIcon> ResolveGroups(const ByteSource &source, const std::vector<
         if (candidates <= kMaxCandidatesPerFile)
             return true;
         NoteSkipped(skipped, [&] {
+            // One substitution: a "%2" in the name stays as it is.
             return Fail(QStringLiteral("the icons from %1 on are left out: the file offers more than %2 images")
-                            .arg(name)
-                            .arg(kMaxCandidatesPerFile));
+                            .arg(name, QString::number(kMaxCandidatesPerFile)));
         });
         return false;
     };
@@ -407,8 +432,7 @@ std::vector<FileIcon> ResolveGroups(const ByteSource &source, const std::vector<
             if (found == imagesById.end()) {
                 NoteSkipped(skipped, [&] {
                     return Fail(QStringLiteral("icon %1 names image %2, which is missing")
-                                    .arg(group.name)
-                                    .arg(entry.imageId));
+                                    .arg(group.name, QString::number(entry.imageId)));
                 });
                 continue;
             }

@@ -138,7 +138,16 @@ public:
     const IconImage *drawing(const Extent &extent, int target) const;
     void keepDrawing(const Extent &extent, int target, const IconImage &image);
     const IconImage *decoded(const Extent &extent) const;
-    void keepDecoded(const Extent &extent, const IconImage &image);
+    // A kept decoding of the same bytes found elsewhere in the file (one
+    // image that several resources hold as copies): decoded once.
+    const IconImage *decodedContent(std::size_t content) const;
+    void keepDecoded(const Extent &extent, std::size_t content, const IconImage &image);
+    // The pixels of the images tried so far, against kDecodedPixelsPerFile.
+    void noteDecodedPixels(std::uint64_t pixels) { m_decodedPixels += pixels; }
+    bool pixelBudgetLeft(std::uint64_t pixels) const { return m_decodedPixels + pixels <= kDecodedPixelsPerFile; }
+    // Whether an image was refused because the file spent that budget.
+    bool pixelBudgetReached() const { return m_pixelBudgetReached; }
+    void notePixelBudgetReached() { m_pixelBudgetReached = true; }
     // Images decoded through this memo so far, each decoding counted.
     std::uint64_t decodings() const { return m_decodings; }
     void noteDecoding() { ++m_decodings; }
@@ -155,8 +164,15 @@ private:
     std::map<Extent, ParseError> m_failed;
     std::uint64_t m_failedPixels = 0;
     std::vector<Drawing> m_drawings; // most recent last
-    std::vector<std::pair<Extent, IconImage>> m_decoded; // most recent last
+    struct Decoded {
+        Extent extent;
+        std::size_t content = 0; // a hash of its bytes
+        IconImage image;
+    };
+    std::vector<Decoded> m_decoded; // most recent last
     std::uint64_t m_decodedBytes = 0;
+    std::uint64_t m_decodedPixels = 0;
+    bool m_pixelBudgetReached = false;
     std::uint64_t m_decodings = 0;
 };
 

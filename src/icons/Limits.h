@@ -44,6 +44,13 @@ inline constexpr std::uint16_t kMaxAlignShift = 24;
 // small image behind hundreds of damaged large ones is still found.
 inline constexpr std::uint64_t kFailedDecodePixelsPerFile = 16ull * kMaxIconSide * kMaxIconSide;
 inline constexpr std::uint64_t kCheapImagePixels = 64 * 64;
+// Pixels that the images decoded for one file may cost together, successful
+// ones included (counted by their headers as each is tried): 128 of the
+// largest images, or 2,000 of 256 x 256, several times what the largest
+// real libraries give at every size, while a file whose thousands of icons
+// each name a large image of their own no longer costs minutes. Once spent,
+// only images of at most kCheapImagePixels are still tried, as above.
+inline constexpr std::uint64_t kDecodedPixelsPerFile = 128ull * kMaxIconSide * kMaxIconSide;
 // Bytes a PNG's image data may inflate to beyond what its declared rows need:
 // room for an encoder that ends its stream late, while data meant to make a
 // decoder inflate gigabytes is refused after these few kilobytes.

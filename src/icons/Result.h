@@ -16,7 +16,8 @@ struct ParseError {
 
     QString describe() const
     {
-        return QStringLiteral("%1 (offset %2)").arg(what).arg(offset);
+        // One substitution: a "%1" that a file's name put into `what` stays.
+        return QStringLiteral("%1 (offset %2)").arg(what, QString::number(offset));
     }
 };
 

@@ -17,7 +17,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
 
@@ -264,17 +266,34 @@ struct Target {
     struct stat status {};
 };
 
-// False with errno saying why the name cannot be a file to write.
-bool ResolveTarget(QByteArray path, Target &target)
+// The system's rule for links in shared folders (sticky folders anyone may
+// write into, such as /tmp): a link there is followed only when the one who
+// follows it, or the folder's owner, made it. Otherwise another user could
+// point a name that we are about to write at a file of ours. The writer
+// follows links by their paths itself, where the system's own check never
+// runs, so it keeps the rule whatever the system's setting.
+bool MayFollowLink(const QByteArray &link, const struct stat &linkStatus)
 {
+    if (linkStatus.st_uid == ::geteuid())
+        return true;
+    struct stat folder {};
+    if (::stat(ExtractFileDir(link).constData(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || linkStatus.st_uid == folder.st_uid;
+}
+
+// Resolves the chain of links from `path` into `target`. Throws
+// EFCreateError for `fileName` when the name cannot be a file to write.
+void ResolveTarget(const QString &fileName, QByteArray path, Target &target)
+{
+    const auto fail = [&](int error) { throw EFCreateError(fileName, SystemReason(error)); };
     for (int depth = 0;; ++depth) {
-        if (path.isEmpty() || path.endsWith('/')) {
-            errno = path.isEmpty() ? ENOENT : EISDIR;
-            return false;
-        }
+        if (path.isEmpty() || path.endsWith('/'))
+            fail(path.isEmpty() ? ENOENT : EISDIR);
         if (::lstat(path.constData(), &target.status) != 0) {
             if (errno != ENOENT)
-                return false;
+                fail(errno);
             target.exists = false;
             break;
         }
@@ -282,17 +301,16 @@ bool ResolveTarget(QByteArray path, Target &target)
             target.exists = true;
             break;
         }
-        if (depth == MaxLinkDepth) {
-            errno = ELOOP;
-            return false;
-        }
+        if (depth == MaxLinkDepth)
+            fail(ELOOP);
+        if (!MayFollowLink(path, target.status))
+            throw EFCreateError(fileName, QCoreApplication::translate(
+                                              "Exception", "the link %1 was made by another user in a shared folder")
+                                              .arg(DecodeFileName(path)));
         QByteArray link(PATH_MAX, Qt::Uninitialized);
         const ssize_t n = ::readlink(path.constData(), link.data(), std::size_t(link.size()));
-        if (n <= 0 || n == link.size()) {
-            if (n >= 0)
-                errno = n == 0 ? ENOENT : ENAMETOOLONG;
-            return false;
-        }
+        if (n <= 0 || n == link.size())
+            fail(n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG);
         link.truncate(n);
         path = link.startsWith('/') ? link : ExtractFileDir(path) + '/' + link;
     }
@@ -300,11 +318,8 @@ bool ResolveTarget(QByteArray path, Target &target)
     target.folder = ExtractFileDir(path);
     const qsizetype slash = path.lastIndexOf('/');
     target.name = path.mid(slash + 1);
-    if (target.name == "." || target.name == "..") {
-        errno = EISDIR;
-        return false;
-    }
-    return true;
+    if (target.name == "." || target.name == "..")
+        fail(EISDIR);
 }
 
 // Attempts at a temporary name before giving up: each fails only when
@@ -562,6 +577,83 @@ bool RunWriter(const SaveWriter &write, BlockWriter &device)
     return wrote;
 }
 
+// The names of a file's extended attributes, each ending in a zero byte;
+// nothing when it has none or the file system keeps none.
+std::optional<QByteArray> AttributeNames(const std::function<ssize_t(char *, std::size_t)> &list)
+{
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0)
+            return (errno == ENOTSUP) ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+        QByteArray names(size, Qt::Uninitialized);
+        const ssize_t n = list(names.data(), std::size_t(names.size()));
+        if (n >= 0)
+            return names.left(n);
+        if (errno != ERANGE) // ERANGE: one was added meanwhile
+            return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> AttributeValue(const std::function<ssize_t(void *, std::size_t)> &get)
+{
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        QByteArray value(size, Qt::Uninitialized);
+        const ssize_t n = get(value.data(), std::size_t(value.size()));
+        if (n >= 0)
+            return value.left(n);
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+QList<QByteArray> SplitNames(const QByteArray &names)
+{
+    QList<QByteArray> list = names.split('\0');
+    list.removeAll(QByteArray());
+    return list;
+}
+
+// Gives the new file `fd` what the existing target has beside its content:
+// its group, every extended attribute (the access list, user attributes and
+// the others the file system keeps) and its permission `mode`. An attribute
+// the new file got from its folder and the earlier one lacked goes. False
+// when something cannot be read or given.
+bool TakeOverAttributes(const Target &target, int fd, mode_t mode)
+{
+    struct stat created {};
+    if (::fstat(fd, &created) != 0)
+        return false;
+    if (created.st_gid != target.status.st_gid && ::fchown(fd, uid_t(-1), target.status.st_gid) != 0)
+        return false;
+    const char *path = target.path.constData();
+    const auto earlierNames = AttributeNames([&](char *names, std::size_t size) { return ::llistxattr(path, names, size); });
+    const auto newNames = AttributeNames([&](char *names, std::size_t size) { return ::flistxattr(fd, names, size); });
+    if (!earlierNames || !newNames)
+        return false;
+    const QList<QByteArray> earlier = SplitNames(*earlierNames);
+    for (const QByteArray &name : earlier) {
+        const auto value = AttributeValue([&](void *data, std::size_t size) {
+            return ::lgetxattr(path, name.constData(), data, size);
+        });
+        if (!value)
+            return false;
+        const auto given = AttributeValue([&](void *data, std::size_t size) {
+            return ::fgetxattr(fd, name.constData(), data, size);
+        });
+        if (given != value && ::fsetxattr(fd, name.constData(), value->constData(), std::size_t(value->size()), 0) != 0)
+            return false;
+    }
+    for (const QByteArray &name : SplitNames(*newNames))
+        if (!earlier.contains(name) && ::fremovexattr(fd, name.constData()) != 0)
+            return false;
+    // With an access list, the group bits of the mode are its mask, which
+    // the list just given already set alike.
+    return ::fchmod(fd, mode) == 0;
+}
+
 // Whether replacing the existing file by another would change what it is:
 // another name of it (a hard link) would keep the old content, or its owner
 // would become the one saving.
@@ -619,16 +711,39 @@ bool SaveInPlace(const QString &fileName, const Target &target, const SaveWriter
 
 } // namespace
 
+namespace {
+
+// Room for one more element, growing as push_back would.
+template <typename Vector>
+void RoomForOneMore(Vector &vector)
+{
+    if (vector.size() == vector.capacity())
+        vector.reserve(std::max<std::size_t>(16, 2 * vector.capacity()));
+}
+
+} // namespace
+
 class SaveBatchAccess {
 public:
-    static void Add(SaveBatch &batch, const QByteArray &folder, const QByteArray &name, std::uint64_t device)
+    // Makes room for one more file of `folder` before the file is put in
+    // place: once it is, noting it allocates nothing, so that a failure to
+    // allocate is never reported for a file that was written whole.
+    static std::size_t Prepare(SaveBatch &batch, const QByteArray &folder, std::uint64_t device)
     {
         auto found = batch.m_folderIndex.constFind(folder);
         if (found == batch.m_folderIndex.constEnd()) {
+            RoomForOneMore(batch.m_folders);
             found = batch.m_folderIndex.insert(folder, batch.m_folders.size());
             batch.m_folders.push_back({folder, device});
         }
-        batch.m_files.push_back({*found, name});
+        RoomForOneMore(batch.m_files);
+        return *found;
+    }
+
+
+    static void Add(SaveBatch &batch, std::size_t folder, const QByteArray &name) noexcept
+    {
+        batch.m_files.push_back({folder, name}); // room made by Prepare; the name is shared, not copied
     }
 };
 
@@ -683,8 +798,7 @@ void SaveBatch::Finish()
 bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter &write, SaveBatch *batch)
 {
     Target target;
-    if (!ResolveTarget(EncodeFileName(fileName), target))
-        throw EFCreateError(fileName, SystemReason(errno));
+    ResolveTarget(fileName, EncodeFileName(fileName), target);
     if (target.exists) {
         // A folder, a device or a pipe is not a file to replace, and a file
         // its owner made read-only is not to be written.
@@ -699,24 +813,21 @@ bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter 
     }
 
     NewFile file;
-    const mode_t mode = target.exists ? (target.status.st_mode & 0777) : 0666;
+    // The set-id bits go, as the system drops them when a file is written.
+    const mode_t mode = target.exists ? (target.status.st_mode & 01777) : 0666;
     if (!file.create(target.folder, target.name, mode)) {
         // A folder we may not write into can still hold a file we may write.
         if (target.exists && (errno == EACCES || errno == EPERM || errno == EROFS))
             return SaveInPlace(fileName, target, write);
         throw EFCreateError(fileName, SystemReason(errno));
     }
-    if (target.exists) {
-        // The new file takes the earlier one's permissions and group; where the
-        // group cannot be given (we are not in it), the file is written in
-        // place instead, so that its group stays.
-        struct stat created {};
-        if (::fchmod(file.fd(), mode) != 0 || ::fstat(file.fd(), &created) != 0)
-            throw EFCreateError(fileName, SystemReason(errno));
-        if (created.st_gid != target.status.st_gid && ::fchown(file.fd(), uid_t(-1), target.status.st_gid) != 0) {
-            file.discard();
-            return SaveInPlace(fileName, target, write);
-        }
+    // The new file takes the earlier one's group, extended attributes (its
+    // access list among them) and permissions; where one of them cannot be
+    // given (a group we are not in, attributes we may not read or set), the
+    // file is written in place instead, which keeps them all.
+    if (target.exists && !TakeOverAttributes(target, file.fd(), mode)) {
+        file.discard();
+        return SaveInPlace(fileName, target, write);
     }
 
     Storage storage(file.fd());
@@ -730,9 +841,10 @@ bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter 
     struct stat written {};
     if ((!batch && !SyncRetrying(file.fd())) || ::fstat(file.fd(), &written) != 0)
         throw EWriteError(SystemReason(errno));
+    const std::size_t batchFolder = batch ? SaveBatchAccess::Prepare(*batch, target.folder, std::uint64_t(written.st_dev)) : 0;
     file.putInPlace(fileName, target.path);
     if (batch)
-        SaveBatchAccess::Add(*batch, target.folder, target.name, std::uint64_t(written.st_dev));
+        SaveBatchAccess::Add(*batch, batchFolder, target.name);
     else
         SyncFolder(target.folder);
     return true;

@@ -33,17 +33,28 @@ Slot registry[kSlots];
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-extern "C" void RemoveTemporariesAndExit(int signal)
+void RemoveTemporaries()
 {
     for (Slot &slot : registry) {
         int ready = Ready;
         if (slot.state.compare_exchange_strong(ready, Removing))
             ::unlink(slot.path);
     }
+}
+
+extern "C" void RemoveTemporariesAndExit(int signal)
+{
+    RemoveTemporaries();
     ::_exit(128 + signal);
 }
 
 } // namespace
+
+void ExitRemovingTemporaries(int status)
+{
+    RemoveTemporaries();
+    ::_exit(status);
+}
 
 void InstallInterruptCleanup()
 {

@@ -17,6 +17,11 @@
 // it ends alike whether or not a name was ever registered.
 void InstallInterruptCleanup();
 
+// Ends the process at once with `status`, removing the registered names as
+// the signals do: for a run that cannot go on (its output cannot be written)
+// while other threads may be saving.
+[[noreturn]] void ExitRemovingTemporaries(int status);
+
 // Registers `path` (an absolute or relative file name) for removal on those
 // signals while the object lives. Removing the file stays the owner's job:
 // the object only says when it no longer needs to be removed. When no slot

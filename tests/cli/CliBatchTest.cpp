@@ -46,7 +46,7 @@ TEST_F(CommandLine, FoldersAreWalkedAndOutputNamesKeepThePathBelowThem)
     const CliRun extract = cli({"extract", "--recursive", "--png", out, root});
     EXPECT_EQ(extract.status, 0) << extract.err.toStdString();
     EXPECT_EQ(extract.err.toStdString(),
-              "4 icons from 4 files\n3 entries skipped: neither files nor folders, or links that loop\n");
+              "4 icons from 4 files\n3 entries skipped: neither files nor folders, links to folders, or links that loop\n");
     EXPECT_EQ(tree(out), QStringList({"a.exe-0.png", "a.exe-1.png", "sub/", "sub/a.exe-0.png", "sub/deeper/",
                                       "sub/deeper/b.ico-0.png"}));
 
@@ -93,6 +93,47 @@ TEST_F(CommandLine, AFolderThatCannotBeReadIsNamedAndTheWalkGoesOn)
     EXPECT_EQ(run.err.toStdString(),
               QStringLiteral("pictaro-cli: %1: cannot read the folder: Permission denied\n").arg(shut).toStdString());
     EXPECT_EQ(run.out.toStdString(), QStringLiteral("1\t%1\n").arg(dir.filePath("root/a.exe")).toStdString());
+}
+
+// A walk stays in the tree it was given: links to folders it meets are not
+// followed (a link named is), links to files are. With --follow they are,
+// each folder once, so that a tree of links does not multiply the walk.
+TEST_F(CommandLine, AWalkStaysInItsTreeUnlessToldToFollowLinks)
+{
+    write("root/a.exe", program(1));
+    write("outside/b.exe", program(1));
+    const auto link = [&](const QString &target, const QString &name) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(dir.filePath(name)).constData()), 0);
+    };
+    link("../outside", "root/outside");
+    link("../outside/b.exe", "root/file.exe");
+    // Twelve levels, each with two links to the next: 4,096 paths to the last.
+    constexpr int kLevels = 12;
+    for (int level = 0; level < kLevels; ++level) {
+        write(QStringLiteral("levels/%1/x.exe").arg(level), program(1));
+        if (level + 1 < kLevels) {
+            link(QStringLiteral("../%1").arg(level + 1), QStringLiteral("levels/%1/a").arg(level));
+            link(QStringLiteral("../%1").arg(level + 1), QStringLiteral("levels/%1/b").arg(level));
+        }
+    }
+    link("../levels/0", "root/levels");
+    link("root", "named");
+
+    const CliRun stays = cli({"count", "--json", "-r", dir.filePath("named")});
+    EXPECT_EQ(stays.status, 0);
+    const QJsonObject answer = QJsonDocument::fromJson(stays.rawOut).object();
+    QStringList files;
+    for (const QJsonValue &file : answer["files"].toArray())
+        files << file.toObject()["file"].toString().mid(dir.path().size() + 1);
+    EXPECT_EQ(files, (QStringList{"named/a.exe", "named/file.exe"}));
+    EXPECT_EQ(answer["skipped"].toInt(), 2);
+
+    const CliRun follows = cli({"count", "-r", "--follow", dir.filePath("root")});
+    EXPECT_EQ(follows.status, 0);
+    const QStringList lines = follows.out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 3 + kLevels) << follows.out.toStdString();
+    EXPECT_TRUE(lines.contains("1\t" + dir.filePath("root/outside/b.exe")));
+    EXPECT_TRUE(lines.contains("1\t" + dir.filePath("root/levels/a/a/a/a/a/a/a/a/a/a/a/x.exe")));
 }
 
 TEST_F(CommandLine, ParallelRunsGiveWhatOneJobGives)

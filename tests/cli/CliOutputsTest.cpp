@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace clitest;
@@ -298,6 +300,38 @@ TEST_F(CommandLine, ListDescribesEveryKindOfFile)
     EXPECT_EQ(collection["records"].toArray()[0].toObject()["record"].toString(), "icon");
     EXPECT_EQ(files[2].toObject()["format"].toString(), "NE");
     EXPECT_EQ(root["skipped"].toInt(), 0);
+}
+
+// The collection named as one of the pictures or icon files the run writes:
+// refused before anything is written, whichever name reaches the folder.
+TEST_F(CommandLine, ACollectionNamedAsAPictureOfTheRunIsRefused)
+{
+    const QString app = write("app.exe", program(2));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("png")));
+    ASSERT_EQ(::symlink("png", QFile::encodeName(dir.filePath("pictures")).constData()), 0);
+    const struct {
+        const char *collection;
+        const char *option;
+    } cases[] = {
+        {"png/app.exe-1.png", "--png"},
+        {"png/../png/./app.exe-0.png", "--png"},
+        {"pictures/app.exe-0.png", "--png"},
+        {"ico/app.exe-0.ico", "--ico"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.collection);
+        const QString collection = dir.filePath(c.collection);
+        const CliRun run = cli({"extract", "-o", collection, "--png", dir.filePath("png"), "--ico", dir.filePath("ico"), app});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.toStdString(), ("pictaro-cli: " + collection + ": is also the name of a file that "
+                                          + c.option + " writes; nothing was written\n").toStdString());
+        EXPECT_EQ(tree(dir.filePath("png")), QStringList());
+        EXPECT_FALSE(QFile::exists(dir.filePath("ico")));
+    }
+    // A collection of another name in the pictures' folder is fine.
+    const CliRun beside = cli({"extract", "-o", dir.filePath("png/all.ics"), "--png", dir.filePath("png"), app});
+    EXPECT_EQ(beside.status, 0) << beside.err.toStdString();
+    EXPECT_EQ(tree(dir.filePath("png")), (QStringList{"all.ics", "app.exe-0.png", "app.exe-1.png"}));
 }
 
 } // namespace

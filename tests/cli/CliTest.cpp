@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,36 @@ TEST_F(CommandLine, ExitStatusTellsWhatHappened)
     const QString earlier = write("earlier.ics", "earlier");
     EXPECT_EQ(cli({"extract", "-o", earlier, text}).status, 1);
     EXPECT_EQ(read(earlier), "earlier");
+}
+
+// Every option a command's help names is described in the manual page.
+TEST_F(CommandLine, TheManualDescribesEveryOptionTheHelpNames)
+{
+    QFile page(QStringLiteral(PICTARO_MAN_PAGE));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString manual = QString::fromUtf8(page.readAll());
+    for (const char *command : {"count", "extract", "list", "export", "thumbnail"}) {
+        const CliRun help = cli({command, "--help"});
+        ASSERT_EQ(help.status, 0) << command;
+        const QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*[a-z]"));
+        for (auto it = option.globalMatch(help.out); it.hasNext();) {
+            const QString name = it.next().captured();
+            QString written = name;
+            written.replace('-', QStringLiteral("\\-"));
+            EXPECT_TRUE(manual.contains(written)) << command << ": " << name.toStdString();
+        }
+    }
+    // And the budgets of one input that the help of count, list and extract
+    // states.
+    for (const char *command : {"count", "extract", "list"}) {
+        const QString help = cli({command, "--help"}).out;
+        const QRegularExpression budget(QStringLiteral("(\\d+) million pixels.*?(\\d+) MB"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+        const auto match = budget.match(help);
+        ASSERT_TRUE(match.hasMatch()) << command;
+        EXPECT_TRUE(manual.contains(".B " + match.captured(1) + " million decoded pixels")) << command;
+        EXPECT_TRUE(manual.contains(".B " + match.captured(2) + " MB of pictures")) << command;
+    }
 }
 
 TEST_F(CommandLine, ACollectionThatCannotBeCreatedIsAnErrorOnlyWithIconsForIt)

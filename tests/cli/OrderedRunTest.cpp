@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -32,6 +33,7 @@ struct Case {
     int piecesPerPart;
     std::optional<Piece> workFailsAfter; // the work of that part throws once it put that piece
     std::optional<std::size_t> takeFailsAt; // the taker throws at the piece of that number
+    std::size_t pieceBytes = 4096;          // each reserved before it is made
 };
 
 struct NoState {};
@@ -69,10 +71,15 @@ TEST(OrderedRun, HandsOnPiecesInTheOrderOfFilesAndPartsUpToTheFirstFailure)
         {"four jobs, work fails in a later part", 4, 10, {{3, 3}}, 2, Piece{3, 2, 0}, {}},
         {"four jobs, taker fails", 4, 30, {{5, 2}}, 3, {}, 17},
         {"one job, taker fails", 1, 5, {}, 2, {}, 3},
+        {"sixteen jobs, large pieces", 16, 40, {{7, 3}}, 3, {}, {}, 3u << 20},
+        {"pieces larger than the bound", 4, 6, {}, 2, {}, {}, cli::kQueuedBytes * 2},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
         std::vector<Piece> taken;
+        // Bytes of pieces made and not yet taken, and the most there were.
+        std::atomic<std::size_t> held = 0;
+        std::atomic<std::size_t> mostHeld = 0;
         const auto work = [&](NoState &, const WorkUnit &unit, Sink<Piece> &sink) {
             if (unit.part == 0) {
                 const auto split = test.splits.find(unit.file);
@@ -82,7 +89,11 @@ TEST(OrderedRun, HandsOnPiecesInTheOrderOfFilesAndPartsUpToTheFirstFailure)
             // The earlier files take longest, so that later ones finish first.
             std::this_thread::sleep_for(std::chrono::microseconds(unit.file < 3 ? 2000 : 50));
             for (int piece = 0; piece < test.piecesPerPart; ++piece) {
-                sink.put(Piece(unit.file, unit.part, piece), 4096);
+                sink.reserve(test.pieceBytes);
+                const std::size_t now = held += test.pieceBytes;
+                for (std::size_t most = mostHeld; now > most && !mostHeld.compare_exchange_weak(most, now);) {
+                }
+                sink.put(Piece(unit.file, unit.part, piece), test.pieceBytes);
                 if (test.workFailsAfter == Piece(unit.file, unit.part, piece))
                     throw std::runtime_error("work failed");
             }
@@ -90,6 +101,7 @@ TEST(OrderedRun, HandsOnPiecesInTheOrderOfFilesAndPartsUpToTheFirstFailure)
         const auto take = [&](const WorkUnit &unit, Piece &&piece) {
             EXPECT_EQ(unit.file, std::get<0>(piece));
             EXPECT_EQ(unit.part, std::get<1>(piece));
+            held -= test.pieceBytes;
             if (test.takeFailsAt && taken.size() == *test.takeFailsAt)
                 throw std::logic_error("take failed");
             taken.push_back(piece);
@@ -103,6 +115,13 @@ TEST(OrderedRun, HandsOnPiecesInTheOrderOfFilesAndPartsUpToTheFirstFailure)
             run.Run();
         }
         EXPECT_EQ(taken, InOrder(test));
+        // The bytes held stay within a bound that does not grow with the
+        // number of jobs: all queues and the part being taken beyond them,
+        // and once more what the taker took at once (a part may have queued
+        // up to the whole bound before its turn), one piece beyond each.
+        const std::size_t bound = 2 * std::max(cli::kQueuedBytes, test.pieceBytes) + cli::kHeadQueuedBytes
+                                  + 2 * test.pieceBytes;
+        EXPECT_LE(mostHeld.load(), bound);
     }
 }
 

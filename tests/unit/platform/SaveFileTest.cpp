@@ -16,11 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using fixtures::ReadFile;
@@ -298,6 +300,104 @@ TEST_F(SaveFileTest, SymbolicLinkIsWrittenThroughAndStays)
 
     ASSERT_EQ(::symlink("loop", EncodeFileName(path("loop")).constData()), 0);
     EXPECT_THROW(SaveBytesAtomically(path("loop"), "x"), EFCreateError);
+}
+
+// In a shared folder (sticky, anyone may write) a link is followed only when
+// the writer or the folder's owner made it: a link another user planted
+// there is refused by name, and the file it points at stays.
+TEST_F(SaveFileTest, LinkPlantedByAnotherUserInASharedFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link that belongs to another user";
+    const uid_t Us = ::geteuid();
+    const uid_t Other = inchild::Nobody;
+    const struct {
+        const char *name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
+        {"another user's link in a shared folder", 01777, Us, Other, false},
+        {"the writer's own link there", 01777, Us, Us, true},
+        {"the folder owner's link", 01777, Other, Other, true},
+        {"a folder anyone may write into but not sticky", 0777, Us, Other, true},
+        {"a sticky folder only its owner may write into", 01755, Us, Other, true},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path(QString::number(number++));
+        ASSERT_TRUE(QDir().mkpath(folder + "/shared"));
+        const QByteArray shared = EncodeFileName(folder + "/shared");
+        ASSERT_EQ(::chmod(shared.constData(), c.folderMode), 0);
+        ASSERT_EQ(::chown(shared.constData(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_TRUE(WriteFile(folder + "/mine", "the writer's own file"));
+        const QByteArray link = shared + "/out";
+        ASSERT_EQ(::symlink("../mine", link.constData()), 0);
+        ASSERT_EQ(::lchown(link.constData(), c.linkOwner, c.linkOwner), 0);
+        std::string outcome = "saved";
+        try {
+            SaveBytesAtomically(folder + "/shared/out", "new");
+        } catch (const EFCreateError &error) {
+            outcome = (error.Message() + ": " + error.Reason()).toStdString();
+        }
+        if (c.followed) {
+            EXPECT_EQ(outcome, "saved");
+            EXPECT_EQ(ReadFile(folder + "/mine"), "new");
+        } else {
+            EXPECT_EQ(outcome, "Cannot create file " + (folder + "/shared/out").toStdString() + ": the link "
+                                   + link.toStdString() + " was made by another user in a shared folder");
+            EXPECT_EQ(ReadFile(folder + "/mine"), "the writer's own file");
+        }
+        EXPECT_TRUE(S_ISLNK(Status(folder + "/shared/out").st_mode));
+    }
+
+    // A link of the writer's own that leads to a planted one is refused at
+    // the planted one.
+    ASSERT_EQ(::symlink(EncodeFileName(path("0/shared/out")).constData(), EncodeFileName(path("mine too")).constData()), 0);
+    EXPECT_THROW(SaveBytesAtomically(path("mine too"), "new"), EFCreateError);
+    EXPECT_EQ(ReadFile(path("0/mine")), "the writer's own file");
+}
+
+// Replacing a file keeps its access list and its other extended attributes,
+// and its permission bits (which with an access list hold its mask).
+TEST_F(SaveFileTest, AccessListAndExtendedAttributesOfTheEarlierFileStay)
+{
+    ASSERT_TRUE(WriteFile(path(), "earlier"));
+    const QByteArray file = EncodeFileName(path());
+    ASSERT_EQ(::chmod(file.constData(), 0640), 0);
+    const char *note = "user.pictaro.note";
+    const bool userAttributes = ::setxattr(file.constData(), note, "kept", 4, 0) == 0;
+    // A user nobody may read and write the file, its group nothing.
+    const bool accessLists = std::system(("setfacl -m u:65534:rw,g::- '" + file + "' 2>/dev/null").constData()) == 0;
+    if (!userAttributes && !accessLists)
+        GTEST_SKIP() << "the file system keeps no extended attributes here";
+    const auto attribute = [](const QByteArray &at, const char *name) {
+        QByteArray value(4096, '\0');
+        const ssize_t n = ::getxattr(at.constData(), name, value.data(), std::size_t(value.size()));
+        return n < 0 ? QByteArray("<none>") : value.left(n);
+    };
+    const QByteArray accessList = attribute(file, "system.posix_acl_access");
+    const mode_t mode = Status(path()).st_mode;
+    const ino_t inode = Status(path()).st_ino;
+
+    SaveBytesAtomically(path(), "replaced");
+    EXPECT_EQ(ReadFile(path()), "replaced");
+    EXPECT_NE(Status(path()).st_ino, inode) << "replaced, not written in place";
+    EXPECT_EQ(Status(path()).st_mode, mode);
+    if (userAttributes) {
+        EXPECT_EQ(attribute(file, note), "kept");
+    }
+    if (accessLists) {
+        EXPECT_EQ(attribute(file, "system.posix_acl_access"), accessList);
+    }
+    EXPECT_EQ(Entries(dir.path()), QList<QByteArray>{"target"});
+
+    // An attribute the earlier file lacked does not appear.
+    ASSERT_TRUE(WriteFile(path("plain"), "earlier"));
+    SaveBytesAtomically(path("plain"), "replaced");
+    EXPECT_EQ(attribute(EncodeFileName(path("plain")), "system.posix_acl_access"), "<none>");
 }
 
 TEST_F(SaveFileTest, FileOfAnotherUserKeepsItsOwner)
