@@ -71,6 +71,18 @@ private:
     QString m_hint;
 };
 
+// Calls `slot` with the signal's arguments, or with none when it takes none.
+// A template of its own, so that the call without arguments depends on the
+// arguments given and is checked only where it is made.
+template <typename Slot, typename... Args>
+void CallWithWhatItTakes(const Slot &slot, Args &&...args)
+{
+    if constexpr (std::is_invocable_v<const Slot &, Args...>)
+        slot(std::forward<Args>(args)...);
+    else
+        slot();
+}
+
 // Wraps a slot so that an exception leaving it goes to the application's
 // exception handler instead of unwinding through Qt's frames. A slot that
 // takes no arguments may be connected to a signal that has some.
@@ -81,10 +93,7 @@ auto CatchingExceptions(Slot slot)
     // while they only ask which arguments the wrapper accepts.
     return [slot = std::move(slot)](auto &&...args) -> void {
         try {
-            if constexpr (std::is_invocable_v<const Slot &, decltype(args)...>)
-                slot(std::forward<decltype(args)>(args)...);
-            else
-                slot();
+            CallWithWhatItTakes(slot, std::forward<decltype(args)>(args)...);
         } catch (const std::exception &error) {
             PictaroApplication::handleException(error);
         }
