@@ -345,7 +345,7 @@ void moveEntries(const std::vector<Point> &points, Centres &centres, std::size_t
             for (std::size_t i = 0; i < n; ++i) {
                 const float squared = squaredDistance(points[i].lab, points[x].lab);
                 if (squared >= secondSquared[i])
-                    continue; // x is nearer neither than the entry nor than the second
+                    continue; // no nearer than its second entry: x changes nothing here
                 const float d = std::sqrt(squared);
                 const double w = points[i].weight;
                 if (d < first[i])
