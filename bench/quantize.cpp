@@ -10,7 +10,13 @@
 // reducers get the same picture: what the record keeps, opaque pixels and
 // fully transparent ones. Then times the reduction and building records.
 //
-//   bench_quantize [--files=DIR:DIR...] [--themes=DIR] [--worst=N] [benchmark options]
+// --search=N adds what a long search of its own finds for the same
+// pictures, as an estimate of the least error any 16 colours can reach: the
+// best of N plain searches per picture, each seeded at random far apart and
+// refined by k-medians, made without the program's reduction so that it
+// does not share its blind spots. The program's search should come close.
+//
+//   bench_quantize [--files=DIR:DIR...] [--themes=DIR] [--worst=N] [--search=N] [benchmark options]
 
 #include "BenchIcons.h"
 
@@ -28,6 +34,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <random>
 #include <set>
 
 namespace {
@@ -114,6 +122,95 @@ double PictureError(const IconImage &source, const QImage &reduced)
     return pixels ? 100 * sum / pixels : 0;
 }
 
+// The least mean distance x 100 over the opaque pixels of `icon` that the
+// best of `starts` searches finds for 16 colours (one of them black when a
+// pixel is transparent, as in the record). Each search seeds its entries one
+// by one at colours drawn with odds growing with their distance to the
+// entries so far, moves every entry to the weighted geometric median of the
+// colours nearest to it (Weiszfeld's step) until the table settles, and
+// rounds the entries to 8 bits.
+double SearchedError(const IconImage &icon, int starts)
+{
+    std::map<QRgb, double> counts;
+    bool transparent = false;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            if (icon.mask().pixelIndex(x, y))
+                transparent = true;
+            else
+                counts[icon.color().pixel(x, y) | 0xFF000000u] += 1;
+        }
+    std::vector<Oklab> colours;
+    std::vector<double> weights;
+    double pixels = 0;
+    for (const auto &[rgb, count] : counts) {
+        colours.push_back(ToOklab(rgb));
+        weights.push_back(count);
+        pixels += count;
+    }
+    const std::size_t n = colours.size();
+    const auto nearest = [&](const std::vector<Oklab> &table, const Oklab &c) {
+        std::size_t best = 0;
+        for (std::size_t e = 1; e < table.size(); ++e)
+            if (OklabDistance(c, table[e]) < OklabDistance(c, table[best]))
+                best = e;
+        return best;
+    };
+    std::mt19937_64 random(1); // the same draws every run
+    double best = std::numeric_limits<double>::max();
+    for (int start = 0; start < starts; ++start) {
+        std::vector<Oklab> table;
+        if (transparent)
+            table.push_back(ToOklab(qRgb(0, 0, 0)));
+        std::vector<double> distance(n, 1.0);
+        for (std::size_t i = 0; i < n && !table.empty(); ++i)
+            distance[i] = OklabDistance(colours[i], table[0]);
+        while (table.size() < 16) {
+            double sum = 0;
+            for (std::size_t i = 0; i < n; ++i)
+                sum += weights[i] * distance[i];
+            double draw = double(random() >> 11) / double(1ull << 53) * sum;
+            std::size_t pick = n - 1;
+            for (std::size_t i = 0; i < n; ++i)
+                if ((draw -= weights[i] * distance[i]) <= 0) {
+                    pick = i;
+                    break;
+                }
+            table.push_back(colours[pick]);
+            for (std::size_t i = 0; i < n; ++i)
+                distance[i] = std::min(distance[i], double(OklabDistance(colours[i], colours[pick])));
+        }
+        const std::size_t fixed = transparent ? 1 : 0;
+        for (int round = 0; round < 100; ++round) {
+            std::vector<double> w(16), L(16), a(16), b(16);
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t e = nearest(table, colours[i]);
+                const double weight = weights[i] / std::max(1e-4, double(OklabDistance(colours[i], table[e])));
+                w[e] += weight;
+                L[e] += weight * colours[i].L;
+                a[e] += weight * colours[i].a;
+                b[e] += weight * colours[i].b;
+            }
+            double moved = 0;
+            for (std::size_t e = fixed; e < 16; ++e)
+                if (w[e] > 0) {
+                    const Oklab next{float(L[e] / w[e]), float(a[e] / w[e]), float(b[e] / w[e])};
+                    moved = std::max(moved, double(OklabDistance(next, table[e])));
+                    table[e] = next;
+                }
+            if (moved < 1e-4)
+                break;
+        }
+        for (Oklab &entry : table)
+            entry = ToOklab(FromOklab(entry));
+        double error = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            error += weights[i] * OklabDistance(colours[i], table[nearest(table, colours[i])]);
+        best = std::min(best, error);
+    }
+    return pixels > 0 ? 100 * best / pixels : 0;
+}
+
 // pngquant's 16 colours for every picture (null where it gave nothing).
 std::vector<QImage> Pngquant(const QStringList &options)
 {
@@ -142,7 +239,7 @@ std::vector<QImage> Pngquant(const QStringList &options)
     return out;
 }
 
-void ReportQuality(int worstShown)
+void ReportQuality(int worstShown, int searchStarts)
 {
     const std::vector<QImage> dithered = Pngquant({});
     const std::vector<QImage> plain = Pngquant({QStringLiteral("--nofs")});
@@ -193,7 +290,20 @@ void ReportQuality(int worstShown)
         std::printf("    %+.3f  ours %.3f  pngquant %.3f  %s\n", rows[std::size_t(k)].ours - rows[std::size_t(k)].theirs,
                     rows[std::size_t(k)].ours, rows[std::size_t(k)].theirs,
                     qPrintable(g_pictures[rows[std::size_t(k)].picture].origin));
-    std::printf("  building a record: %.3f ms per picture on average\n\n", 1000 * seconds / n);
+    std::printf("  building a record: %.3f ms per picture on average\n", 1000 * seconds / n);
+    if (searchStarts > 0) {
+        double searched = 0;
+        int better = 0;
+        for (const Row &row : rows) {
+            const double error = SearchedError(g_pictures[row.picture].icon, searchStarts);
+            searched += error;
+            better += error < row.ours - 0.005;
+        }
+        std::printf("  the best of %d searches per picture %6.3f   that / pngquant = %.3f\n", searchStarts,
+                    searched / n, searched / theirs);
+        std::printf("  pictures where that search beats ours by more than 0.005: %d\n", better);
+    }
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -228,13 +338,14 @@ int main(int argc, char **argv)
                                      QStringLiteral("/usr/lib/x86_64-linux-gnu/wine:/usr/share/nsis:/usr/share/win32"));
     const QString themes = TakeOption(argc, argv, "themes", QStringLiteral("/usr/share/icons"));
     const int worst = TakeOption(argc, argv, "worst", QStringLiteral("5")).toInt();
+    const int search = TakeOption(argc, argv, "search", QStringLiteral("0")).toInt();
     GatherPictures(files.split(QLatin1Char(':'), Qt::SkipEmptyParts), themes);
     if (g_pictures.empty()) {
         std::fprintf(stderr, "No icons found under %s or %s\n", qPrintable(files), qPrintable(themes));
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    ReportQuality(worst);
+    ReportQuality(worst, search);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -5,10 +5,13 @@
 # those of the Windows-format files Debian ships (libwine's programs and
 # libraries, NSIS, win32-loader) and the 32 x 32 PNGs of the icon themes.
 #
-#   bench/quantize.sh [build folder]     (default: build-bench, a Release build)
+#   bench/quantize.sh [build folder [bench_quantize options]]
+#       (default: build-bench, a Release build; --search=200, say, adds what a
+#       long search of the benchmark's own reaches, the least error in sight)
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$here/build-bench"}
+if [ $# -gt 0 ]; then shift; fi
 
 if ! command -v pngquant >/dev/null || [ ! -d /usr/share/icons/Adwaita/32x32 ]; then
     apt-get update -qq
@@ -19,5 +22,5 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPICTARO_BUILD_BENCHMAR
       -DPICTARO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target bench_quantize bench_records >/dev/null
 
-"$build/bench/bench_quantize" --benchmark_min_time=0.5
+"$build/bench/bench_quantize" --benchmark_min_time=0.5 "$@"
 "$build/bench/bench_records" --icons=/usr/share/icons/Adwaita --benchmark_min_time=0.5

@@ -716,9 +716,11 @@ werden trotzdem gezählt).
 Write record INDEX (from 0) of a collection file as OUT, by OUT&apos;s
 extension: .ico its 766 bytes (the default application icon&apos;s record for
 a record without an image of its own), .bmp the 32 x 32 drawing over
-white, .png the 32 x 32 image with alpha. A record that is not an icon or
-cannot be drawn is refused. OUT is replaced atomically: a failed write
-leaves it as it was.
+white, .png the 32 x 32 image with alpha. Pixels that invert the screen
+under them stay as they are in the .ico, are the inverse of their colour
+in the .bmp, and are transparent in the .png, since a PNG cannot hold
+them. A record that is not an icon or cannot be drawn is refused. OUT is
+replaced atomically: a failed write leaves it as it was.
 
 Exit status: 0, or 2 on a usage or file error.
 </source>
@@ -726,10 +728,12 @@ Exit status: 0, or 2 on a usage or file error.
 Schreibt den Datensatz INDEX (ab 0) einer Sammlungsdatei als AUSGABE, nach
 deren Endung: .ico seine 766 Bytes (den Datensatz des Standard-
 Anwendungssymbols für einen Datensatz ohne eigenes Bild), .bmp die
-32 x 32-Zeichnung auf Weiß, .png das 32 x 32-Bild mit Alphakanal. Ein
-Datensatz, der kein Symbol ist oder sich nicht zeichnen lässt, wird
-abgelehnt. AUSGABE wird atomar ersetzt: Ein fehlgeschlagenes Schreiben
-lässt sie, wie sie war.
+32 x 32-Zeichnung auf Weiß, .png das 32 x 32-Bild mit Alphakanal. Pixel,
+die den Bildschirm unter sich umkehren, bleiben in der .ico, wie sie sind,
+sind in der .bmp die Umkehrung ihrer Farbe und in der .png durchsichtig,
+da ein PNG sie nicht fassen kann. Ein Datensatz, der kein Symbol ist oder
+sich nicht zeichnen lässt, wird abgelehnt. AUSGABE wird atomar ersetzt:
+Ein fehlgeschlagenes Schreiben lässt sie, wie sie war.
 
 Rückgabewert: 0, oder 2 bei einem Aufruf- oder Dateifehler.
 </translation>

@@ -717,9 +717,11 @@ comptés).
 Write record INDEX (from 0) of a collection file as OUT, by OUT&apos;s
 extension: .ico its 766 bytes (the default application icon&apos;s record for
 a record without an image of its own), .bmp the 32 x 32 drawing over
-white, .png the 32 x 32 image with alpha. A record that is not an icon or
-cannot be drawn is refused. OUT is replaced atomically: a failed write
-leaves it as it was.
+white, .png the 32 x 32 image with alpha. Pixels that invert the screen
+under them stay as they are in the .ico, are the inverse of their colour
+in the .bmp, and are transparent in the .png, since a PNG cannot hold
+them. A record that is not an icon or cannot be drawn is refused. OUT is
+replaced atomically: a failed write leaves it as it was.
 
 Exit status: 0, or 2 on a usage or file error.
 </source>
@@ -728,9 +730,11 @@ Exit status: 0, or 2 on a usage or file error.
 SORTIE, selon l&apos;extension de SORTIE : .ico ses 766 octets (l&apos;enregistrement
 de l&apos;icône d&apos;application par défaut pour un enregistrement sans image
 propre), .bmp le dessin 32 x 32 sur fond blanc, .png l&apos;image 32 x 32 avec
-alpha. Un enregistrement qui n&apos;est pas une icône ou ne peut pas être dessiné
-est refusé. SORTIE est remplacé de façon atomique : une écriture qui échoue
-le laisse tel qu&apos;il était.
+alpha. Les pixels qui inversent l&apos;écran sous eux restent tels quels dans le
+.ico, sont l&apos;inverse de leur couleur dans le .bmp et sont transparents dans
+le .png, car un PNG ne peut pas les contenir. Un enregistrement qui n&apos;est
+pas une icône ou ne peut pas être dessiné est refusé. SORTIE est remplacé de
+façon atomique : une écriture qui échoue le laisse tel qu&apos;il était.
 
 Code de sortie : 0, ou 2 en cas d&apos;erreur d&apos;utilisation ou de fichier.
 </translation>

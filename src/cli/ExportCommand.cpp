@@ -24,9 +24,11 @@ const char *const kExportHelp = QT_TRANSLATE_NOOP(
     "Write record INDEX (from 0) of a collection file as OUT, by OUT's\n"
     "extension: .ico its 766 bytes (the default application icon's record for\n"
     "a record without an image of its own), .bmp the 32 x 32 drawing over\n"
-    "white, .png the 32 x 32 image with alpha. A record that is not an icon or\n"
-    "cannot be drawn is refused. OUT is replaced atomically: a failed write\n"
-    "leaves it as it was.\n"
+    "white, .png the 32 x 32 image with alpha. Pixels that invert the screen\n"
+    "under them stay as they are in the .ico, are the inverse of their colour\n"
+    "in the .bmp, and are transparent in the .png, since a PNG cannot hold\n"
+    "them. A record that is not an icon or cannot be drawn is refused. OUT is\n"
+    "replaced atomically: a failed write leaves it as it was.\n"
     "\n"
     "Exit status: 0, or 2 on a usage or file error.\n");
 

@@ -258,11 +258,10 @@ double totalDistance(const std::vector<Point> &points, const Centres &centres)
 // iteration for the geometric median): the mean a plain k-means finds is
 // pulled too far by a few outlying colours for an error measured as a
 // distance.
-void refineMedians(const std::vector<Point> &points, Centres &centres, std::size_t fixed)
+void refineMedians(const std::vector<Point> &points, Centres &centres, std::size_t fixed, int rounds = 24)
 {
-    constexpr int kMaxRounds = 24;
     constexpr float kClose = 1e-4f; // a colour on its centre counts as this far
-    for (int round = 0; round < kMaxRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         std::array<double, Centres::kCapacity> w{}, L{}, a{}, b{};
         for (const Point &p : points) {
             const std::size_t n = centres.nearest(p.lab);
@@ -285,59 +284,89 @@ void refineMedians(const std::vector<Point> &points, Centres &centres, std::size
     }
 }
 
-// Local search over the table: the entry whose colours lose least when it
-// goes (each to its next nearest entry) moves to the colour served worst, and
-// the table is refined again; kept only when the error falls. Refining alone
-// leaves entries stuck in crowded places while a distant colour goes without.
-void swapEntries(const std::vector<Point> &points, Centres &centres, std::size_t fixed)
+// Local search over the table, one entry moved at a time. For a colour x
+// and an entry e, the exact change of the error when e moves to x follows
+// from each colour's distances to its nearest and its second nearest entry:
+// a colour that x serves better goes to x, one that loses e goes to x or to
+// its second entry, whichever is nearer. One pass over the colours prices
+// moving every entry to x. The best move found among the worst-served colours
+// is made and the table refined again, while that lowers the error; refining
+// alone leaves entries stuck in crowded places while a distant colour goes
+// without.
+void moveEntries(const std::vector<Point> &points, Centres &centres, std::size_t fixed)
 {
-    constexpr int kTries = 8;    // moves tried at most
-    constexpr int kChoices = 1;  // of the cheapest entries, each to the worst colour
+    constexpr std::size_t kCandidates = 64; // worst-served colours tried as new places
+    constexpr int kMaxMoves = 64;           // a bound only; a few moves are the rule
+    constexpr int kRoundsAfterMove = 6;     // the refining that follows a move
+    const std::size_t n = points.size();
     if (centres.count <= fixed + 1)
         return;
+    std::vector<float> first(n), second(n), secondSquared(n);
+    std::vector<std::uint8_t> owner(n);
+    std::vector<std::pair<float, std::size_t>> served(n); // weighted distance, colour
     double current = totalDistance(points, centres);
-    int failed = 0;
-    for (int attempt = 0; attempt < kTries && failed < kChoices; ++attempt) {
+    for (int move = 0; move < kMaxMoves; ++move) {
+        // What each entry's going would cost with nothing in its place.
         std::array<double, Centres::kCapacity> loss{};
-        std::size_t worst = 0;
-        double worstError = -1;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const Point &p = points[i];
-            float first = std::numeric_limits<float>::max(), second = first;
-            std::size_t owner = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            float d1 = std::numeric_limits<float>::max(), d2 = d1;
+            std::size_t nearest = 0;
             for (std::size_t c = 0; c < centres.count; ++c) {
-                const float d = squaredDistance(p.lab, centres.at(c));
-                if (d < first) {
-                    second = first;
-                    first = d;
-                    owner = c;
-                } else if (d < second) {
-                    second = d;
+                const float d = squaredDistance(points[i].lab, centres.at(c));
+                if (d < d1) {
+                    d2 = d1;
+                    d1 = d;
+                    nearest = c;
+                } else if (d < d2) {
+                    d2 = d;
                 }
             }
-            loss[owner] += double(p.weight) * (std::sqrt(second) - std::sqrt(first));
-            const double error = double(p.weight) * std::sqrt(first);
-            if (error > worstError) {
-                worstError = error;
-                worst = i;
+            owner[i] = std::uint8_t(nearest);
+            first[i] = std::sqrt(d1);
+            second[i] = std::sqrt(d2);
+            secondSquared[i] = d2;
+            loss[nearest] += double(points[i].weight) * (second[i] - first[i]);
+            served[i] = {points[i].weight * first[i], i};
+        }
+        const std::size_t candidates = std::min(kCandidates, n);
+        std::partial_sort(served.begin(), served.begin() + std::ptrdiff_t(candidates), served.end(),
+                          [](const auto &x, const auto &y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
+
+        double bestChange = 0;
+        std::size_t bestColour = n, bestEntry = 0;
+        for (std::size_t k = 0; k < candidates; ++k) {
+            const std::size_t x = served[k].second;
+            if (first[x] == 0)
+                break; // every colour left sits on an entry
+            // gain: what the colours nearer to x than to their entry win;
+            // change[e]: what moving e costs besides, for the colours e serves.
+            double gain = 0;
+            std::array<double, Centres::kCapacity> change = loss;
+            for (std::size_t i = 0; i < n; ++i) {
+                const float squared = squaredDistance(points[i].lab, points[x].lab);
+                if (squared >= secondSquared[i])
+                    continue; // no nearer than its second entry: x changes nothing here
+                const float d = std::sqrt(squared);
+                const double w = points[i].weight;
+                if (d < first[i])
+                    gain += w * (d - first[i]);
+                change[owner[i]] -= w * (second[i] - std::max(d, first[i]));
             }
+            for (std::size_t e = fixed; e < centres.count; ++e)
+                if (gain + change[e] < bestChange) {
+                    bestChange = gain + change[e];
+                    bestColour = x;
+                    bestEntry = e;
+                }
         }
-        // The entries in order of what their going would cost; after a move
-        // that did not pay, the next one is tried.
-        std::vector<std::size_t> order;
-        for (std::size_t c = fixed; c < centres.count; ++c)
-            order.push_back(c);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return loss[x] < loss[y]; });
+        if (bestColour == n || bestChange > -1e-9 * current)
+            break;
         Centres trial = centres;
-        trial.set(order[std::size_t(failed) % order.size()], points[worst].lab);
-        refine(points, trial, fixed);
-        refineMedians(points, trial, fixed);
+        trial.set(bestEntry, points[bestColour].lab);
+        refineMedians(points, trial, fixed, kRoundsAfterMove);
         const double error = totalDistance(points, trial);
-        if (error >= current) {
-            ++failed;
-            continue;
-        }
-        failed = 0;
+        if (error >= current)
+            break;
         current = error;
         centres = trial;
     }
@@ -470,8 +499,9 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
         // entries; the table that serves the colours best is kept. The
         // splits differ in how much a colour's pixel count weighs: counted
         // fully, a large flat area takes most entries; not counted, small
-        // details (edges, highlights) get theirs. (A third start between
-        // them, or a dozen seeded at random, gained nothing measurable.)
+        // details (edges, highlights) get theirs. (A third start, seeded at
+        // random, lowers the error by about a tenth of a percent and costs
+        // half as much time again; sixty of them, half a percent.)
         std::vector<QRgb> bestTable;
         double bestError = std::numeric_limits<double>::max();
         for (const float flatten : {1.0f, 0.0f}) {
@@ -484,7 +514,8 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
             Centres centres(start);
             refine(points, centres, fixed);
             refineMedians(points, centres, fixed);
-            swapEntries(points, centres, fixed);
+            moveEntries(points, centres, fixed);
+            refineMedians(points, centres, fixed);
             std::vector<QRgb> candidate(fixed, qRgb(0, 0, 0));
             const std::vector<QRgb> colours = storedColours(points, centres, fixed);
             candidate.insert(candidate.end(), colours.begin(), colours.end());

@@ -40,7 +40,8 @@ struct Reduced16 {
 // whatever their number), each split refined by
 // weighted k-means and then by k-medians, whose centres minimise the
 // distances themselves rather than their squares, then improved by moving
-// the entry that serves least to the colour served worst while that pays;
+// one entry at a time to one of the worst-served colours, the move that
+// lowers the error most as priced exactly, while one does;
 // each entry is stored as the 8-bit colour nearest its centre that serves
 // its colours best, and the better of the two tables is kept. Every opaque
 // pixel takes its nearest entry. Transparent

@@ -501,7 +501,9 @@ void TestPlatform::helpShowsHereWhenTheDesktopsOpenerGivesUp()
     const QString opened = dir.filePath(QStringLiteral("opened"));
     QFile opener(dir.filePath(QStringLiteral("xdg-open")));
     QVERIFY(opener.open(QIODevice::WriteOnly));
-    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nsleep 0.2\nexit %2\n")
+    // The answer appears whole (moved into place), or the test could read
+    // the file between its creation and its writing.
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'\nsleep 0.2\nexit %2\n")
                      .arg(opened, QString::number(openerStatus))
                      .toUtf8());
     opener.close();
