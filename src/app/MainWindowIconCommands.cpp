@@ -56,11 +56,10 @@ void MainWindow::IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton
         openIconMenuOn(Icon, QCursor::pos());
         return;
     }
-    // Only icons of the extracted panel are dragged, and only once the mouse
-    // has moved the desktop's drag distance with the button held; the icon's
-    // picture follows the mouse.
-    if (isExtracted(CurrentPanel))
-        ControlDrag::Arm(View, QCursor::pos(), Drawings.Drawing(Icon, View->devicePixelRatioF()));
+    // A drag starts once the mouse has moved the desktop's drag distance
+    // with the button held; only icons of the extracted panel move to the
+    // library, icons of either go out to other programs.
+    startIconDrag(View, Icon);
 }
 
 void MainWindow::PrepareIconMenu(QObject *)
@@ -103,9 +102,9 @@ void MainWindow::RemoveIcon(QObject *)
 
 void MainWindow::LibraryDragOver(QObject *, QObject *Source, QPoint, bool &Accept)
 {
-    // Only icons are dragged inside the program, and only from the
-    // extracted panel.
-    Accept = qobject_cast<IconPanelView *>(Source) != nullptr;
+    // Only icons are dragged inside the program, and only those of the
+    // extracted panel go to the library.
+    Accept = Source && Source == ExtractedView;
 }
 
 void MainWindow::LibraryDragDrop(QObject *, QObject *, QPoint)
