@@ -72,8 +72,9 @@ QString DraggedIconFileName(const IconSource &source)
     return name + QStringLiteral(".ico");
 }
 
-IconDragData::IconDragData(std::vector<DraggedIcon> icons, std::shared_ptr<QTemporaryDir> folder)
-    : m_icons(std::move(icons)), m_folder(std::move(folder))
+IconDragData::IconDragData(std::vector<DraggedIcon> icons, std::size_t pictured,
+                           std::shared_ptr<QTemporaryDir> folder)
+    : m_icons(std::move(icons)), m_pictured(pictured < m_icons.size() ? pictured : 0), m_folder(std::move(folder))
 {
 }
 
@@ -136,7 +137,7 @@ QByteArray IconDragData::picture() const
 {
     if (!m_picture.isEmpty() || m_icons.empty())
         return m_picture;
-    const DraggedIcon &first = m_icons.front();
+    const DraggedIcon &first = m_icons[m_pictured];
     if (first.source.unchanged()) {
         IconExtractor extractor;
         if (auto png = LargestImagePng(extractor, first.source.path, first.source.index))

@@ -4,7 +4,8 @@
 //  - text/uri-list: an icon file for each icon, in a folder of the user's own
 //    that lives until the next drag: every image of the icon's group where
 //    its file is known and unchanged, else the 766-byte record;
-//  - image/png: the first icon's largest image, with its transparency;
+//  - image/png: the largest image of one of them (the icon pressed), with
+//    its transparency;
 //  - IconsMimeType: the icons themselves, records and sources, for another
 //    window of the program to add to the panel they are dropped on.
 
@@ -26,7 +27,8 @@ class IconDragData : public QMimeData {
     Q_OBJECT
 public:
     // `folder` receives the icon files; the drag keeps it while it lives.
-    IconDragData(std::vector<DraggedIcon> icons, std::shared_ptr<QTemporaryDir> folder);
+    // `pictured` is the index of the icon whose picture is offered.
+    IconDragData(std::vector<DraggedIcon> icons, std::size_t pictured, std::shared_ptr<QTemporaryDir> folder);
     ~IconDragData() override;
 
     QStringList formats() const override;
@@ -40,6 +42,7 @@ private:
     QByteArray picture() const;
 
     std::vector<DraggedIcon> m_icons;
+    std::size_t m_pictured;
     std::shared_ptr<QTemporaryDir> m_folder;
     // Made once, when first asked for.
     mutable QByteArray m_fileList, m_picture, m_records;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QRubberBand>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QToolTip>
@@ -181,7 +182,7 @@ void IconPanelView::SetCursor(IconId icon)
         return;
     m_cursor = icon;
     viewport()->update();
-    if (icon != NoIcon && hasFocus() && OnCursorMoved)
+    if (icon != NoIcon && m_keyPressed && OnCursorMoved)
         OnCursorMoved(icon);
 }
 
@@ -444,6 +445,13 @@ void IconPanelView::wheelEvent(QWheelEvent *event)
 
 void IconPanelView::keyPressEvent(QKeyEvent *event)
 {
+    // Escape ends a find from the icons as from its field.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && FindShown()) {
+        CloseFind();
+        event->accept();
+        return;
+    }
+    const QScopedValueRollback pressed(m_keyPressed, true);
     if (OnKey && OnKey(event)) {
         event->accept();
         return;

@@ -104,7 +104,7 @@ public:
     std::function<void()> OnFocusIn;
     // The view's width changed; `columns` fit it now.
     std::function<void(int columns)> OnWidthChanged;
-    // The keyboard's cursor moved to `icon` while the panel has the focus;
+    // The keyboard's cursor moved to `icon` by a key;
     // the mouse left the icons' area.
     std::function<void(IconId icon)> OnCursorMoved;
     std::function<void()> OnMouseLeave;
@@ -143,6 +143,7 @@ private:
     const PanelModel &m_model;
     IconDrawings &m_drawings;
     int m_side = CellSide;
+    bool m_keyPressed = false; // a key press is being answered
     QLineEdit *m_find = nullptr;
     TColor m_color = clBackground;
     int m_range = 0;

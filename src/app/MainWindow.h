@@ -181,9 +181,9 @@ public:
     void SetIconSide(int side);
     void ZoomIcons(int steps);
     int IconSide() const { return m_iconSide; }
-    // What a drag of `icons` offers other programs; the first is the one
-    // whose picture image editors get.
-    QMimeData *IconDragDataFor(const std::vector<IconId> &icons);
+    // What a drag of `icons` offers other programs, in their order; image
+    // editors get the picture of `pictured` (the icon pressed), or the first.
+    QMimeData *IconDragDataFor(const std::vector<IconId> &icons, IconId pictured = NoIcon);
     // Icons dragged in from another window, added to `panel`.
     void DropIcons(IconPanel &panel, const QByteArray &icons);
     // What icon `icon` holds, in one line and in several.
@@ -241,6 +241,7 @@ private:
     void startIconDrag(IconPanelView *view, IconId icon);
     int m_iconSide = 32;
     bool m_detailsHintShown = false;
+    IconId m_detailsHintIcon = NoIcon;
     std::unique_ptr<IconExtractor> m_detailsReader;
     std::shared_ptr<QTemporaryDir> m_dragFolder;
     // Places the controls for the window's size.

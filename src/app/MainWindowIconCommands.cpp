@@ -194,8 +194,8 @@ bool MainWindow::panelKey(IconPanel &panel, QKeyEvent *event)
     switchCurrentPanel(&panel);
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     IconId cursor = panel.View->Cursor();
-    if (!panel.Model.Holds(cursor) || panel.Model.IsHidden(cursor))
-        cursor = panel.Model.Holds(SelectedIcon) && !panel.Model.IsHidden(SelectedIcon) ? SelectedIcon : NoIcon;
+    if (!panel.Model.IsShown(cursor))
+        cursor = panel.Model.IsShown(SelectedIcon) ? SelectedIcon : NoIcon;
 
     static const std::pair<int, CursorMove> moves[] = {
         {Qt::Key_Left, CursorMove::Left},         {Qt::Key_Right, CursorMove::Right},
@@ -211,7 +211,7 @@ bool MainWindow::panelKey(IconPanel &panel, QKeyEvent *event)
                 return true;
             }
     if (event->matches(QKeySequence::SelectAll)) {
-        Work.Select(panel.Model.Kind(), panel.Model.VisibleIcons());
+        Work.Select(panel.Model.Kind(), panel.Model.ShownIcons());
         return true;
     }
 
@@ -305,7 +305,7 @@ void MainWindow::openMenuAtCursor(IconPanel &panel)
     switchCurrentPanel(&panel);
     const IconId cursor = panel.View->Cursor();
     QWidget *area = panel.View->viewport();
-    if (!panel.Model.Holds(cursor) || panel.Model.IsHidden(cursor)) {
+    if (!panel.Model.IsShown(cursor)) {
         IconMenu->exec(area->mapToGlobal(QPoint(GridGap, GridGap)));
         return;
     }

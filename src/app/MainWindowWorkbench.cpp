@@ -167,11 +167,13 @@ QString MainWindow::IconDetailsLines(IconId icon)
 
 void MainWindow::showIconDetails(IconPanel &panel, IconId icon, bool tooltip)
 {
-    // A run's progress has the hint line while it reads.
     if (!panel.Model.IsShown(icon))
         return;
-    announceHint(IconDetailsLine(icon));
+    // The mouse moving over one icon tells it once.
+    if (tooltip || !m_detailsHintShown || icon != m_detailsHintIcon)
+        announceHint(IconDetailsLine(icon));
     m_detailsHintShown = true;
+    m_detailsHintIcon = icon;
     if (tooltip) {
         QWidget *area = panel.View->viewport();
         const QRect place = panel.View->IconRect(icon);
@@ -186,22 +188,25 @@ void MainWindow::startIconDrag(IconPanelView *view, IconId icon)
     // The icon's picture follows the mouse as the panel draws it, pixels
     // that invert what lies below included.
     const QPixmap picture = Drawings.Drawing(icon, view->devicePixelRatioF(), m_iconSide, ColorToQColor(view->Color()));
-    std::vector<IconId> icons = iconsActedOn();
-    std::erase(icons, icon);
-    icons.insert(icons.begin(), icon);
-    ControlDrag::Arm(view, QCursor::pos(), picture, [this, icons] { return IconDragDataFor(icons); });
+    const std::vector<IconId> icons = iconsActedOn();
+    ControlDrag::Arm(view, QCursor::pos(), picture, [this, icons, icon] { return IconDragDataFor(icons, icon); });
 }
 
-QMimeData *MainWindow::IconDragDataFor(const std::vector<IconId> &icons)
+QMimeData *MainWindow::IconDragDataFor(const std::vector<IconId> &icons, IconId pictured)
 {
     std::vector<DraggedIcon> dragged;
-    for (IconId id : icons)
-        if (Icons.Holds(id))
-            dragged.push_back(DraggedIcon{Icons.Icon(id), Icons.SourceOf(id)});
+    std::size_t picture = 0;
+    for (IconId id : icons) {
+        if (!Icons.Holds(id))
+            continue;
+        if (id == pictured)
+            picture = dragged.size();
+        dragged.push_back(DraggedIcon{Icons.Icon(id), Icons.SourceOf(id)});
+    }
     // The files of the last drag go: a drop takes them at once, or never.
     auto folder = std::make_shared<QTemporaryDir>();
     m_dragFolder = folder->isValid() ? folder : nullptr;
-    return new IconDragData(std::move(dragged), m_dragFolder);
+    return new IconDragData(std::move(dragged), picture, m_dragFolder);
 }
 
 void MainWindow::DropIcons(IconPanel &panel, const QByteArray &icons)

@@ -122,7 +122,8 @@ private slots:
         write("tool.exe", TwoSizes());
         const IconId extracted = extract({QStringLiteral("tool.exe")}).front();
         const IconId record = placeRecord(path(QStringLiteral("My icons.ics")), 4);
-        std::unique_ptr<QMimeData> data(form().IconDragDataFor({extracted, record}));
+        std::unique_ptr<QMimeData> data(form().IconDragDataFor({extracted, record}, record));
+        std::unique_ptr<QMimeData> extractedFirst(form().IconDragDataFor({extracted, record}, extracted));
 
         // A file manager gets an icon file for each: every image of the
         // group where the file is known, the record otherwise; named from
@@ -142,7 +143,9 @@ private slots:
         QCOMPARE(int(uchar(icoBytes[4])), 2); // both images of the group
         QCOMPARE(QFileInfo(second).size(), qint64(766));
 
-        // An image editor gets the first icon's largest image, whole.
+        // An image editor gets the pressed icon's largest image, whole.
+        QCOMPARE(QImage::fromData(files.png, "PNG").size(), QSize(32, 32));
+        QVERIFY(DropOn(&files, *extractedFirst));
         const QImage picture = QImage::fromData(files.png, "PNG");
         QCOMPARE(picture.size(), QSize(64, 64));
         QCOMPARE(picture.pixel(32, 32), Large);
@@ -206,7 +209,12 @@ private slots:
         // Down goes on to the icons found; Escape in the field ends the find.
         QTest::keyClick(view->FindField(), Qt::Key_Down);
         QVERIFY(view->hasFocus());
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(!view->FindShown());
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         view->ShowFind();
+        QTest::keyClicks(view->FindField(), QStringLiteral("other"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 2 of 3 shown"));
         QTest::keyClick(view->FindField(), Qt::Key_Escape);
         QVERIFY(!view->FindShown());
         QVERIFY(view->hasFocus());
