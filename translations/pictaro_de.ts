@@ -129,6 +129,82 @@
     </message>
 </context>
 <context>
+    <name>IconDetails</name>
+    <message numerus="yes">
+        <source>%n images, %1 x %2 to %3 x %4</source>
+        <translation>
+            <numerusform>%n Bild, %1 x %2 bis %3 x %4</numerusform>
+            <numerusform>%n Bilder, %1 x %2 bis %3 x %4</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>where an icon came from: its images</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n images:</source>
+        <translation>
+            <numerusform>%n Bild:</numerusform>
+            <numerusform>%n Bilder:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n colours</source>
+        <translation>
+            <numerusform>%n Farbe</numerusform>
+            <numerusform>%n Farben</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>true colour with alpha</source>
+        <translation>Echtfarben mit Alpha</translation>
+    </message>
+    <message>
+        <source>true colour</source>
+        <translation>Echtfarben</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bits a pixel</source>
+        <translation>
+            <numerusform>%n Bit je Pixel</numerusform>
+            <numerusform>%n Bit je Pixel</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 x %2, %3, %4</source>
+        <translation>%1 x %2, %3, %4</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>bitmap</source>
+        <translation>Bitmap</translation>
+    </message>
+    <message>
+        <source>%1, icon %2</source>
+        <translation>%1, Symbol %2</translation>
+    </message>
+    <message>
+        <source>%1, resource %2</source>
+        <translation>%1, Ressource %2</translation>
+    </message>
+    <message>
+        <source>Its file changed since the icon was read: the window holds it at 32 x 32 only.</source>
+        <translation>Die Datei hat sich geändert, seit das Symbol gelesen wurde: das Fenster hat es nur in 32 x 32.</translation>
+    </message>
+    <message>
+        <source>%1, record %2</source>
+        <translation>%1, Eintrag %2</translation>
+    </message>
+    <message>
+        <source>An icon read from a collection</source>
+        <translation>Ein aus einer Sammlung gelesenes Symbol</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Icons</source>
@@ -455,6 +531,18 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>%1: %2 icons</source>
         <translation>%1: %2 Symbole</translation>
     </message>
+    <message>
+        <source>Find: shows only the icons whose file or resource name holds the text; Escape shows all again</source>
+        <translation>Suchen: zeigt nur die Symbole, deren Datei- oder Ressourcenname den Text enthält; Esc zeigt wieder alle</translation>
+    </message>
+    <message>
+        <source>Find in file and resource names</source>
+        <translation>In Datei- und Ressourcennamen suchen</translation>
+    </message>
+    <message>
+        <source>Add dropped icons</source>
+        <translation>Abgelegte Symbole hinzufügen</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>
@@ -486,6 +574,14 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Library :</source>
         <translation>Bibliothek :</translation>
+    </message>
+    <message>
+        <source>Extracted : %L1 of %L2 shown</source>
+        <translation>Extrahiert : %L1 von %L2 gezeigt</translation>
+    </message>
+    <message>
+        <source>Library : %L1 of %L2 shown</source>
+        <translation>Bibliothek : %L1 von %L2 gezeigt</translation>
     </message>
 </context>
 <context>

@@ -129,6 +129,82 @@
     </message>
 </context>
 <context>
+    <name>IconDetails</name>
+    <message numerus="yes">
+        <source>%n images, %1 x %2 to %3 x %4</source>
+        <translation>
+            <numerusform>%n image, %1 x %2 à %3 x %4</numerusform>
+            <numerusform>%n images, %1 x %2 à %3 x %4</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>where an icon came from: its images</comment>
+        <translation>%1 : %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n images:</source>
+        <translation>
+            <numerusform>%n image :</numerusform>
+            <numerusform>%n images :</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n colours</source>
+        <translation>
+            <numerusform>%n couleur</numerusform>
+            <numerusform>%n couleurs</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>true colour with alpha</source>
+        <translation>couleurs vraies avec alpha</translation>
+    </message>
+    <message>
+        <source>true colour</source>
+        <translation>couleurs vraies</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bits a pixel</source>
+        <translation>
+            <numerusform>%n bit par pixel</numerusform>
+            <numerusform>%n bits par pixel</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 x %2, %3, %4</source>
+        <translation>%1 x %2, %3, %4</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>bitmap</source>
+        <translation>bitmap</translation>
+    </message>
+    <message>
+        <source>%1, icon %2</source>
+        <translation>%1, icône %2</translation>
+    </message>
+    <message>
+        <source>%1, resource %2</source>
+        <translation>%1, ressource %2</translation>
+    </message>
+    <message>
+        <source>Its file changed since the icon was read: the window holds it at 32 x 32 only.</source>
+        <translation>Son fichier a changé depuis la lecture de l’icône : la fenêtre ne la garde qu’en 32 x 32.</translation>
+    </message>
+    <message>
+        <source>%1, record %2</source>
+        <translation>%1, enregistrement %2</translation>
+    </message>
+    <message>
+        <source>An icon read from a collection</source>
+        <translation>Une icône lue dans une collection</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Icons</source>
@@ -455,6 +531,18 @@ Voulez-vous le remplacer ?</translation>
         <source>%1: %2 icons</source>
         <translation>%1 : %2 icônes</translation>
     </message>
+    <message>
+        <source>Find: shows only the icons whose file or resource name holds the text; Escape shows all again</source>
+        <translation>Rechercher : ne montre que les icônes dont le nom de fichier ou de ressource contient le texte ; Échap les montre toutes</translation>
+    </message>
+    <message>
+        <source>Find in file and resource names</source>
+        <translation>Chercher dans les noms de fichier et de ressource</translation>
+    </message>
+    <message>
+        <source>Add dropped icons</source>
+        <translation>Ajouter les icônes déposées</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>
@@ -486,6 +574,14 @@ Voulez-vous le remplacer ?</translation>
     <message>
         <source>Library :</source>
         <translation>Bibliothèque :</translation>
+    </message>
+    <message>
+        <source>Extracted : %L1 of %L2 shown</source>
+        <translation>Extraites : %L1 sur %L2 montrées</translation>
+    </message>
+    <message>
+        <source>Library : %L1 of %L2 shown</source>
+        <translation>Bibliothèque : %L1 sur %L2 montrées</translation>
     </message>
 </context>
 <context>

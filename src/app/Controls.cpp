@@ -43,6 +43,7 @@ struct DragState {
     QPointer<QWidget> armed;
     QPoint pressedAt;
     QPixmap picture;
+    std::function<QMimeData *()> data;
     QPointer<QObject> source;
 };
 
@@ -92,6 +93,7 @@ public:
     TDragDropEvent drop;
     std::function<bool(QPoint at)> refusesAt;
     ControlDrag::TFilesWantedEvent filesWanted;
+    ControlDrag::TIconsDropEvent takeIcons;
 
     // A drag held over a refusing control, or over a refusing place drawn
     // inside one, reaches the targets behind it too; each turns it down
@@ -116,9 +118,12 @@ protected:
             if (!ControlDrag::Source()) {
                 // The answer holds for the whole drag, wherever it is held:
                 // the names are read once, not on every move of the mouse.
-                if (event->type() == QEvent::DragEnter)
-                    m_filesAnswer = answerFiles(watched, drag);
-                if (m_filesAnswer.wanted) {
+                if (event->type() == QEvent::DragEnter) {
+                    m_iconsWanted = takeIcons && drag->mimeData()->hasFormat(ControlDrag::IconsMimeType)
+                                    && (drag->possibleActions() & Qt::CopyAction);
+                    m_filesAnswer = m_iconsWanted ? FilesAnswer() : answerFiles(watched, drag);
+                }
+                if (m_iconsWanted || m_filesAnswer.wanted) {
                     drag->setDropAction(Qt::CopyAction);
                     drag->accept();
                 } else {
@@ -126,17 +131,30 @@ protected:
                 }
                 return true;
             }
-            if (acceptsControl(watched, drag))
-                drag->acceptProposedAction();
-            else
+            // Inside the program a dropped icon always moves, whatever the
+            // drag offers other programs.
+            if (acceptsControl(watched, drag)) {
+                drag->setDropAction(Qt::MoveAction);
+                drag->accept();
+            } else
                 drag->ignore();
             return true;
         }
         case QEvent::DragLeave:
             m_filesAnswer = {};
+            m_iconsWanted = false;
             return false;
         case QEvent::Drop: {
             auto *dropped = static_cast<QDropEvent *>(event);
+            if (!ControlDrag::Source() && std::exchange(m_iconsWanted, false)) {
+                dropped->setDropAction(Qt::CopyAction);
+                dropped->accept();
+                QTimer::singleShot(0, watched, [take = takeIcons, watched,
+                                                icons = dropped->mimeData()->data(ControlDrag::IconsMimeType)] {
+                    take(watched, icons);
+                });
+                return true;
+            }
             if (!ControlDrag::Source()) {
                 const FilesAnswer answer = std::exchange(m_filesAnswer, {});
                 if (!answer.wanted) {
@@ -154,7 +172,8 @@ protected:
                 dropped->ignore();
                 return true;
             }
-            dropped->acceptProposedAction();
+            dropped->setDropAction(Qt::MoveAction);
+            dropped->accept();
             if (drop)
                 drop(watched, ControlDrag::Source(), dropped->position().toPoint());
             return true;
@@ -194,6 +213,8 @@ private:
     // What the drag of files now held over the target carries, and whether
     // the target takes it; from its entering to its leaving or drop.
     FilesAnswer m_filesAnswer;
+    // The drag held over the target carries icons of another window.
+    bool m_iconsWanted = false;
 };
 
 bool refusedByFilter(QWidget *widget, QPoint at)
@@ -207,13 +228,16 @@ bool refusedByFilter(QWidget *widget, QPoint at)
 
 namespace ControlDrag {
 
+const QString IconsMimeType = QStringLiteral("application/x-pictaro-icons");
+
 QObject *Source() { return dragState().source; }
 
-void Arm(QWidget *source, QPoint pressedAt, const QPixmap &picture)
+void Arm(QWidget *source, QPoint pressedAt, const QPixmap &picture, std::function<QMimeData *()> data)
 {
     dragState().armed = source;
     dragState().pressedAt = pressedAt;
     dragState().picture = picture;
+    dragState().data = std::move(data);
 }
 
 void Disarm() { dragState().armed = nullptr; }
@@ -238,14 +262,20 @@ void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons)
     Disarm();
     Begin(source);
     auto *drag = new QDrag(source);
-    auto *data = new QMimeData;
+    const std::function<QMimeData *()> makeData = std::exchange(state.data, {});
+    QMimeData *data = makeData ? makeData() : new QMimeData;
     data->setData(ControlMimeType, QByteArray());
     drag->setMimeData(data);
     const QPixmap picture = state.picture.isNull() ? source->grab() : state.picture;
     drag->setPixmap(picture);
     const QSizeF shown = picture.deviceIndependentSize();
     drag->setHotSpot(QPoint(int(shown.width() / 2), int(shown.height() / 2)));
-    drag->exec(Qt::MoveAction);
+    // Other programs copy what they take: a file manager the icon files, an
+    // image editor the picture, another window the icons.
+    if (makeData)
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    else
+        drag->exec(Qt::MoveAction);
     End();
 }
 
@@ -261,6 +291,11 @@ void TakeFiles(QWidget *target, TFilesWantedEvent wanted, TFilesDropEvent take)
     DropTargetFilter &filter = DropTargetFilter::of(target);
     filter.filesWanted = std::move(wanted);
     filter.takeFiles = std::move(take);
+}
+
+void TakeIcons(QWidget *target, TIconsDropEvent take)
+{
+    DropTargetFilter::of(target).takeIcons = std::move(take);
 }
 
 void MakeRefusing(QWidget *control)

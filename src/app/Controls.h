@@ -14,6 +14,7 @@
 #include <functional>
 
 class QMenu;
+class QMimeData;
 
 // A control's hint: its tooltip and the text the hint line shows for it.
 void SetHint(QWidget *control, const QString &hint);
@@ -33,8 +34,10 @@ namespace ControlDrag {
 QObject *Source();
 // Arms a drag of `source` that starts once the mouse has moved the desktop's
 // drag distance from `pressedAt` (global) with the button held; `picture`
-// follows the mouse (the source's own look when null).
-void Arm(QWidget *source, QPoint pressedAt, const QPixmap &picture = QPixmap());
+// follows the mouse (the source's own look when null). `data`, when given,
+// makes what the drag offers other programs besides the control.
+void Arm(QWidget *source, QPoint pressedAt, const QPixmap &picture = QPixmap(),
+         std::function<QMimeData *()> data = {});
 // Called from the source's mouse-move: starts the armed drag when far enough.
 void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons);
 void Disarm();
@@ -61,6 +64,13 @@ void RefuseDropsWhere(QWidget *target, std::function<bool(QPoint at)> refuses);
 using TFilesWantedEvent = std::function<bool(QObject *Sender, const QStringList &Files)>;
 using TFilesDropEvent = std::function<void(QObject *Sender, const QStringList &Files)>;
 void TakeFiles(QWidget *target, TFilesWantedEvent wanted, TFilesDropEvent take);
+
+// Icons dragged from another window of the program: the bytes of the drag's
+// IconsMimeType, handed to `take` after the drop has been answered. A drag
+// that carries them is taken for them, before any files it carries.
+extern const QString IconsMimeType;
+using TIconsDropEvent = std::function<void(QObject *Sender, const QByteArray &Icons)>;
+void TakeIcons(QWidget *target, TIconsDropEvent take);
 } // namespace ControlDrag
 
 class TPanel : public QFrame {

@@ -4,21 +4,26 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QRubberBand>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-// Every icon of the program is 32 x 32, so the grid's cells are a fixed
-// pitch apart and the cell under a point is worked out, not searched for.
+// Every icon of the program is 32 x 32 in content positions, so the grid's
+// cells are a fixed pitch apart and the cell under a point is worked out,
+// not searched for; a zoom scales what is drawn.
 constexpr int kIconSide = CellSide;
 constexpr int kPitch = CellPitch;
 
@@ -37,7 +42,85 @@ IconPanelView::IconPanelView(QWidget *parent, const QString &name, QRect bounds,
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(kPitch);
     SetColor(m_color);
+
+    m_find = new QLineEdit(this);
+    m_find->setObjectName(name + QStringLiteral("Find"));
+    m_find->setClearButtonEnabled(true);
+    m_find->hide();
+    m_find->installEventFilter(this);
+    connect(m_find, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (OnFindChanged)
+            OnFindChanged(text);
+    });
     updateScrollBar();
+}
+
+void IconPanelView::SetIconSide(int side)
+{
+    if (side == m_side || side <= 0)
+        return;
+    m_side = side;
+    verticalScrollBar()->setSingleStep(drawn(kPitch));
+    if (OnWidthChanged)
+        OnWidthChanged(ColumnsThatFit());
+    updateScrollBar();
+}
+
+QRect IconPanelView::drawn(QRect content) const
+{
+    return QRect(drawn(content.x()), drawn(content.y()), drawn(content.width()), drawn(content.height()));
+}
+
+QPoint IconPanelView::toContent(QPoint viewportPos) const
+{
+    return QPoint(viewportPos.x() * CellSide / m_side, (viewportPos.y() + VertPosition()) * CellSide / m_side);
+}
+
+void IconPanelView::ShowFind()
+{
+    if (!m_find->isVisible()) {
+        const int height = m_find->sizeHint().height();
+        setViewportMargins(0, height, 0, 0);
+        const QRect area = contentsRect();
+        m_find->setGeometry(area.left(), area.top(), area.width(), height);
+        m_find->show();
+        updateScrollBar();
+    }
+    m_find->setFocus(Qt::ShortcutFocusReason);
+    m_find->selectAll();
+}
+
+void IconPanelView::CloseFind()
+{
+    const bool hadFocus = m_find->hasFocus();
+    m_find->clear();
+    m_find->hide();
+    setViewportMargins(0, 0, 0, 0);
+    updateScrollBar();
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+}
+
+bool IconPanelView::FindShown() const
+{
+    return m_find->isVisible();
+}
+
+bool IconPanelView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Escape ends the find; Enter and Down go on to the icons found.
+    if (watched == m_find && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
+            CloseFind();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+            setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void IconPanelView::SetColor(TColor color)
@@ -72,7 +155,7 @@ void IconPanelView::updateScrollBar()
 {
     const int visible = viewport()->height();
     verticalScrollBar()->setPageStep(visible);
-    verticalScrollBar()->setRange(0, qMax(0, m_range - visible));
+    verticalScrollBar()->setRange(0, qMax(0, drawn(m_range) - visible));
     viewport()->update();
 }
 
@@ -99,6 +182,8 @@ void IconPanelView::SetCursor(IconId icon)
         return;
     m_cursor = icon;
     viewport()->update();
+    if (icon != NoIcon && m_keyPressed && OnCursorMoved)
+        OnCursorMoved(icon);
 }
 
 void IconPanelView::SetSelection(std::vector<IconId> icons)
@@ -120,8 +205,8 @@ void IconPanelView::ScrollTo(IconId icon)
     const std::optional<QPoint> cell = m_model.CellOf(icon);
     if (!cell)
         return;
-    const int top = cell->y() - GridGap;
-    const int bottom = cell->y() + kIconSide + GridGap;
+    const int top = drawn(cell->y() - GridGap);
+    const int bottom = drawn(cell->y() + kIconSide + GridGap);
     if (top < VertPosition())
         SetVertPosition(top);
     else if (bottom > VertPosition() + viewport()->height())
@@ -139,7 +224,7 @@ QRect IconPanelView::IconRect(IconId icon) const
     const std::optional<QPoint> cell = m_model.CellOf(icon);
     if (!cell)
         return QRect();
-    return QRect(*cell - QPoint(0, VertPosition()), QSize(kIconSide, kIconSide));
+    return drawn(QRect(*cell, QSize(kIconSide, kIconSide))).translated(0, -VertPosition());
 }
 
 bool IconPanelView::RefusesDropAt(QPoint viewportPos) const
@@ -151,26 +236,26 @@ bool IconPanelView::RefusesDropAt(QPoint viewportPos) const
 
 int IconPanelView::VisibleRows() const
 {
-    return qMax(1, viewport()->height() / kPitch);
+    return qMax(1, viewport()->height() / drawn(kPitch));
 }
 
 void IconPanelView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     const int scrolled = VertPosition();
-    const QRect exposed = event->rect().translated(0, scrolled);
+    const QRect exposed = event->rect().translated(0, scrolled); // drawn, scrolled to the top
 
     // The panel's own colour lies behind and between the icons; the
     // viewport's palette would give the style's base colour instead.
     painter.fillRect(event->rect(), ColorToQColor(m_color));
 
     // The frame lies behind the icons, as it always did.
-    const QRect frame(m_framePos, QSize(kFrameSide, kFrameSide));
+    const QRect frame = drawn(QRect(m_framePos, QSize(kFrameSide, kFrameSide)));
     if (m_frameShown && frame.intersects(exposed))
         drawFrame(painter, frame.translated(0, -scrolled));
 
-    const int firstRow = qMax(0, (exposed.top() - GridGap) / kPitch);
-    const int lastRow = qMax(0, exposed.bottom() / kPitch);
+    const int firstRow = qMax(0, (exposed.top() * CellSide / m_side - GridGap) / kPitch);
+    const int lastRow = qMax(0, (exposed.bottom() * CellSide / m_side + 1) / kPitch);
     const qreal ratio = viewport()->devicePixelRatioF();
     const int columns = m_model.Columns();
     for (qint64 row = firstRow; row <= lastRow; ++row) {
@@ -181,20 +266,20 @@ void IconPanelView::paintEvent(QPaintEvent *event)
             const IconId icon = m_model.ShownIconInCell(int(cell));
             if (icon == NoIcon)
                 continue;
-            const QPixmap picture = m_drawings.Drawing(icon, ratio, IconDrawings::kPanelSide, ColorToQColor(m_color));
-            const QPoint at = *m_model.CellOf(icon) - QPoint(0, scrolled);
+            const QPixmap picture = m_drawings.Drawing(icon, ratio, m_side, ColorToQColor(m_color));
+            const QRect place = IconRect(icon);
             // A selected icon stands on the selection colour, two pixels
             // round it, and is tinted with it.
             const bool selected = IsSelected(icon);
             const QColor highlight = palette().color(QPalette::Highlight);
             if (selected)
-                painter.fillRect(QRect(at, QSize(kIconSide, kIconSide)).adjusted(-2, -2, 2, 2), highlight);
+                painter.fillRect(place.adjusted(-2, -2, 2, 2), highlight);
             if (!picture.isNull())
-                painter.drawPixmap(at, picture);
+                painter.drawPixmap(place.topLeft(), picture);
             if (selected) {
                 QColor tint = highlight;
                 tint.setAlpha(80);
-                painter.fillRect(QRect(at, QSize(kIconSide, kIconSide)), tint);
+                painter.fillRect(place, tint);
             }
         }
     }
@@ -204,7 +289,7 @@ void IconPanelView::paintEvent(QPaintEvent *event)
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(viewport());
-        const bool onIcon = m_cursor != NoIcon && m_model.Holds(m_cursor) && !m_model.IsHidden(m_cursor);
+        const bool onIcon = m_cursor != NoIcon && m_model.IsShown(m_cursor);
         option.rect = onIcon ? IconRect(m_cursor).adjusted(-2, -2, 2, 2) : viewport()->rect().adjusted(1, 1, -2, -2);
         option.backgroundColor = ColorToQColor(m_color);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, viewport());
@@ -236,12 +321,15 @@ int IconPanelView::ColumnsThatFit() const
     // The scroll bar's room is kept whether it shows or not, so that the
     // rows do not change width when it comes and goes.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    return ColumnsForWidth(contentsRect().width() - scrollBar);
+    return ColumnsForWidth((contentsRect().width() - scrollBar) * CellSide / m_side,
+                           m_side == CellSide ? GridColumns : 1);
 }
 
 void IconPanelView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    if (m_find->isVisible())
+        m_find->setGeometry(contentsRect().left(), contentsRect().top(), contentsRect().width(), m_find->height());
     if (event->size().width() != event->oldSize().width() && OnWidthChanged)
         OnWidthChanged(ColumnsThatFit());
     updateScrollBar();
@@ -259,6 +347,18 @@ bool IconPanelView::viewportEvent(QEvent *event)
         contextMenuEvent(static_cast<QContextMenuEvent *>(event));
         return true;
     }
+    if (event->type() == QEvent::Leave && OnMouseLeave)
+        OnMouseLeave();
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const IconId icon = IconAt(help->pos());
+        const QString text = icon != NoIcon && IconTooltip ? IconTooltip(icon) : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport(), IconRect(icon));
+        return true;
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -269,7 +369,7 @@ void IconPanelView::mouseMoveEvent(QMouseEvent *event)
         const QRect band = QRect(*m_bandOrigin, toContent(at)).normalized();
         if (!m_band)
             m_band = new QRubberBand(QRubberBand::Rectangle, viewport());
-        m_band->setGeometry(band.translated(0, -VertPosition()));
+        m_band->setGeometry(drawn(band).translated(0, -VertPosition()));
         m_band->show();
         if (OnRubberBand)
             OnRubberBand(band);
@@ -331,8 +431,27 @@ void IconPanelView::contextMenuEvent(QContextMenuEvent *event)
         PopupMenu->exec(event->globalPos());
 }
 
+void IconPanelView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    const int delta = event->angleDelta().y();
+    if (delta != 0 && OnZoom)
+        OnZoom(delta > 0 ? 1 : -1);
+}
+
 void IconPanelView::keyPressEvent(QKeyEvent *event)
 {
+    // Escape ends a find from the icons as from its field.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && FindShown()) {
+        CloseFind();
+        event->accept();
+        return;
+    }
+    const QScopedValueRollback pressed(m_keyPressed, true);
     if (OnKey && OnKey(event)) {
         event->accept();
         return;

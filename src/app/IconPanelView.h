@@ -5,8 +5,13 @@
 // tells it what changed and answers its mouse and key events.
 //
 // Positions given to and by the view are content positions (the panel
-// scrolled to its top) unless they say otherwise; the content is as tall as
-// the range the window sets, as the design's scroll box was.
+// scrolled to its top, its icons at 32 pixels) unless they say otherwise;
+// the content is as tall as the range the window sets, as the design's scroll
+// box was. A panel that draws its icons larger (its zoom) scales the whole
+// grid, gaps and frame included, so the model's cells stay as they are.
+//
+// A find field can open over the icons: what is typed is handed to the
+// window, which tells the model what to show.
 
 #include "app/Controls.h"
 #include "app/model/PanelModel.h"
@@ -19,6 +24,7 @@
 #include <vector>
 
 class IconDrawings;
+class QLineEdit;
 class QMenu;
 class QRubberBand;
 
@@ -30,6 +36,17 @@ public:
 
     TColor Color() const { return m_color; }
     void SetColor(TColor color);
+
+    // The side of an icon as drawn, in points: 32 (the design's), 48, 64 or 96.
+    int IconSide() const { return m_side; }
+    void SetIconSide(int side);
+    static constexpr int kIconSides[] = {32, 48, 64, 96};
+
+    // The find field over the icons, and its text.
+    void ShowFind();
+    void CloseFind();
+    bool FindShown() const;
+    QLineEdit *FindField() const { return m_find; }
 
     int VertRange() const { return m_range; }
     void SetVertRange(int range);
@@ -66,7 +83,7 @@ public:
     bool RefusesDropAt(QPoint viewportPos) const;
     // Rows of icons that fit the visible area, for a page of the cursor.
     int VisibleRows() const;
-    // Columns of icons that fit the view's width.
+    // Columns of icons that fit the view's width at the icons' side.
     int ColumnsThatFit() const;
 
     // The model changed: draw again.
@@ -87,6 +104,16 @@ public:
     std::function<void()> OnFocusIn;
     // The view's width changed; `columns` fit it now.
     std::function<void(int columns)> OnWidthChanged;
+    // The keyboard's cursor moved to `icon` by a key;
+    // the mouse left the icons' area.
+    std::function<void(IconId icon)> OnCursorMoved;
+    std::function<void()> OnMouseLeave;
+    // Ctrl with the wheel: `steps` sizes larger (less than 0: smaller).
+    std::function<void(int steps)> OnZoom;
+    // The find's text changed (empty: the find ended).
+    std::function<void(const QString &text)> OnFindChanged;
+    // What an icon holds, for its tooltip.
+    std::function<QString(IconId icon)> IconTooltip;
     // Opened by a right click on the background.
     QMenu *PopupMenu = nullptr;
 
@@ -102,14 +129,22 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateScrollBar();
-    QPoint toContent(QPoint viewportPos) const { return viewportPos + QPoint(0, VertPosition()); }
+    // Content positions (at 32 pixels) and lengths to what is drawn, and back.
+    int drawn(int length) const { return length * m_side / CellSide; }
+    QRect drawn(QRect content) const;
+    QPoint toContent(QPoint viewportPos) const;
     void drawFrame(QPainter &painter, QRect frame) const;
 
     const PanelModel &m_model;
     IconDrawings &m_drawings;
+    int m_side = CellSide;
+    bool m_keyPressed = false; // a key press is being answered
+    QLineEdit *m_find = nullptr;
     TColor m_color = clBackground;
     int m_range = 0;
     QPoint m_framePos{5, 5};

@@ -75,6 +75,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     createMenus();
     createDialogs();
     bindWorkspace();
+    createWorkbench();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -118,6 +119,7 @@ MainWindow::~MainWindow()
         view->OnKey = nullptr;
         view->OnFocusIn = nullptr;
     }
+    unbindWorkbench();
     if (PictaroApplication *application = PictaroApplication::instance())
         QObject::disconnect(application, nullptr, this, nullptr);
 }

@@ -11,6 +11,7 @@
 #include "app/model/IconStore.h"
 #include "app/model/PanelModel.h"
 #include "app/model/Workspace.h"
+#include "icons/IconExtractor.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -25,6 +26,8 @@
 #include <optional>
 
 class QAction;
+class QMimeData;
+class QTemporaryDir;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -169,6 +172,25 @@ public:
     // A context menu item by its name.
     QAction *MenuItem(const char *name) const;
 
+    // The panels as a workbench (MainWindowWorkbench.cpp): icons dragged out
+    // to other programs and windows, what an icon holds, the find and the
+    // zoom. Bound once the controls exist.
+    void FindInPanel();
+    // The panels draw icons `side` points square (one of
+    // IconPanelView::kIconSides); ZoomIcons goes `steps` sizes up or down.
+    void SetIconSide(int side);
+    void ZoomIcons(int steps);
+    int IconSide() const { return m_iconSide; }
+    // What a drag of `icons` offers other programs, in their order; image
+    // editors get the picture of `pictured` (the icon pressed), or the first.
+    QMimeData *IconDragDataFor(const std::vector<IconId> &icons, IconId pictured = NoIcon);
+    // Icons dragged in from another window, added to `panel`.
+    void DropIcons(IconPanel &panel, const QByteArray &icons);
+    // What icon `icon` holds, in one line and in several.
+    QString IconDetailsLine(IconId icon);
+    QString IconDetailsLines(IconId icon);
+    QAction *FindAction = nullptr, *ZoomInAction = nullptr, *ZoomOutAction = nullptr, *ActualSizeAction = nullptr;
+
     // What the user works on: both panels' icons, their history and
     // whether the library was saved.
     Workspace Work;
@@ -210,6 +232,18 @@ private:
     void panelChanged(IconPanel &panel);
     IconPanel &panelOf(PanelKind kind) { return kind == PanelKind::Extracted ? ExtractedPanel : LibraryPanel; }
     void createFileDropTargets();
+    void createWorkbench();
+    void bindWorkbench(IconPanel &panel);
+    void unbindWorkbench();
+    // Shows what `icon` holds in the hint line (and, from the keyboard, as a
+    // tooltip at the icon).
+    void showIconDetails(IconPanel &panel, IconId icon, bool tooltip);
+    void startIconDrag(IconPanelView *view, IconId icon);
+    int m_iconSide = 32;
+    bool m_detailsHintShown = false;
+    IconId m_detailsHintIcon = NoIcon;
+    std::unique_ptr<IconExtractor> m_detailsReader;
+    std::shared_ptr<QTemporaryDir> m_dragFolder;
     // Places the controls for the window's size.
     void arrangeControls();
     // The size and place the window had when the program last ended.

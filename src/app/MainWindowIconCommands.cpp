@@ -56,11 +56,10 @@ void MainWindow::IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton
         openIconMenuOn(Icon, QCursor::pos());
         return;
     }
-    // Only icons of the extracted panel are dragged, and only once the mouse
-    // has moved the desktop's drag distance with the button held; the icon's
-    // picture follows the mouse.
-    if (isExtracted(CurrentPanel))
-        ControlDrag::Arm(View, QCursor::pos(), Drawings.Drawing(Icon, View->devicePixelRatioF()));
+    // A drag starts once the mouse has moved the desktop's drag distance
+    // with the button held; only icons of the extracted panel move to the
+    // library, icons of either go out to other programs.
+    startIconDrag(View, Icon);
 }
 
 void MainWindow::PrepareIconMenu(QObject *)
@@ -103,9 +102,9 @@ void MainWindow::RemoveIcon(QObject *)
 
 void MainWindow::LibraryDragOver(QObject *, QObject *Source, QPoint, bool &Accept)
 {
-    // Only icons are dragged inside the program, and only from the
-    // extracted panel.
-    Accept = qobject_cast<IconPanelView *>(Source) != nullptr;
+    // Only icons are dragged inside the program, and only those of the
+    // extracted panel go to the library.
+    Accept = Source && Source == ExtractedView;
 }
 
 void MainWindow::LibraryDragDrop(QObject *, QObject *, QPoint)
@@ -195,8 +194,8 @@ bool MainWindow::panelKey(IconPanel &panel, QKeyEvent *event)
     switchCurrentPanel(&panel);
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     IconId cursor = panel.View->Cursor();
-    if (!panel.Model.Holds(cursor) || panel.Model.IsHidden(cursor))
-        cursor = panel.Model.Holds(SelectedIcon) && !panel.Model.IsHidden(SelectedIcon) ? SelectedIcon : NoIcon;
+    if (!panel.Model.IsShown(cursor))
+        cursor = panel.Model.IsShown(SelectedIcon) ? SelectedIcon : NoIcon;
 
     static const std::pair<int, CursorMove> moves[] = {
         {Qt::Key_Left, CursorMove::Left},         {Qt::Key_Right, CursorMove::Right},
@@ -212,7 +211,7 @@ bool MainWindow::panelKey(IconPanel &panel, QKeyEvent *event)
                 return true;
             }
     if (event->matches(QKeySequence::SelectAll)) {
-        Work.Select(panel.Model.Kind(), panel.Model.VisibleIcons());
+        Work.Select(panel.Model.Kind(), panel.Model.ShownIcons());
         return true;
     }
 
@@ -306,7 +305,7 @@ void MainWindow::openMenuAtCursor(IconPanel &panel)
     switchCurrentPanel(&panel);
     const IconId cursor = panel.View->Cursor();
     QWidget *area = panel.View->viewport();
-    if (!panel.Model.Holds(cursor) || panel.Model.IsHidden(cursor)) {
+    if (!panel.Model.IsShown(cursor)) {
         IconMenu->exec(area->mapToGlobal(QPoint(GridGap, GridGap)));
         return;
     }

@@ -21,6 +21,7 @@ namespace {
 const QString Section = QStringLiteral("Options");
 const QString Bgc1 = QStringLiteral("Bgc1");
 const QString Bgc2 = QStringLiteral("Bgc2");
+const QString IconSize = QStringLiteral("IconSize");
 const QString WindowSection = QStringLiteral("Window");
 const QString Browser = QStringLiteral("Browser");
 const QString Folder = QStringLiteral("Folder");
@@ -47,6 +48,7 @@ void MainWindow::LoadSettings()
     Work.SetBackground(PanelKind::Extracted, settings.readInteger(Section, Bgc1, clBackground));
     Work.SetBackground(PanelKind::Library, settings.readInteger(Section, Bgc2, clBackground));
     m_lastFolder = settings.readString(Browser, Folder, QString());
+    SetIconSide(settings.readInteger(Section, IconSize, IconPanelView::kIconSides[0]));
 }
 
 void MainWindow::restoreWindowPlace()
@@ -86,6 +88,7 @@ void MainWindow::SaveSettings()
     SettingsFile settings(path);
     settings.writeInteger(Section, Bgc1, Work.Background(PanelKind::Extracted));
     settings.writeInteger(Section, Bgc2, Work.Background(PanelKind::Library));
+    settings.writeInteger(Section, IconSize, m_iconSide);
     // A window never shown has no place of its own to keep.
     if (m_shownOnce) {
         const QRect place = isMaximized() ? normalGeometry() : geometry();

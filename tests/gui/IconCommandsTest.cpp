@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(form().SelectedIcon, icon);
     }
 
-    void pressesSelectAndArmDragsOnTheExtractedPanelOnly()
+    void pressesSelectAndArmDragsOnBothPanels()
     {
         const IconId extracted = append();
         form().IconMouseDown(form().ExtractedView, extracted, Qt::LeftButton);
@@ -219,11 +219,17 @@ private slots:
         QCOMPARE(ControlDrag::Armed(), form().ExtractedView);
         ControlDrag::Disarm();
 
+        // A library icon is dragged out to other programs, never onto its
+        // own panel.
         useLibrary();
         const IconId library = append();
         form().IconMouseDown(form().LibraryView, library, Qt::LeftButton);
         QCOMPARE(form().SelectedIcon, library);
-        QVERIFY(!ControlDrag::Armed());
+        QCOMPARE(ControlDrag::Armed(), form().LibraryView);
+        ControlDrag::Disarm();
+        bool accept = true;
+        form().LibraryDragOver(form().LibraryView, form().LibraryView, QPoint(), accept);
+        QVERIFY(!accept);
 
         // A press on an icon of the other panel makes that panel current.
         form().IconMouseDown(form().ExtractedView, extracted, Qt::LeftButton);

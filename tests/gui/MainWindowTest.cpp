@@ -436,7 +436,7 @@ private slots:
         m_form->WindowActivated(m_form.get());
         m_form.reset();
         QCOMPARE(readSettings(settingsPath()), QByteArray("; mine\n[Other]\nKey=1\n[Options]\nBgc1=255\nExtra=x\n"
-                                                          "Bgc2=-2147483647\n\n[Browser]\nFolder=")
+                                                          "Bgc2=-2147483647\nIconSize=32\n\n[Browser]\nFolder=")
                                                    + QFile::encodeName(homePath()) + "\n");
     }
 

@@ -42,7 +42,10 @@ void IconRun::work(QStringList paths)
     FileKind fileKind = FileKind::Special;
     // A record's icon comes with where it lies when it cannot be drawn.
     const auto recordIcon = [&](const TIcon &icon, const IconPlace &place) {
-        RunIcon taken{icon, IconSource(), std::nullopt};
+        IconSource source;
+        source.collection = current;
+        source.record = place.record;
+        RunIcon taken{icon, source, std::nullopt};
         if (auto why = icon.DrawingError())
             taken.undrawable = UndrawableIcon{current, place.record, place.records, why->fault, why->describe()};
         return taken;
@@ -70,11 +73,18 @@ void IconRun::work(QStringList paths)
                 current = paths[i];
                 setProgress({int(i + 1), int(paths.size()), ExtractFileName(current), -1});
                 const IconSource file = IconSource::Of(current, -1);
+                // The names of the file's icons, for the find and the icon's
+                // description; the extractor has the file parsed already.
+                std::shared_ptr<const IconSet> names;
                 ForEachIconOfFileAt(
                     extractor, current,
                     [&](const TIcon &icon, const IconPlace &place) {
                         IconSource source = file;
                         source.index = place.index;
+                        if (place.index >= 0 && !names)
+                            names = extractor.Icons(current);
+                        if (names && place.index >= 0 && std::size_t(place.index) < names->icons.size())
+                            source.resource = names->icons[std::size_t(place.index)].name;
                         push(place.index >= 0 ? RunIcon{icon, source, std::nullopt} : recordIcon(icon, place));
                     },
                     [&](int index, Fault fault, const QString &reason) {

@@ -18,7 +18,12 @@ constexpr std::size_t kMostIcons = 1'000'000;
 IconSource IconSource::Of(const QString &path, int index)
 {
     const FileStatus status = StatFile(path);
-    return IconSource{path, index, status.size, status.modifiedNs};
+    IconSource source;
+    source.path = path;
+    source.index = index;
+    source.size = status.size;
+    source.modifiedNs = status.modifiedNs;
+    return source;
 }
 
 bool IconSource::unchanged() const
@@ -27,6 +32,13 @@ bool IconSource::unchanged() const
         return false;
     const FileStatus status = StatFile(path);
     return status.regular && status.size == size && status.modifiedNs == modifiedNs;
+}
+
+bool IconSource::matches(const QString &text) const
+{
+    const auto holds = [&](const QString &name) { return name.contains(text, Qt::CaseInsensitive); };
+    const auto fileName = [](const QString &name) { return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1); };
+    return holds(fileName(path)) || holds(resource) || holds(fileName(collection));
 }
 
 IconLimits IconLimits::ForMachine(std::uint64_t physicalMemory)

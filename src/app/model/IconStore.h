@@ -20,13 +20,17 @@
 #include <vector>
 
 // Where an extracted icon came from: its file, its index among the file's
-// icons, and the file's size and modification time when the icon was read.
-// Empty for an icon read from a collection's record.
+// icons, its resource's name ("#<id>" for a number) and the file's size and
+// modification time when the icon was read. For an icon read from a
+// collection's record: only the collection and the record's number.
 struct IconSource {
     QString path;
     int index = -1;
     std::uint64_t size = 0;
     std::int64_t modifiedNs = 0;
+    QString resource;
+    QString collection;
+    int record = -1;
 
     // The source of icon `index` of `path` as the file is now.
     static IconSource Of(const QString &path, int index);
@@ -34,6 +38,9 @@ struct IconSource {
     // Whether the file is still the one the icon was read from: a file
     // changed since would hand out another icon than the one shown.
     bool unchanged() const;
+    // Whether the file's or the collection's name, or the resource's name
+    // or number, holds `text` (in any case): what the panels' find keeps.
+    bool matches(const QString &text) const;
 };
 
 // How much the window may hold: the most icons and the most bytes of icon

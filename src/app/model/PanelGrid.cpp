@@ -52,10 +52,10 @@ qint64 CellAt(QPoint at, int columns)
     return qint64(row) * columns + column;
 }
 
-int ColumnsForWidth(int width)
+int ColumnsForWidth(int width, int fewest)
 {
     // A column is an icon and the gap before it; the last gap closes the row.
-    return std::max(GridColumns, (width - GridGap) / CellPitch);
+    return std::max(std::max(1, fewest), (width - GridGap) / CellPitch);
 }
 
 int PanelScrollRange(int count, int imageHeight, int columns)
@@ -76,4 +76,10 @@ QString EmptyPanelCaption(bool extractedPanel)
 {
     return extractedPanel ? QCoreApplication::translate("PanelGrid", "Extracted :")
                           : QCoreApplication::translate("PanelGrid", "Library :");
+}
+
+QString FilteredPanelCaption(bool extractedPanel, int shown, int of)
+{
+    return extractedPanel ? QCoreApplication::translate("PanelGrid", "Extracted : %L1 of %L2 shown").arg(shown).arg(of)
+                          : QCoreApplication::translate("PanelGrid", "Library : %L1 of %L2 shown").arg(shown).arg(of);
 }

@@ -23,8 +23,9 @@ QPoint CellPosition(int cell, int columns);
 // or -1 for a gap, an edge or a column beyond the grid.
 qint64 CellAt(QPoint at, int columns);
 // How many columns a panel `width` pixels wide shows: as many as fit, and
-// never fewer than the five of the window's first size.
-int ColumnsForWidth(int width);
+// never fewer than `fewest` (the five of the window's first size; one for a
+// panel that draws its icons larger).
+int ColumnsForWidth(int width, int fewest = GridColumns);
 
 struct PanelGrid {
     bool HasIcons = false; // icons were placed since the panel was last cleared
@@ -53,3 +54,5 @@ int PanelScrollRange(int count, int imageHeight, int columns = GridColumns);
 // word stays plural for one icon.
 QString PanelCaption(bool extractedPanel, int count);
 QString EmptyPanelCaption(bool extractedPanel);
+// The caption while a find is on: `shown` of the panel's `of` icons.
+QString FilteredPanelCaption(bool extractedPanel, int shown, int of);

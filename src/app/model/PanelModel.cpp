@@ -27,18 +27,37 @@ PanelModel::Entry *PanelModel::find(IconId id)
 
 QPoint PanelModel::Place(IconId id, QSize size)
 {
+    return PlaceFiltered(id, size, true);
+}
+
+QPoint PanelModel::PlaceFiltered(IconId id, QSize size, bool kept)
+{
+    const bool filtered = m_filtering && !kept;
     const int cellIndex = int(m_cells.size());
     const QPoint cell = m_grid.Place(size);
     m_cells.push_back(id);
+    int foundIndex = -1;
+    if (m_filtering && kept) {
+        foundIndex = int(m_found.size());
+        m_found.push_back(id);
+    }
+    const Entry placed{id, cell, cellIndex, false, filtered, foundIndex};
     if (Entry *held = find(id)) {
-        m_cells[std::size_t(held->cellIndex)] = NoIcon;
-        *held = Entry{id, cell, cellIndex, false};
+        forget(*held);
+        *held = placed;
     } else if (m_icons.empty() || m_icons.back().id < id) {
-        m_icons.push_back(Entry{id, cell, cellIndex, false}); // the usual case: a new icon
+        m_icons.push_back(placed); // the usual case: a new icon
     } else {
-        m_icons.insert(lowerBound(m_icons, id), Entry{id, cell, cellIndex, false});
+        m_icons.insert(lowerBound(m_icons, id), placed);
     }
     return cell;
+}
+
+void PanelModel::forget(const Entry &entry)
+{
+    m_cells[std::size_t(entry.cellIndex)] = NoIcon;
+    if (entry.foundIndex >= 0 && std::size_t(entry.foundIndex) < m_found.size())
+        m_found[std::size_t(entry.foundIndex)] = NoIcon;
 }
 
 bool PanelModel::Release(IconId id)
@@ -46,7 +65,7 @@ bool PanelModel::Release(IconId id)
     const auto at = lowerBound(m_icons, id);
     if (at == m_icons.end() || at->id != id)
         return false;
-    m_cells[std::size_t(at->cellIndex)] = NoIcon;
+    forget(*at);
     m_icons.erase(at);
     return true;
 }
@@ -57,6 +76,8 @@ bool PanelModel::Hide(IconId id)
     if (!held)
         return false;
     held->hidden = true;
+    if (held->foundIndex >= 0 && std::size_t(held->foundIndex) < m_found.size())
+        m_found[std::size_t(held->foundIndex)] = NoIcon;
     return true;
 }
 
@@ -66,18 +87,58 @@ bool PanelModel::IsHidden(IconId id) const
     return held && held->hidden;
 }
 
+bool PanelModel::IsShown(IconId id) const
+{
+    const Entry *held = find(id);
+    return held && !held->hidden && !held->filtered;
+}
+
+void PanelModel::Filter(const std::function<bool(IconId)> &keeps)
+{
+    m_filtering = bool(keeps);
+    m_found.clear();
+    for (Entry &entry : m_icons) {
+        entry.filtered = m_filtering && !keeps(entry.id);
+        entry.foundIndex = -1;
+    }
+    if (!m_filtering)
+        return;
+    for (IconId id : m_cells) {
+        Entry *held = id != NoIcon ? find(id) : nullptr;
+        if (held && !held->hidden && !held->filtered) {
+            held->foundIndex = int(m_found.size());
+            m_found.push_back(id);
+        }
+    }
+}
+
+int PanelModel::ShownCount() const
+{
+    return int(std::count_if(m_icons.begin(), m_icons.end(),
+                             [](const Entry &entry) { return !entry.hidden && !entry.filtered; }));
+}
+
+int PanelModel::UnhiddenCount() const
+{
+    return int(std::count_if(m_icons.begin(), m_icons.end(), [](const Entry &entry) { return !entry.hidden; }));
+}
+
 std::optional<QPoint> PanelModel::CellOf(IconId id) const
 {
     const Entry *held = find(id);
-    return held ? std::optional<QPoint>(held->cell) : std::nullopt;
+    if (!held)
+        return std::nullopt;
+    if (!m_filtering)
+        return held->cell;
+    return held->foundIndex >= 0 ? std::optional<QPoint>(CellPosition(held->foundIndex, Columns())) : std::nullopt;
 }
 
 IconId PanelModel::ShownIconInCell(int cell) const
 {
     if (cell < 0 || cell >= CellCount())
         return NoIcon;
-    const IconId id = m_cells[std::size_t(cell)];
-    return id != NoIcon && !IsHidden(id) ? id : NoIcon;
+    const IconId id = (m_filtering ? m_found : m_cells)[std::size_t(cell)];
+    return id != NoIcon && IsShown(id) ? id : NoIcon;
 }
 
 std::vector<IconId> PanelModel::Icons() const
@@ -98,6 +159,15 @@ std::vector<IconId> PanelModel::VisibleIcons() const
     return ids;
 }
 
+std::vector<IconId> PanelModel::ShownIcons() const
+{
+    std::vector<IconId> ids;
+    for (const Entry &entry : m_icons)
+        if (!entry.hidden && !entry.filtered)
+            ids.push_back(entry.id);
+    return ids;
+}
+
 IconId PanelModel::shownFrom(int cell, int stride) const
 {
     for (; cell >= 0 && cell < CellCount(); cell += stride)
@@ -110,9 +180,9 @@ IconId PanelModel::Step(IconId from, CursorMove move, int pageRows) const
 {
     const IconId first = shownFrom(0, 1);
     const Entry *at = find(from);
-    if (!at || at->hidden)
+    if (!at || at->hidden || at->filtered)
         return first;
-    const int cell = at->cellIndex;
+    const int cell = shownCell(*at);
     const int columns = Columns();
     const int page = columns * std::max(1, pageRows);
     IconId to = NoIcon;
@@ -152,6 +222,13 @@ void PanelModel::SetColumns(int columns)
         m_scrollRange = PanelScrollRange(*m_captionCount, m_captionImageHeight, columns);
 }
 
+int PanelModel::ScrollRange() const
+{
+    if (!m_filtering || !m_captionCount)
+        return m_scrollRange;
+    return PanelScrollRange(int(m_found.size()), m_captionImageHeight, Columns());
+}
+
 void PanelModel::UpdateCaption(int count, int imageHeight)
 {
     m_captionCount = count;
@@ -162,6 +239,8 @@ void PanelModel::UpdateCaption(int count, int imageHeight)
 QString PanelModel::Caption() const
 {
     const bool extracted = m_kind == PanelKind::Extracted;
+    if (m_filtering && m_captionCount)
+        return FilteredPanelCaption(extracted, ShownCount(), UnhiddenCount());
     return m_captionCount ? PanelCaption(extracted, *m_captionCount) : EmptyPanelCaption(extracted);
 }
 
@@ -171,6 +250,7 @@ std::vector<IconId> PanelModel::Clear()
     m_icons.clear();
     m_cells.clear();
     m_cells.shrink_to_fit();
+    m_found.clear();
     m_grid.Reset();
     m_captionCount.reset();
     m_scrollRange = 0;

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     // Returns the cell. The icon takes its place among the others by its
     // number, so the list stays in creation order.
     QPoint Place(IconId id, QSize size);
+    // The same for an icon the panel's find leaves out (see Filter): it
+    // takes its cell but is not shown while the find is on.
+    QPoint PlaceFiltered(IconId id, QSize size, bool kept);
 
     // Icon `id` leaves this panel for the other one: it is no longer the
     // panel's, its cell stays empty, and the count and cursor stay as they
@@ -69,19 +73,38 @@ public:
 
     bool Holds(IconId id) const { return find(id) != nullptr; }
     bool IsHidden(IconId id) const;
+    // Held, not hidden and not left out by the find: drawn on the panel.
+    bool IsShown(IconId id) const;
+
+    // The find: only the icons `keeps` answers true for are shown, close
+    // together in their cells' order, as if the others had no cells; the
+    // rest stay among the icons saved (a find is a way of looking, not a
+    // change), and keep their cells for when it ends. Filter with an empty
+    // function ends it. While it is on, cells, positions, the cursor's steps
+    // and the scroll range are those of the icons found; icons found that are
+    // removed or moved away leave gaps until the find is made again.
+    void Filter(const std::function<bool(IconId)> &keeps);
+    bool Filtering() const { return m_filtering; }
+    // Icons neither hidden nor left out, and icons not hidden: what the
+    // caption says while a find is on ("12 of 184 shown").
+    int ShownCount() const;
+    int UnhiddenCount() const;
     // Where icon `id` stands, in content coordinates; nothing when the panel
     // does not hold it.
     std::optional<QPoint> CellOf(IconId id) const;
 
     // The cells handed out since the panel was last cleared, and the icon in
     // one of them (NoIcon for a gap, a hidden icon included).
-    int CellCount() const { return int(m_cells.size()); }
+    int CellCount() const { return int(m_filtering ? m_found.size() : m_cells.size()); }
     IconId ShownIconInCell(int cell) const;
 
     // The panel's icons in creation order, hidden ones included.
     std::vector<IconId> Icons() const;
-    // The shown ones in creation order: what a saved collection holds.
+    // The ones not hidden in creation order: what a saved collection holds,
+    // icons a find leaves out included.
     std::vector<IconId> VisibleIcons() const;
+    // The ones drawn on the panel in creation order: what "select all" takes.
+    std::vector<IconId> ShownIcons() const;
     std::size_t Size() const { return m_icons.size(); }
 
     // Where the keyboard's cursor goes from icon `from` (NoIcon: none yet)
@@ -94,7 +117,7 @@ public:
     // content is tall enough for that many rows of `imageHeight` pixels.
     void UpdateCaption(int count, int imageHeight);
     QString Caption() const;
-    int ScrollRange() const { return m_scrollRange; }
+    int ScrollRange() const;
 
     // Back to the empty panel: no icons, first cell next, caption without a
     // count, no range. Returns the icons it held, hidden ones included, in
@@ -107,6 +130,7 @@ public:
     {
         m_grid.Reset();
         m_cells.clear();
+        m_found.clear();
     }
 
 private:
@@ -115,7 +139,12 @@ private:
         QPoint cell;
         int cellIndex;
         bool hidden;
+        bool filtered = false; // left out by the find
+        int foundIndex = -1;   // its cell among the icons found, while a find is on
     };
+    // The cell an entry stands in as the panel shows it now.
+    int shownCell(const Entry &entry) const { return m_filtering ? entry.foundIndex : entry.cellIndex; }
+    void forget(const Entry &entry);
     const Entry *find(IconId id) const;
     Entry *find(IconId id);
     // The shown icon nearest `cell` going by `stride` cells (+/-), starting at
@@ -129,4 +158,6 @@ private:
     std::optional<int> m_captionCount;
     int m_captionImageHeight = 0;
     int m_scrollRange = 0;
+    bool m_filtering = false;
+    std::vector<IconId> m_found; // while a find is on: the icons found in cell order, NoIcon for a gap
 };

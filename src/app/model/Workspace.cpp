@@ -16,7 +16,7 @@ constexpr int HistoryLimit = 100;
 // show.
 std::vector<IconId> inPanelOrder(const PanelModel &panel, std::vector<IconId> icons)
 {
-    std::erase_if(icons, [&](IconId id) { return !panel.Holds(id) || panel.IsHidden(id); });
+    std::erase_if(icons, [&](IconId id) { return !panel.IsShown(id); });
     std::sort(icons.begin(), icons.end());
     icons.erase(std::unique(icons.begin(), icons.end()), icons.end());
     std::stable_sort(icons.begin(), icons.end(), [&](IconId a, IconId b) {
@@ -110,6 +110,8 @@ void Workspace::restore(const State &state)
         panel = *kept;
         // The panel may have grown or shrunk since: the cells follow its width.
         panel.SetColumns(columns);
+        // The find stays as the user set it, whatever the step restores.
+        applyFilter(kind);
         changed(kind);
     }
     SetCollectionName(state.collectionName);
@@ -181,7 +183,7 @@ int Workspace::MoveToLibrary(const std::vector<IconId> &icons)
     State before = capture(true, true);
     for (IconId id : moving) {
         m_extracted.Release(id);
-        m_library.Place(id, QSize(StandardIconSize, StandardIconSize));
+        m_library.PlaceFiltered(id, QSize(StandardIconSize, StandardIconSize), passesFilter(PanelKind::Library, id));
     }
     m_library.UpdateCaption(m_library.IconCount(), StandardIconSize);
     changed(PanelKind::Extracted);
@@ -238,7 +240,7 @@ void Workspace::BeginChange(const QString &text)
 IconId Workspace::Place(PanelKind kind, const TIcon &icon, const IconSource &source)
 {
     const IconId id = m_icons.Add(icon, source);
-    Panel(kind).Place(id, QSize(StandardIconSize, StandardIconSize));
+    Panel(kind).PlaceFiltered(id, QSize(StandardIconSize, StandardIconSize), passesFilter(kind, id));
     return id;
 }
 
@@ -288,6 +290,29 @@ void Workspace::SetBackground(PanelKind kind, TColor color)
 {
     m_background[index(kind)] = color;
     emit BackgroundChanged(kind, color);
+}
+
+void Workspace::SetFilter(PanelKind kind, const QString &text)
+{
+    if (text == m_filter[index(kind)])
+        return;
+    m_filter[index(kind)] = text;
+    applyFilter(kind);
+    changed(kind);
+}
+
+void Workspace::applyFilter(PanelKind kind)
+{
+    if (m_filter[index(kind)].isEmpty())
+        Panel(kind).Filter({});
+    else
+        Panel(kind).Filter([&](IconId id) { return passesFilter(kind, id); });
+}
+
+bool Workspace::passesFilter(PanelKind kind, IconId id) const
+{
+    const QString &text = m_filter[index(kind)];
+    return text.isEmpty() || m_icons.SourceOf(id).matches(text);
 }
 
 void Workspace::SetColumns(PanelKind kind, int columns)

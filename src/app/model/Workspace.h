@@ -87,6 +87,12 @@ public:
     TColor Background(PanelKind kind) const { return m_background[index(kind)]; }
     void SetBackground(PanelKind kind, TColor color);
 
+    // The find on a panel: only icons whose source matches `text` (see
+    // IconSource::matches) are shown; an empty text shows all again. Not part
+    // of the history, and icons placed later are found or not as they come.
+    void SetFilter(PanelKind kind, const QString &text);
+    QString Filter(PanelKind kind) const { return m_filter[index(kind)]; }
+
     // A panel shows `columns` icons to a row; the cells are laid out again.
     void SetColumns(PanelKind kind, int columns);
 
@@ -118,6 +124,10 @@ private:
     void changed(PanelKind kind);
     void pruneSelection(PanelKind kind);
     void noteLibraryChange();
+    // Applies the panel's find to all its icons / tells whether icon `id`
+    // passes it.
+    void applyFilter(PanelKind kind);
+    bool passesFilter(PanelKind kind, IconId id) const;
 
     IconStore m_icons;
     PanelModel m_extracted{PanelKind::Extracted};
@@ -125,6 +135,7 @@ private:
     std::vector<IconId> m_selection[2];
     TColor m_background[2] = {clBackground, clBackground};
     QString m_collectionName;
+    QString m_filter[2];
     std::vector<IconId> m_savedLibrary;
     bool m_libraryChanged = false;
     struct Pending {

@@ -157,6 +157,10 @@ TEST(PanelGrid, ColumnsFitTheWidthAndNeverFallBelowFive)
     const std::pair<int, int> cases[] = {{100, 5}, {208, 5}, {247, 5}, {248, 6}, {287, 6}, {1008, 25}};
     for (const auto &[width, columns] : cases)
         EXPECT_EQ(ColumnsForWidth(width), columns) << width << " pixels";
+    // Icons drawn larger fit fewer to a row, down to one.
+    EXPECT_EQ(ColumnsForWidth(71, 1), 1);
+    EXPECT_EQ(ColumnsForWidth(30, 1), 1);
+    EXPECT_EQ(ColumnsForWidth(142, 1), 3);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/model/Workspace.h"
+#include "app/model/PanelGrid.h"
 
 #include "support/TestFiles.h"
 
@@ -230,4 +231,140 @@ TEST(Workspace, SignalsSayWhatChanged)
     EXPECT_EQ(work.Background(PanelKind::Library), 0x00FF00);
     EXPECT_EQ(work.Background(PanelKind::Extracted), clBackground);
     EXPECT_EQ(colour, std::vector<PanelKind>({PanelKind::Library}));
+}
+
+namespace {
+
+IconSource fileSource(const QString &path, int index, const QString &resource)
+{
+    IconSource source;
+    source.path = path;
+    source.index = index;
+    source.resource = resource;
+    return source;
+}
+
+IconSource recordSource(const QString &collection, int record)
+{
+    IconSource source;
+    source.collection = collection;
+    source.record = record;
+    return source;
+}
+
+// Icons 1 to 5 on the extracted panel, from two files and a collection.
+void placeFindable(Workspace &work)
+{
+    work.BeginChange(QStringLiteral("read"));
+    work.Place(PanelKind::Extracted, anIcon(), fileSource(QStringLiteral("/usr/lib/shell32.dll"), 0, QStringLiteral("#1")));
+    work.Place(PanelKind::Extracted, anIcon(), fileSource(QStringLiteral("/usr/lib/shell32.dll"), 1, QStringLiteral("#24")));
+    work.Place(PanelKind::Extracted, anIcon(), fileSource(QStringLiteral("/opt/user32.dll"), 0, QStringLiteral("AppIcon")));
+    work.Place(PanelKind::Extracted, anIcon(), recordSource(QStringLiteral("/home/me/Mine.ics"), 0));
+    work.Place(PanelKind::Extracted, anIcon(), IconSource());
+    work.ShowCount(PanelKind::Extracted);
+    work.EndChange();
+}
+
+} // namespace
+
+TEST(WorkspaceFind, KeepsIconsWhoseFileOrResourceHoldsTheText)
+{
+    const struct {
+        const char *text;
+        Ids shown;
+    } cases[] = {
+        {"shell", {1, 2}},
+        {"SHELL32.DLL", {1, 2}},
+        {"appicon", {3}},   // a resource's name, in any case
+        {"24", {2}},        // a resource's number
+        {"#1", {1}},
+        {"mine", {4}},      // a collection's name
+        {"lib", {}},        // folders are not searched
+        {"", {1, 2, 3, 4, 5}},
+    };
+    for (const auto &c : cases) {
+        Workspace work;
+        placeFindable(work);
+        work.SetFilter(PanelKind::Extracted, QString::fromUtf8(c.text));
+        const PanelModel &panel = work.Panel(PanelKind::Extracted);
+        EXPECT_EQ(panel.ShownIcons(), c.shown) << c.text;
+        // Left out of view, not removed: a saved collection still holds all.
+        EXPECT_EQ(panel.VisibleIcons(), (Ids{1, 2, 3, 4, 5})) << c.text;
+        int cellsShown = 0;
+        for (int cell = 0; cell < panel.CellCount(); ++cell)
+            cellsShown += panel.ShownIconInCell(cell) != NoIcon;
+        EXPECT_EQ(cellsShown, int(c.shown.size())) << c.text;
+        // The icons found stand together from the first cell on, in order.
+        EXPECT_EQ(panel.CellCount(), int(c.shown.size())) << c.text;
+        for (std::size_t i = 0; i < c.shown.size(); ++i)
+            EXPECT_EQ(panel.CellOf(c.shown[i]), CellPosition(int(i), panel.Columns())) << c.text;
+    }
+}
+
+TEST(WorkspaceFind, FoundIconsCloseUpAndReturnToTheirCellsAfterwards)
+{
+    Workspace work;
+    placeFindable(work);
+    work.SetColumns(PanelKind::Extracted, 2);
+    const PanelModel &panel = work.Panel(PanelKind::Extracted);
+    work.SetFilter(PanelKind::Extracted, QStringLiteral("32"));
+    EXPECT_EQ(panel.ShownIcons(), (Ids{1, 2, 3}));
+    EXPECT_EQ(panel.CellOf(3), CellPosition(2, 2));
+    EXPECT_EQ(panel.CellOf(4), std::nullopt);
+    EXPECT_EQ(panel.Step(1, CursorMove::Down, 1), 3);
+    EXPECT_EQ(panel.ScrollRange(), PanelScrollRange(3, 32, 2));
+    // A removed icon leaves its gap, as it does without a find.
+    work.Remove({2});
+    EXPECT_EQ(panel.ShownIconInCell(1), NoIcon);
+    EXPECT_EQ(panel.ShownIconInCell(2), 3);
+    work.SetFilter(PanelKind::Extracted, QString());
+    EXPECT_EQ(panel.CellOf(3), CellPosition(2, 2));
+    EXPECT_EQ(panel.CellOf(5), CellPosition(4, 2));
+    EXPECT_EQ(panel.CellCount(), 5);
+    EXPECT_EQ(panel.ScrollRange(), PanelScrollRange(5, 32, 2));
+}
+
+TEST(WorkspaceFind, CaptionCursorSelectionAndHistoryFollowTheFind)
+{
+    Workspace work;
+    placeFindable(work);
+    const PanelModel &panel = work.Panel(PanelKind::Extracted);
+    work.Select(PanelKind::Extracted, {1, 3, 4});
+    work.SetFilter(PanelKind::Extracted, QStringLiteral("dll"));
+    EXPECT_EQ(panel.Caption(), QStringLiteral("Extracted : 3 of 5 shown"));
+    // What is out of view is out of the selection, so no command reaches it.
+    EXPECT_EQ(work.Selection(PanelKind::Extracted), (Ids{1, 3}));
+    EXPECT_EQ(work.Remove({4, 5}), 0);
+    EXPECT_EQ(work.MoveToLibrary({4}), 0);
+    // The cursor passes over what the find leaves out.
+    EXPECT_EQ(panel.Step(3, CursorMove::Right, 1), 3);
+    EXPECT_EQ(panel.Step(1, CursorMove::Last, 1), 3);
+
+    // Removing counts down the icons found among; undoing keeps the find.
+    work.Remove({2});
+    EXPECT_EQ(panel.Caption(), QStringLiteral("Extracted : 2 of 4 shown"));
+    work.History().undo();
+    EXPECT_EQ(panel.ShownIcons(), (Ids{1, 2, 3}));
+    work.History().undo(); // before the icons were read
+    work.History().redo();
+    EXPECT_EQ(panel.ShownIcons(), (Ids{1, 2, 3}));
+
+    // Icons coming while the find is on are found or not as they come;
+    // moved to a library with a find of its own, likewise.
+    work.BeginChange(QStringLiteral("read"));
+    const IconId found = work.Place(PanelKind::Extracted, anIcon(), fileSource(QStringLiteral("/x/a.dll"), 0, {}));
+    const IconId other = work.Place(PanelKind::Extracted, anIcon(), fileSource(QStringLiteral("/x/a.exe"), 0, {}));
+    work.ShowCount(PanelKind::Extracted);
+    work.EndChange();
+    EXPECT_TRUE(panel.IsShown(found));
+    EXPECT_FALSE(panel.IsShown(other));
+    work.SetFilter(PanelKind::Library, QStringLiteral("user"));
+    work.MoveToLibrary({1, 3});
+    EXPECT_EQ(work.Panel(PanelKind::Library).ShownIcons(), (Ids{3}));
+    EXPECT_EQ(work.Panel(PanelKind::Library).VisibleIcons(), (Ids{1, 3}));
+
+    // Ended, every icon shows again and the caption counts as before.
+    work.SetFilter(PanelKind::Extracted, QString());
+    EXPECT_EQ(panel.ShownIcons(), (Ids{2, 4, 5, found, other}));
+    EXPECT_EQ(panel.Caption(), QStringLiteral("Extracted : 7 Icons"));
 }

@@ -1,0 +1,266 @@
+// The panels as a workbench: icons dragged out to other programs and to
+// another window, what an icon holds, the find over a panel and the zoom.
+
+#include "support/TestMain.h"
+
+#include "app/IconPanelView.h"
+#include "app/MainWindow.h"
+#include "filelist/FileListView.h"
+#include "support/ResourceWriters.h"
+#include "support/TestFiles.h"
+#include "support/WindowUnderTest.h"
+
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+using namespace fixtures;
+
+constexpr QRgb Small = 0xFFFF0000; // the 16 x 16 image
+constexpr QRgb Large = 0xFF0000FF; // the 64 x 64 PNG
+
+// A program with one icon of two images: 16 pixels as a bitmap, 64 as a PNG.
+QByteArray TwoSizes()
+{
+    IconResources resources;
+    resources.images = {{1, SolidDib(16, 32, Small)}, {2, PngBytes(SolidImage(64, Large))}};
+    ResourceGroup group;
+    group.id = 7;
+    group.imageIds = {1, 2};
+    resources.groups = {group};
+    return MakePe(resources);
+}
+
+// A widget of another program that takes what is dropped on it, as a file
+// manager or an image editor does.
+class DropTarget : public QWidget {
+public:
+    DropTarget() { setAcceptDrops(true); }
+    QList<QUrl> urls;
+    QByteArray png;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (event->mimeData()->hasUrls() || event->mimeData()->hasFormat(QStringLiteral("image/png")))
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        urls = event->mimeData()->urls();
+        png = event->mimeData()->data(QStringLiteral("image/png"));
+        event->acceptProposedAction();
+    }
+};
+
+// Drops `data` on `target` as the desktop delivers a drag from another
+// program; true when the target took it.
+bool DropOn(QWidget *target, const QMimeData &data, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
+{
+    const QPointF at(target->width() / 2, target->height() / 2);
+    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+QRgb CentreOf(IconPanelView *view, IconId icon)
+{
+    return view->viewport()->grab().toImage().pixel(view->IconRect(icon).center());
+}
+
+} // namespace
+
+class TestWorkbench : public QObject, public WindowUnderTest {
+    Q_OBJECT
+
+private:
+    // Extracts the icons of the files `names` and gives them.
+    std::vector<IconId> extract(const QStringList &names)
+    {
+        form().FileView->SetDirectory(m_dir->path());
+        form().MaskBox->setEditText(QStringLiteral("*.exe"));
+        form().MaskChosen(form().MaskBox);
+        for (int i = 0; i < form().FileView->ItemCount(); ++i)
+            form().FileView->Item(i)->SetSelected(names.contains(form().FileView->Item(i)->Caption()));
+        form().NewCollection(nullptr);
+        form().WaitForRuns();
+        return form().ExtractedPanel.Model.VisibleIcons();
+    }
+
+    // An icon placed on the extracted panel as a collection's record.
+    IconId placeRecord(const QString &collection, int record)
+    {
+        TIcon icon;
+        icon.LoadFromBytes(SolidRecord(qRgb(0, 200, 0)));
+        IconSource source;
+        source.collection = collection;
+        source.record = record;
+        form().Work.BeginChange(QStringLiteral("read"));
+        const IconId id = form().Work.Place(PanelKind::Extracted, icon, source);
+        form().Work.ShowCount(PanelKind::Extracted);
+        form().Work.EndChange();
+        return id;
+    }
+
+private slots:
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
+
+    void dragOutGivesFilesAPictureAndIconsForAnotherWindow()
+    {
+        write("tool.exe", TwoSizes());
+        const IconId extracted = extract({QStringLiteral("tool.exe")}).front();
+        const IconId record = placeRecord(path(QStringLiteral("My icons.ics")), 4);
+        std::unique_ptr<QMimeData> data(form().IconDragDataFor({extracted, record}, record));
+        std::unique_ptr<QMimeData> extractedFirst(form().IconDragDataFor({extracted, record}, extracted));
+
+        // A file manager gets an icon file for each: every image of the
+        // group where the file is known, the record otherwise; named from
+        // the source, in a folder only the user may read.
+        DropTarget files;
+        files.show();
+        QVERIFY(DropOn(&files, *data));
+        QCOMPARE(files.urls.size(), 2);
+        const QString first = files.urls[0].toLocalFile(), second = files.urls[1].toLocalFile();
+        QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("tool-7.ico"));
+        QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("My_icons-5.ico"));
+        QCOMPARE(QFileInfo(QFileInfo(first).path()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
+        QFile whole(first);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray icoBytes = whole.readAll();
+        QCOMPARE(int(uchar(icoBytes[4])), 2); // both images of the group
+        QCOMPARE(QFileInfo(second).size(), qint64(766));
+
+        // An image editor gets the pressed icon's largest image, whole.
+        QCOMPARE(QImage::fromData(files.png, "PNG").size(), QSize(32, 32));
+        QVERIFY(DropOn(&files, *extractedFirst));
+        const QImage picture = QImage::fromData(files.png, "PNG");
+        QCOMPARE(picture.size(), QSize(64, 64));
+        QCOMPARE(picture.pixel(32, 32), Large);
+
+        // Another window adds the icons to the panel they are dropped on,
+        // and keeps where they came from.
+        MainWindow other;
+        other.WindowActivated(&other);
+        other.show();
+        QVERIFY(DropOn(other.LibraryView->viewport(), *data));
+        QTRY_COMPARE(other.LibraryPanel.Model.ShownIcons().size(), std::size_t(2));
+        QCOMPARE(other.LibraryCaption->text(), QStringLiteral("Library : 2 Icons"));
+        const IconSource kept = other.Icons.SourceOf(other.LibraryPanel.Model.ShownIcons().front());
+        QVERIFY(kept.unchanged());
+        QCOMPARE(kept.resource, QStringLiteral("#7"));
+        QVERIFY(other.Work.History().canUndo());
+        // A drag that only moves would take the icons away: refused.
+        QVERIFY(!DropOn(other.ExtractedView->viewport(), *data, Qt::MoveAction));
+    }
+
+    void whatAnIconHoldsShowsOnHoverAndAtTheCursor()
+    {
+        write("tool.exe", TwoSizes());
+        const IconId extracted = extract({QStringLiteral("tool.exe")}).front();
+        const IconId record = placeRecord(QStringLiteral("/x/mine.ics"), 0);
+        IconPanelView *view = form().ExtractedView;
+        QTest::mouseMove(view->viewport(), view->IconRect(extracted).center());
+        QCOMPARE(form().HintText->text(), QStringLiteral("tool.exe, resource #7: 2 images, 16 x 16 to 64 x 64"));
+        QCOMPARE(form().IconDetailsLines(extracted),
+                 QStringLiteral("tool.exe, resource #7\n2 images:\n16 x 16, true colour with alpha, bitmap\n"
+                                "64 x 64, true colour with alpha, PNG"));
+        QTest::mouseMove(view->viewport(), QPoint(view->viewport()->width() - 5, view->viewport()->height() - 5));
+        QCOMPARE(form().HintText->text(), QString());
+
+        // From the keyboard: the cursor's icon.
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Home);
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(view->Cursor(), record);
+        QCOMPARE(form().HintText->text(), QStringLiteral("mine.ics, record 1: 32 x 32, 16 colours, bitmap"));
+    }
+
+    void findShowsOnlyMatchingIconsTogetherAndEscapeEndsIt()
+    {
+        write("tool.exe", TwoSizes());
+        write("other.exe", ProgramWithSolidIcons({qRgb(0, 0, 0), Small}));
+        const std::vector<IconId> icons = extract({QStringLiteral("tool.exe"), QStringLiteral("other.exe")});
+        QCOMPARE(icons.size(), std::size_t(3));
+        const bool toolFirst = form().Icons.SourceOf(icons[0]).path.endsWith(QLatin1String("tool.exe"));
+        const IconId tool = toolFirst ? icons[0] : icons[2];
+        IconPanelView *view = form().ExtractedView;
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(view->FindShown());
+        QVERIFY(view->FindField()->hasFocus());
+        QTest::keyClicks(view->FindField(), QStringLiteral("TOOL"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 1 of 3 shown"));
+        // The icon found stands in the first cell and is drawn there.
+        QCOMPARE(view->IconRect(tool).topLeft(), QPoint(8, 8));
+        QTRY_COMPARE(CentreOf(view, tool), Large);
+        // Down goes on to the icons found; Escape in the field ends the find.
+        QTest::keyClick(view->FindField(), Qt::Key_Down);
+        QVERIFY(view->hasFocus());
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(!view->FindShown());
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
+        view->ShowFind();
+        QTest::keyClicks(view->FindField(), QStringLiteral("other"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 2 of 3 shown"));
+        QTest::keyClick(view->FindField(), Qt::Key_Escape);
+        QVERIFY(!view->FindShown());
+        QVERIFY(view->hasFocus());
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(form().ExtractedPanel.Model.ShownIcons().size(), std::size_t(3));
+    }
+
+    void zoomDrawsLargerIconsFromTheirOwnImagesAndIsKept()
+    {
+        write("tool.exe", TwoSizes());
+        const IconId icon = extract({QStringLiteral("tool.exe")}).front();
+        IconPanelView *view = form().ExtractedView;
+        const int columns = form().ExtractedPanel.Model.Columns();
+        QCOMPARE(view->IconRect(icon), QRect(8, 8, 32, 32));
+
+        QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(view->IconSide(), 64);
+        QCOMPARE(view->IconRect(icon), QRect(16, 16, 64, 64));
+        QVERIFY(form().ExtractedPanel.Model.Columns() < columns);
+        QCOMPARE(form().LibraryView->IconSide(), 64);
+        // Drawn from the file's 64 x 64 image, not the 32 x 32 scaled up.
+        QTRY_COMPARE(CentreOf(view, icon), Large);
+
+        // The wheel with Ctrl, and Ctrl+0 back to the design's size.
+        const QPointF at = view->IconRect(icon).center();
+        QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+        QCOMPARE(view->IconSide(), 96);
+        QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(view->IconSide(), 96);
+        QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(view->IconSide(), 32);
+        QCOMPARE(form().ExtractedPanel.Model.Columns(), columns);
+        QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(view->IconSide(), 32);
+
+        // Kept in the settings file for the next start.
+        QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+        form().SaveSettings();
+        MainWindow next;
+        next.WindowActivated(&next);
+        QCOMPARE(next.ExtractedView->IconSide(), 48);
+    }
+};
+
+PICTARO_GUI_TEST_MAIN(TestWorkbench)
+#include "WorkbenchTest.moc"
