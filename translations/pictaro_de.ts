@@ -116,6 +116,18 @@
         <source>Date Time</source>
         <translation>Datum Zeit</translation>
     </message>
+    <message>
+        <source>This folder cannot be read: %1.</source>
+        <translation>Dieser Ordner lässt sich nicht lesen: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>HelpPage</name>
+    <message>
+        <source>en</source>
+        <comment>The language code of the help page written in this translation&apos;s language</comment>
+        <translation>de</translation>
+    </message>
 </context>
 <context>
     <name>HelpWindow</name>
@@ -455,6 +467,20 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>%1: %2 icons</source>
         <translation>%1: %2 Symbole</translation>
     </message>
+    <message numerus="yes">
+        <source>Stopped reading %1: %Ln icons kept</source>
+        <translation>
+            <numerusform>Lesen von %1 angehalten: %Ln Symbol behalten</numerusform>
+            <numerusform>Lesen von %1 angehalten: %Ln Symbole behalten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped after file %L1 of %L2: %Ln icons kept</source>
+        <translation>
+            <numerusform>Angehalten nach Datei %L1 von %L2: %Ln Symbol behalten</numerusform>
+            <numerusform>Angehalten nach Datei %L1 von %L2: %Ln Symbole behalten</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>
@@ -465,20 +491,6 @@ Möchten Sie die Datei ersetzen?</translation>
 </context>
 <context>
     <name>PanelGrid</name>
-    <message numerus="yes">
-        <source>Extracted : %n Icons</source>
-        <translation>
-            <numerusform>Extrahiert : %n Symbol</numerusform>
-            <numerusform>Extrahiert : %n Symbole</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Library : %n Icons</source>
-        <translation>
-            <numerusform>Bibliothek : %n Symbol</numerusform>
-            <numerusform>Bibliothek : %n Symbole</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Extracted :</source>
         <translation>Extrahiert :</translation>
@@ -486,6 +498,20 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Library :</source>
         <translation>Bibliothek :</translation>
+    </message>
+    <message numerus="yes">
+        <source>Extracted : %Ln Icons</source>
+        <translation>
+            <numerusform>Extrahiert : %Ln Symbol</numerusform>
+            <numerusform>Extrahiert : %Ln Symbole</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Library : %Ln Icons</source>
+        <translation>
+            <numerusform>Bibliothek : %Ln Symbol</numerusform>
+            <numerusform>Bibliothek : %Ln Symbole</numerusform>
+        </translation>
     </message>
 </context>
 <context>

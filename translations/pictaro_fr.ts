@@ -116,6 +116,18 @@
         <source>Date Time</source>
         <translation>Date Heure</translation>
     </message>
+    <message>
+        <source>This folder cannot be read: %1.</source>
+        <translation>Ce dossier ne peut pas être lu : %1.</translation>
+    </message>
+</context>
+<context>
+    <name>HelpPage</name>
+    <message>
+        <source>en</source>
+        <comment>The language code of the help page written in this translation&apos;s language</comment>
+        <translation>fr</translation>
+    </message>
 </context>
 <context>
     <name>HelpWindow</name>
@@ -455,6 +467,20 @@ Voulez-vous le remplacer ?</translation>
         <source>%1: %2 icons</source>
         <translation>%1 : %2 icônes</translation>
     </message>
+    <message numerus="yes">
+        <source>Stopped reading %1: %Ln icons kept</source>
+        <translation>
+            <numerusform>Lecture de %1 arrêtée : %Ln icône gardée</numerusform>
+            <numerusform>Lecture de %1 arrêtée : %Ln icônes gardées</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped after file %L1 of %L2: %Ln icons kept</source>
+        <translation>
+            <numerusform>Arrêté après le fichier %L1 sur %L2 : %Ln icône gardée</numerusform>
+            <numerusform>Arrêté après le fichier %L1 sur %L2 : %Ln icônes gardées</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>
@@ -465,20 +491,6 @@ Voulez-vous le remplacer ?</translation>
 </context>
 <context>
     <name>PanelGrid</name>
-    <message numerus="yes">
-        <source>Extracted : %n Icons</source>
-        <translation>
-            <numerusform>Extraites : %n icône</numerusform>
-            <numerusform>Extraites : %n icônes</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Library : %n Icons</source>
-        <translation>
-            <numerusform>Bibliothèque : %n icône</numerusform>
-            <numerusform>Bibliothèque : %n icônes</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Extracted :</source>
         <translation>Extraites :</translation>
@@ -486,6 +498,20 @@ Voulez-vous le remplacer ?</translation>
     <message>
         <source>Library :</source>
         <translation>Bibliothèque :</translation>
+    </message>
+    <message numerus="yes">
+        <source>Extracted : %Ln Icons</source>
+        <translation>
+            <numerusform>Extraites : %Ln icône</numerusform>
+            <numerusform>Extraites : %Ln icônes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Library : %Ln Icons</source>
+        <translation>
+            <numerusform>Bibliothèque : %Ln icône</numerusform>
+            <numerusform>Bibliothèque : %Ln icônes</numerusform>
+        </translation>
     </message>
 </context>
 <context>
