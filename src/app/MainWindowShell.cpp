@@ -74,7 +74,10 @@ bool MainWindow::event(QEvent *event)
             const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
                                  frameGeometry().right() - geometry().right(),
                                  frameGeometry().bottom() - geometry().bottom());
-            fitWindowToScreen(frame);
+            // A compositor that draws the title bar itself (Wayland) tells
+            // no frame: the room kept for one at the start stays.
+            if (!frame.isNull())
+                fitWindowToScreen(frame);
         });
     }
     if (event->type() == QEvent::WindowActivate && m_activateAttached)

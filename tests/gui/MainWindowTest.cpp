@@ -445,9 +445,22 @@ private slots:
         QApplication::sendEvent(form.IconMenu, &menuHint);
         QCOMPARE(form.HintText->text(), QStringLiteral("Move Icon to icon library - use also Drag & Drop"));
 
+        // A hint longer than the line ends at a whole word, all of it in
+        // the line's tooltip.
+        const QString words = QStringLiteral("Eine andere Symbolsammlung öffnen und ihre Symbole ");
+        const QString longHint = words.repeated(4) + QStringLiteral("hinzufügen");
+        QStatusTipEvent tooLong(longHint);
+        QApplication::sendEvent(form.ExitButton, &tooLong);
+        const QString shown = form.HintText->text();
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(longHint.startsWith(shown.chopped(1) + QLatin1Char(' ')));
+        QVERIFY(form.HintText->fontMetrics().horizontalAdvance(shown) <= form.HintText->width());
+        QCOMPARE(form.HintText->toolTip(), longHint);
+
         QStatusTipEvent off{QString()};
         QApplication::sendEvent(form.ExitButton, &off);
         QCOMPARE(form.HintText->text(), QString());
+        QCOMPARE(form.HintText->toolTip(), QString());
     }
 
     void exitClosesAndSavesSettings()
