@@ -116,6 +116,18 @@
         <source>Date Time</source>
         <translation>Datum Zeit</translation>
     </message>
+    <message>
+        <source>This folder cannot be read: %1.</source>
+        <translation>Dieser Ordner lässt sich nicht lesen: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>HelpPage</name>
+    <message>
+        <source>en</source>
+        <comment>The language code of the help page written in this translation&apos;s language</comment>
+        <translation>de</translation>
+    </message>
 </context>
 <context>
     <name>HelpWindow</name>
@@ -543,6 +555,20 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Add dropped icons</source>
         <translation>Abgelegte Symbole hinzufügen</translation>
     </message>
+    <message numerus="yes">
+        <source>Stopped reading %1: %Ln icons kept</source>
+        <translation>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped after file %L1 of %L2: %Ln icons kept</source>
+        <translation>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>
@@ -553,20 +579,6 @@ Möchten Sie die Datei ersetzen?</translation>
 </context>
 <context>
     <name>PanelGrid</name>
-    <message numerus="yes">
-        <source>Extracted : %n Icons</source>
-        <translation>
-            <numerusform>Extrahiert : %n Symbol</numerusform>
-            <numerusform>Extrahiert : %n Symbole</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Library : %n Icons</source>
-        <translation>
-            <numerusform>Bibliothek : %n Symbol</numerusform>
-            <numerusform>Bibliothek : %n Symbole</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Extracted :</source>
         <translation>Extrahiert :</translation>
@@ -582,6 +594,20 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Library : %L1 of %L2 shown</source>
         <translation>Bibliothek : %L1 von %L2 gezeigt</translation>
+    </message>
+    <message numerus="yes">
+        <source>Extracted : %Ln Icons</source>
+        <translation>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Library : %Ln Icons</source>
+        <translation>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>

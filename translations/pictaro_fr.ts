@@ -116,6 +116,18 @@
         <source>Date Time</source>
         <translation>Date Heure</translation>
     </message>
+    <message>
+        <source>This folder cannot be read: %1.</source>
+        <translation>Ce dossier ne peut pas être lu : %1.</translation>
+    </message>
+</context>
+<context>
+    <name>HelpPage</name>
+    <message>
+        <source>en</source>
+        <comment>The language code of the help page written in this translation&apos;s language</comment>
+        <translation>fr</translation>
+    </message>
 </context>
 <context>
     <name>HelpWindow</name>
@@ -543,6 +555,20 @@ Voulez-vous le remplacer ?</translation>
         <source>Add dropped icons</source>
         <translation>Ajouter les icônes déposées</translation>
     </message>
+    <message numerus="yes">
+        <source>Stopped reading %1: %Ln icons kept</source>
+        <translation>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped after file %L1 of %L2: %Ln icons kept</source>
+        <translation>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>
@@ -553,20 +579,6 @@ Voulez-vous le remplacer ?</translation>
 </context>
 <context>
     <name>PanelGrid</name>
-    <message numerus="yes">
-        <source>Extracted : %n Icons</source>
-        <translation>
-            <numerusform>Extraites : %n icône</numerusform>
-            <numerusform>Extraites : %n icônes</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Library : %n Icons</source>
-        <translation>
-            <numerusform>Bibliothèque : %n icône</numerusform>
-            <numerusform>Bibliothèque : %n icônes</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Extracted :</source>
         <translation>Extraites :</translation>
@@ -582,6 +594,20 @@ Voulez-vous le remplacer ?</translation>
     <message>
         <source>Library : %L1 of %L2 shown</source>
         <translation>Bibliothèque : %L1 sur %L2 montrées</translation>
+    </message>
+    <message numerus="yes">
+        <source>Extracted : %Ln Icons</source>
+        <translation>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Library : %Ln Icons</source>
+        <translation>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>

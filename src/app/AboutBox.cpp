@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 QLabel *newLabel(QWidget *parent, const QString &name, QRect bounds, const QString &caption)
@@ -29,7 +31,36 @@ QString helpPage()
     return PictaroApplication::helpFile();
 }
 
+// The box's grey is light enough for its blue title and purple link to be
+// read: each passes 4.5:1 against it, as black does against the lines' face.
+const QColor BoxGrey(192, 192, 192);
+const QColor LineFace(232, 232, 232);
+const QColor TitleBlue(0, 0, 255);
+const QColor LinkPurple(128, 0, 128);
+
 } // namespace
+
+QStringList AboutBox::PathLines(const QString &path, const QFontMetrics &metrics, int width)
+{
+    QStringList lines;
+    QString line;
+    // Each piece ends with its slash, so that a line ends with a folder's.
+    qsizetype start = 0;
+    while (start < path.size()) {
+        const qsizetype slash = path.indexOf(QLatin1Char('/'), start);
+        const qsizetype end = slash < 0 ? path.size() : slash + 1;
+        const QString piece = path.mid(start, end - start);
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + piece) > width) {
+            lines.append(line);
+            line.clear();
+        }
+        line += piece;
+        start = end;
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
 
 AboutBox::AboutBox(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -40,7 +71,7 @@ AboutBox::AboutBox(QWidget *owner)
     setFixedSize(296, 152);
     setModal(true);
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    grey.setColor(QPalette::Window, BoxGrey);
     grey.setColor(QPalette::WindowText, Qt::black);
     setPalette(grey);
     setAutoFillBackground(true);
@@ -61,7 +92,7 @@ AboutBox::AboutBox(QWidget *owner)
     bold.setBold(true);
     Title->setFont(bold);
     QPalette blue = Title->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
+    blue.setColor(QPalette::WindowText, TitleBlue);
     Title->setPalette(blue);
 
     HelpLinkPicture = newLabel(Frame, QStringLiteral("HelpLinkPicture"), QRect(222, 24, 32, 32), QString());
@@ -81,24 +112,35 @@ AboutBox::AboutBox(QWidget *owner)
     Comments->setAlignment(Qt::AlignCenter);
     Comments->setAutoFillBackground(true);
     QPalette face = Comments->palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    face.setColor(QPalette::Window, LineFace);
     face.setColor(QPalette::WindowText, Qt::black);
     Comments->setPalette(face);
 
-    // The link names the help page where it is installed, shortened at its
-    // start where the whole path does not fit, so that the page's name shows.
+    // The link names the whole help page where it is installed, on as many
+    // lines as it takes, broken after a folder's slash; the box grows to fit.
     HelpPageLabel = newLabel(Frame, QStringLiteral("HelpPageLabel"), QRect(29, 105, 83, 13), tr("Help page:"));
-    HelpPageLink = newLabel(Frame, QStringLiteral("HelpPageLink"), QRect(117, 105, 136, 13), QString());
+    HelpPageLink = newLabel(Frame, QStringLiteral("HelpPageLink"), QRect(117, 105, 160, 13), QString());
     QFont underlined = HelpPageLink->font();
     underlined.setUnderline(true);
     HelpPageLink->setFont(underlined);
     QPalette purple = HelpPageLink->palette();
-    purple.setColor(QPalette::WindowText, QColor(128, 0, 128));
+    purple.setColor(QPalette::WindowText, LinkPurple);
     HelpPageLink->setPalette(purple);
     HelpPageLink->setCursor(Qt::PointingHandCursor);
-    HelpPageLink->setText(page.isEmpty() ? tr("not installed")
-                                   : QFontMetrics(underlined).elidedText(page, Qt::ElideLeft, HelpPageLink->width()));
+    const QStringList lines = page.isEmpty() ? QStringList{tr("not installed")}
+                                             : PathLines(page, QFontMetrics(underlined), HelpPageLink->width());
+    HelpPageLink->setText(lines.join(QLatin1Char('\n')));
     HelpPageLink->setToolTip(page);
+    const int taller = std::max(0, int(lines.size()) * QFontMetrics(underlined).lineSpacing() - 13);
+    HelpPageLink->resize(HelpPageLink->width(), 13 + taller);
+    Frame->resize(Frame->width(), Frame->height() + taller);
+    setFixedSize(width(), height() + taller);
+    // Tab reaches the link, which Enter or Space then opens; until then
+    // the box itself has the keys.
+    HelpPageLink->setFocusPolicy(Qt::TabFocus);
+    HelpPageLink->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted black; }"));
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
 
     for (QWidget *clickable : {static_cast<QWidget *>(Frame), static_cast<QWidget *>(ProgramPicture),
                                static_cast<QWidget *>(Title), static_cast<QWidget *>(RightsLabel),
@@ -170,7 +212,18 @@ bool AboutBox::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::KeyPress: {
-        QChar key = KeyCharOf(static_cast<QKeyEvent *>(event));
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        // Tab moves between the box and its link; on the link, Enter and
+        // Space open the page.
+        if (keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab)
+            break;
+        if (watched == HelpPageLink && HelpPageLink->hasFocus()
+            && (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter
+                || keyEvent->key() == Qt::Key_Space)) {
+            OpenHelpPage(watched);
+            return true;
+        }
+        QChar key = KeyCharOf(keyEvent);
         if (!key.isNull()) {
             KeyPressed(watched, key);
             return true;

@@ -1,12 +1,15 @@
 #pragma once
 // The about box: the program's title, its notice and a link to its help page.
-// A click almost anywhere or any character key closes it; the link picture and
-// the link text open the page and leave the box open. A click is a press and a
+// A click almost anywhere or any character key but Tab closes it; the link
+// picture and the link text open the page and leave the box open, and so do
+// Enter and Space on the link, which Tab reaches. A click is a press and a
 // release on the same part of the box.
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 
+class QFontMetrics;
 class QLabel;
 class TImage;
 class TPanel;
@@ -20,6 +23,10 @@ public:
     void BoxClicked(QObject *Sender);
     void KeyPressed(QObject *Sender, QChar &Key);
     void OpenHelpPage(QObject *Sender);
+
+    // `path` in lines no wider than `width` (where a folder's name alone is
+    // not wider), each broken after a slash.
+    static QStringList PathLines(const QString &path, const QFontMetrics &metrics, int width);
 
     TPanel *Frame = nullptr;
     QLabel *ProgramPicture = nullptr;

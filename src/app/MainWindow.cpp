@@ -23,6 +23,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSessionManager>
+#include <QSplitter>
 
 #include <algorithm>
 
@@ -126,6 +127,7 @@ MainWindow::~MainWindow()
 
 void MainWindow::createControls()
 {
+    createColumnSplitter();
     createBrowserColumn();
     createPanelColumns();
     createHintBar();
@@ -140,25 +142,35 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::arrangeControls()
 {
-    // Every control stands where the window's first size has it, and what
-    // the window grows by goes to the tree and the file list (height, in the
-    // proportion they had) and to the two icon panels (width, shared).
+    // Every control stands where the window's first size has it. What the
+    // window grows by goes to the tree and the file list (height, in the
+    // proportion they had) and to the two icon panels (width, shared); the
+    // browser column is as wide as the user made it. A window smaller than
+    // the first size (a small screen at a large scale) takes from the same.
     if (!HintBar)
         return;
-    const int wider = std::max(0, width() - DefaultSize.width());
-    const int taller = std::max(0, height() - DefaultSize.height());
+    const int wider = width() - DefaultSize.width();
+    const int taller = height() - DefaultSize.height();
     const int treeTaller = taller * 148 / (148 + 232);
-    const int extractedWider = wider / 2;
-    const int libraryWider = wider - extractedWider;
+    const int browserWidth = BrowserColumnWidth(m_browserWidth, width());
+    const int browserWider = browserWidth - DefaultBrowserWidth;
+    const int panelsWider = wider - browserWider;
+    const int extractedWider = panelsWider / 2;
+    const int libraryWider = panelsWider - extractedWider;
 
-    BrowserColumn->setGeometry(0, 0, 193, 450 + taller);
-    FolderBox->setGeometry(6, 30, 180, 148 + treeTaller);
-    MaskBox->setGeometry(6, 183 + treeTaller, 180, 21);
-    FileView->setGeometry(6, 210 + treeTaller, FileView->width(), 232 + taller - treeTaller);
+    ColumnSplitter->setGeometry(0, 0, width(), 450 + taller);
+    ColumnSplitter->setSizes({browserWidth, width() - browserWidth});
+    BrowserColumn->resize(browserWidth, 450 + taller);
+    VolumeBox->setGeometry(6, 6, 180 + browserWider, 19);
+    FolderBox->setGeometry(6, 30, 180 + browserWider, 148 + treeTaller);
+    MaskBox->setGeometry(6, 183 + treeTaller, 180 + browserWider, 21);
+    FileView->setGeometry(6, 210 + treeTaller, 180 + browserWider, 232 + taller - treeTaller);
+    // The view panel stays in the middle of the browser column.
+    ViewPanel->move(52 + browserWider / 2, 106);
 
-    ExtractedColumn->setGeometry(193, 0, 240 + extractedWider, 450 + taller);
+    ExtractedColumn->setGeometry(0, 0, 240 + extractedWider, 450 + taller);
     ExtractedView->setGeometry(6, 30, 229 + extractedWider, 412 + taller);
-    LibraryColumn->setGeometry(433 + extractedWider, 0, 240 + libraryWider, 450 + taller);
+    LibraryColumn->setGeometry(240 + extractedWider, 0, 240 + libraryWider, 450 + taller);
     LibraryView->setGeometry(6, 30, 229 + libraryWider, 412 + taller);
 
     // The hint line runs the whole width, its buttons at its right end.
@@ -171,9 +183,36 @@ void MainWindow::arrangeControls()
     ExitButton->move(645 + wider, 3);
 }
 
+int MainWindow::BrowserColumnWidth(int wanted, int windowWidth)
+{
+    // The panels keep room for two icons to a row each.
+    constexpr int SmallestPanelColumn = 100;
+    return std::max(DefaultBrowserWidth, std::min(wanted, windowWidth - 2 * SmallestPanelColumn));
+}
+
+void MainWindow::createColumnSplitter()
+{
+    // The browser column and the two panel columns sit side by side as the
+    // design has them; the line between the browser and the panels can be
+    // dragged to widen the browser, with no gap of its own.
+    ColumnSplitter = new QSplitter(Qt::Horizontal, this);
+    ColumnSplitter->setObjectName(QStringLiteral("ColumnSplitter"));
+    ColumnSplitter->setHandleWidth(0);
+    ColumnSplitter->setChildrenCollapsible(false);
+    PanelColumns = new QWidget(ColumnSplitter);
+    PanelColumns->setObjectName(QStringLiteral("PanelColumns"));
+    connect(ColumnSplitter, &QSplitter::splitterMoved, this, [this](int position) {
+        m_browserWidth = position;
+        arrangeControls();
+    });
+}
+
 void MainWindow::createBrowserColumn()
 {
-    BrowserColumn = new TPanel(this, QStringLiteral("BrowserColumn"), QRect(0, 0, 193, 450));
+    BrowserColumn = new TPanel(ColumnSplitter, QStringLiteral("BrowserColumn"), QRect(0, 0, 193, 450));
+    ColumnSplitter->insertWidget(0, BrowserColumn);
+    ColumnSplitter->setStretchFactor(0, 0);
+    ColumnSplitter->setStretchFactor(1, 1);
 
     VolumeBox = new VolumeComboBox(BrowserColumn);
     VolumeBox->setObjectName(QStringLiteral("VolumeBox"));
@@ -253,12 +292,12 @@ void MainWindow::createBrowserColumn()
 
 void MainWindow::createPanelColumns()
 {
-    ExtractedColumn = new TPanel(this, QStringLiteral("ExtractedColumn"), QRect(193, 0, 240, 450));
+    ExtractedColumn = new TPanel(PanelColumns, QStringLiteral("ExtractedColumn"), QRect(0, 0, 240, 450));
     ExtractedCaption = newLabel(ExtractedColumn, QStringLiteral("ExtractedCaption"), QPoint(6, 9), EmptyPanelCaption(true), true);
     ExtractedView = createPanelView(ExtractedPanel, ExtractedColumn, QStringLiteral("ExtractedView"));
     ExtractedPanel.Caption = ExtractedCaption;
 
-    LibraryColumn = new TPanel(this, QStringLiteral("LibraryColumn"), QRect(433, 0, 240, 450));
+    LibraryColumn = new TPanel(PanelColumns, QStringLiteral("LibraryColumn"), QRect(240, 0, 240, 450));
     LibraryCaption = newLabel(LibraryColumn, QStringLiteral("LibraryCaption"), QPoint(6, 9), EmptyPanelCaption(false), true);
     LibraryView = createPanelView(LibraryPanel, LibraryColumn, QStringLiteral("LibraryView"));
     LibraryPanel.Caption = LibraryCaption;

@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QMargins>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
@@ -32,6 +33,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QSplitter;
 class IconPanelView;
 class FolderTree;
 class VolumeComboBox;
@@ -84,6 +86,8 @@ public:
     void ExitProgram(QObject *Sender);
     void ShowAbout(QObject *Sender);
     void ShowHint(QObject *Sender);
+    // Puts `text` on the hint line, made to fit it.
+    void showOnHintLine(const QString &text);
 
     // Settings file.
     void LoadSettings();
@@ -212,6 +216,11 @@ public:
 
     // The window's first size, the design's, and the smallest it gets.
     static constexpr QSize DefaultSize{674, 481};
+    // The browser column's width at the first size, and the least it takes.
+    static constexpr int DefaultBrowserWidth = 193;
+    // The browser column's width for the width the user gave it (dragging
+    // the line beside it) in a window `windowWidth` wide.
+    static int BrowserColumnWidth(int wanted, int windowWidth);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -221,6 +230,7 @@ protected:
 
 private:
     void createControls();
+    void createColumnSplitter();
     void createBrowserColumn();
     void createPanelColumns();
     IconPanelView *createPanelView(IconPanel &panel, QWidget *column, const QString &name);
@@ -246,8 +256,16 @@ private:
     std::shared_ptr<QTemporaryDir> m_dragFolder;
     // Places the controls for the window's size.
     void arrangeControls();
-    // The size and place the window had when the program last ended.
+    // The size and place the window had when the program last ended, and
+    // the browser column's width.
     void restoreWindowPlace();
+    // Keeps the window on the screen it stands on (`frame`: the window
+    // manager's frame around it), and no larger than that screen.
+    void fitWindowToScreen(const QMargins &frame);
+    // The browser column's width as the user gave it.
+    int m_browserWidth = DefaultBrowserWidth;
+    // The size the window was given at its start.
+    QSize m_restoredSize;
     // The panel shows `columns` icons to a row: its cells are laid out
     // again, and the highlight frame stays on the cell it framed.
     void setPanelColumns(IconPanel &panel, int columns);
@@ -310,6 +328,11 @@ private:
     QByteArray fullSizeBytes(const IconSource &source, FullSize kind) const;
     // Runs an open or save dialog in the folder the user means (see there).
     bool runDialog(FileDialog &dialog);
+    bool runSaveDialog(FileDialog &dialog);
+    // The folder of the file last saved with a save dialog.
+    QString m_lastSavedFolder;
+    // The name a save dialog proposes for `icon`, from its file.
+    QString iconSaveName(IconId icon) const;
     struct DialogPlace {
         QString chosenIn; // the folder of the file last chosen with the dialog
         QString browsed;  // the folder browsed then
@@ -330,6 +353,8 @@ private:
     void scheduleTake(IconPanel &panel, bool atOnce = false);
     void takeFromRun(IconPanel &panel);
     void showProgress();
+    // What a run stopped by the user kept, on the hint line.
+    void showStoppedRun(const PanelRun &run);
 
     bool m_activateAttached = true;
     bool m_shownOnce = false;
@@ -351,6 +376,9 @@ private:
 
 public:
     // The window's controls, column by column.
+    // The browser column beside a widget holding the two panel columns.
+    QSplitter *ColumnSplitter = nullptr;
+    QWidget *PanelColumns = nullptr;
     TPanel *BrowserColumn = nullptr, *ExtractedColumn = nullptr, *LibraryColumn = nullptr, *HintBar = nullptr, *ViewPanel = nullptr;
     VolumeComboBox *VolumeBox = nullptr;
     FolderTree *FolderBox = nullptr;

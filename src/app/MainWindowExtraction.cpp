@@ -51,6 +51,10 @@ void MainWindow::extractInto(const QStringList &paths, bool startAfresh)
             RethrowRunError(end);
         }
         panel.View->ShowFrame(placed > 0);
+        // Files that could not be read are not files without icons: where
+        // nothing was found, the first of them is named with the reason.
+        if (placed == 0 && !end.stopped && end.passedOver == 0 && end.firstUnreadable)
+            RethrowReadingError(end.firstUnreadable, end.firstUnreadableFile);
         if (placed == 0 && !end.stopped)
             reportNoIcons(end);
         else if (placed > 0 && !startAfresh)

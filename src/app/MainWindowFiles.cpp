@@ -5,6 +5,7 @@
 
 #include "app/IconPanelView.h"
 #include "app/PlainWords.h"
+#include "app/model/SavePlace.h"
 
 #include "icons/Collection.h"
 #include "icons/FileIcons.h"
@@ -22,6 +23,9 @@
 #include "filelist/FileListView.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFile>
 #include <QImageWriter>
 
@@ -30,6 +34,8 @@
 
 bool MainWindow::runDialog(FileDialog &dialog)
 {
+    if (dialog.kind() == FileDialog::Save)
+        return runSaveDialog(dialog);
     // A dialog opens in the folder being browsed; used again before the
     // browser has moved on, it opens where the user went with it last time.
     DialogPlace &place = m_dialogPlaces[&dialog];
@@ -39,6 +45,24 @@ bool MainWindow::runDialog(FileDialog &dialog)
         return false;
     place.chosenIn = ExtractFileDir(dialog.fileName);
     place.browsed = browsed;
+    return true;
+}
+
+bool MainWindow::runSaveDialog(FileDialog &dialog)
+{
+    // Where the user saved last, or their Pictures or home folder: the
+    // folder browsed is where icons come from, often one only root may
+    // write to.
+    const auto mayWrite = [](const QString &folder) {
+        const QFileInfo info(folder);
+        return info.isDir() && info.isWritable();
+    };
+    dialog.directory = SaveFolder(m_lastSavedFolder,
+                                  QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                  QDir::homePath(), mayWrite);
+    if (!dialog.exec(this))
+        return false;
+    m_lastSavedFolder = ExtractFileDir(dialog.fileName);
     return true;
 }
 
@@ -107,6 +131,8 @@ void MainWindow::SaveCollection(QObject *)
 
 bool MainWindow::saveCollectionOf(IconPanel &panel)
 {
+    SaveCollectionDialog->fileName
+        = CollectionSaveName(&panel == &LibraryPanel ? Work.CollectionName() : QString()) + QStringLiteral(".ics");
     if (!runDialog(*SaveCollectionDialog))
         return false;
     const QString confirmed = SaveCollectionDialog->fileName;
@@ -161,6 +187,14 @@ void SaveBytes(const QString &fileName, const QByteArray &bytes)
 
 } // namespace
 
+QString MainWindow::iconSaveName(IconId icon) const
+{
+    // With the icon file's extension; the dialog gives it the extension
+    // of the type it offers.
+    const IconSource source = Icons.SourceOf(icon);
+    return IconSaveName(source.path, source.index) + QStringLiteral(".ico");
+}
+
 std::optional<IconSource> MainWindow::fullSizeSource(IconId icon) const
 {
     const IconSource source = Icons.SourceOf(icon);
@@ -193,6 +227,7 @@ void MainWindow::SaveIconAsIco(QObject *)
     SaveIconDialog->defaultSuffix = QStringLiteral("ico");
     SaveIconDialog->nameFilters = source ? QStringList{IconType(), EveryImageIconType()} : QStringList{IconType()};
     SaveIconDialog->filterIndex = 0;
+    SaveIconDialog->fileName = iconSaveName(SelectedIcon);
     if (!runDialog(*SaveIconDialog) || !Icons.Holds(SelectedIcon))
         return;
     const QString fileName = SaveIconDialog->fileName;
@@ -230,6 +265,7 @@ void MainWindow::SaveIconAsBmp(QObject *)
     SaveIconDialog->defaultSuffix = QStringLiteral("bmp");
     SaveIconDialog->nameFilters = source ? QStringList{BitmapType(), LargestPngType()} : QStringList{BitmapType()};
     SaveIconDialog->filterIndex = 0;
+    SaveIconDialog->fileName = iconSaveName(SelectedIcon);
     if (!runDialog(*SaveIconDialog))
         return;
     const QString fileName = SaveIconDialog->fileName;

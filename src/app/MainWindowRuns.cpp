@@ -142,6 +142,8 @@ void MainWindow::takeFromRun(IconPanel &panel)
     // that waited for it come next.
     const std::unique_ptr<PanelRun> ended = std::move(panel.Running);
     showProgress();
+    if (taken.stopped && !ended->limitReached)
+        showStoppedRun(*ended);
     if (ended->limitReached)
         Messages->ShowMsg(MessageKind::Exclamation,
                           tr("The panels hold as many icons as this machine allows (%L1 icons "
@@ -178,4 +180,15 @@ void MainWindow::showProgress()
     HintText->hide();
     ProgressText->show();
     StopButton->show();
+}
+
+void MainWindow::showStoppedRun(const PanelRun &run)
+{
+    const RunProgress &progress = run.progress;
+    if (run.reading->Kind() == RunKind::Collection)
+        showOnHintLine(tr("Stopped reading %1: %Ln icons kept", nullptr, run.placed).arg(progress.name));
+    else
+        showOnHintLine(tr("Stopped after file %L1 of %L2: %Ln icons kept", nullptr, run.placed)
+                           .arg(progress.file)
+                           .arg(progress.files));
 }

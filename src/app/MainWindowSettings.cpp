@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/IconPanelView.h"
+#include "app/model/WindowPlace.h"
 
 #include "messages/MessageBoxes.h"
 #include "platform/Paths.h"
@@ -27,6 +28,7 @@ const QString Browser = QStringLiteral("Browser");
 const QString Folder = QStringLiteral("Folder");
 const char *const PlaceKeys[] = {"Left", "Top", "Width", "Height"};
 const QString Maximized = QStringLiteral("Maximized");
+const QString BrowserWidth = QStringLiteral("BrowserWidth");
 
 // Line feed before carriage return, as the greeting always had it.
 const char *const WelcomeText = QT_TRANSLATE_NOOP("MainWindow",
@@ -53,29 +55,55 @@ void MainWindow::LoadSettings()
 
 void MainWindow::restoreWindowPlace()
 {
+    // Before the window is shown its frame is not known: a title bar of the
+    // usual height is kept free until it is.
+    const QMargins usualFrame(0, 2 * fontMetrics().height(), 0, 0);
     const QString path = SettingsFileName(PictaroApplication::executablePath(), SettingsEnvironment::current());
-    if (!FileExists(path))
+    if (!FileExists(path)) {
+        fitWindowToScreen(usualFrame);
+        m_restoredSize = size();
         return;
+    }
     const SettingsFile settings(path);
+    m_browserWidth = settings.readInteger(WindowSection, BrowserWidth, DefaultBrowserWidth);
     int place[4];
     for (int i = 0; i < 4; ++i)
         place[i] = settings.readInteger(WindowSection, QString::fromLatin1(PlaceKeys[i]), -1);
-    QRect kept(place[0], place[1], place[2], place[3]);
-    if (place[2] < 0 || place[3] < 0)
-        return;
-    kept.setSize(kept.size().expandedTo(minimumSize()));
-    // A place on a screen that is gone (or never seen here) is not used:
-    // the window stays centred on the screen it starts on.
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(kept)) {
-            setGeometry(kept);
-            break;
+    const QRect kept(place[0], place[1], place[2], place[3]);
+    if (place[2] > 0 && place[3] > 0) {
+        // A place on a screen that is gone (or never seen here) is not used:
+        // the window stays centred on the screen it starts on.
+        for (const QScreen *screen : QGuiApplication::screens()) {
+            if (screen->availableGeometry().intersects(kept)) {
+                setGeometry(kept);
+                break;
+            }
         }
+        if (kept.size() != size())
+            resize(kept.size());
     }
-    if (kept.size() != size())
-        resize(kept.size());
+    fitWindowToScreen(usualFrame);
+    m_restoredSize = size();
+    arrangeControls();
     if (settings.readInteger(WindowSection, Maximized, 0) != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::fitWindowToScreen(const QMargins &frame)
+{
+    QList<QRect> areas;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        areas.append(primary->availableGeometry());
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas.append(screen->availableGeometry());
+    const QRect area = ScreenAreaFor(geometry(), areas);
+    setMinimumSize(FittingMinimumSize(DefaultSize, frame, area));
+    if (isMaximized() || isFullScreen())
+        return;
+    const QRect fitted = FitWindowPlace(geometry(), frame, area);
+    if (fitted != geometry())
+        setGeometry(fitted);
 }
 
 void MainWindow::SaveSettings()
@@ -96,6 +124,7 @@ void MainWindow::SaveSettings()
         for (int i = 0; i < 4; ++i)
             settings.writeInteger(WindowSection, QString::fromLatin1(PlaceKeys[i]), values[i]);
         settings.writeInteger(WindowSection, Maximized, isMaximized() ? 1 : 0);
+        settings.writeInteger(WindowSection, BrowserWidth, m_browserWidth);
     }
     // A folder whose name cannot be a line of the file is not kept.
     const QString folder = FileView->Directory();

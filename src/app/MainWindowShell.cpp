@@ -5,6 +5,7 @@
 #include "BuildConfig.h"
 #include "app/AboutBox.h"
 #include "app/IconPanelView.h"
+#include "app/model/WordElide.h"
 #include "messages/MessageBoxes.h"
 #include "filelist/FileListView.h"
 #include "platform/Paths.h"
@@ -33,18 +34,28 @@ QString GetLongHint(const QString &hint)
     return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
-// The help page beside the executable, or else the installed one.
+// The help page in the program's language, beside the executable or else
+// the installed one; the English page where there is none in that language.
 QString FindHelpFile(const QString &exeName)
 {
-    const QString beside = ChangeFileExt(exeName, QStringLiteral(".html"));
-    if (FileExists(beside))
-        return beside;
-    const QString installed = QDir(QFileInfo(exeName).absolutePath())
-                                  .absoluteFilePath(QStringLiteral("../share/pictaro/pictaro.html"));
-    for (const QString &candidate :
-         {QDir::cleanPath(installed), QStringLiteral(PICTARO_DATADIR "/pictaro/pictaro.html")})
-        if (FileExists(candidate))
-            return candidate;
+    // The translation names its page's language ("de" gives pictaro.de.html).
+    const QString language = QCoreApplication::translate(
+        "HelpPage", "en", "The language code of the help page written in this translation's language");
+    QStringList endings = {QStringLiteral(".html")};
+    if (language != QLatin1String("en") && !language.contains(QLatin1Char('/')))
+        endings.prepend(QLatin1Char('.') + language + QStringLiteral(".html"));
+    const QString installedFolder = QDir::cleanPath(
+        QDir(QFileInfo(exeName).absolutePath()).absoluteFilePath(QStringLiteral("../share/pictaro")));
+    for (const QString &ending : endings) {
+        const QString beside = ChangeFileExt(exeName, ending);
+        if (FileExists(beside))
+            return beside;
+        for (const QString &folder : {installedFolder, QStringLiteral(PICTARO_DATADIR "/pictaro")}) {
+            const QString candidate = folder + QStringLiteral("/pictaro") + ending;
+            if (FileExists(candidate))
+                return candidate;
+        }
+    }
     return QString();
 }
 
@@ -52,8 +63,23 @@ QString FindHelpFile(const QString &exeName)
 
 bool MainWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show && !m_shownOnce) {
         m_shownOnce = true;
+        // Once the window manager has framed the window, its real frame is
+        // known, and the window is kept on the screen with it.
+        QTimer::singleShot(100, this, [this] {
+            // A window the user has already resized is left as it is.
+            if (size() != m_restoredSize)
+                return;
+            const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                                 frameGeometry().right() - geometry().right(),
+                                 frameGeometry().bottom() - geometry().bottom());
+            // A compositor that draws the title bar itself (Wayland) tells
+            // no frame: the room kept for one at the start stays.
+            if (!frame.isNull())
+                fitWindowToScreen(frame);
+        });
+    }
     if (event->type() == QEvent::WindowActivate && m_activateAttached)
         WindowActivated(this);
     // A desktop without a window manager never activates the window; the
@@ -72,7 +98,8 @@ void MainWindow::WindowActivated(QObject *)
     Messages->BoxCaption = PictaroApplication::title();
     LoadSettings();
     connect(PictaroApplication::instance(), &PictaroApplication::hintChanged, this, [this] { ShowHint(nullptr); });
-    FileView->resize(180, FileView->height());
+    // The file list takes the browser column's width: 180 at its first width.
+    arrangeControls();
     setWindowTitle(PictaroApplication::title());
     PictaroApplication::setHelpFile(FindHelpFile(PictaroApplication::executablePath()));
     ExtractedPanel.Model.ResetGrid();
@@ -193,12 +220,16 @@ bool MainWindow::maskBoxKey(QKeyEvent *event)
     return character.isNull();
 }
 
-void MainWindow::WindowKeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
+void MainWindow::WindowKeyDown(QObject *, int &Key, Qt::KeyboardModifiers Shift)
 {
-    if (Key == VK_F1) {
-        Key = 0;
+    if (Key != VK_F1)
+        return;
+    Key = 0;
+    // F1's neighbour, Shift+F1, reaches the about box from the keyboard.
+    if ((Shift & ~Qt::KeypadModifier) == Qt::ShiftModifier)
+        ShowAbout(nullptr);
+    else
         ShowHelp(nullptr);
-    }
 }
 
 void MainWindow::ShowHelp(QObject *)
@@ -209,7 +240,18 @@ void MainWindow::ShowHelp(QObject *)
 void MainWindow::ShowHint(QObject *)
 {
     if (isVisible())
-        HintText->setText(StripAccelChars(GetLongHint(PictaroApplication::instance()->hint())));
+        showOnHintLine(StripAccelChars(GetLongHint(PictaroApplication::instance()->hint())));
+}
+
+void MainWindow::showOnHintLine(const QString &text)
+{
+    // A text longer than the line ends at a whole word, never in one, and
+    // the line's tooltip holds the whole of it.
+    const QFontMetrics metrics(HintText->font());
+    const QString shown = ElideAtWordEnd(text, HintText->width(),
+                                         [&](const QString &part) { return metrics.horizontalAdvance(part); });
+    HintText->setText(shown);
+    HintText->setToolTip(shown == text ? QString() : text);
 }
 
 void MainWindow::ExitProgram(QObject *)

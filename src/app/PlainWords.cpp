@@ -99,14 +99,19 @@ void SavingNamed(const QString &path, const std::function<void()> &save)
 
 void RethrowRunError(const IconRun::Taken &end)
 {
+    RethrowReadingError(end.error, end.errorFile);
+}
+
+void RethrowReadingError(std::exception_ptr error, const QString &path)
+{
     try {
-        std::rethrow_exception(end.error);
+        std::rethrow_exception(error);
     } catch (const EAbort &) {
         throw;
-    } catch (const Exception &error) {
-        if (end.errorFile.isEmpty())
+    } catch (const Exception &caught) {
+        if (path.isEmpty())
             throw;
-        throw ReadingError(error, end.errorFile);
+        throw ReadingError(caught, path);
     }
 }
 

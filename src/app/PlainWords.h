@@ -32,6 +32,8 @@ void SavingNamed(const QString &path, const std::function<void()> &save);
 
 // Throws what ended a run, told about the file it was reading.
 [[noreturn]] void RethrowRunError(const IconRun::Taken &end);
+// Throws `error`, met while reading `path`, told about that file.
+[[noreturn]] void RethrowReadingError(std::exception_ptr error, const QString &path);
 
 // What is wrong with `count` icons that cannot be drawn, the first being
 // `first`: "mylib.ics, icon 2 of 5: its picture is cut short."

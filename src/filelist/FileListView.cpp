@@ -15,10 +15,12 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSet>
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -475,8 +477,10 @@ void FileListView::FillFileList()
     if (ListingPath(m_directory) != m_listingPath)
         cancelIcons();
     m_listingPath = ListingPath(m_directory);
+    m_unreadableReason.clear();
     try {
-        ListFolder(m_directory, options, items);
+        if (const int error = ListFolder(m_directory, options, items))
+            m_unreadableReason = QString::fromLocal8Bit(std::strerror(error));
     } catch (...) {
         // What was listed so far stays; the hourglass goes with the scope.
         m_fileCount = int(items.size());
@@ -491,6 +495,7 @@ void FileListView::ListDrives()
 {
     if (!m_foldersShown)
         return;
+    m_unreadableReason.clear();
     std::vector<FileItem> items = ::ListDrives();
     cancelIcons();
     m_directory.clear();
@@ -823,6 +828,26 @@ void FileListView::showEvent(QShowEvent *event)
         if (!m_listedOnce)
             FillFileList();
     }
+}
+
+void FileListView::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    if (m_unreadableReason.isEmpty())
+        return;
+    // A folder that cannot be read is not an empty one: the list says so
+    // below what it shows (at most the entry that leads up).
+    QPainter painter(viewport());
+    const int top = m_list.count() > 0 ? visualRect(m_model->index(m_list.count() - 1, 0)).bottom() + 4 : 4;
+    const QRect room = viewport()->rect().adjusted(4, top, -4, -4);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(room, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, UnreadableText());
+}
+
+QString FileListView::UnreadableText() const
+{
+    return m_unreadableReason.isEmpty() ? QString()
+                                        : tr("This folder cannot be read: %1.").arg(m_unreadableReason);
 }
 
 void FileListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

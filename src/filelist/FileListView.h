@@ -152,6 +152,9 @@ public:
     const QString &FileName() const { return m_fileName; }
     // Entries the last listing added, ".." and folders included.
     int FileCount() const { return m_fileCount; }
+    // What the list says when its folder cannot be read ("This folder cannot
+    // be read: Permission denied."); empty when it could be.
+    QString UnreadableText() const;
 
     // A line edit that shows the selected file's caption, or the mask when no
     // file is selected; Enter in it applies its text as FileMask. Not owned;
@@ -247,6 +250,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     friend class FileListItem;
@@ -300,6 +304,8 @@ private:
     bool m_timeShown = false;
     FileAttributes m_fileType{FileAttribute::Normal};
     int m_fileCount = 0;
+    // The system's reason why the listed folder could not be opened.
+    QString m_unreadableReason;
     QPointer<QLineEdit> m_fileEdit;
     QPointer<QObject> m_dirList;
     std::function<void(const QString &)> m_setDirListDirectory;

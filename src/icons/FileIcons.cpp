@@ -26,7 +26,8 @@ void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
 
 void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
                          const std::function<void(const TIcon &icon, const IconPlace &place)> &take,
-                         const std::function<void(int index, Fault fault, const QString &reason)> &passedOver)
+                         const std::function<void(int index, Fault fault, const QString &reason)> &passedOver,
+                         const std::function<void(std::exception_ptr why)> &unreadable)
 {
     const ClassifiedFile file = ClassifyFile(path);
     switch (file.kind) {
@@ -34,9 +35,11 @@ void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
         return;
     case FileKind::Unopenable:
         // A collection that vanished or cannot be read says so; any other
-        // file that cannot be read simply has no icons.
+        // file that cannot be read has no icons, and the caller may say why.
         if (HasCollectionName(path))
             file.throwFailure();
+        if (unreadable)
+            unreadable(file.failure);
         return;
     case FileKind::Collection:
         takeRecords(*file.collection, take);

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class IconExtractor;
@@ -36,11 +37,15 @@ struct IconPlace {
 
 // The same walk, with where each icon came from. `passedOver`, when given,
 // hears of each icon of the file that the engine cannot draw: its index,
-// what is wrong and the engine's words.
+// what is wrong and the engine's words. `unreadable`, when given, hears why
+// a file that gives no icons because it cannot be opened (missing, no
+// permission) was not read: the error "Cannot open file %s" with the
+// system's reason.
 void ForEachIconOfFileAt(
     IconExtractor &extractor, const QString &path,
     const std::function<void(const TIcon &icon, const IconPlace &place)> &take,
-    const std::function<void(int index, Fault fault, const QString &reason)> &passedOver = {});
+    const std::function<void(int index, Fault fault, const QString &reason)> &passedOver = {},
+    const std::function<void(std::exception_ptr why)> &unreadable = {});
 
 // The icons of the collection `fileName` as opening it in a panel gives
 // them, and what the file turned out to be: no icons for anything but a

@@ -5,7 +5,10 @@
 #include "app/AboutBox.h"
 #include "support/TestMain.h"
 
+#include <QApplication>
 #include <QLabel>
+
+#include <cmath>
 
 class TestAboutBox : public QObject {
     Q_OBJECT
@@ -17,6 +20,8 @@ private slots:
     void aClickIsAPressAndAReleaseOnTheSamePart_data();
     void aClickIsAPressAndAReleaseOnTheSamePart();
     void aDoubleClickOnTheLinkOpensThePageOnce();
+    void theLinkOpensFromTheKeyboard();
+    void theTextIsReadableOnItsGround();
 
 private:
     int opened() const { return int(FakeServices::current().help.requests.size()); }
@@ -111,6 +116,58 @@ void TestAboutBox::aDoubleClickOnTheLinkOpensThePageOnce()
     QTest::mouseRelease(box.HelpPageLink, Qt::LeftButton);
     QCOMPARE(opened(), 1);
     QVERIFY(box.isVisible());
+}
+
+void TestAboutBox::theLinkOpensFromTheKeyboard()
+{
+    AboutBox box(nullptr);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(!box.HelpPageLink->hasFocus());
+
+    // Tab reaches the link without closing the box; Enter and Space on it
+    // open the page and leave the box open; Escape still closes it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(box.isVisible());
+    QVERIFY(box.HelpPageLink->hasFocus());
+    QTest::keyClick(box.HelpPageLink, Qt::Key_Return);
+    QTest::keyClick(box.HelpPageLink, Qt::Key_Space);
+    QCOMPARE(opened(), 2);
+    QVERIFY(box.isVisible());
+    QTest::keyClick(box.HelpPageLink, Qt::Key_Escape);
+    QVERIFY(!box.isVisible());
+}
+
+namespace {
+
+double Luminance(QColor colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double Contrast(QColor a, QColor b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+void TestAboutBox::theTextIsReadableOnItsGround()
+{
+    AboutBox box(nullptr);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    // Each line's colour against what is drawn behind it, read from the
+    // box's pixels: at least 4.5:1.
+    const QImage shot = box.grab().toImage();
+    for (QLabel *label : {box.Title, box.RightsLabel, box.Comments, box.HelpPageLabel, box.HelpPageLink}) {
+        const QColor text = label->palette().color(QPalette::WindowText);
+        const QPoint corner = label->mapTo(&box, QPoint(0, 0));
+        const QColor ground = shot.pixelColor(corner * shot.devicePixelRatio());
+        QVERIFY2(Contrast(text, ground) >= 4.5, qPrintable(label->objectName()));
+    }
 }
 
 PICTARO_GUI_TEST_MAIN(TestAboutBox)

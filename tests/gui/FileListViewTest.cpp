@@ -171,6 +171,7 @@ private slots:
     void onlyTheLeftAndRightButtonsAct();
 
     void aNameThatIsNotUtf8KeepsItsBytes();
+    void aFolderThatCannotBeReadSaysSo();
 
     void renameInPlace();
     void renameNeverReplacesAFile();
@@ -252,6 +253,33 @@ QString FileListViewTest::finishEdit(FileListItem *item, const QString &text)
     if (!QTest::qWaitFor([&] { return editor.isNull(); }))
         return QStringLiteral("<editor still open>");
     return box().Item(index)->Caption();
+}
+
+void FileListViewTest::aFolderThatCannotBeReadSaysSo()
+{
+    box().SetFileMask(QStringLiteral("*.*"));
+    box().SetDirectory(m_folder);
+    showBox();
+    QVERIFY(box().UnreadableText().isEmpty());
+
+    // The folder goes while it is listed: listed again, it says why it shows
+    // nothing, in the list itself.
+    QVERIFY(QDir(m_folder).removeRecursively());
+    box().FillFileList();
+    QCOMPARE(box().ItemCount(), 0);
+    QCOMPARE(box().UnreadableText(), QStringLiteral("This folder cannot be read: No such file or directory."));
+    const QImage drawn = box().viewport()->grab().toImage();
+    const QColor ground = drawn.pixelColor(drawn.width() - 1, drawn.height() - 1);
+    bool written = false;
+    for (int y = 0; y < 30 * drawn.devicePixelRatio() && !written; ++y)
+        for (int x = 0; x < drawn.width() && !written; ++x)
+            written = drawn.pixelColor(x, y) != ground;
+    QVERIFY(written);
+
+    // A folder that can be read again is listed without the word.
+    QVERIFY(QDir().mkpath(m_folder));
+    box().FillFileList();
+    QVERIFY(box().UnreadableText().isEmpty());
 }
 
 void FileListViewTest::listsMatchingEntriesFoldersFirst()

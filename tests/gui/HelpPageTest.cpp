@@ -1,27 +1,29 @@
-// The help page describes what the window offers: it is well-formed, and every
-// item of both context menus, the view sizes and the two panel captions appear
-// in it as the window shows them, so a renamed command cannot leave the page
-// describing one that no longer exists.
+// The help pages describe what the window offers: each is well-formed, and
+// every item of both context menus, the view sizes and the two panel captions
+// appear in it as the window shows them in the page's language, so a renamed
+// command cannot leave a page describing one that no longer exists. The
+// program shows the page of its language.
 
 #include "support/TestMain.h"
 
 #include "app/MainWindow.h"
+#include "platform/Translations.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include <memory>
 
 namespace {
 
-QString helpPagePath()
+QString helpPagePath(const QString &ending)
 {
-    return QDir::cleanPath(QStringLiteral(PICTARO_TEST_DATA "/../../doc/pictaro.html"));
+    return QDir::cleanPath(QStringLiteral(PICTARO_TEST_DATA "/../../doc/pictaro") + ending);
 }
 
 // A caption as the user reads it: "&" marks the access key, "&&" is one "&".
@@ -35,75 +37,99 @@ QString shownCaption(QString caption)
 
 } // namespace
 
+// Each page is checked against the window in its own language: English
+// without a translation, German and French with theirs.
 class TestHelpPage : public QObject {
     Q_OBJECT
 
 private:
-    QString m_text;
     QTemporaryDir m_dir;
-    std::unique_ptr<MainWindow> m_form;
 
-    void verifyMentioned(const QString &caption)
+    // The page's text, its words separated as a reader sees them, and its
+    // language; the test fails where the page is not well-formed.
+    static bool readPage(const QString &path, QString &text, QString &language)
     {
-        QVERIFY2(m_text.contains(caption), qPrintable(QStringLiteral("\"%1\" is not in the help page").arg(caption)));
-    }
-
-private slots:
-    void initTestCase()
-    {
-        QFile page(helpPagePath());
-        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+        QFile page(path);
+        if (!page.open(QIODevice::ReadOnly)) {
+            qWarning("%s cannot be read", qPrintable(path));
+            return false;
+        }
         QXmlStreamReader reader(&page);
         while (!reader.atEnd()) {
             reader.readNext();
+            if (reader.isStartElement() && reader.name() == QLatin1String("html"))
+                language = reader.attributes().value(QStringLiteral("lang")).toString();
             if (reader.isCharacters())
-                m_text += reader.text();
+                text += reader.text();
             else if (reader.isStartElement() || reader.isEndElement())
-                m_text += QLatin1Char(' ');
+                text += QLatin1Char(' ');
         }
-        QVERIFY2(!reader.hasError(), qPrintable(QStringLiteral("line %1: %2")
-                                                    .arg(reader.lineNumber())
-                                                    .arg(reader.errorString())));
-        m_text = m_text.simplified();
+        if (reader.hasError()) {
+            qWarning("%s, line %lld: %s", qPrintable(path), reader.lineNumber(), qPrintable(reader.errorString()));
+            return false;
+        }
+        text = text.simplified();
+        return true;
+    }
 
+private slots:
+    void cleanup() { InstallTranslators(QLocale::c(), {QStringLiteral(PICTARO_TRANSLATIONS)}); }
+
+    void everyCommandIsDescribedInEachLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "C" << ".html" << "en";
+        QTest::newRow("German") << "de_DE" << ".de.html" << "de";
+        QTest::newRow("French") << "fr_FR" << ".fr.html" << "fr";
+    }
+
+    void everyCommandIsDescribedInEachLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, ending);
+        QFETCH(QString, language);
+        QString text, pageLanguage;
+        QVERIFY(readPage(helpPagePath(ending), text, pageLanguage));
+        QCOMPARE(pageLanguage, language);
+        InstallTranslators(locale == QLatin1String("C") ? QLocale::c() : QLocale(locale),
+                           {QStringLiteral(PICTARO_TRANSLATIONS)});
         FakeServices::current().reset();
         PictaroApplication::setExecutablePath(m_dir.filePath(QStringLiteral("pictaro")));
-        m_form = std::make_unique<MainWindow>();
-    }
+        MainWindow form;
+        const auto verifyMentioned = [&](const QString &caption) {
+            QVERIFY2(text.contains(caption),
+                     qPrintable(QStringLiteral("\"%1\" is not in the help page %2").arg(caption, ending)));
+        };
 
-    void cleanupTestCase() { m_form.reset(); }
-
-    void menuItemsAreDescribed_data()
-    {
-        QTest::addColumn<QString>("menu");
-        QTest::newRow("file list") << "FileMenu";
-        QTest::newRow("icon panels") << "IconMenu";
-    }
-
-    void menuItemsAreDescribed()
-    {
-        QFETCH(QString, menu);
-        auto *popup = m_form->findChild<QMenu *>(menu);
-        QVERIFY(popup);
-        int items = 0;
-        for (const QAction *item : popup->actions()) {
-            if (item->isSeparator())
-                continue;
-            ++items;
-            verifyMentioned(shownCaption(item->text()));
+        // Both context menus, the view sizes and the two panel captions.
+        for (const char *menu : {"FileMenu", "IconMenu"}) {
+            auto *popup = form.findChild<QMenu *>(QString::fromLatin1(menu));
+            QVERIFY(popup);
+            int items = 0;
+            for (const QAction *item : popup->actions()) {
+                if (item->isSeparator())
+                    continue;
+                ++items;
+                verifyMentioned(shownCaption(item->text()));
+            }
+            QVERIFY(items > 0);
         }
-        QVERIFY(items > 0);
-    }
-
-    void viewSizesAndPanelsAreDescribed()
-    {
         for (int i = 0; i < 4; ++i) {
-            auto *size = m_form->findChild<QAbstractButton *>(QStringLiteral("ViewSizeItem%1").arg(i));
+            auto *size = form.findChild<QAbstractButton *>(QStringLiteral("ViewSizeItem%1").arg(i));
             QVERIFY(size);
             verifyMentioned(size->text());
         }
-        verifyMentioned(QStringLiteral("Extracted :"));
-        verifyMentioned(QStringLiteral("Library :"));
+        verifyMentioned(form.ExtractedCaption->text());
+        verifyMentioned(form.LibraryCaption->text());
+
+        // The page the program shows is the one of its language.
+        QFile::remove(m_dir.filePath(QStringLiteral("pictaro.html")));
+        for (const QString &copy : {QStringLiteral(".html"), ending})
+            QFile::copy(helpPagePath(copy), m_dir.filePath(QStringLiteral("pictaro") + copy));
+        form.WindowActivated(&form);
+        QCOMPARE(PictaroApplication::helpFile(), m_dir.filePath(QStringLiteral("pictaro") + ending));
     }
 };
 

@@ -575,7 +575,8 @@ private slots:
         boxes().answers = {idYes};
         form().SaveCollection(nullptr);
         QCOMPARE(ReadFile(path("icons.ics")).size(), 766 + 13);
-        QCOMPARE(files().requests.last().fileName, path("icons.ics"));
+        // The name proposed comes from what is saved, not from the last save.
+        QCOMPARE(files().requests.last().fileName, QStringLiteral("icons.ics"));
     }
 
     void aFileThatCannotBeCreatedIsReported()
@@ -773,45 +774,57 @@ private slots:
         for (const QString &folder : {browsed, elsewhere, later})
             QVERIFY(QDir().mkpath(folder));
         form().FileView->SetDirectory(browsed);
+        const QString home = QDir::homePath(), pictures = home + "/Pictures";
 
-        // First in the folder being browsed; again, where the user went with
-        // that dialog; another dialog keeps to its own.
+        // Saving starts at home, or in Pictures where there is one, never in
+        // the folder browsed; then where the user last saved, with any save
+        // dialog, as long as that folder can be written to.
         files().answers = {elsewhere + "/kept.ics"};
         form().SaveCollection(nullptr);
-        QCOMPARE(files().requests.last().directory, browsed);
-        form().SaveCollection(nullptr);
+        QCOMPARE(files().requests.last().directory, home);
+        QCOMPARE(files().requests.last().fileName, QStringLiteral("icons.ics"));
+        form().SelectedIcon = append();
+        form().SaveIconAsIco(nullptr);
         QCOMPARE(files().requests.last().directory, elsewhere);
-        QCOMPARE(files().requests.last().fileName, elsewhere + "/kept.ics");
+        QVERIFY(QDir(elsewhere).removeRecursively());
+        QVERIFY(QDir().mkpath(pictures));
+        form().SaveCollection(nullptr);
+        QCOMPARE(files().requests.last().directory, pictures);
+        QVERIFY(QDir(pictures).removeRecursively());
+
+        // Opening starts in the folder browsed; again, where the user went
+        // with that dialog; once the user browses elsewhere, it follows.
+        files().answers = {later + "/notes.txt"};
         form().OpenCollection(nullptr);
         QCOMPARE(files().requests.last().directory, browsed);
-
-        // Once the user browses elsewhere, dialogs follow.
-        form().FileView->SetDirectory(later);
-        form().SaveCollection(nullptr);
+        form().OpenCollection(nullptr);
         QCOMPARE(files().requests.last().directory, later);
+        form().FileView->SetDirectory(elsewhere.section('/', 0, -2));
+        form().OpenCollection(nullptr);
+        QCOMPARE(files().requests.last().directory, elsewhere.section('/', 0, -2));
     }
 
     void theProposedNameFollowsTheType()
     {
-        // Saved as an icon, then as a bitmap: the bitmap dialog offers a
-        // bitmap's name, and Enter writes it there, not over the icon.
+        // The name comes from the icon, with the extension of the type
+        // offered: an icon saved as a bitmap is never offered the icon
+        // file's name, so Enter writes beside it, not over it.
         form().SelectedIcon = append(qRgb(0, 0, 200));
-        files().answers = {path("t1.ico")};
+        files().whileOpen = [this](const FileDialogRequest &request) {
+            files().answers = {request.directory + '/' + request.fileName};
+        };
         form().SaveIconAsIco(nullptr);
-        const QByteArray icon = ReadFile(path("t1.ico"));
+        QCOMPARE(files().requests.last().fileName, QStringLiteral("icon.ico"));
+        const QString folder = files().requests.last().directory;
+        const QByteArray icon = ReadFile(folder + "/icon.ico");
         QCOMPARE(icon.size(), 766);
 
-        files().whileOpen = [this](const FileDialogRequest &request) { files().answers = {request.fileName}; };
         form().SaveIconAsBmp(nullptr);
-        QCOMPARE(files().requests.last().fileName, path("t1.bmp"));
+        QCOMPARE(files().requests.last().fileName, QStringLiteral("icon.bmp"));
+        QCOMPARE(files().requests.last().directory, folder);
         QCOMPARE(boxes().requests.size(), 0);
-        QCOMPARE(ReadFile(path("t1.ico")), icon);
-        QVERIFY(ReadFile(path("t1.bmp")).startsWith("BM"));
-
-        // And back: the icon dialog offers the icon's name again.
-        form().SaveIconAsIco(nullptr);
-        QCOMPARE(files().requests.last().fileName, path("t1.ico"));
-        QCOMPARE(ReadFile(path("t1.ico")), icon);
+        QCOMPARE(ReadFile(folder + "/icon.ico"), icon);
+        QVERIFY(ReadFile(folder + "/icon.bmp").startsWith("BM"));
     }
 
     void viewPanelShowsTheIconAtTheChosenSize()

@@ -18,12 +18,16 @@
 #include "support/IconFixtures.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
+#include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -31,6 +35,16 @@
 namespace {
 
 const QString Title = QStringLiteral("Pictaro 1.0");
+
+// Where a control stands in the design: the three columns, which sit in the
+// splitter, by their place in the window; every other control in its parent.
+QRect designGeometry(const QWidget *control)
+{
+    const QString name = control->objectName();
+    if (name.endsWith(QLatin1String("Column")))
+        return QRect(control->mapTo(control->window(), QPoint()), control->size());
+    return control->geometry();
+}
 
 // A plain 32 x 32 icon.
 TIcon newIcon()
@@ -139,7 +153,7 @@ private slots:
         QFETCH(QRect, geometry);
         auto *control = m_form->findChild<QWidget *>(name);
         QVERIFY2(control, qPrintable(name));
-        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(designGeometry(control), geometry);
     }
 
     void grownWindow_data()
@@ -184,7 +198,7 @@ private slots:
         QCOMPARE(form.MaskBox->y(), 35 + treeHeight);
         QCOMPARE(form.FileView->geometry(), fileList);
         QCOMPARE(form.ExtractedView->geometry(), extractedView);
-        QCOMPARE(form.LibraryColumn->geometry(), library);
+        QCOMPARE(designGeometry(form.LibraryColumn), library);
         QCOMPARE(form.LibraryView->size(), library.size() - QSize(11, 38));
         QCOMPARE(form.HintBar->geometry(), QRect(0, size.height() - 31, size.width(), 31));
         QCOMPARE(form.ExitButton->geometry(), QRect(size.width() - 29, 3, 25, 25));
@@ -217,13 +231,13 @@ private slots:
         QCOMPARE(form.FileView->Directory(), homePath());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.setGeometry(QRect(120, 90, 900, 640));
-        QTRY_COMPARE(form.geometry(), QRect(120, 90, 900, 640));
+        form.setGeometry(QRect(60, 50, 700, 520));
+        QTRY_COMPARE(form.geometry(), QRect(60, 50, 700, 520));
         form.FileView->SetDirectory(folder);
         m_form.reset();
 
         m_form = std::make_unique<MainWindow>();
-        QCOMPARE(m_form->geometry(), QRect(120, 90, 900, 640));
+        QCOMPARE(m_form->geometry(), QRect(60, 50, 700, 520));
         QVERIFY(!m_form->isMaximized());
         m_form->WindowActivated(m_form.get());
         QCOMPARE(m_form->FileView->Directory(), folder);
@@ -235,7 +249,7 @@ private slots:
         m_form.reset();
         m_form = std::make_unique<MainWindow>();
         QVERIFY(m_form->windowState() & Qt::WindowMaximized);
-        QCOMPARE(m_form->geometry(), QRect(120, 90, 900, 640));
+        QCOMPARE(m_form->geometry(), QRect(60, 50, 700, 520));
 
         // A folder that is gone: home again. A size below the first one is
         // raised to it.
@@ -244,9 +258,69 @@ private slots:
         SettingsFile(settingsPath()).writeInteger(QStringLiteral("Window"), QStringLiteral("Width"), 300);
         SettingsFile(settingsPath()).writeString(QStringLiteral("Browser"), QStringLiteral("Folder"), folder);
         m_form = std::make_unique<MainWindow>();
-        QCOMPARE(m_form->size(), QSize(674, 640));
+        QCOMPARE(m_form->size(), QSize(674, 520));
         m_form->WindowActivated(m_form.get());
         QCOMPARE(m_form->FileView->Directory(), homePath());
+    }
+
+    void aPlaceKeptAtAnotherScaleIsFittedToTheScreen()
+    {
+        // Kept on a larger screen, or at a smaller scale: the window comes
+        // back wholly on the screen, its title bar included.
+        m_form.reset();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        SettingsFile settings(settingsPath());
+        const QRect kept(screen.width() / 2, screen.height() / 2, screen.width() + 200, screen.height() + 100);
+        const char *keys[] = {"Left", "Top", "Width", "Height"};
+        const int values[] = {kept.left(), kept.top(), kept.width(), kept.height()};
+        for (int i = 0; i < 4; ++i)
+            settings.writeInteger(QStringLiteral("Window"), QString::fromLatin1(keys[i]), values[i]);
+        m_form = std::make_unique<MainWindow>();
+        QVERIFY(screen.contains(m_form->geometry()));
+        QVERIFY(m_form->geometry().top() > screen.top());
+        QVERIFY(m_form->width() >= 674);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QTRY_VERIFY(screen.contains(m_form->frameGeometry()));
+    }
+
+    void theBrowserColumnWidensAndKeepsItsWidth()
+    {
+        MainWindow &form = activated();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.resize(1000, 600);
+        QTRY_COMPARE(form.width(), 1000);
+        // The line between the browser and the panels is dragged to the right.
+        QSplitterHandle *line = form.ColumnSplitter->handle(1);
+        QVERIFY(line);
+        const QPoint grip = line->rect().center();
+        QTest::mousePress(line, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(line, grip + QPoint(100, 0));
+        QTest::mouseRelease(line, Qt::LeftButton, {}, grip + QPoint(100, 0));
+        QTRY_VERIFY(form.BrowserColumn->width() > 280);
+        const int widened = form.BrowserColumn->width();
+        QVERIFY(widened <= 296);
+        QCOMPARE(form.FileView->width(), widened - 13);
+        QCOMPARE(form.FolderBox->width(), widened - 13);
+        QCOMPARE(form.ExtractedColumn->mapTo(&form, QPoint()).x(), widened);
+        // The panels take the rest, less the window's last pixel column, as
+        // at the first size.
+        QCOMPARE(form.ExtractedColumn->width() + form.LibraryColumn->width(), 1000 - widened - 1);
+        // The panels keep room for two icons a row: the line stops there.
+        QTest::mousePress(line, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(line, grip + QPoint(900, 0));
+        QTest::mouseRelease(line, Qt::LeftButton, {}, grip + QPoint(900, 0));
+        QTRY_COMPARE(form.BrowserColumn->width(), 800);
+        QVERIFY(form.ExtractedPanel.Model.Columns() >= 2);
+
+        // The width is kept for the next start.
+        m_form.reset();
+        m_form = std::make_unique<MainWindow>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->resize(1000, 600);
+        QTRY_COMPARE(m_form->BrowserColumn->width(), 800);
     }
 
     void windowStartsAtTheDesignSizeAndGrows()
@@ -371,9 +445,22 @@ private slots:
         QApplication::sendEvent(form.IconMenu, &menuHint);
         QCOMPARE(form.HintText->text(), QStringLiteral("Move Icon to icon library - use also Drag & Drop"));
 
+        // A hint longer than the line ends at a whole word, all of it in
+        // the line's tooltip.
+        const QString words = QStringLiteral("Eine andere Symbolsammlung öffnen und ihre Symbole ");
+        const QString longHint = words.repeated(4) + QStringLiteral("hinzufügen");
+        QStatusTipEvent tooLong(longHint);
+        QApplication::sendEvent(form.ExitButton, &tooLong);
+        const QString shown = form.HintText->text();
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(longHint.startsWith(shown.chopped(1) + QLatin1Char(' ')));
+        QVERIFY(form.HintText->fontMetrics().horizontalAdvance(shown) <= form.HintText->width());
+        QCOMPARE(form.HintText->toolTip(), longHint);
+
         QStatusTipEvent off{QString()};
         QApplication::sendEvent(form.ExitButton, &off);
         QCOMPARE(form.HintText->text(), QString());
+        QCOMPARE(form.HintText->toolTip(), QString());
     }
 
     void exitClosesAndSavesSettings()
@@ -476,16 +563,20 @@ private slots:
         PictaroApplication::setHelpFile(page);
         AboutBox box(&form);
         QCOMPARE(box.windowTitle(), QStringLiteral("About ..."));
-        QCOMPARE(box.size(), QSize(296, 152));
+        // The design's size, taller by the lines the whole link takes.
+        QCOMPARE(box.width(), 296);
+        QVERIFY(box.height() > 152);
         QCOMPARE(box.Title->text(), Title);
         QVERIFY(box.windowFlags() & Qt::WindowStaysOnTopHint);
         // Only a close button in the title bar.
         QVERIFY(box.windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(!(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        // The link names the help page, shortened to fit.
+        // The link names the whole help page, each line within the box.
         QCOMPARE(box.HelpPageLink->toolTip(), page);
-        QVERIFY(box.HelpPageLink->text().endsWith(QStringLiteral("pictaro.html")));
-        QVERIFY(box.HelpPageLink->fontMetrics().horizontalAdvance(box.HelpPageLink->text()) <= box.HelpPageLink->width());
+        QCOMPARE(box.HelpPageLink->text().remove(QLatin1Char('\n')), page);
+        for (const QString &line : box.HelpPageLink->text().split(QLatin1Char('\n')))
+            QVERIFY(box.HelpPageLink->fontMetrics().horizontalAdvance(line) <= box.HelpPageLink->width());
+        QVERIFY(box.HelpPageLink->geometry().bottom() < box.Frame->height());
         QCOMPARE(box.HelpLinkPicture->toolTip(), QStringLiteral("The help page: %1").arg(page));
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -552,6 +643,23 @@ private slots:
         Services::setHelp(&FakeServices::current().help);
         QCOMPARE(desktop.requests.size(), 3);
         QVERIFY(!HelpWindow::Current());
+    }
+
+    void shiftF1OpensTheAboutBox()
+    {
+        MainWindow &form = activated();
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<AboutBox *>(QApplication::activeModalWidget());
+            shown = box != nullptr;
+            if (box)
+                box->close();
+        });
+        int key = VK_F1;
+        form.WindowKeyDown(&form, key, Qt::ShiftModifier);
+        QVERIFY(shown);
+        QCOMPARE(key, 0);
+        QVERIFY(FakeServices::current().help.requests.isEmpty());
     }
 
     void aboutBoxClosesOnCharacterKeys_data()

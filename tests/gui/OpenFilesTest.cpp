@@ -189,6 +189,8 @@ private slots:
         QTest::addColumn<int>("extracted");
         QTest::newRow("nothing with icons")
             << QStringList{"readme.txt", "calendar.ics"} << QStringList{"No icons found !"} << 0 << 0;
+        QTest::newRow("a missing file alone")
+            << QStringList{"gone.exe"} << QStringList{"Cannot open file %1/gone.exe"} << 0 << 0;
         QTest::newRow("a missing file among others")
             << QStringList{"gone.exe", "three.exe"} << QStringList{} << 0 << 3;
         QTest::newRow("a collection that is gone, then one that is there")

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -168,7 +169,11 @@ private slots:
 
         const int kept = form().LibraryPanel.Model.IconCount();
         QVERIFY2(kept > 0 && kept < records, qPrintable(QString::number(kept)));
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : %1 Icons").arg(kept));
+        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : %1 Icons").arg(QLocale().toString(kept)));
+        // The hint line says what the stopped run kept.
+        QVERIFY(form().HintText->isVisible());
+        QCOMPARE(form().HintText->text(),
+                 QStringLiteral("Stopped reading big.ics: %1 icons kept").arg(QLocale().toString(kept)));
         QCOMPARE(int(form().LibraryPanel.Model.VisibleIcons().size()), kept);
         QCOMPARE(recordsOf(form(), form().LibraryPanel).last(), SolidRecord(qRgb((kept - 1) % 256, (kept - 1) / 256, 7)));
         QCOMPARE(boxes().requests.size(), 0);
@@ -232,7 +237,7 @@ private slots:
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2000);
         QCOMPARE(form().Icons.Count(), std::size_t(2000));
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 2000 Icons"));
+        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : %1 Icons").arg(QLocale().toString(2000)));
         QVERIFY2(boxes().requests[0].text.startsWith(QStringLiteral("The panels hold as many icons as this machine allows")),
                  qPrintable(boxes().requests[0].text));
         QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONEXCLAMATION | MB_OK));

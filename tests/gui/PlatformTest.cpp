@@ -6,6 +6,9 @@
 #include "platform/qt/Keys.h"
 #include "support/TestMain.h"
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -65,6 +68,8 @@ private slots:
 
     void exceptionsReachTheHook_data();
     void exceptionsReachTheHook();
+
+    void everyClipboardFormIsTheFullSizePicture();
 
     void helpShowsHereWhenTheDesktopsOpenerGivesUp_data();
     void helpShowsHereWhenTheDesktopsOpenerGivesUp();
@@ -222,6 +227,38 @@ static void answerWhenOpen(Answer answer)
             }
         QFAIL("no window to answer");
     });
+}
+
+void TestPlatform::everyClipboardFormIsTheFullSizePicture()
+{
+    // A 64 x 64 picture, half clear: the clear half is white in the forms
+    // without transparency, and the PNG is handed out as it is.
+    QImage large(64, 64, QImage::Format_ARGB32);
+    large.fill(Qt::transparent);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x)
+            large.setPixel(x, y, qRgba(0, 0, 200, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(large.save(&buffer, "PNG"));
+    QImage small(32, 32, QImage::Format_RGB32);
+    small.fill(Qt::red);
+
+    Services::setClipboard(nullptr);
+    Services::clipboard().setImage(small, png);
+    const QMimeData *content = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(content);
+    const QImage image = qvariant_cast<QImage>(content->imageData());
+    QCOMPARE(image.size(), QSize(64, 64));
+    QCOMPARE(image.pixel(10, 10), qRgb(0, 0, 200));
+    QCOMPARE(image.pixel(50, 10), qRgb(255, 255, 255));
+    QCOMPARE(content->data(QStringLiteral("image/png")), png);
+
+    // Without a PNG the bitmap is every form.
+    Services::clipboard().setImage(small);
+    QCOMPARE(qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()).size(), QSize(32, 32));
+    Services::setClipboard(&FakeServices::current().clipboard);
 }
 
 void TestPlatform::qtMessageBoxShowsTheStyleAndAnswersTheButtonCode_data()

@@ -89,6 +89,13 @@ private slots:
         QVERIFY(InstallTranslators(QLocale(QStringLiteral("de_DE")), m_translations));
         QCOMPARE(PanelCaption(true, 1), QStringLiteral("Extrahiert : 1 Symbol"));
         QCOMPARE(PanelCaption(true, 0), QStringLiteral("Extrahiert : 0 Symbole"));
+        // Counts take the locale's grouping.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        QCOMPARE(PanelCaption(true, 62192), QStringLiteral("Extrahiert : 62.192 Symbole"));
+        QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+        QCOMPARE(PanelCaption(true, 62192), QStringLiteral("Extrahiert : 62\u202f192 Symbole"));
+        QLocale::setDefault(before);
         QVERIFY(InstallTranslators(QLocale(QStringLiteral("fr_FR")), m_translations));
         QCOMPARE(PanelCaption(false, 1), QStringLiteral("Bibliothèque : 1 icône"));
         QCOMPARE(PanelCaption(false, 0), QStringLiteral("Bibliothèque : 0 icône"));

@@ -90,6 +90,13 @@ void IconRun::work(QStringList paths)
                     [&](int index, Fault fault, const QString &reason) {
                         if (passedOver++ == 0)
                             firstPassedOver = UndrawableIcon{current, index, 0, fault, reason};
+                    },
+                    [&](std::exception_ptr why) {
+                        std::lock_guard lock(m_mutex);
+                        if (m_unreadable++ == 0) {
+                            m_firstUnreadable = why;
+                            m_firstUnreadableFile = current;
+                        }
                     });
             }
         }
@@ -160,6 +167,9 @@ IconRun::Taken IconRun::Take(std::size_t most)
         taken.errorFile = m_errorFile;
         taken.passedOver = m_passedOver;
         taken.firstPassedOver = m_firstPassedOver;
+        taken.unreadable = m_unreadable;
+        taken.firstUnreadable = m_firstUnreadable;
+        taken.firstUnreadableFile = m_firstUnreadableFile;
     }
     return taken;
 }

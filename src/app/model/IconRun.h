@@ -93,6 +93,11 @@ public:
         // passed over, and the first of them.
         int passedOver = 0;
         std::optional<UndrawableIcon> firstPassedOver;
+        // Extract: files that could not be read at all, and why the first
+        // of them could not ("Cannot open file %s" with the reason).
+        int unreadable = 0;
+        std::exception_ptr firstUnreadable;
+        QString firstUnreadableFile;
     };
     // Takes up to `most` of the icons waiting, in order, with the state of
     // the run; `finished` only once every icon has been taken.
@@ -122,5 +127,8 @@ private:
     QString m_errorFile;
     int m_passedOver = 0;
     std::optional<UndrawableIcon> m_firstPassedOver;
+    int m_unreadable = 0;
+    std::exception_ptr m_firstUnreadable;
+    QString m_firstUnreadableFile;
     std::thread m_thread; // last: started once everything above exists
 };

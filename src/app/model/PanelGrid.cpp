@@ -68,8 +68,8 @@ QString PanelCaption(bool extractedPanel, int count)
 {
     // Whole captions, so that a translation may put the number where its
     // language has it.
-    return extractedPanel ? QCoreApplication::translate("PanelGrid", "Extracted : %n Icons", nullptr, count)
-                          : QCoreApplication::translate("PanelGrid", "Library : %n Icons", nullptr, count);
+    return extractedPanel ? QCoreApplication::translate("PanelGrid", "Extracted : %Ln Icons", nullptr, count)
+                          : QCoreApplication::translate("PanelGrid", "Library : %Ln Icons", nullptr, count);
 }
 
 QString EmptyPanelCaption(bool extractedPanel)

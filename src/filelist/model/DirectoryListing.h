@@ -79,7 +79,7 @@ struct DirEntry {
 // Reads every entry of `folder` ("." and ".." and hidden ones included), in
 // the order the file system gives them, calling `entry` for each. `folder` and
 // the names are kept as DecodeFileName gives them. Returns false, having
-// called nothing, when the folder cannot be opened; entries that vanish while
+// called nothing, when the folder cannot be opened (errno then says why); entries that vanish while
 // being read are skipped.
 bool EnumerateDirectory(const QString &folder, const std::function<void(const DirEntry &entry)> &entry);
 

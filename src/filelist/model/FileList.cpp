@@ -6,6 +6,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <numeric>
 #include <optional>
@@ -42,7 +43,7 @@ FileItem ItemOf(const DirEntry &entry, LetterCase charCase, const QDateTime &now
 
 } // namespace
 
-void ListFolder(const QString &directory, const ListingOptions &options, std::vector<FileItem> &items)
+int ListFolder(const QString &directory, const ListingOptions &options, std::vector<FileItem> &items)
 {
     const QString path = ListingPath(directory);
     const QDateTime now = QDateTime::currentDateTime();
@@ -56,12 +57,13 @@ void ListFolder(const QString &directory, const ListingOptions &options, std::ve
         if (ShowsEntry(options.rules, parent))
             items.push_back(ItemOf(parent, options.charCase, now));
     }
-    EnumerateDirectory(path, [&](const DirEntry &entry) {
+    const bool opened = EnumerateDirectory(path, [&](const DirEntry &entry) {
         if (atVolumeRoot && entry.name == QLatin1String(".."))
             return;
         if (ShowsEntry(options.rules, entry))
             items.push_back(ItemOf(entry, options.charCase, now));
     });
+    return opened ? 0 : errno;
 }
 
 std::vector<FileItem> ListDrives()

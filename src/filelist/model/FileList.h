@@ -53,8 +53,9 @@ bool IsVolumeRoot(const QString &path);
 // in the order the folder gives them. At a volume root, with folders shown,
 // a " .." entry comes first: it leads to the drive list, so the disk's own
 // ".." is not listed there. A folder that cannot be read adds nothing but
-// that entry. Entries appended before an exception stay in `items`.
-void ListFolder(const QString &directory, const ListingOptions &options, std::vector<FileItem> &items);
+// that entry, and answers the system's errno of why it could not be opened
+// (0 when it could). Entries appended before an exception stay in `items`.
+int ListFolder(const QString &directory, const ListingOptions &options, std::vector<FileItem> &items);
 
 // The drive list: an entry for each volume of the machine that has a root.
 std::vector<FileItem> ListDrives();

@@ -37,6 +37,7 @@ public:
     static constexpr Kind Open = FileDialogRequest::Open;
     static constexpr Kind Save = FileDialogRequest::Save;
     explicit FileDialog(Kind kind) : m_kind(kind) {}
+    Kind kind() const { return m_kind; }
 
     QString title;
     QStringList nameFilters;

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -233,6 +234,20 @@ private:
     static constexpr qint64 OpenerGivesUpWithin = 20'000; // ms
 };
 
+// The picture of the PNG file `png` drawn over white, or `fallback` where
+// there is none or it cannot be read.
+QImage PictureOverWhite(const QByteArray &png, const QImage &fallback)
+{
+    QImage picture;
+    if (png.isEmpty() || !picture.loadFromData(png, "PNG"))
+        return fallback;
+    QImage overWhite(picture.size(), QImage::Format_RGB32);
+    overWhite.fill(Qt::white);
+    QPainter painter(&overWhite);
+    painter.drawImage(0, 0, picture);
+    return overWhite;
+}
+
 class QtClipboardService final : public IClipboardService {
 public:
     void setImage(const QImage &image, const QByteArray &png) override
@@ -241,7 +256,9 @@ public:
         if (!clipboard)
             return;
         auto *content = new QMimeData;
-        content->setImageData(image);
+        // Every form made from the image (bitmap, JPEG, PPM) shows the same
+        // full-size picture as the PNG, over white as the bitmap is drawn.
+        content->setImageData(PictureOverWhite(png, image));
         // Set after the bitmap, so that the PNG given is what image/png
         // hands out, not one made from the bitmap.
         if (!png.isEmpty())

@@ -112,7 +112,9 @@ public:
     virtual ~IClipboardService() = default;
     // Replaces every earlier content of the clipboard by `image` and, when
     // `png` is not empty, that PNG file's bytes offered as image/png beside
-    // it (a picture with its transparency, for programs that take one).
+    // it (a picture with its transparency, for programs that take one); the
+    // other image forms then show the PNG's picture over white, so that each
+    // form is the same full-size picture.
     virtual void setImage(const QImage &image, const QByteArray &png = QByteArray()) = 0;
 };
 

@@ -10,10 +10,10 @@
         <translation>Extrahiert :</translation>
     </message>
     <message numerus="yes">
-        <source>Extracted : %n Icons</source>
+        <source>Extracted : %Ln Icons</source>
         <translation>
-            <numerusform>Extrahiert : %n Symbol</numerusform>
-            <numerusform>Extrahiert : %n Symbole</numerusform>
+            <numerusform>Extrahiert : %Ln Symbol</numerusform>
+            <numerusform>Extrahiert : %Ln Symbole</numerusform>
         </translation>
     </message>
 </context>
