@@ -3,6 +3,7 @@
 // icon theme), as the 32 x 32 icon images the program works with.
 
 #include "icons/IconImage.h"
+#include "icons/qt/PictureImage.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -48,12 +49,12 @@ inline std::vector<IconImage> LoadIcons(const QString &folder, QStringList *name
         // Icons drawn for smaller sizes would only be blown up.
         if (image.isNull() || image.width() < 32 || image.height() < 32)
             continue;
-        IconImage icon = IconImage(image.convertToFormat(QImage::Format_ARGB32)).scaled(QSize(32, 32));
+        IconImage icon = IconImageOf(image).scaled(QSize(32, 32));
         // Skip pictures with no opaque pixel at all.
         bool opaque = false;
         for (int y = 0; y < 32 && !opaque; ++y)
             for (int x = 0; x < 32 && !opaque; ++x)
-                opaque = icon.mask().pixelIndex(x, y) == 0;
+                opaque = !icon.mask().transparent(x, y);
         if (!opaque)
             continue;
         icons.push_back(icon);

@@ -60,7 +60,7 @@ int main(int argc, char **argv)
                 if (!result.hasIcon())
                     break;
                 ++icons;
-                pixels += qAlpha(result.icon.color().pixel(16, 16)) > 0 ? 1 : 0; // keep the work
+                pixels += AlphaOf(result.icon.color().pixel(16, 16)) > 0 ? 1 : 0; // keep the work
             }
         }
     }

@@ -10,6 +10,7 @@
 
 #include "icons/IconExtractor.h"
 #include "icons/PngWriter.h"
+#include "icons/qt/PictureImage.h"
 #include "support/ResourceWriters.h"
 
 #include <png.h>
@@ -75,7 +76,7 @@ int main(int argc, char **argv)
         for (const FileIcon &icon : icons->icons)
             for (const IconCandidate &candidate : icon.candidates)
                 if (const auto decoded = extractor.DecodeImage(path, candidate))
-                    (candidate.info.png ? pngs : bitmaps).push_back(decoded->color());
+                    (candidate.info.png ? pngs : bitmaps).push_back(ImageOf(decoded->color()).copy());
     }
     std::printf("%zu images stored as bitmaps, %zu stored as PNG, from %lld files; best of %d rounds\n",
                 bitmaps.size(), pngs.size(), qint64(files.size()), rounds);

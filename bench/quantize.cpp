@@ -19,6 +19,7 @@
 //   bench_quantize [--files=DIR:DIR...] [--themes=DIR] [--worst=N] [--search=N] [benchmark options]
 
 #include "BenchIcons.h"
+#include "icons/qt/PictureImage.h"
 
 #include "icons/IconExtractor.h"
 #include "icons/IconRecord.h"
@@ -53,7 +54,7 @@ QImage MaskedPicture(const IconImage &icon)
     QImage picture(icon.size(), QImage::Format_ARGB32);
     for (int y = 0; y < icon.height(); ++y)
         for (int x = 0; x < icon.width(); ++x)
-            picture.setPixel(x, y, icon.mask().pixelIndex(x, y) ? 0u : (icon.color().pixel(x, y) | 0xFF000000u));
+            picture.setPixel(x, y, icon.mask().transparent(x, y) ? 0u : (icon.color().pixel(x, y) | 0xFF000000u));
     return picture;
 }
 
@@ -76,7 +77,7 @@ void Gather(const QString &origin, const IconImage &icon, std::set<QByteArray> &
         QByteArrayView(picture.constBits(), picture.sizeInBytes()), QCryptographicHash::Sha1);
     if (OpaqueColours(picture) <= 16 || !seen.insert(key).second)
         return;
-    g_pictures.push_back({origin, IconImage(picture)});
+    g_pictures.push_back({origin, IconImageOf(picture)});
 }
 
 void GatherPictures(const QStringList &fileFolders, const QString &themes)
@@ -105,7 +106,7 @@ void GatherPictures(const QStringList &fileFolders, const QString &themes)
     }
     std::sort(pngs.begin(), pngs.end());
     for (const QString &path : pngs)
-        Gather(path, IconImage(QImage(path).convertToFormat(QImage::Format_ARGB32)), seen);
+        Gather(path, IconImageOf(QImage(path)), seen);
 }
 
 // Mean Oklab distance x 100 over the opaque pixels of `source` between it and `reduced`.
@@ -115,7 +116,7 @@ double PictureError(const IconImage &source, const QImage &reduced)
     int pixels = 0;
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
-            if (!source.mask().pixelIndex(x, y)) {
+            if (!source.mask().transparent(x, y)) {
                 sum += OklabDistance(ToOklab(source.color().pixel(x, y)), ToOklab(reduced.pixel(x, y)));
                 ++pixels;
             }
@@ -260,7 +261,7 @@ void ReportQuality(int worstShown, int searchStarts)
             Bytes(reinterpret_cast<const std::uint8_t *>(record.constData()), std::size_t(record.size())));
         if (!back)
             continue;
-        rows.push_back({i, PictureError(icon, back->color()), PictureError(icon, dithered[i]),
+        rows.push_back({i, PictureError(icon, ImageOf(back->color())), PictureError(icon, dithered[i]),
                         PictureError(icon, plain[i])});
     }
     if (rows.empty()) {

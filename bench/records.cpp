@@ -42,9 +42,9 @@ QByteArray dib32(const IconImage &icon)
     put32(dib, 8, 64);
     put32(dib, 12, 1 | 32 << 16);
     for (int y = 31; y >= 0; --y)
-        dib.append(reinterpret_cast<const char *>(icon.color().constScanLine(y)), 32 * 4);
+        dib.append(reinterpret_cast<const char *>(icon.color().row(y)), 32 * 4);
     for (int y = 31; y >= 0; --y)
-        dib.append(reinterpret_cast<const char *>(icon.mask().constScanLine(y)), 4);
+        dib.append(reinterpret_cast<const char *>(icon.mask().row(y)), 4);
     return dib;
 }
 

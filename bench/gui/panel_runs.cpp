@@ -17,6 +17,7 @@
 // Prints each round and the medians. bench/panels.sh prepares the inputs.
 
 #include "app/IconPanelView.h"
+#include "icons/qt/PictureImage.h"
 #include "app/MainWindow.h"
 #include "filelist/FileListView.h"
 #include "icons/Collection.h"
@@ -73,7 +74,7 @@ void writeCollection(const QString &path, int count)
         painter.setBrush(QColor::fromRgb(random() & 0xFFFFFF));
         painter.drawRect(int(random() % 16), int(random() % 16), 12, 12);
         painter.end();
-        icon.SetHandle(IconImage(picture));
+        icon.SetHandle(IconImageOf(picture));
     }
     SaveCollectionFile(path, icons);
 }

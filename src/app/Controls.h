@@ -3,7 +3,7 @@
 // program relies on: panels with bevels, flat speed buttons and the
 // intra-program drag and drop of icons.
 
-#include "platform/Colors.h"
+#include "platform/gui/Colors.h"
 
 #include <QFrame>
 #include <QPixmap>

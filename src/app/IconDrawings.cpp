@@ -1,5 +1,7 @@
 #include "app/IconDrawings.h"
 
+#include "icons/qt/PictureImage.h"
+
 #include <QPainter>
 
 namespace {
@@ -11,14 +13,14 @@ IconImage Sized(const IconImage &image, int pixels)
 
 // `sized` composited over nothing, for a screen of `devicePixelRatio`:
 // pixels that invert what lies below stay transparent.
-QPixmap Picture(const IconImage &sized, qreal devicePixelRatio)
+QPixmap PixmapOf(const IconImage &sized, qreal devicePixelRatio)
 {
     if (sized.isNull())
         return {};
     QImage drawn(sized.size(), QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::transparent);
     QPainter painter(&drawn);
-    painter.drawImage(QPoint(0, 0), sized.color());
+    painter.drawImage(QPoint(0, 0), ImageOf(sized.color()));
     painter.end();
     drawn.setDevicePixelRatio(devicePixelRatio);
     return QPixmap::fromImage(drawn);
@@ -29,7 +31,7 @@ QPixmap Shown(const QPixmap &picture, const IconImage &inverting, QColor backgro
 {
     if (!inverting.inverts() || !background.isValid())
         return picture;
-    QImage over = inverting.drawnOver(background);
+    QImage over = DrawnOver(inverting, background);
     over.setDevicePixelRatio(picture.devicePixelRatio());
     return QPixmap::fromImage(over);
 }
@@ -60,7 +62,7 @@ QPixmap IconDrawings::Drawing(IconId id, qreal devicePixelRatio, int side, QColo
     }
     const TIcon icon = m_store.Icon(id);
     const IconImage sized = Sized(icon.Drawing(), pixels);
-    const QPixmap picture = Picture(sized, devicePixelRatio);
+    const QPixmap picture = PixmapOf(sized, devicePixelRatio);
     // The drawing held is the engine's own at the panel's size; any other
     // size of an extracted icon is drawn again from its file.
     const IconSource source = m_store.SourceOf(id);
@@ -87,7 +89,7 @@ void IconDrawings::takeSharper()
         }
         const qreal ratio = kept->picture.devicePixelRatio();
         const IconImage sized = Sized(drawn.image, drawn.pixels);
-        const QPixmap picture = Picture(sized, ratio);
+        const QPixmap picture = PixmapOf(sized, ratio);
         m_cache.insert(key(drawn.id, drawn.pixels), new Kept{picture, true, sized.inverts() ? sized : IconImage()},
                        CostOf(picture));
         changed = true;

@@ -15,7 +15,7 @@
 
 #include "app/Controls.h"
 #include "app/model/PanelModel.h"
-#include "platform/Colors.h"
+#include "platform/gui/Colors.h"
 
 #include <QAbstractScrollArea>
 

@@ -11,10 +11,11 @@
 #include "icons/FileIcons.h"
 #include "icons/FileKind.h"
 #include "icons/FullSizeIcon.h"
+#include "icons/qt/PictureImage.h"
 #include "icons/IconExtractor.h"
 #include "messages/MessageBoxes.h"
 #include "platform/AtomicFile.h"
-#include "platform/Cursor.h"
+#include "platform/gui/Cursor.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
 #include "platform/qt/Application.h"
@@ -252,7 +253,7 @@ void MainWindow::CopyIconToClipboard(QObject *)
         } catch (const Exception &) {
         }
     }
-    Services::clipboard().setImage(DrawingOverWhite(Icons.Icon(SelectedIcon)), png);
+    Services::clipboard().setImage(ImageOf(DrawingOverWhite(Icons.Icon(SelectedIcon)), QImage::Format_RGB32).copy(), png);
 }
 
 void MainWindow::SaveIconAsBmp(QObject *)
@@ -260,7 +261,7 @@ void MainWindow::SaveIconAsBmp(QObject *)
     if (!Icons.Holds(SelectedIcon))
         return;
     // The drawing is made before the dialog, as the icon is when chosen.
-    const QImage drawing = DrawingOverWhite(Icons.Icon(SelectedIcon));
+    const QImage drawing = ImageOf(DrawingOverWhite(Icons.Icon(SelectedIcon)), QImage::Format_RGB32).copy();
     const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
     SaveIconDialog->defaultSuffix = QStringLiteral("bmp");
     SaveIconDialog->nameFilters = source ? QStringList{BitmapType(), LargestPngType()} : QStringList{BitmapType()};

@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/InputGuard.h"
 #include "cli/Records.h"
+#include "icons/BmpWriter.h"
 #include "icons/Collection.h"
 #include "icons/FileIcons.h"
 #include "icons/IconRecord.h"
@@ -97,7 +98,7 @@ int Export(const QStringList &arguments)
             // without (type 0) is written as the picture it shows.
             SaveBytesAtomically(out, IconRecordImage(AsBytes(record)) ? record : BuildIconRecord(icon.Handle()));
         } else if (extension == QLatin1String(".bmp")) {
-            SaveImageAtomically(out, DrawingOverWhite(icon), "BMP");
+            SaveBytesAtomically(out, BmpOfPicture(DrawingOverWhite(icon)));
         } else {
             SaveBytesAtomically(out, EncodePng(ImageWithAlpha(icon)));
         }

@@ -150,7 +150,7 @@ private:
     void picture(const TakenIcon &taken)
     {
         const QString path = outputPath(m_settings.pngFolder, taken.index, QStringLiteral(".png"));
-        QImage image;
+        Picture image;
         if (const auto why = taken.icon.DecodeError()) {
             fail(path, *why);
             return;
@@ -160,6 +160,14 @@ private:
             image = taken.icon.Handle().color();
             drawnFrom = taken.drawnFrom;
         } else if (taken.group) {
+            // The largest image stored as a PNG that is known to decode is
+            // written as it is, undecoded.
+            if (m_settings.size == kLargestImage)
+                if (auto stored = m_extractor.LargestStoredPng(m_input.path, taken.index)) {
+                    reserve(std::uint64_t(stored->size()));
+                    put(ExtractPiece::Kind::Picture, path, std::move(*stored));
+                    return;
+                }
             const ExtractResult drawn = m_extractor.Draw(m_input.path, taken.index, m_settings.size);
             if (!drawn.hasIcon()) {
                 fail(path, drawn.reason);
@@ -192,8 +200,8 @@ private:
             }
         }
         try {
-            reserve(std::uint64_t(image.sizeInBytes()));
-            put(ExtractPiece::Kind::Picture, path, EncodePng(image.convertToFormat(QImage::Format_ARGB32)));
+            reserve(std::uint64_t(image.byteCount()));
+            put(ExtractPiece::Kind::Picture, path, EncodePng(image));
         } catch (const std::exception &error) {
             fail(path, Describe(error));
         }

@@ -23,11 +23,11 @@ std::unique_ptr<QFile> OpenCollection(const QString &path)
     return std::move(file.collection);
 }
 
-QImage ImageWithAlpha(const TIcon &icon)
+Picture ImageWithAlpha(const TIcon &icon)
 {
     if (auto why = icon.TakeDecodeError())
         throw *why;
-    return icon.Handle().color().convertToFormat(QImage::Format_ARGB32);
+    return icon.Handle().color();
 }
 
 QString RecordDescription::text() const
@@ -92,9 +92,9 @@ Result<IconFileImage> RecordImage(const QByteArray &record, const TIcon &icon)
     return IconFileImage{*info, QByteArray(reinterpret_cast<const char *>(image->data()), qsizetype(image->size()))};
 }
 
-QByteArray EncodePng(const QImage &image)
+QByteArray EncodePng(const Picture &image)
 {
-    QByteArray bytes = PngOfImage(image);
+    QByteArray bytes = PngOfPicture(image);
     if (bytes.isEmpty())
         throw EWriteError();
     return bytes;

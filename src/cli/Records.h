@@ -7,7 +7,6 @@
 #include "icons/Result.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -26,7 +25,7 @@ std::unique_ptr<QFile> OpenCollection(const QString &path);
 // The 32 x 32 picture of `icon` with alpha. Throws the reason when the icon
 // (a damaged collection record) cannot be drawn, rather than giving an
 // empty picture.
-QImage ImageWithAlpha(const TIcon &icon);
+Picture ImageWithAlpha(const TIcon &icon);
 
 // What `list` says of a record: "32 x 32\t4 bpp", "default application
 // icon", "damaged: REASON" or "unreadable". Whether it is an icon at all is
@@ -47,6 +46,6 @@ RecordDescription DescribeRecord(const QByteArray &record);
 Result<IconFileImage> RecordImage(const QByteArray &record, const TIcon &icon);
 
 // `image` as a PNG file. Throws EWriteError when it cannot be encoded.
-QByteArray EncodePng(const QImage &image);
+QByteArray EncodePng(const Picture &image);
 
 } // namespace cli

@@ -102,7 +102,7 @@ Outcome MakePicture(const QString &input, const QString &output, int size)
         guard.add(input);
         if (guard.inputAt(output))
             return Failed(kFailure, output, InputGuard::Refusal(input));
-        const Result<QImage> picture = MakeThumbnail(input, size);
+        const Result<Picture> picture = MakeThumbnail(input, size);
         if (!picture)
             return Failed(kNoIcons, input, Texts::tr("no picture: %1").arg(picture.error().what));
         // Encoded here, so that the part the deadline cannot cut only writes

@@ -3,6 +3,7 @@
 #include "icons/Collection.h"
 #include "icons/FileKind.h"
 #include "icons/IconExtractor.h"
+#include "icons/qt/PictureImage.h"
 #include "platform/Exceptions.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
@@ -143,9 +144,10 @@ FileIconReader::Read MakeFileReader(const std::shared_ptr<std::atomic<int>> &fil
         }
         FileIconReader::Found found;
         if (!own.isNull()) {
-            found.small = (small.isNull() ? own.scaled(QSize(16, 16)) : small).color();
-            found.large = own.scaled(QSize(32, 32)).color();
-            found.larger = larger.isNull() ? QImage() : larger.color();
+            // Copies: the file list keeps them longer than the drawings live.
+            found.small = ImageOf((small.isNull() ? own.scaled(QSize(16, 16)) : small).color()).copy();
+            found.large = ImageOf(own.scaled(QSize(32, 32)).color()).copy();
+            found.larger = larger.isNull() ? QImage() : ImageOf(larger.color()).copy();
         } else {
             found.mimeType = regularFileType(QMimeDatabase(), path).name();
         }

@@ -1,7 +1,7 @@
 #include "filelist/FileListView.h"
 
 #include "filelist/model/FileMask.h"
-#include "platform/Cursor.h"
+#include "platform/gui/Cursor.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
 #include "platform/RenameFile.h"

@@ -2,7 +2,7 @@
 
 #include "foldertree/FolderIcons.h"
 #include "foldertree/VolumeComboBox.h"
-#include "platform/Cursor.h"
+#include "platform/gui/Cursor.h"
 #include "platform/FileNames.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"

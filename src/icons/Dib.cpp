@@ -1,6 +1,5 @@
 #include "icons/Dib.h"
 
-#include <QImage>
 #include <QtEndian>
 
 #include <array>
@@ -86,8 +85,8 @@ struct Masks {
 
 // Writes the image's pixels as ARGB32 with the file's alpha (0 where the file
 // has none) and tells whether any pixel had a non-zero alpha.
-bool decodeColour(QImage &image, Bytes pixels, std::uint64_t stride, const DibHeader &header,
-                  const std::array<QRgb, 256> &palette, const Masks &masks)
+bool decodeColour(Picture &image, Bytes pixels, std::uint64_t stride, const DibHeader &header,
+                  const std::array<Argb, 256> &palette, const Masks &masks)
 {
     const int width = header.width;
     const int height = header.height;
@@ -95,7 +94,7 @@ bool decodeColour(QImage &image, Bytes pixels, std::uint64_t stride, const DibHe
     for (int y = 0; y < height; ++y) {
         const int stored = header.topDown ? y : height - 1 - y;
         const std::uint8_t *in = pixels.data() + std::size_t(stride) * std::size_t(stored);
-        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        Argb *out = image.row(y);
         switch (header.bitCount) {
         case 1:
             for (int x = 0; x < width; ++x)
@@ -112,14 +111,13 @@ bool decodeColour(QImage &image, Bytes pixels, std::uint64_t stride, const DibHe
         case 16:
             for (int x = 0; x < width; ++x) {
                 const std::uint32_t p = std::uint32_t(in[2 * x]) | std::uint32_t(in[2 * x + 1]) << 8;
-                out[x] = qRgba(int(masks.red(p)), int(masks.green(p)), int(masks.blue(p)),
-                               int(masks.alpha(p)));
+                out[x] = ArgbOf(int(masks.red(p)), int(masks.green(p)), int(masks.blue(p)), int(masks.alpha(p)));
                 alphaSeen |= masks.alpha(p);
             }
             break;
         case 24:
             for (int x = 0; x < width; ++x)
-                out[x] = qRgba(in[3 * x + 2], in[3 * x + 1], in[3 * x], 0);
+                out[x] = ArgbOf(in[3 * x + 2], in[3 * x + 1], in[3 * x], 0);
             break;
         case 32:
             if (header.compression == kBiRgb) {
@@ -131,8 +129,8 @@ bool decodeColour(QImage &image, Bytes pixels, std::uint64_t stride, const DibHe
             } else {
                 for (int x = 0; x < width; ++x) {
                     const std::uint32_t p = qFromLittleEndian<std::uint32_t>(in + 4 * x);
-                    out[x] = qRgba(int(masks.red(p)), int(masks.green(p)), int(masks.blue(p)),
-                                   int(masks.alpha(p)));
+                    out[x] = ArgbOf(int(masks.red(p)), int(masks.green(p)), int(masks.blue(p)),
+                                    int(masks.alpha(p)));
                     alphaSeen |= masks.alpha(p);
                 }
             }
@@ -260,8 +258,8 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
     }
 
     // Colour table. Entries the pixels may name but the table lacks are black.
-    std::array<QRgb, 256> palette;
-    palette.fill(qRgba(0, 0, 0, 0));
+    std::array<Argb, 256> palette;
+    palette.fill(0);
     const std::uint64_t entrySize = core ? 3 : 4;
     if (header.bitCount <= 8) {
         std::uint64_t entries = std::uint64_t(1) << header.bitCount;
@@ -273,7 +271,7 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
                         offset);
         for (std::size_t i = 0; i < entries; ++i) {
             const std::uint8_t *e = table->data() + i * entrySize;
-            palette[i] = qRgba(e[2], e[1], e[0], 0);
+            palette[i] = ArgbOf(e[2], e[1], e[0], 0);
         }
         offset += entries * entrySize;
     } else if (options.honourColorsUsed && !core && header.colorsUsed > 0) {
@@ -295,7 +293,7 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
                     offset);
     offset += colourSize;
 
-    QImage colour(header.width, header.height, QImage::Format_ARGB32);
+    Picture colour(header.width, header.height);
     if (colour.isNull())
         return Fail(text("colour pixels: out of memory"), offset);
     const bool hasAlpha = decodeColour(colour, *pixels, stride, header, palette, masks);
@@ -308,32 +306,29 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
     const std::uint64_t maskSize = maskStride * std::uint64_t(header.height);
     const auto maskBits = SliceOf(dib, offset, maskSize);
     if (useAlpha)
-        return IconImage(colour); // a missing or short mask does no harm here
+        return IconImage(std::move(colour)); // a missing or short mask does no harm here
     if (!maskBits)
         return Fail(Fault::CutShort, QStringLiteral("mask: %1 bytes needed, %2 present")
                         .arg(maskSize)
                         .arg(offset <= dib.size() ? dib.size() - offset : 0),
                     offset);
 
-    QImage mask(header.width, header.height, QImage::Format_Mono);
+    PictureMask mask(header.width, header.height);
     if (mask.isNull())
         return Fail(text("mask: out of memory"), offset);
-    mask.setColorCount(2);
-    mask.setColor(0, qRgb(0, 0, 0));
-    mask.setColor(1, qRgb(255, 255, 255));
     const std::size_t used = std::size_t(header.width + 7) / 8;
     const int spare = int(used * 8) - header.width;
     // A pixel the mask leaves transparent but whose colour is not black
     // inverts the screen under it; the layer that keeps those colours is
     // made only when the first such pixel turns up.
-    QImage inversion;
+    Picture inversion;
     for (int y = 0; y < header.height; ++y) {
         const int stored = header.topDown ? y : header.height - 1 - y;
-        uchar *out = mask.scanLine(y);
+        std::uint8_t *out = mask.row(y);
         std::memcpy(out, maskBits->data() + std::size_t(maskStride) * std::size_t(stored), used);
         if (spare)
             out[used - 1] &= uchar(0xFF << spare);
-        auto *row = reinterpret_cast<QRgb *>(colour.scanLine(y));
+        Argb *row = colour.row(y);
         for (int x = 0; x < header.width; ++x) {
             if (!((out[x >> 3] >> (7 - (x & 7))) & 1)) {
                 row[x] |= 0xFF000000u;
@@ -341,15 +336,14 @@ Result<IconImage> DecodeIconDib(Bytes dib, const DibOptions &options)
             }
             if ((row[x] & 0xFFFFFFu) != 0) {
                 if (inversion.isNull()) {
-                    inversion = QImage(header.width, header.height, QImage::Format_RGB32);
+                    inversion = Picture(header.width, header.height, kOpaqueAlpha);
                     if (inversion.isNull())
                         return Fail(text("inverting pixels: out of memory"), offset);
-                    inversion.fill(qRgb(0, 0, 0));
                 }
-                reinterpret_cast<QRgb *>(inversion.scanLine(y))[x] = row[x] | 0xFF000000u;
+                inversion.row(y)[x] = row[x] | kOpaqueAlpha;
             }
             row[x] = 0;
         }
     }
-    return IconImage(colour, mask, inversion);
+    return IconImage(std::move(colour), std::move(mask), std::move(inversion));
 }

@@ -5,7 +5,6 @@
 #include "icons/IconExtractor.h"
 
 #include <QFile>
-#include <QPainter>
 
 namespace {
 
@@ -78,11 +77,9 @@ FileKind ForEachIconOfCollectionFile(const QString &fileName,
     return file.kind;
 }
 
-QImage DrawingOverWhite(const TIcon &icon)
+Picture DrawingOverWhite(const TIcon &icon)
 {
-    QImage canvas(icon.Width(), icon.Height(), QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    icon.Draw(painter, QPoint(0, 0));
+    Picture canvas(icon.Width(), icon.Height(), 0xFFFFFFFFu);
+    icon.Draw(canvas, 0, 0);
     return canvas;
 }

@@ -10,7 +10,6 @@
 #include "icons/FileKind.h"
 #include "icons/IconGraphic.h"
 
-#include <QImage>
 #include <QString>
 
 #include <exception>
@@ -55,5 +54,5 @@ FileKind ForEachIconOfCollectionFile(const QString &fileName,
                                      const std::function<void(const TIcon &icon, const IconPlace &place)> &take);
 
 // The 32 x 32 drawing of `icon` over white, as bitmaps and the clipboard
-// receive it: transparent pixels stay white.
-QImage DrawingOverWhite(const TIcon &icon);
+// receive it: transparent pixels stay white; opaque.
+Picture DrawingOverWhite(const TIcon &icon);

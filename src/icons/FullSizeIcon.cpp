@@ -30,6 +30,9 @@ Result<QByteArray> EveryImageIconFile(IconExtractor &extractor, const QString &p
 
 Result<QByteArray> LargestImagePng(IconExtractor &extractor, const QString &path, int index)
 {
+    // A stored PNG known to decode is the picture as it is.
+    if (auto stored = extractor.LargestStoredPng(path, index))
+        return std::move(*stored);
     const ExtractResult drawn = extractor.Draw(path, index, kLargestImage);
     if (!drawn.hasIcon())
         return Fail(drawn.reason);
@@ -37,7 +40,7 @@ Result<QByteArray> LargestImagePng(IconExtractor &extractor, const QString &path
     if (drawn.drawnFrom && drawn.drawnFrom->info.png)
         if (auto stored = extractor.ReadImage(path, *drawn.drawnFrom))
             return std::move(*stored);
-    QByteArray bytes = PngOfImage(drawn.icon.color().convertToFormat(QImage::Format_ARGB32));
+    QByteArray bytes = PngOfPicture(drawn.icon.color());
     if (bytes.isEmpty())
         return Fail(QStringLiteral("the picture could not be made into a PNG"));
     return bytes;

@@ -213,6 +213,18 @@ Result<QByteArray> IconExtractor::ReadDecodableImage(const QString &path, const 
     });
 }
 
+Result<QByteArray> IconExtractor::LargestStoredPng(const QString &path, int index)
+{
+    const auto set = Icons(path);
+    if (!set || index < 0 || std::size_t(index) >= set->icons.size())
+        return Fail(QStringLiteral("no icon %1").arg(index));
+    const FileIcon &icon = set->icons[std::size_t(index)];
+    const std::vector<std::size_t> ranked = RankCandidates(icon.candidates, kLargestImage);
+    if (ranked.empty() || !icon.candidates[ranked.front()].info.png)
+        return Fail(QStringLiteral("icon %1: its largest image is not a PNG").arg(index));
+    return ReadDecodableImage(path, icon.candidates[ranked.front()]);
+}
+
 bool IconExtractor::DecodeBudgetReached(const QString &path)
 {
     const auto loaded = load(path);

@@ -128,6 +128,10 @@ public:
     // The bytes of one image exactly as the file stores them, once it is
     // known to decode (ReadDecodableImage): what is written out as stored.
     Result<QByteArray> ReadDecodableImage(const QString &path, const IconCandidate &image);
+    // The stored bytes of the image Draw(path, index, kLargestImage) would
+    // draw, when it is a PNG that is known to decode without decoding it;
+    // fails otherwise (another kind of image, or one only decoding tells).
+    Result<QByteArray> LargestStoredPng(const QString &path, int index);
 
     // Whether an image of `path` was left undecoded because the file spent
     // its budget of decoded pixels (kDecodedPixelsPerFile), so that a tool

@@ -133,9 +133,9 @@ void TIcon::LoadFromBytes(const QByteArray &bytes)
     m_state = std::move(state);
 }
 
-void TIcon::Draw(QPainter &painter, QPoint at) const
+void TIcon::Draw(Picture &canvas, int x, int y) const
 {
-    Handle().draw(painter, at);
+    Handle().drawOnto(canvas, x, y);
 }
 
 std::optional<EInvalidGraphic> TIcon::TakeDecodeError() const
@@ -181,9 +181,5 @@ std::size_t TIcon::HeldBytes() const
 {
     if (!m_state)
         return 0;
-    const IconImage &image = m_state->image;
-    return sizeof(State) + std::size_t(m_state->record.size())
-           + (image.isNull() ? 0
-                             : std::size_t(image.color().sizeInBytes() + image.mask().sizeInBytes()
-                                           + image.inversion().sizeInBytes()));
+    return sizeof(State) + std::size_t(m_state->record.size()) + m_state->image.byteCount();
 }

@@ -18,13 +18,11 @@
 #include "platform/Exceptions.h"
 
 #include <QByteArray>
-#include <QPoint>
 
 #include <memory>
 #include <optional>
 
 class QIODevice;
-class QPainter;
 
 class TIcon {
 public:
@@ -67,9 +65,10 @@ public:
     void LoadFromStream(QIODevice &device);
     void LoadFromBytes(const QByteArray &bytes);
 
-    // Draws the icon at its own size with its mask applied; an empty graphic,
-    // or one whose record cannot be decoded, draws nothing.
-    void Draw(QPainter &painter, QPoint at) const;
+    // Draws the icon at its own size with its mask applied onto the opaque
+    // `canvas`; an empty graphic, or one whose record cannot be decoded,
+    // draws nothing.
+    void Draw(Picture &canvas, int x, int y) const;
 
     // A record that loads but cannot be decoded draws as an empty picture.
     // This hands out why, once for the graphic and all its copies, so that the

@@ -5,7 +5,6 @@
 #include "icons/Png.h"
 
 #include <QHash>
-#include <QImage>
 
 #include <algorithm>
 #include <limits>
@@ -140,7 +139,7 @@ Result<IconImage> DecodeIconImage(Bytes image)
         return decoded.error();
     if (decoded->width() != info->width || decoded->height() != info->height)
         return Fail(QStringLiteral("PNG image decodes to another size than its header says"), kPngWidthOffset);
-    return IconImage(*decoded);
+    return IconImage(std::move(*decoded));
 }
 
 Result<ImageInfo> ReadImageInfoAt(const ByteSource &source, Extent extent)
@@ -206,7 +205,7 @@ const IconImage *DecodeMemo::decodedContent(std::size_t content) const
 
 void DecodeMemo::keepDecoded(const Extent &extent, std::size_t content, const IconImage &image)
 {
-    const auto bytesOf = [](const IconImage &kept) { return std::uint64_t(kept.color().sizeInBytes()); };
+    const auto bytesOf = [](const IconImage &kept) { return std::uint64_t(kept.color().byteCount()); };
     if (bytesOf(image) > kDecodedBytesKept)
         return;
     m_decoded.push_back({extent, content, image});

@@ -1,133 +1,94 @@
 #include "icons/IconImage.h"
 
-#include <QPainter>
-
 namespace {
 
-// Format_Mono stores eight pixels a byte, the leftmost in the most significant bit.
-inline bool monoBit(const uchar *row, int x)
+PictureMask maskFromAlpha(const Picture &argb)
 {
-    return (row[x >> 3] >> (7 - (x & 7))) & 1;
-}
-
-inline void setMonoBit(uchar *row, int x)
-{
-    row[x >> 3] |= uchar(0x80 >> (x & 7));
-}
-
-QImage blankMask(QSize size)
-{
-    QImage mask(size, QImage::Format_Mono);
-    mask.setColorCount(2);
-    mask.setColor(0, qRgb(0, 0, 0));
-    mask.setColor(1, qRgb(255, 255, 255));
-    mask.fill(0);
-    return mask;
-}
-
-QImage maskFromAlpha(const QImage &argb)
-{
-    QImage mask = blankMask(argb.size());
-    // The sides are read once: QImage's accessors are calls into the library.
-    const int width = argb.width();
-    const int height = argb.height();
-    for (int y = 0; y < height; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-        uchar *bits = mask.scanLine(y);
-        for (int x = 0; x < width; ++x)
-            if (qAlpha(row[x]) < 128)
-                setMonoBit(bits, x);
+    PictureMask mask(argb.width(), argb.height());
+    for (int y = 0; y < argb.height(); ++y) {
+        const Argb *row = argb.row(y);
+        for (int x = 0; x < argb.width(); ++x)
+            if (AlphaOf(row[x]) < 128)
+                mask.setTransparent(x, y);
     }
     return mask;
 }
 
-// `inversion` kept where `mask` is transparent, as RGB32; null when no pixel
+// `inversion` kept where `mask` is transparent, opaque; null when no pixel
 // is left that changes what lies below.
-QImage invertingWhereTransparent(const QImage &inversion, const QImage &mask)
+Picture invertingWhereTransparent(Picture inversion, const PictureMask &mask)
 {
-    if (inversion.isNull() || inversion.size() != mask.size())
+    if (inversion.isNull() || inversion.width() != mask.width() || inversion.height() != mask.height())
         return {};
-    QImage kept = inversion.convertToFormat(QImage::Format_RGB32);
     bool any = false;
-    for (int y = 0; y < kept.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(kept.scanLine(y));
-        const uchar *bits = mask.constScanLine(y);
-        for (int x = 0; x < kept.width(); ++x) {
-            if (!monoBit(bits, x) || (row[x] & 0xFFFFFFu) == 0)
-                row[x] = 0xFF000000u;
-            else
+    for (int y = 0; y < inversion.height(); ++y) {
+        Argb *row = inversion.row(y);
+        for (int x = 0; x < inversion.width(); ++x) {
+            if (!mask.transparent(x, y) || (row[x] & kColourBits) == 0) {
+                row[x] = kOpaqueAlpha;
+            } else {
+                row[x] |= kOpaqueAlpha;
                 any = true;
+            }
         }
     }
-    return any ? kept : QImage();
+    return any ? inversion : Picture();
 }
 
 } // namespace
 
-IconImage::IconImage(const QImage &color, const QImage &mask, const QImage &inversion)
+IconImage::IconImage(Picture color, PictureMask mask, Picture inversion)
 {
     if (color.isNull())
         return;
-    m_color = color.convertToFormat(QImage::Format_ARGB32);
-    if (mask.isNull() || mask.size() != color.size()) {
-        m_mask = maskFromAlpha(m_color);
-        m_inversion = invertingWhereTransparent(inversion, m_mask);
-        return;
-    }
-    const QImage given = mask.convertToFormat(QImage::Format_Mono);
-    // Make sure a set bit means transparent whatever table the caller used.
-    const bool oneIsWhite = given.colorCount() < 2 || qGray(given.color(1)) > qGray(given.color(0));
-    m_mask = blankMask(m_color.size());
-    const int width = m_color.width();
-    const int height = m_color.height();
-    for (int y = 0; y < height; ++y) {
-        const uchar *in = given.constScanLine(y);
-        uchar *out = m_mask.scanLine(y);
-        auto *row = reinterpret_cast<QRgb *>(m_color.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            if (monoBit(in, x) == oneIsWhite) {
-                row[x] = 0;
-                setMonoBit(out, x);
-            }
+    auto parts = std::make_shared<Parts>();
+    Picture &colour = parts->color = std::move(color);
+    if (mask.isNull() || mask.width() != colour.width() || mask.height() != colour.height()) {
+        parts->mask = maskFromAlpha(colour);
+    } else {
+        parts->mask = std::move(mask);
+        for (int y = 0; y < colour.height(); ++y) {
+            Argb *row = colour.row(y);
+            const std::uint8_t *bits = parts->mask.row(y);
+            for (int x = 0; x < colour.width(); ++x)
+                if ((bits[x >> 3] >> (7 - (x & 7))) & 1)
+                    row[x] = 0;
         }
     }
-    m_inversion = invertingWhereTransparent(inversion, m_mask);
+    parts->inversion = invertingWhereTransparent(std::move(inversion), parts->mask);
+    m_parts = std::move(parts);
+}
+
+const IconImage::Parts &IconImage::parts() const
+{
+    static const Parts none;
+    return m_parts ? *m_parts : none;
 }
 
 IconImage IconImage::scaled(QSize size) const
 {
-    if (isNull() || size == m_color.size())
+    if (isNull() || size == this->size())
         return *this;
-    const QImage premultiplied = m_color.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage colour = premultiplied.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_ARGB32);
+    Picture colour = ScaledSmoothly(color(), size.width(), size.height());
     // A pixel either inverts or it does not: no blending between neighbours.
-    const QImage inversion = inverts()
-        ? m_inversion.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        : QImage();
-    return IconImage(colour, QImage(), inversion);
+    Picture inverting = inverts() ? ScaledToNearest(inversion(), size.width(), size.height()) : Picture();
+    return IconImage(std::move(colour), PictureMask(), std::move(inverting));
 }
 
-void IconImage::draw(QPainter &painter, QPoint at) const
+void IconImage::drawOnto(Picture &canvas, int x, int y) const
 {
     if (isNull())
         return;
-    painter.drawImage(at, m_color);
-    if (!inverts())
-        return;
-    painter.save();
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.drawImage(at, m_inversion);
-    painter.restore();
+    DrawOver(canvas, color(), x, y);
+    if (inverts())
+        XorOnto(canvas, inversion(), x, y);
 }
 
-QImage IconImage::drawnOver(QColor background) const
+Picture IconImage::drawnOver(Argb background) const
 {
     if (isNull())
         return {};
-    QImage canvas(m_color.size(), QImage::Format_RGB32);
-    canvas.fill(background.rgb());
-    QPainter painter(&canvas);
-    draw(painter, QPoint(0, 0));
+    Picture canvas(width(), height(), background | kOpaqueAlpha);
+    drawOnto(canvas, 0, 0);
     return canvas;
 }

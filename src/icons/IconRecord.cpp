@@ -5,9 +5,8 @@
 #include "icons/Png.h"
 #include "icons/Quantize.h"
 
-#include <QImage>
-
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -52,23 +51,26 @@ Result<IconImage> decodePng(Bytes png)
         return Fail(QStringLiteral("PNG image: %1 x %2 pixels").arg(header->width).arg(header->height),
                     kPngWidthOffset);
     // The engine's reader, which keeps a damaged image's complaints to itself.
-    const Result<QImage> image = DecodePng(png);
+    Result<Picture> image = DecodePng(png);
     if (!image)
         return Fail(image.error().fault, QStringLiteral("PNG image: cannot be decoded"), 0);
-    return IconImage(*image);
+    return IconImage(std::move(*image));
 }
 
 // Both bitmaps are stretched as they are, pixel for pixel, so that a 16 x 16
 // icon doubles every pixel and its mask stays crisp.
 IconImage stretchToStandard(const IconImage &image)
 {
-    const QSize standard(StandardIconSize, StandardIconSize);
-    if (image.size() == standard)
+    const int side = StandardIconSize;
+    if (image.width() == side && image.height() == side)
         return image;
-    const auto stretched = [&](const QImage &bitmap) {
-        return bitmap.isNull() ? bitmap : bitmap.scaled(standard, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    };
-    return IconImage(stretched(image.color()), stretched(image.mask()), stretched(image.inversion()));
+    // The colour goes through premultiplied pixels, as the window's drawing
+    // stretched it: a transparent pixel keeps no colour.
+    Picture colour = ScaledToNearest(image.color(), side, side);
+    for (Argb &p : std::span(colour.pixels(), colour.pixelCount()))
+        p = Unpremultiplied(Premultiplied(p));
+    return IconImage(std::move(colour), ScaledToNearest(image.mask(), side, side),
+                     ScaledToNearest(image.inversion(), side, side));
 }
 
 } // namespace
@@ -97,17 +99,17 @@ QByteArray BuildIconRecord(const IconImage &source)
     put32(record, kImageOffset + 20, kColourBytes);
 
     for (int i = 0; i < 16; ++i) {
-        const QRgb c = reduced.table[std::size_t(i)];
-        record[kTableOffset + 4 * i] = char(qBlue(c));
-        record[kTableOffset + 4 * i + 1] = char(qGreen(c));
-        record[kTableOffset + 4 * i + 2] = char(qRed(c));
+        const Argb c = reduced.table[std::size_t(i)];
+        record[kTableOffset + 4 * i] = char(BlueOf(c));
+        record[kTableOffset + 4 * i + 1] = char(GreenOf(c));
+        record[kTableOffset + 4 * i + 2] = char(RedOf(c));
     }
     for (int y = 0; y < StandardIconSize; ++y) {
         const int stored = StandardIconSize - 1 - y; // bottom row first
         char *row = record.data() + kColourOffset + stored * kColourRowBytes;
         for (int x = 0; x < StandardIconSize; x += 2)
             row[x / 2] = char(reduced.at(x, y) << 4 | reduced.at(x + 1, y));
-        std::memcpy(record.data() + kMaskOffset + stored * kMaskRowBytes, image.mask().constScanLine(y),
+        std::memcpy(record.data() + kMaskOffset + stored * kMaskRowBytes, image.mask().row(y),
                     kMaskRowBytes);
     }
     return record;
@@ -167,33 +169,32 @@ IconImage DefaultApplicationIcon()
     static const IconImage picture = [] {
         // A window: dark frame, blue title bar with a light close box, white
         // client area with a pale menu line, and a soft shadow to the lower right.
-        QImage image(StandardIconSize, StandardIconSize, QImage::Format_ARGB32);
-        image.fill(0);
-        const auto put = [&](int x, int y, QRgb c) { image.setPixel(x, y, c); };
+        Picture image(StandardIconSize, StandardIconSize);
+        const auto put = [&](int x, int y, Argb c) { image.row(y)[x] = c; };
         for (int y = 6; y <= 28; ++y)
             for (int x = 4; x <= 30; ++x)
-                put(x, y, qRgba(0, 0, 0, 70)); // shadow, overdrawn below but for its offset edge
+                put(x, y, ArgbOf(0, 0, 0, 70)); // shadow, overdrawn below but for its offset edge
         for (int y = 4; y <= 26; ++y) {
             for (int x = 2; x <= 28; ++x) {
                 const bool frame = x == 2 || x == 28 || y == 4 || y == 26;
-                QRgb c;
+                Argb c;
                 if (frame)
-                    c = qRgb(40, 48, 64);
+                    c = ArgbOf(40, 48, 64);
                 else if (y <= 9)
-                    c = qRgb(40 + 4 * (x - 3), 90 + 3 * (x - 3), 200); // title bar shading left to right
+                    c = ArgbOf(40 + 4 * (x - 3), 90 + 3 * (x - 3), 200); // title bar shading left to right
                 else if (y == 10)
-                    c = qRgb(40, 48, 64);
+                    c = ArgbOf(40, 48, 64);
                 else if (y == 12 && x >= 4 && x <= 26)
-                    c = qRgb(220, 226, 236);
+                    c = ArgbOf(220, 226, 236);
                 else
-                    c = qRgb(255, 255, 255);
+                    c = ArgbOf(255, 255, 255);
                 put(x, y, c);
             }
         }
         for (int y = 6; y <= 8; ++y)
             for (int x = 23; x <= 25; ++x)
-                put(x, y, qRgb(235, 240, 250));
-        return IconImage(image);
+                put(x, y, ArgbOf(235, 240, 250));
+        return IconImage(std::move(image));
     }();
     return picture;
 }

@@ -393,7 +393,7 @@ Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)
     return copy;
 }
 
-Result<QImage> DecodePng(Bytes png)
+Result<Picture> DecodePng(Bytes png)
 {
     const auto stored = InflatePngData(png, nullptr);
     if (!stored)
@@ -403,12 +403,12 @@ Result<QImage> DecodePng(Bytes png)
     if (!png_image_begin_read_from_memory(&image, stored->constData(), std::size_t(stored->size())))
         return Fail(QStringLiteral("PNG image does not decode: %1").arg(Message(image)), 0);
     image.format = kArgb32Layout;
-    QImage decoded(int(image.width), int(image.height), QImage::Format_ARGB32);
+    Picture decoded(int(image.width), int(image.height));
     if (decoded.isNull()) {
         png_image_free(&image);
         return Fail(QStringLiteral("PNG image: no memory for %1 x %2 pixels").arg(image.width).arg(image.height), 16);
     }
-    if (!png_image_finish_read(&image, nullptr, decoded.bits(), png_int_32(decoded.bytesPerLine()), nullptr))
+    if (!png_image_finish_read(&image, nullptr, decoded.pixels(), png_int_32(decoded.width() * 4), nullptr))
         return Fail(QStringLiteral("PNG image does not decode: %1").arg(Message(image)), 0);
     return decoded;
 }

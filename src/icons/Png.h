@@ -6,10 +6,10 @@
 // inflated by the engine itself, within the bytes the declared rows need.
 
 #include "icons/ByteReader.h"
+#include "icons/Picture.h"
 #include "icons/Result.h"
 
 #include <QByteArray>
-#include <QImage>
 
 #include <cstdint>
 
@@ -46,12 +46,12 @@ bool HasPngSignature(Bytes bytes);
 // before the header's fields do, or the first chunk is another one.
 Result<PngHeader> ReadPngHeader(Bytes png);
 
-// The image at its own size as ARGB32 (not premultiplied), or why it does not
+// The image at its own size (not premultiplied), or why it does not
 // decode. Images larger than kMaxIconSide a side are refused unread; image
 // data that inflates past its rows (more than kPngInflateSlackBytes beyond
 // them) or falls short of them is refused as damaged, after inflating at
 // most that much.
-Result<QImage> DecodePng(Bytes png);
+Result<Picture> DecodePng(Bytes png);
 
 // Whether DecodePng decodes `png`, told without decoding its pixels: the
 // chunks are walked and the data inflated as DecodePng does, and each row's

@@ -82,33 +82,20 @@ PngCompression IconPngCompression()
     return {.level = 6, .filters = PNG_FILTER_NONE};
 }
 
-QByteArray PngOfImage(const QImage &image)
+QByteArray PngOfPicture(const Picture &picture, PngCompression compression, bool alpha)
 {
-    return PngOfImage(image, IconPngCompression());
-}
-
-QByteArray PngOfImage(const QImage &image, PngCompression compression)
-{
-    if (image.isNull())
+    if (picture.isNull())
         return {};
-    const bool alpha = image.hasAlphaChannel();
-    const QImage::Format wanted = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    const QImage pixels = image.format() == wanted ? image : image.convertToFormat(wanted);
-    if (pixels.isNull())
-        return {};
-    const Layout layout{.width = png_uint_32(pixels.width()),
-                        .height = png_uint_32(pixels.height()),
+    const Layout layout{.width = png_uint_32(picture.width()),
+                        .height = png_uint_32(picture.height()),
                         .alpha = alpha,
-                        .dotsPerMeterX = png_uint_32(std::max(pixels.dotsPerMeterX(), 0)),
-                        .dotsPerMeterY = png_uint_32(std::max(pixels.dotsPerMeterY(), 0))};
+                        .dotsPerMeterX = png_uint_32(kPictureDotsPerMeter),
+                        .dotsPerMeterY = png_uint_32(kPictureDotsPerMeter)};
     std::vector<png_bytep> rows(layout.height);
     // libpng only reads the rows it is handed, through a pointer that is not
     // const in its interface.
-    auto *first = const_cast<uchar *>(pixels.constBits());
-    const qsizetype stride = pixels.bytesPerLine();
     for (png_uint_32 y = 0; y < layout.height; ++y)
-        rows[y] = first + qsizetype(y) * stride;
-
+        rows[y] = reinterpret_cast<png_bytep>(const_cast<Argb *>(picture.row(int(y))));
     QByteArray bytes;
     // A 32-bit pixel a byte or two after compression is the usual size.
     bytes.reserve(qsizetype(layout.width) * qsizetype(layout.height) + 128);

@@ -1,7 +1,5 @@
 #include "icons/Quantize.h"
 
-#include <QImage>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -440,9 +438,9 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
 
     // The distinct colours of the opaque pixels, in the order first met, found
     // through a small open-addressing table; each pixel remembers its colour's place.
-    const QImage &colour = icon.color();
-    const QImage &mask = icon.mask();
-    const QImage &inversion = icon.inversion();
+    const Picture &colour = icon.color();
+    const PictureMask &mask = icon.mask();
+    const Picture &inversion = icon.inversion();
     std::vector<bool> inverting; // per pixel, only for an icon that inverts
     std::size_t capacity = 16;
     while (capacity < 2 * out.indices.size())
@@ -456,9 +454,9 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     if (icon.inverts())
         inverting.assign(out.indices.size(), false);
     for (int y = 0; y < out.height; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(colour.constScanLine(y));
-        const auto *inverted = icon.inverts() ? reinterpret_cast<const QRgb *>(inversion.constScanLine(y)) : nullptr;
-        const uchar *bits = mask.constScanLine(y);
+        const Argb *row = colour.row(y);
+        const Argb *inverted = icon.inverts() ? inversion.row(y) : nullptr;
+        const std::uint8_t *bits = mask.row(y);
         for (int x = 0; x < out.width; ++x, ++k) {
             QRgb c = row[x] | 0xFF000000u;
             if ((bits[x >> 3] >> (7 - (x & 7))) & 1) {

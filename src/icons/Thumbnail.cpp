@@ -6,7 +6,6 @@
 #include "platform/Exceptions.h"
 
 #include <QFile>
-#include <QPainter>
 
 #include <algorithm>
 
@@ -17,9 +16,9 @@ constexpr int kSheetIcons = kThumbnailSheetColumns * kThumbnailSheetColumns;
 // Ends the walk over a collection's records once the sheet is full.
 struct SheetFull {};
 
-Result<QImage> CollectionSheet(QFile &file, int size)
+Result<Picture> CollectionSheet(QFile &file, int size)
 {
-    std::vector<QImage> pictures;
+    std::vector<IconImage> pictures;
     try {
         // Records are read only until the sheet is full.
         ReadCollectionRecords(file, [&](const QByteArray &record) {
@@ -32,7 +31,7 @@ Result<QImage> CollectionSheet(QFile &file, int size)
                 return;
             }
             if (!icon.Empty() && !icon.Handle().isNull())
-                pictures.push_back(icon.Handle().color());
+                pictures.push_back(icon.Handle());
         });
     } catch (const SheetFull &) {
     } catch (const Exception &error) {
@@ -42,20 +41,25 @@ Result<QImage> CollectionSheet(QFile &file, int size)
         return Fail(QStringLiteral("the collection holds no icon that draws"));
     const int columns = std::min<int>(int(pictures.size()), kThumbnailSheetColumns);
     const int rows = (int(pictures.size()) + kThumbnailSheetColumns - 1) / kThumbnailSheetColumns;
-    QImage sheet(columns * StandardIconSize, rows * StandardIconSize, QImage::Format_ARGB32);
-    sheet.fill(Qt::transparent);
-    {
-        QPainter painter(&sheet);
-        for (std::size_t i = 0; i < pictures.size(); ++i)
-            painter.drawImage(int(i % kThumbnailSheetColumns) * StandardIconSize,
-                              int(i / kThumbnailSheetColumns) * StandardIconSize, pictures[i]);
+    Picture sheet(columns * StandardIconSize, rows * StandardIconSize);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        // Placed as the window's painter placed them on a clear sheet: each
+        // pixel premultiplied and back.
+        const Picture &picture = pictures[i].color();
+        const int left = int(i % kThumbnailSheetColumns) * StandardIconSize;
+        const int top = int(i / kThumbnailSheetColumns) * StandardIconSize;
+        for (int y = 0; y < std::min(picture.height(), StandardIconSize); ++y)
+            for (int x = 0; x < std::min(picture.width(), StandardIconSize); ++x)
+                sheet.row(top + y)[left + x] = Unpremultiplied(Premultiplied(picture.row(y)[x]));
     }
-    if (sheet.width() > size || sheet.height() > size)
-        sheet = sheet.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (sheet.width() > size || sheet.height() > size) {
+        const PictureSize fitted = FittedSize(sheet.width(), sheet.height(), size);
+        return ScaledSmoothly(sheet, fitted.width, fitted.height);
+    }
     return sheet;
 }
 
-Result<QImage> FirstIcon(const QString &path, int size)
+Result<Picture> FirstIcon(const QString &path, int size)
 {
     IconExtractor extractor;
     const auto icons = extractor.Icons(path);
@@ -77,7 +81,7 @@ Result<QImage> FirstIcon(const QString &path, int size)
 
 } // namespace
 
-Result<QImage> MakeThumbnail(const QString &path, int size)
+Result<Picture> MakeThumbnail(const QString &path, int size)
 {
     if (size < 1)
         return Fail(QStringLiteral("a thumbnail of %1 pixels").arg(size));

@@ -9,9 +9,9 @@
 // File managers run this over every file of a folder, hostile ones included:
 // everything it reads goes through the engine and its budgets.
 
+#include "icons/Picture.h"
 #include "icons/Result.h"
 
-#include <QImage>
 #include <QString>
 
 inline constexpr int kDefaultThumbnailSize = 128;
@@ -20,4 +20,4 @@ inline constexpr int kThumbnailSheetColumns = 3;
 
 // The thumbnail of `path` at most `size` pixels a side, with alpha, or why
 // there is none (not a file with icons, no icon that draws).
-Result<QImage> MakeThumbnail(const QString &path, int size = kDefaultThumbnailSize);
+Result<Picture> MakeThumbnail(const QString &path, int size = kDefaultThumbnailSize);

@@ -1,6 +1,6 @@
 #include "messages/MessageBoxes.h"
 
-#include "platform/Cursor.h"
+#include "platform/gui/Cursor.h"
 #include "platform/qt/Services.h"
 
 #include <QApplication>

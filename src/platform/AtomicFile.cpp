@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QIODevice>
-#include <QImage>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -866,14 +865,6 @@ void SaveBytesAtomically(const QString &fileName, const QByteArray &bytes, SaveB
 {
     SaveFileAtomically(fileName, [&](QIODevice &device) {
         if (device.write(bytes) != bytes.size())
-            throw EWriteError();
-    }, batch);
-}
-
-void SaveImageAtomically(const QString &fileName, const QImage &image, const char *format, SaveBatch *batch)
-{
-    SaveFileAtomically(fileName, [&](QIODevice &device) {
-        if (!image.save(&device, format))
             throw EWriteError();
     }, batch);
 }

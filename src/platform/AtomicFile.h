@@ -24,7 +24,6 @@
 #include <functional>
 #include <vector>
 
-class QImage;
 class QIODevice;
 
 // Many files saved one after another, made durable together at the end: each
@@ -93,9 +92,3 @@ bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter 
 
 // `bytes` as the whole content of `fileName`, as SaveFileAtomically writes it.
 void SaveBytesAtomically(const QString &fileName, const QByteArray &bytes, SaveBatch *batch = nullptr);
-
-// `image` in `format` ("png", "bmp", ...) as the content of `fileName`, as
-// SaveFileAtomically writes it. An image the format cannot hold, or a null
-// image, is EWriteError too, and the earlier file stays.
-void SaveImageAtomically(const QString &fileName, const QImage &image, const char *format,
-                         SaveBatch *batch = nullptr);

@@ -10,7 +10,7 @@
 #include "filelist/FileListView.h"
 #include "icons/Collection.h"
 #include "messages/MessageBoxes.h"
-#include "platform/Cursor.h"
+#include "platform/gui/Cursor.h"
 #include "support/FakeVolumes.h"
 #include "support/IconFixtures.h"
 #include "support/ResourceWriters.h"

@@ -6,7 +6,7 @@
 // that come after the listing, and those cancelled when the list moves on.
 
 #include "filelist/FileListView.h"
-#include "platform/Cursor.h"
+#include "platform/gui/Cursor.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
 #include "fileicons/SystemIcons.h"

@@ -6,7 +6,7 @@
 
 #include "foldertree/FolderTree.h"
 #include "foldertree/VolumeComboBox.h"
-#include "platform/Cursor.h"
+#include "platform/gui/Cursor.h"
 #include "platform/FileNames.h"
 #include "support/FakeVolumes.h"
 #include "support/TestMain.h"

@@ -6,6 +6,7 @@
 #include "support/TestMain.h"
 
 #include "app/IconPanelView.h"
+#include "icons/qt/PictureImage.h"
 #include "app/MainWindow.h"
 #include "app/model/SourceDrawer.h"
 #include "filelist/FileListView.h"
@@ -146,7 +147,7 @@ private slots:
         };
         drawer.Ask(1, source, 64);
         QTRY_VERIFY(hasDrawn(1));
-        QCOMPARE(Centre(drawn[0].image.color()), Large);
+        QCOMPARE(Centre(ImageOf(drawn[0].image.color())), Large);
 
         write("prog.exe", ProgramOf({{1, SolidDib(64, 32, Small)}}));
         drawer.Ask(2, source, 64);

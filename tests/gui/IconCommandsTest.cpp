@@ -4,14 +4,15 @@
 // and missing files.
 
 #include "support/TestMain.h"
+#include "icons/qt/PictureImage.h"
 
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
 #include "filelist/FileListView.h"
 #include "icons/Collection.h"
 #include "messages/MessageBoxes.h"
-#include "platform/Colors.h"
-#include "platform/Cursor.h"
+#include "platform/gui/Colors.h"
+#include "platform/gui/Cursor.h"
 #include "platform/Exceptions.h"
 #include "support/IconFixtures.h"
 #include "support/TestFiles.h"
@@ -702,7 +703,7 @@ private slots:
 
         // An extracted icon is written as a 766-byte, 16-colour record.
         TIcon drawn;
-        drawn.SetHandle(IconImage(fixtures::ColourfulIcon(3)));
+        drawn.SetHandle(IconImageOf(fixtures::ColourfulIcon(3)));
         form().SelectedIcon = form().AppendIcon(drawn);
         files().answers = {path("built.ico")};
         form().SaveIconAsIco(nullptr);

@@ -2,6 +2,7 @@
 // hint line, the about box, the settings file and the icon panels.
 
 #include "support/TestMain.h"
+#include "icons/qt/PictureImage.h"
 
 #include "app/AboutBox.h"
 #include "app/IconPanelView.h"
@@ -11,7 +12,7 @@
 #include "messages/MessageBoxes.h"
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/Keys.h"
-#include "platform/Cursor.h"
+#include "platform/gui/Cursor.h"
 #include "platform/SettingsFile.h"
 #include "platform/Volumes.h"
 #include "support/FakeVolumes.h"
@@ -52,7 +53,7 @@ TIcon newIcon()
     QImage picture(32, 32, QImage::Format_ARGB32);
     picture.fill(QColor(200, 40, 40));
     TIcon icon;
-    icon.SetHandle(IconImage(picture));
+    icon.SetHandle(IconImageOf(picture));
     return icon;
 }
 

@@ -2,7 +2,7 @@
 // to the other forms while it is open, and the exception hooks it installs.
 
 #include "messages/MessageBoxes.h"
-#include "platform/Cursor.h"
+#include "platform/gui/Cursor.h"
 #include "support/TestMain.h"
 
 #include <QLineEdit>

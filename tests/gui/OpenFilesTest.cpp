@@ -9,7 +9,7 @@
 #include "foldertree/FolderTree.h"
 #include "filelist/FileListView.h"
 #include "messages/MessageBoxes.h"
-#include "platform/Cursor.h"
+#include "platform/gui/Cursor.h"
 #include "platform/FileNames.h"
 #include "support/FakeVolumes.h"
 #include "support/IconFixtures.h"

@@ -3,6 +3,7 @@
 // fallback, FIFOs that must never be opened, and names that are not UTF-8.
 
 #include "icons/Collection.h"
+#include "icons/qt/PictureImage.h"
 #include "fileicons/SystemIcons.h"
 #include "support/FakeVolumes.h"
 #include "support/ResourceWriters.h"
@@ -147,9 +148,9 @@ void TestSystemIcons::filesShowTheirOwnFirstIconAtBothSizes_data()
     // A collection: its records (766 bytes each, made from pictures), then
     // the trailer.
     TIcon first;
-    first.SetHandle(IconImage(fixtures::SolidImage(32, red)));
+    first.SetHandle(IconImageOf(fixtures::SolidImage(32, red)));
     TIcon second;
-    second.SetHandle(IconImage(fixtures::SolidImage(32, 0xFF0000FF)));
+    second.SetHandle(IconImageOf(fixtures::SolidImage(32, 0xFF0000FF)));
     QByteArray collection = first.SaveToBytes() + second.SaveToBytes();
     QCOMPARE(collection.size(), 2 * IconRecordSize);
     collection.append(CollectionTrailer.data(), qsizetype(CollectionTrailer.size()));

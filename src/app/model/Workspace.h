@@ -14,7 +14,7 @@
 
 #include "app/model/IconStore.h"
 #include "app/model/PanelModel.h"
-#include "platform/Colors.h"
+#include "platform/gui/Colors.h"
 
 #include <QObject>
 #include <QString>

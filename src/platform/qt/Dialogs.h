@@ -3,7 +3,7 @@
 // fields, call exec(), read the answer back. They run through Services, so a
 // test answers them with its doubles and never waits on a real window.
 
-#include "platform/Colors.h"
+#include "platform/gui/Colors.h"
 #include "platform/qt/Services.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 // and a test double (tests/gui/support); the program reaches them only through
 // Services, so a test installs its doubles and never waits on a real window.
 
-#include "platform/Colors.h"
+#include "platform/gui/Colors.h"
 
 #include <QByteArray>
 #include <QFlags>

@@ -1,4 +1,5 @@
 #include "icons/Collection.h"
+#include "icons/qt/PictureImage.h"
 #include "icons/FileKind.h"
 
 #include "support/IconFixtures.h"
@@ -20,7 +21,7 @@ namespace {
 TIcon extracted(int seed)
 {
     TIcon icon;
-    icon.SetHandle(IconImage(fixtures::ColourfulIcon(seed)));
+    icon.SetHandle(IconImageOf(fixtures::ColourfulIcon(seed)));
     return icon;
 }
 

@@ -99,7 +99,7 @@ TEST_P(DibDepths, DecodesEveryPixelWithMaskOrAlpha)
         for (int x = 0; x < kW; ++x) {
             ASSERT_EQ(decoded->color().pixel(x, y), expectedColour(c, x, y)) << "at " << x << "," << y;
             const bool transparent = qAlpha(expectedColour(c, x, y)) < 128;
-            ASSERT_EQ(decoded->mask().pixelIndex(x, y), transparent ? 1 : 0) << "at " << x << "," << y;
+            ASSERT_EQ(decoded->mask().transparent(x, y), transparent) << "at " << x << "," << y;
         }
 }
 

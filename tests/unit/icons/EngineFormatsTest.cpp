@@ -108,10 +108,10 @@ TEST(EngineFormats, EveryDibDepthWithItsMaskOrAlpha)
                 && std::abs(qBlue(a) - qBlue(b)) < 8 && qAlpha(a) == qAlpha(b);
         };
         EXPECT_EQ(qAlpha(PixelAt(icon, 2, 2)), 0) << "top-left quarter is transparent";
-        EXPECT_EQ(icon.mask().pixelIndex(2, 2), 1);
+        EXPECT_EQ(icon.mask().transparent(2, 2), 1);
         EXPECT_TRUE(near(PixelAt(icon, 2, 24), kTestDibLeft)) << std::hex << PixelAt(icon, 2, 24);
         EXPECT_TRUE(near(PixelAt(icon, 28, 2), kTestDibRight)) << std::hex << PixelAt(icon, 28, 2);
-        EXPECT_EQ(icon.mask().pixelIndex(28, 2), 0);
+        EXPECT_EQ(icon.mask().transparent(28, 2), 0);
     }
 }
 

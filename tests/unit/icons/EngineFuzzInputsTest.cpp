@@ -2,6 +2,7 @@
 // that ever made a reader fail, kept in tests/data/regressions/<format>/.
 
 #include "EngineHelpers.h"
+#include "icons/qt/PictureImage.h"
 #include "icons/IconGraphic.h"
 #include "icons/IconRecord.h"
 #include "platform/Exceptions.h"
@@ -33,7 +34,7 @@ std::map<QString, std::vector<QByteArray>> SeedFiles()
     seeds["fuzz_pe"] = {MakePe(mixed), MakePe(deep, PeKind::Pe32Plus)};
     seeds["fuzz_ne"] = {MakeNe(mixed), MakeNe(deep, true)};
     seeds["fuzz_ico"] = {MakeIcoFile(mixed.images), MakeIcoFile(deep.images)};
-    seeds["fuzz_iconrecord"] = {BuildIconRecord(IconImage(ColourfulIcon(1))), MakeIconFile(TestDib(32, 8)),
+    seeds["fuzz_iconrecord"] = {BuildIconRecord(IconImageOf(ColourfulIcon(1))), MakeIconFile(TestDib(32, 8)),
                                 MakeIcoFile({{1, PngBytes(SolidImage(16, 0xFF00AA00))}})};
     return seeds;
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRgb>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "icons/Dib.h"
+#include "icons/qt/PictureImage.h"
 #include "icons/IconGraphic.h"
 #include "icons/IconRecord.h"
 #include "icons/Quantize.h"
@@ -25,7 +26,7 @@ Bytes span(const QByteArray &bytes)
 
 IconImage colourful(int seed = 0)
 {
-    return IconImage(fixtures::ColourfulIcon(seed));
+    return IconImageOf(fixtures::ColourfulIcon(seed));
 }
 
 // A 4-bit icon of `size` pixels with 15 colours and a transparent corner,
@@ -55,7 +56,7 @@ QImage drawnOverWhite(const TIcon &icon)
     QImage canvas(32, 32, QImage::Format_ARGB32);
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
-    icon.Draw(painter, QPoint(0, 0));
+    DrawIcon(painter, QPoint(0, 0), icon.Handle());
     painter.end();
     return canvas;
 }
@@ -200,7 +201,7 @@ TEST(IconRecord, SmallerImageIsStretchedToStandardSize)
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             ASSERT_EQ(image.color().pixel(x, y), source->color().pixel(x / 2, y / 2)) << x << "," << y;
-            ASSERT_EQ(image.mask().pixelIndex(x, y), source->mask().pixelIndex(x / 2, y / 2));
+            ASSERT_EQ(image.mask().transparent(x, y), source->mask().transparent(x / 2, y / 2));
         }
     EXPECT_EQ(icon.SaveToBytes(), record);
 }
@@ -238,7 +239,7 @@ TEST(IconRecord, EmptyGraphicAndFixedSize)
 TEST(IconRecord, DrawsWithItsMaskAtItsOwnSize)
 {
     TIcon icon;
-    icon.SetHandle(IconImage(fixtures::ColourfulIcon(1, 64))); // scaled to 32 when taken over
+    icon.SetHandle(IconImageOf(fixtures::ColourfulIcon(1, 64))); // scaled to 32 when taken over
     const QImage drawn = drawnOverWhite(icon);
     const IconImage &image = icon.Handle();
     ASSERT_EQ(image.size(), QSize(32, 32));
@@ -307,7 +308,7 @@ TEST(Quantize, KeepsAColourfulIconClose)
         int opaque = 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
-                if (source.mask().pixelIndex(x, y))
+                if (source.mask().transparent(x, y))
                     continue;
                 total += OklabDistance(ToOklab(source.color().pixel(x, y)), ToOklab(back->color().pixel(x, y)));
                 ++opaque;

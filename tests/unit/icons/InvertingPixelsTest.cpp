@@ -4,6 +4,7 @@
 // scaling and the 16-colour record, and be drawn so over any background.
 
 #include "EngineHelpers.h"
+#include "icons/qt/PictureImage.h"
 
 #include "icons/Dib.h"
 #include "icons/FileIcons.h"
@@ -84,7 +85,7 @@ void ExpectDrawnAsThePlatformDraws(const IconImage &image, QRgb opaque, QRgb inv
 {
     for (const QRgb background : {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(40, 160, 90)}) {
         SCOPED_TRACE(QString::number(background, 16).toStdString());
-        const QImage drawn = image.drawnOver(QColor::fromRgb(background));
+        const QImage drawn = DrawnOver(image, QColor::fromRgb(background));
         ASSERT_EQ(drawn.size(), image.size());
         // A smoothly scaled image blends its neighbours at the borders of the
         // regions: only the pixels inside them are checked.
@@ -128,7 +129,7 @@ TEST(InvertingPixels, KeptThroughDecodingAndDrawnAsThePlatformDraws)
         ASSERT_TRUE(decoded->inverts());
         // Pictures that cannot invert (PNG, the file list's icons) see them transparent.
         EXPECT_EQ(qAlpha(decoded->color().pixel(kSide - 1, 0)), 0);
-        EXPECT_EQ(decoded->mask().pixelIndex(kSide - 1, 0), 1);
+        EXPECT_EQ(decoded->mask().transparent(kSide - 1, 0), 1);
         ExpectDrawnAsThePlatformDraws(*decoded, depth.opaque, depth.inverting);
 
         // The engine hands icons out at 32 x 32: the 16 x 16 image doubled
@@ -188,7 +189,7 @@ TEST(InvertingPixels, KeptByTheRecordAndItsBitmapOverWhite)
         ASSERT_TRUE(loaded.Handle().inverts());
         ExpectDrawnAsThePlatformDraws(loaded.Handle(), depth.opaque, depth.inverting);
         for (const TIcon *icon : {&extracted, &loaded}) {
-            const QImage bitmap = DrawingOverWhite(*icon);
+            const Picture bitmap = DrawingOverWhite(*icon);
             EXPECT_EQ(bitmap.pixel(31, 0) | 0xFF000000u, Xor(qRgb(255, 255, 255), depth.inverting));
             EXPECT_EQ(bitmap.pixel(31, 31) | 0xFF000000u, qRgb(255, 255, 255));
             EXPECT_EQ(bitmap.pixel(0, 0) | 0xFF000000u, depth.opaque | 0xFF000000u);
@@ -210,7 +211,7 @@ TEST(InvertingPixels, RecordTakesTheNearestColourThatIsNotBlack)
         inversion.setPixel(x, 0, qRgb(1, 1, 1));
         inversion.setPixel(x, 1, qRgb(250, 10, 200));
     }
-    const IconImage icon(colour, QImage(), inversion);
+    const IconImage icon = IconImageOf(colour, QImage(), inversion);
     ASSERT_TRUE(icon.inverts());
     TIcon extracted;
     extracted.SetHandle(icon);

@@ -4,6 +4,7 @@
 // out as it is without decoding it.
 
 #include "icons/IconExtractor.h"
+#include "icons/qt/PictureImage.h"
 #include "icons/Png.h"
 #include "icons/PngWriter.h"
 #include "support/ResourceWriters.h"
@@ -143,7 +144,7 @@ TEST(PngWriter, WritesTheSamePicturesOfRealIcons)
         for (const IconCandidate &candidate : icon.candidates) {
             const auto decoded = extractor.DecodeImage(library, candidate);
             ASSERT_TRUE(decoded);
-            const QImage color = decoded->color();
+            const QImage color = ImageOf(decoded->color());
             ExpectSamePicture(PngBytes(color), PngOfImage(color), qPrintable(icon.name));
             ++images;
         }

@@ -55,8 +55,7 @@ TEST(Thumbnail, FirstIconAtTheSizeAskedOrItsOwnSizeOrTheStandardSize)
         SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QFileInfo(test.file).fileName()).arg(test.size).toStdString());
         const auto thumbnail = MakeThumbnail(test.file, test.size);
         ASSERT_TRUE(thumbnail) << thumbnail.error().what.toStdString();
-        EXPECT_EQ(thumbnail->size(), test.expected);
-        EXPECT_TRUE(thumbnail->hasAlphaChannel());
+        EXPECT_EQ(QSize(thumbnail->width(), thumbnail->height()), test.expected);
     }
 }
 

@@ -30,6 +30,15 @@ using fixtures::WriteFile;
 
 namespace {
 
+// An image through the atomic writer, as the window saves its bitmaps.
+void SaveImageAtomically(const QString &fileName, const QImage &image, const char *format, SaveBatch *batch = nullptr)
+{
+    SaveFileAtomically(fileName, [&](QIODevice &device) {
+        if (!image.save(&device, format))
+            throw EWriteError();
+    }, batch);
+}
+
 // The names in `folder`, hidden ones too, as their bytes: a temporary file
 // left behind shows here.
 QList<QByteArray> Entries(const QString &folder)

@@ -1,4 +1,4 @@
-#include "platform/Colors.h"
+#include "platform/gui/Colors.h"
 #include "platform/Exceptions.h"
 #include "platform/FileNames.h"
 #include "platform/SettingsFile.h"
