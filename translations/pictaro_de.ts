@@ -455,6 +455,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>%1: %2 icons</source>
         <translation>%1: %2 Symbole</translation>
     </message>
+    <message>
+        <source>Save the icons in the folder ...</source>
+        <translation>Symbole im Ordner speichern ...</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>

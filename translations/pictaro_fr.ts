@@ -455,6 +455,10 @@ Voulez-vous le remplacer ?</translation>
         <source>%1: %2 icons</source>
         <translation>%1 : %2 icônes</translation>
     </message>
+    <message>
+        <source>Save the icons in the folder ...</source>
+        <translation>Enregistrer les icônes dans le dossier ...</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>

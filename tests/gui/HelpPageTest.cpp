@@ -75,15 +75,15 @@ private slots:
 
     void menuItemsAreDescribed_data()
     {
-        QTest::addColumn<QString>("menu");
-        QTest::newRow("file list") << "FileMenu";
-        QTest::newRow("icon panels") << "IconMenu";
+        QTest::addColumn<bool>("icons");
+        QTest::newRow("file list") << false;
+        QTest::newRow("icon panels") << true;
     }
 
     void menuItemsAreDescribed()
     {
-        QFETCH(QString, menu);
-        auto *popup = m_form->findChild<QMenu *>(menu);
+        QFETCH(bool, icons);
+        const QMenu *popup = icons ? m_form->IconMenu : m_form->FileMenu;
         QVERIFY(popup);
         int items = 0;
         for (const QAction *item : popup->actions()) {
