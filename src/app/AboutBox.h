@@ -8,8 +8,8 @@
 #include <QPointer>
 
 class QLabel;
-class TImage;
-class TPanel;
+class PictureView;
+class BevelPanel;
 
 class AboutBox : public QDialog {
     Q_OBJECT
@@ -21,7 +21,7 @@ public:
     void KeyPressed(QObject *Sender, QChar &Key);
     void OpenHelpPage(QObject *Sender);
 
-    TPanel *Frame = nullptr;
+    BevelPanel *Frame = nullptr;
     QLabel *ProgramPicture = nullptr;
     QLabel *Title = nullptr;
     QLabel *HelpLinkPicture = nullptr;

@@ -88,10 +88,10 @@ public:
         return *filter;
     }
 
-    TDragOverEvent over;
-    TDragDropEvent drop;
+    DragOverHandler over;
+    DragDropHandler drop;
     std::function<bool(QPoint at)> refusesAt;
-    ControlDrag::TFilesWantedEvent filesWanted;
+    ControlDrag::FilesWantedHandler filesWanted;
 
     // A drag held over a refusing control, or over a refusing place drawn
     // inside one, reaches the targets behind it too; each turns it down
@@ -104,7 +104,7 @@ public:
                 return true;
         return refusedByFilter(target, at);
     }
-    ControlDrag::TFilesDropEvent takeFiles;
+    ControlDrag::FilesDropHandler takeFiles;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -249,14 +249,14 @@ void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons)
     End();
 }
 
-void MakeTarget(QWidget *target, TDragOverEvent over, TDragDropEvent drop)
+void MakeTarget(QWidget *target, DragOverHandler over, DragDropHandler drop)
 {
     DropTargetFilter &filter = DropTargetFilter::of(target);
     filter.over = std::move(over);
     filter.drop = std::move(drop);
 }
 
-void TakeFiles(QWidget *target, TFilesWantedEvent wanted, TFilesDropEvent take)
+void TakeFiles(QWidget *target, FilesWantedHandler wanted, FilesDropHandler take)
 {
     DropTargetFilter &filter = DropTargetFilter::of(target);
     filter.filesWanted = std::move(wanted);
@@ -277,7 +277,7 @@ void RefuseDropsWhere(QWidget *target, std::function<bool(QPoint at)> refuses)
 
 // ---------------------------------------------------------------- panels
 
-TPanel::TPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel, int borderWidth)
+BevelPanel::BevelPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel, int borderWidth)
     : QFrame(parent)
 {
     setObjectName(name);
@@ -297,7 +297,7 @@ TPanel::TPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel, 
 
 // ---------------------------------------------------------------- speed button
 
-TSpeedButton::TSpeedButton(QWidget *parent, const QString &name, QRect bounds, const QIcon &glyph,
+GlyphButton::GlyphButton(QWidget *parent, const QString &name, QRect bounds, const QIcon &glyph,
                            const QString &hint)
     : QToolButton(parent)
 {

@@ -173,7 +173,7 @@ void MainWindow::arrangeControls()
 
 void MainWindow::createBrowserColumn()
 {
-    BrowserColumn = new TPanel(this, QStringLiteral("BrowserColumn"), QRect(0, 0, 193, 450));
+    BrowserColumn = new BevelPanel(this, QStringLiteral("BrowserColumn"), QRect(0, 0, 193, 450));
 
     VolumeBox = new VolumeComboBox(BrowserColumn);
     VolumeBox->setObjectName(QStringLiteral("VolumeBox"));
@@ -222,9 +222,9 @@ void MainWindow::createBrowserColumn()
     connect(FileView, &FileListView::itemChanged, this, CatchingExceptions([this] { FileSelectionChanged(); }));
 
     // The view panel lies over the browser while it is shown.
-    ViewPanel = new TPanel(BrowserColumn, QStringLiteral("ViewPanel"), QRect(52, 106, 88, 222), TPanel::LoweredInner, 3);
+    ViewPanel = new BevelPanel(BrowserColumn, QStringLiteral("ViewPanel"), QRect(52, 106, 88, 222), BevelPanel::LoweredInner, 3);
     ViewPanel->hide();
-    ViewImage = new TImage(ViewPanel, QStringLiteral("ViewImage"));
+    ViewImage = new PictureView(ViewPanel, QStringLiteral("ViewImage"));
     ViewImage->setGeometry(12, 12, 32, 32);
     ViewImage->Stretch = true;
     ViewImage->Transparent = true;
@@ -241,7 +241,7 @@ void MainWindow::createBrowserColumn()
     }
     ViewSizeGroup = group;
 
-    CloseViewButton = new TSpeedButton(ViewPanel, QStringLiteral("CloseViewButton"), QRect(9, 189, 70, 22),
+    CloseViewButton = new GlyphButton(ViewPanel, QStringLiteral("CloseViewButton"), QRect(9, 189, 70, 22),
                                     Artwork::CloseGlyph(), tr("Close"));
     // The view panel is opened from the keyboard too, so it closes from it.
     CloseViewButton->setFocusPolicy(Qt::TabFocus);
@@ -253,12 +253,12 @@ void MainWindow::createBrowserColumn()
 
 void MainWindow::createPanelColumns()
 {
-    ExtractedColumn = new TPanel(this, QStringLiteral("ExtractedColumn"), QRect(193, 0, 240, 450));
+    ExtractedColumn = new BevelPanel(this, QStringLiteral("ExtractedColumn"), QRect(193, 0, 240, 450));
     ExtractedCaption = newLabel(ExtractedColumn, QStringLiteral("ExtractedCaption"), QPoint(6, 9), EmptyPanelCaption(true), true);
     ExtractedView = createPanelView(ExtractedPanel, ExtractedColumn, QStringLiteral("ExtractedView"));
     ExtractedPanel.Caption = ExtractedCaption;
 
-    LibraryColumn = new TPanel(this, QStringLiteral("LibraryColumn"), QRect(433, 0, 240, 450));
+    LibraryColumn = new BevelPanel(this, QStringLiteral("LibraryColumn"), QRect(433, 0, 240, 450));
     LibraryCaption = newLabel(LibraryColumn, QStringLiteral("LibraryCaption"), QPoint(6, 9), EmptyPanelCaption(false), true);
     LibraryView = createPanelView(LibraryPanel, LibraryColumn, QStringLiteral("LibraryView"));
     LibraryPanel.Caption = LibraryCaption;
@@ -307,7 +307,7 @@ IconPanelView *MainWindow::createPanelView(IconPanel &panel, QWidget *column, co
 
 void MainWindow::createHintBar()
 {
-    HintBar = new TPanel(this, QStringLiteral("HintBar"), QRect(0, 450, 674, 31));
+    HintBar = new BevelPanel(this, QStringLiteral("HintBar"), QRect(0, 450, 674, 31));
     HintText = newLabel(HintBar, QStringLiteral("HintText"), QPoint(6, 9),
                         tr("Use right mouse button to reach program functions !"), true);
     HintText->setFixedSize(568, 13);
@@ -316,15 +316,15 @@ void MainWindow::createHintBar()
     ProgressText = newLabel(HintBar, QStringLiteral("ProgressText"), QPoint(6, 9), QString(), false);
     ProgressText->setFixedSize(540, 13);
     ProgressText->hide();
-    StopButton = new TSpeedButton(HintBar, QStringLiteral("StopButton"), QRect(555, 3, 25, 25),
+    StopButton = new GlyphButton(HintBar, QStringLiteral("StopButton"), QRect(555, 3, 25, 25),
                                   Artwork::CloseGlyph(), tr("Stop reading icons (Esc)"));
     StopButton->hide();
     connect(StopButton, &QToolButton::clicked, this, CatchingExceptions([this] { StopRuns(); }));
-    HelpButton = new TSpeedButton(HintBar, QStringLiteral("HelpButton"), QRect(585, 3, 25, 25),
+    HelpButton = new GlyphButton(HintBar, QStringLiteral("HelpButton"), QRect(585, 3, 25, 25),
                                     Artwork::HelpGlyph(), tr("Help ..."));
-    AboutButton = new TSpeedButton(HintBar, QStringLiteral("AboutButton"), QRect(615, 3, 25, 25),
+    AboutButton = new GlyphButton(HintBar, QStringLiteral("AboutButton"), QRect(615, 3, 25, 25),
                                     Artwork::AboutGlyph(), tr("About ..."));
-    ExitButton = new TSpeedButton(HintBar, QStringLiteral("ExitButton"), QRect(645, 3, 25, 25),
+    ExitButton = new GlyphButton(HintBar, QStringLiteral("ExitButton"), QRect(645, 3, 25, 25),
                                     Artwork::ExitGlyph(), tr("Exit program"));
     connect(HelpButton, &QToolButton::clicked, this, CatchingExceptions([this] { ShowHelp(); }));
     connect(AboutButton, &QToolButton::clicked, this, CatchingExceptions([this] { ShowAbout(); }));

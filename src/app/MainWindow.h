@@ -310,19 +310,19 @@ private:
 
 public:
     // The window's controls, column by column.
-    TPanel *BrowserColumn = nullptr, *ExtractedColumn = nullptr, *LibraryColumn = nullptr, *HintBar = nullptr, *ViewPanel = nullptr;
+    BevelPanel *BrowserColumn = nullptr, *ExtractedColumn = nullptr, *LibraryColumn = nullptr, *HintBar = nullptr, *ViewPanel = nullptr;
     VolumeComboBox *VolumeBox = nullptr;
     FolderTree *FolderBox = nullptr;
     QComboBox *MaskBox = nullptr;
     FileListView *FileView = nullptr;
-    TImage *ViewImage = nullptr;
+    PictureView *ViewImage = nullptr;
     QWidget *ViewSizeGroup = nullptr;
-    TSpeedButton *HelpButton = nullptr, *ExitButton = nullptr, *AboutButton = nullptr,
+    GlyphButton *HelpButton = nullptr, *ExitButton = nullptr, *AboutButton = nullptr,
                  *CloseViewButton = nullptr;
     QLabel *ExtractedCaption = nullptr, *LibraryCaption = nullptr, *HintText = nullptr;
     // The progress of a run, over the hint line, and its stop button.
     QLabel *ProgressText = nullptr;
-    TSpeedButton *StopButton = nullptr;
+    GlyphButton *StopButton = nullptr;
     IconPanelView *ExtractedView = nullptr, *LibraryView = nullptr;
     QMenu *FileMenu = nullptr, *IconMenu = nullptr;
     std::unique_ptr<ColorDialog> BackgroundColorDialog;
