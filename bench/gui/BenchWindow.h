@@ -12,7 +12,7 @@
 
 inline void ShowStartedUp(MainWindow &form)
 {
-    form.WindowActivated(&form);
+    form.WindowActivated();
     form.show();
     QCoreApplication::processEvents();
 }

@@ -39,13 +39,13 @@ int main(int argc, char *argv[])
     timer.start();
     form.FileView->SetDirectory(folder);
     form.MaskBox->setEditText(mask);
-    form.MaskChosen(form.MaskBox);
+    form.MaskChosen();
     const double listed = timer.nsecsElapsed() / 1e6;
-    form.SelectAllFiles(form.MenuItem("SelectAllItem"));
+    form.SelectAllFiles();
     const int files = form.FileView->SelCount();
 
     timer.restart();
-    form.NewCollection(nullptr);
+    form.NewCollection();
     form.WaitForRuns();
     const double extracted = timer.nsecsElapsed() / 1e6;
     QCoreApplication::processEvents();

@@ -169,24 +169,24 @@ CollectionFigures OpenInWindow(int argc, char *argv[], const QTemporaryDir &home
         auto made = std::make_unique<MainWindow>();
         MainWindow &form = *made;
         ShowStartedUp(form);
-        form.LibraryPanelMouseMove(form.LibraryView, QPoint());
+        form.LibraryPanelMouseMove();
         out.windowKb = PeakKilobytes();
         AnswerWith open(source);
         Services::setFileDialog(&open);
         QElapsedTimer timer;
         timer.start();
-        form.OpenCollection(nullptr);
+        form.OpenCollection();
         form.WaitForRuns();
         QCoreApplication::processEvents(); // the first paint of the icons in view
         out.ms = timer.nsecsElapsed() / 1e6;
         out.icons = form.LibraryPanel.Model.IconCount();
         out.peakKb = PeakKilobytes();
         timer.restart();
-        form.ClearCollection(nullptr);
+        form.ClearCollection();
         out.clearMs = timer.nsecsElapsed() / 1e6;
 
         // Opened again, then the window closed with every icon in it.
-        form.OpenCollection(nullptr);
+        form.OpenCollection();
         form.WaitForRuns();
         timer.restart();
         made.reset();
@@ -260,8 +260,8 @@ int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
         ShowStartedUp(form);
         form.FileView->SetDirectory(folderPath);
         form.MaskBox->setEditText(QStringLiteral("*.*"));
-        form.MaskChosen(form.MaskBox);
-        form.SelectAllFiles(nullptr);
+        form.MaskChosen();
+        form.SelectAllFiles();
         QCoreApplication::processEvents();
 
         StallWatch watch;
@@ -273,7 +273,7 @@ int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
                 firstShown = timer.nsecsElapsed() / 1e6;
             }
         });
-        form.NewCollection(nullptr);
+        form.NewCollection();
         form.WaitForRuns();
         const double whole = timer.nsecsElapsed() / 1e6;
         watch.stop();

@@ -128,17 +128,17 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        form.RefreshFiles(form.MenuItem("RefreshItem"));
+        form.RefreshFiles();
         QCoreApplication::processEvents();
         listing.add(since(timer));
 
-        form.SelectAllFiles(form.MenuItem("SelectAllItem"));
+        form.SelectAllFiles();
         const double handler = since(timer);
         QCoreApplication::processEvents(); // the list shows the selection
         const double shown = since(timer);
         selected = form.FileView->SelCount();
 
-        form.NewCollection(nullptr);
+        form.NewCollection();
         form.WaitForRuns();
         QCoreApplication::processEvents();
         const double collected = since(timer);
@@ -154,7 +154,7 @@ int main(int argc, char **argv)
         ratio.add((handler + shown + collected) / listing.ms.back());
         overOpening.add(collected / opened);
 
-        form.UnselectAllFiles(nullptr);
+        form.UnselectAllFiles();
         QCoreApplication::processEvents();
     }
     if (selected != files || icons != kIconFiles) {

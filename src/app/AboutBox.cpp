@@ -79,7 +79,7 @@ AboutBox::AboutBox(QWidget *owner)
     boxFont.setPointSize(8);
     setFont(boxFont);
 
-    Frame = new TPanel(this, QStringLiteral("Frame"), QRect(6, 10, 282, 135), TPanel::LoweredInner, 1);
+    Frame = new BevelPanel(this, QStringLiteral("Frame"), QRect(6, 10, 282, 135), BevelPanel::LoweredInner, 1);
     Frame->setLineWidth(2);
 
     ProgramPicture = newLabel(Frame, QStringLiteral("ProgramPicture"), QRect(24, 24, 32, 32), QString());

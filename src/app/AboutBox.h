@@ -11,8 +11,8 @@
 
 class QFontMetrics;
 class QLabel;
-class TImage;
-class TPanel;
+class PictureView;
+class BevelPanel;
 
 class AboutBox : public QDialog {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     // not wider), each broken after a slash.
     static QStringList PathLines(const QString &path, const QFontMetrics &metrics, int width);
 
-    TPanel *Frame = nullptr;
+    BevelPanel *Frame = nullptr;
     QLabel *ProgramPicture = nullptr;
     QLabel *Title = nullptr;
     QLabel *HelpLinkPicture = nullptr;

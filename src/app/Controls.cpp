@@ -89,11 +89,11 @@ public:
         return *filter;
     }
 
-    TDragOverEvent over;
-    TDragDropEvent drop;
+    DragOverHandler over;
+    DragDropHandler drop;
     std::function<bool(QPoint at)> refusesAt;
-    ControlDrag::TFilesWantedEvent filesWanted;
-    ControlDrag::TIconsDropEvent takeIcons;
+    ControlDrag::FilesWantedHandler filesWanted;
+    ControlDrag::IconsDropHandler takeIcons;
 
     // A drag held over a refusing control, or over a refusing place drawn
     // inside one, reaches the targets behind it too; each turns it down
@@ -106,7 +106,7 @@ public:
                 return true;
         return refusedByFilter(target, at);
     }
-    ControlDrag::TFilesDropEvent takeFiles;
+    ControlDrag::FilesDropHandler takeFiles;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -149,9 +149,9 @@ protected:
             if (!ControlDrag::Source() && std::exchange(m_iconsWanted, false)) {
                 dropped->setDropAction(Qt::CopyAction);
                 dropped->accept();
-                QTimer::singleShot(0, watched, [take = takeIcons, watched,
+                QTimer::singleShot(0, watched, [take = takeIcons,
                                                 icons = dropped->mimeData()->data(ControlDrag::IconsMimeType)] {
-                    take(watched, icons);
+                    take(icons);
                 });
                 return true;
             }
@@ -279,21 +279,21 @@ void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons)
     End();
 }
 
-void MakeTarget(QWidget *target, TDragOverEvent over, TDragDropEvent drop)
+void MakeTarget(QWidget *target, DragOverHandler over, DragDropHandler drop)
 {
     DropTargetFilter &filter = DropTargetFilter::of(target);
     filter.over = std::move(over);
     filter.drop = std::move(drop);
 }
 
-void TakeFiles(QWidget *target, TFilesWantedEvent wanted, TFilesDropEvent take)
+void TakeFiles(QWidget *target, FilesWantedHandler wanted, FilesDropHandler take)
 {
     DropTargetFilter &filter = DropTargetFilter::of(target);
     filter.filesWanted = std::move(wanted);
     filter.takeFiles = std::move(take);
 }
 
-void TakeIcons(QWidget *target, TIconsDropEvent take)
+void TakeIcons(QWidget *target, IconsDropHandler take)
 {
     DropTargetFilter::of(target).takeIcons = std::move(take);
 }
@@ -312,7 +312,7 @@ void RefuseDropsWhere(QWidget *target, std::function<bool(QPoint at)> refuses)
 
 // ---------------------------------------------------------------- panels
 
-TPanel::TPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel, int borderWidth)
+BevelPanel::BevelPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel, int borderWidth)
     : QFrame(parent)
 {
     setObjectName(name);
@@ -332,7 +332,7 @@ TPanel::TPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel, 
 
 // ---------------------------------------------------------------- speed button
 
-TSpeedButton::TSpeedButton(QWidget *parent, const QString &name, QRect bounds, const QIcon &glyph,
+GlyphButton::GlyphButton(QWidget *parent, const QString &name, QRect bounds, const QIcon &glyph,
                            const QString &hint)
     : QToolButton(parent)
 {

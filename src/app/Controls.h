@@ -22,10 +22,8 @@ void SetHint(QWidget *control, const QString &hint);
 // access key and is not shown.
 QString StripAccelChars(const QString &caption);
 
-using TMouseEvent = std::function<void(QObject *Sender, Qt::MouseButton Button, QPoint At)>;
-using TMouseMoveEvent = std::function<void(QObject *Sender, QPoint At)>;
-using TDragOverEvent = std::function<void(QObject *Sender, QObject *Source, QPoint At, bool &Accept)>;
-using TDragDropEvent = std::function<void(QObject *Sender, QObject *Source, QPoint At)>;
+using DragOverHandler = std::function<void(QObject *Sender, QObject *Source, QPoint At, bool &Accept)>;
+using DragDropHandler = std::function<void(QObject *Sender, QObject *Source, QPoint At)>;
 
 // Drag and drop of controls inside the program: the dragged control is the
 // source, targets decide by their OnDragOver whether they take it.
@@ -47,7 +45,7 @@ QWidget *Armed();
 void Begin(QObject *source);
 void End();
 // Lets `target` take part as a drop target with the given handlers.
-void MakeTarget(QWidget *target, TDragOverEvent over, TDragDropEvent drop);
+void MakeTarget(QWidget *target, DragOverHandler over, DragDropHandler drop);
 // Makes `control` refuse every drop held over it, even where its parent is a
 // target.
 void MakeRefusing(QWidget *control);
@@ -61,27 +59,30 @@ void RefuseDropsWhere(QWidget *target, std::function<bool(QPoint at)> refuses);
 // Such a drop is always a copy, so the program the files came from keeps
 // them, and `take` runs after the drop has been answered, so that program
 // is not held up by the work.
-using TFilesWantedEvent = std::function<bool(QObject *Sender, const QStringList &Files)>;
-using TFilesDropEvent = std::function<void(QObject *Sender, const QStringList &Files)>;
-void TakeFiles(QWidget *target, TFilesWantedEvent wanted, TFilesDropEvent take);
+using FilesWantedHandler = std::function<bool(QObject *Sender, const QStringList &Files)>;
+using FilesDropHandler = std::function<void(QObject *Sender, const QStringList &Files)>;
+void TakeFiles(QWidget *target, FilesWantedHandler wanted, FilesDropHandler take);
 
 // Icons dragged from another window of the program: the bytes of the drag's
 // IconsMimeType, handed to `take` after the drop has been answered. A drag
 // that carries them is taken for them, before any files it carries.
 extern const QString IconsMimeType;
-using TIconsDropEvent = std::function<void(QObject *Sender, const QByteArray &Icons)>;
-void TakeIcons(QWidget *target, TIconsDropEvent take);
+using IconsDropHandler = std::function<void(const QByteArray &Icons)>;
+void TakeIcons(QWidget *target, IconsDropHandler take);
 } // namespace ControlDrag
 
-class TPanel : public QFrame {
+// A panel at a fixed place, drawn raised (the window's columns and hint
+// line) or lowered (the view panel).
+class BevelPanel : public QFrame {
     Q_OBJECT
 public:
     enum Bevel { Raised, LoweredInner };
-    TPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel = Raised, int borderWidth = 0);
+    BevelPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel = Raised, int borderWidth = 0);
 };
 
-class TSpeedButton : public QToolButton {
+// A flat button that shows a glyph, with its hint as tooltip and status tip.
+class GlyphButton : public QToolButton {
     Q_OBJECT
 public:
-    TSpeedButton(QWidget *parent, const QString &name, QRect bounds, const QIcon &glyph, const QString &hint);
+    GlyphButton(QWidget *parent, const QString &name, QRect bounds, const QIcon &glyph, const QString &hint);
 };

@@ -2,6 +2,7 @@
 
 #include "app/IconDrawings.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -376,6 +377,8 @@ void IconPanelView::mouseMoveEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    if (m_clickedIcon != NoIcon && (at - m_clickedAt).manhattanLength() >= QApplication::startDragDistance())
+        m_clickedIcon = NoIcon;
     ControlDrag::MouseMoved(this, event->globalPosition().toPoint(), event->buttons());
     const IconId icon = IconAt(at);
     if (icon != NoIcon) {
@@ -395,6 +398,10 @@ void IconPanelView::mousePressEvent(QMouseEvent *event)
     // request the same press raises afterwards must not open a second one,
     // over a cell the command may have emptied meanwhile.
     m_pressOpenedMenu = icon != NoIcon && event->button() == Qt::RightButton;
+    const bool plainLeft = event->button() == Qt::LeftButton
+                           && (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) == 0;
+    m_clickedIcon = plainLeft ? icon : NoIcon;
+    m_clickedAt = event->position().toPoint();
     if (icon != NoIcon && OnIconMouseDown)
         OnIconMouseDown(icon, event->button(), event->modifiers());
     // A left press on the background begins a rubber band.
@@ -408,6 +415,11 @@ void IconPanelView::mousePressEvent(QMouseEvent *event)
 
 void IconPanelView::mouseReleaseEvent(QMouseEvent *event)
 {
+    // A click on an icon of a selection selects that icon alone once the
+    // button is let go: pressed, the selection stays whole for a drag.
+    const IconId clicked = std::exchange(m_clickedIcon, NoIcon);
+    if (clicked != NoIcon && event->button() == Qt::LeftButton && OnIconClicked)
+        OnIconClicked(clicked);
     ControlDrag::Disarm();
     m_bandOrigin.reset();
     if (m_band)

@@ -95,6 +95,9 @@ public:
     std::function<void(QPoint viewportPos)> OnBackgroundMouseMove;
     std::function<void(IconId icon)> OnIconMouseMove;
     std::function<void(IconId icon, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)> OnIconMouseDown;
+    // A left click without a modifier on an icon: pressed and let go without
+    // moving the desktop's drag distance in between.
+    std::function<void(IconId icon)> OnIconClicked;
     // A press on the background, and the rubber band drawn from it: the
     // band covers `contentRect`.
     std::function<void(Qt::KeyboardModifiers modifiers)> OnBackgroundMouseDown;
@@ -152,6 +155,10 @@ private:
     IconId m_cursor = NoIcon;
     // The last press was a right press on an icon, which opened its menu.
     bool m_pressOpenedMenu = false;
+    // The icon a plain left press fell on, and where, until the button is
+    // let go or the mouse moves away far enough to drag.
+    IconId m_clickedIcon = NoIcon;
+    QPoint m_clickedAt;
     std::vector<IconId> m_selection; // sorted
     // The rubber band and where it began, in content coordinates.
     QRubberBand *m_band = nullptr;

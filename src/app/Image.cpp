@@ -5,7 +5,7 @@
 #include <QContextMenuEvent>
 #include <QPainter>
 
-TImage::TImage(QWidget *parent, const QString &name) : QWidget(parent)
+PictureView::PictureView(QWidget *parent, const QString &name) : QWidget(parent)
 {
     setObjectName(name);
     resize(105, 105);
@@ -13,7 +13,7 @@ TImage::TImage(QWidget *parent, const QString &name) : QWidget(parent)
     ControlDrag::MakeRefusing(this);
 }
 
-QImage &TImage::Canvas()
+QImage &PictureView::Canvas()
 {
     if (m_bitmap.isNull()) {
         m_bitmap = QImage(size(), QImage::Format_RGB32);
@@ -22,7 +22,7 @@ QImage &TImage::Canvas()
     return m_bitmap;
 }
 
-void TImage::paintEvent(QPaintEvent *)
+void PictureView::paintEvent(QPaintEvent *)
 {
     if (m_bitmap.isNull())
         return;
@@ -45,7 +45,7 @@ void TImage::paintEvent(QPaintEvent *)
         painter.drawImage(QPoint(0, 0), shown);
 }
 
-void TImage::contextMenuEvent(QContextMenuEvent *event)
+void PictureView::contextMenuEvent(QContextMenuEvent *event)
 {
     // The view panel lies over the file browser, whose menu must not open
     // from a right click on the picture.

@@ -5,10 +5,10 @@
 #include <QImage>
 #include <QWidget>
 
-class TImage : public QWidget {
+class PictureView : public QWidget {
     Q_OBJECT
 public:
-    explicit TImage(QWidget *parent = nullptr, const QString &name = QString());
+    explicit PictureView(QWidget *parent = nullptr, const QString &name = QString());
 
     bool Stretch = false;     // the picture is scaled to the control's size
     bool Transparent = false; // the bitmap's bottom-left colour is not drawn

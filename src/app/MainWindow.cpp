@@ -64,7 +64,8 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     setFont(windowFont);
 
     Messages = new MessageBoxes(this);
-    Limits = IconLimits::ForMachine(PhysicalMemoryBytes());
+    m_runs = std::make_unique<PanelRuns>(Work, IconLimits::ForMachine(PhysicalMemoryBytes()));
+    bindRuns();
     createControls();
     // Sharper drawings of extracted icons come in after the first paint.
     Drawings.OnSharper = [this] {
@@ -88,7 +89,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window)
         if (!Work.LibraryChanged() || !session.allowsInteraction())
             return;
         bool mayEnd = false;
-        CatchingExceptions([&] { mayEnd = LibraryMayBeLost(); })();
+        CatchingExceptions([&] { mayEnd = LogoutMayGoOn(true); })();
         session.release();
         if (!mayEnd)
             session.cancel();
@@ -102,7 +103,7 @@ MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     try {
-        WindowClosing(this);
+        WindowClosing();
     } catch (const std::exception &error) {
         PictaroApplication::handleException(error);
     }
@@ -114,6 +115,7 @@ MainWindow::~MainWindow()
         view->OnBackgroundMouseMove = nullptr;
         view->OnIconMouseMove = nullptr;
         view->OnIconMouseDown = nullptr;
+        view->OnIconClicked = nullptr;
         view->OnBackgroundMouseDown = nullptr;
         view->OnRubberBand = nullptr;
         view->OnKeyboardMenu = nullptr;
@@ -209,7 +211,7 @@ void MainWindow::createColumnSplitter()
 
 void MainWindow::createBrowserColumn()
 {
-    BrowserColumn = new TPanel(ColumnSplitter, QStringLiteral("BrowserColumn"), QRect(0, 0, 193, 450));
+    BrowserColumn = new BevelPanel(ColumnSplitter, QStringLiteral("BrowserColumn"), QRect(0, 0, 193, 450));
     ColumnSplitter->insertWidget(0, BrowserColumn);
     ColumnSplitter->setStretchFactor(0, 0);
     ColumnSplitter->setStretchFactor(1, 1);
@@ -217,14 +219,14 @@ void MainWindow::createBrowserColumn()
     VolumeBox = new VolumeComboBox(BrowserColumn);
     VolumeBox->setObjectName(QStringLiteral("VolumeBox"));
     VolumeBox->setGeometry(6, 6, 180, 19);
-    connect(VolumeBox, &VolumeComboBox::driveChanged, this, CatchingExceptions([this] { VolumeChosen(VolumeBox); }));
+    connect(VolumeBox, &VolumeComboBox::driveChanged, this, CatchingExceptions([this] { VolumeChosen(); }));
 
     FolderBox = new FolderTree(BrowserColumn);
     FolderBox->setObjectName(QStringLiteral("FolderBox"));
     FolderBox->setGeometry(6, 30, 180, 148);
     FolderBox->setIndentation(19);
     FolderBox->setVolumeBox(VolumeBox);
-    connect(FolderBox, &FolderTree::directoryChanged, this, CatchingExceptions([this] { FolderChosen(FolderBox); }));
+    connect(FolderBox, &FolderTree::directoryChanged, this, CatchingExceptions([this] { FolderChosen(); }));
 
     MaskBox = new QComboBox(BrowserColumn);
     MaskBox->setObjectName(QStringLiteral("MaskBox"));
@@ -240,11 +242,11 @@ void MainWindow::createBrowserColumn()
     // writes into the box does not.
     connect(MaskBox->lineEdit(), &QLineEdit::textEdited, this, CatchingExceptions([this] {
                 if (m_maskChangeAttached)
-                    MaskChosen(MaskBox);
+                    MaskChosen();
             }));
     connect(MaskBox, &QComboBox::activated, this, CatchingExceptions([this] {
                 if (m_maskChangeAttached)
-                    MaskChosen(MaskBox);
+                    MaskChosen();
             }));
 
     FileView = new FileListView(BrowserColumn);
@@ -257,13 +259,13 @@ void MainWindow::createBrowserColumn()
     FileView->SetShowColumnHeaders(false);
     FileView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FileView, &FileListView::fileDoubleClicked, this,
-            CatchingExceptions([this] { FileDoubleClicked(FileView); }));
-    connect(FileView, &FileListView::itemChanged, this, CatchingExceptions([this] { FileSelectionChanged(FileView); }));
+            CatchingExceptions([this] { FileDoubleClicked(); }));
+    connect(FileView, &FileListView::itemChanged, this, CatchingExceptions([this] { FileSelectionChanged(); }));
 
     // The view panel lies over the browser while it is shown.
-    ViewPanel = new TPanel(BrowserColumn, QStringLiteral("ViewPanel"), QRect(52, 106, 88, 222), TPanel::LoweredInner, 3);
+    ViewPanel = new BevelPanel(BrowserColumn, QStringLiteral("ViewPanel"), QRect(52, 106, 88, 222), BevelPanel::LoweredInner, 3);
     ViewPanel->hide();
-    ViewImage = new TImage(ViewPanel, QStringLiteral("ViewImage"));
+    ViewImage = new PictureView(ViewPanel, QStringLiteral("ViewImage"));
     ViewImage->setGeometry(12, 12, 32, 32);
     ViewImage->Stretch = true;
     ViewImage->Transparent = true;
@@ -280,36 +282,32 @@ void MainWindow::createBrowserColumn()
     }
     ViewSizeGroup = group;
 
-    CloseViewButton = new TSpeedButton(ViewPanel, QStringLiteral("CloseViewButton"), QRect(9, 189, 70, 22),
+    CloseViewButton = new GlyphButton(ViewPanel, QStringLiteral("CloseViewButton"), QRect(9, 189, 70, 22),
                                     Artwork::CloseGlyph(), tr("Close"));
     // The view panel is opened from the keyboard too, so it closes from it.
     CloseViewButton->setFocusPolicy(Qt::TabFocus);
     connect(CloseViewButton, &QToolButton::clicked, this,
-            CatchingExceptions([this] { CloseViewPanel(CloseViewButton); }));
+            CatchingExceptions([this] { CloseViewPanel(); }));
     for (QRadioButton *item : group->findChildren<QRadioButton *>())
-        connect(item, &QRadioButton::clicked, this, CatchingExceptions([this] { ViewSizeChosen(ViewSizeGroup); }));
+        connect(item, &QRadioButton::clicked, this, CatchingExceptions([this] { ViewSizeChosen(); }));
 }
 
 void MainWindow::createPanelColumns()
 {
-    ExtractedColumn = new TPanel(PanelColumns, QStringLiteral("ExtractedColumn"), QRect(0, 0, 240, 450));
+    ExtractedColumn = new BevelPanel(PanelColumns, QStringLiteral("ExtractedColumn"), QRect(0, 0, 240, 450));
     ExtractedCaption = newLabel(ExtractedColumn, QStringLiteral("ExtractedCaption"), QPoint(6, 9), EmptyPanelCaption(true), true);
     ExtractedView = createPanelView(ExtractedPanel, ExtractedColumn, QStringLiteral("ExtractedView"));
     ExtractedPanel.Caption = ExtractedCaption;
 
-    LibraryColumn = new TPanel(PanelColumns, QStringLiteral("LibraryColumn"), QRect(240, 0, 240, 450));
+    LibraryColumn = new BevelPanel(PanelColumns, QStringLiteral("LibraryColumn"), QRect(240, 0, 240, 450));
     LibraryCaption = newLabel(LibraryColumn, QStringLiteral("LibraryCaption"), QPoint(6, 9), EmptyPanelCaption(false), true);
     LibraryView = createPanelView(LibraryPanel, LibraryColumn, QStringLiteral("LibraryView"));
     LibraryPanel.Caption = LibraryCaption;
 
     // The library column takes dropped icons on its panel, its label and its
     // icon area; the frame and the icons inside refuse them.
-    const auto over = [this](QObject *sender, QObject *source, QPoint at, bool &accept) {
-        LibraryDragOver(sender, source, at, accept);
-    };
-    const auto drop = CatchingExceptions([this](QObject *sender, QObject *source, QPoint at) {
-        LibraryDragDrop(sender, source, at);
-    });
+    const auto over = [this](QObject *, QObject *source, QPoint, bool &accept) { accept = LibraryAcceptsDrag(source); };
+    const auto drop = CatchingExceptions([this](QObject *, QObject *, QPoint) { LibraryDragDrop(); });
     ControlDrag::MakeTarget(LibraryColumn, over, drop);
     ControlDrag::MakeTarget(LibraryCaption, over, drop);
     ControlDrag::MakeTarget(LibraryView, over, drop);
@@ -324,16 +322,12 @@ IconPanelView *MainWindow::createPanelView(IconPanel &panel, QWidget *column, co
     auto *view = new IconPanelView(column, name, QRect(6, 30, 229, 412), panel.Model, Drawings);
     panel.View = view;
     IconPanel *state = &panel;
-    view->OnBackgroundMouseMove = CatchingExceptions([this, state](QPoint at) {
-        if (state == &ExtractedPanel)
-            ExtractedPanelMouseMove(state->View, at);
-        else
-            LibraryPanelMouseMove(state->View, at);
-    });
+    view->OnBackgroundMouseMove = CatchingExceptions([this, state](QPoint) { switchCurrentPanel(state); });
     view->OnIconMouseMove = CatchingExceptions([this, view](IconId icon) { IconMouseMove(view, icon); });
     view->OnIconMouseDown = CatchingExceptions([this, view](IconId icon, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
         IconMouseDown(view, icon, button, modifiers);
     });
+    view->OnIconClicked = CatchingExceptions([this, view](IconId icon) { IconClicked(view, icon); });
     view->OnBackgroundMouseDown = CatchingExceptions([this, state](Qt::KeyboardModifiers modifiers) {
         switchCurrentPanel(state);
         const PanelKind kind = state->Model.Kind();
@@ -354,7 +348,7 @@ IconPanelView *MainWindow::createPanelView(IconPanel &panel, QWidget *column, co
 
 void MainWindow::createHintBar()
 {
-    HintBar = new TPanel(this, QStringLiteral("HintBar"), QRect(0, 450, 674, 31));
+    HintBar = new BevelPanel(this, QStringLiteral("HintBar"), QRect(0, 450, 674, 31));
     HintText = newLabel(HintBar, QStringLiteral("HintText"), QPoint(6, 9),
                         tr("Use right mouse button to reach program functions !"), true);
     HintText->setFixedSize(568, 13);
@@ -363,139 +357,90 @@ void MainWindow::createHintBar()
     ProgressText = newLabel(HintBar, QStringLiteral("ProgressText"), QPoint(6, 9), QString(), false);
     ProgressText->setFixedSize(540, 13);
     ProgressText->hide();
-    StopButton = new TSpeedButton(HintBar, QStringLiteral("StopButton"), QRect(555, 3, 25, 25),
+    StopButton = new GlyphButton(HintBar, QStringLiteral("StopButton"), QRect(555, 3, 25, 25),
                                   Artwork::CloseGlyph(), tr("Stop reading icons (Esc)"));
     StopButton->hide();
     connect(StopButton, &QToolButton::clicked, this, CatchingExceptions([this] { StopRuns(); }));
-    HelpButton = new TSpeedButton(HintBar, QStringLiteral("HelpButton"), QRect(585, 3, 25, 25),
+    HelpButton = new GlyphButton(HintBar, QStringLiteral("HelpButton"), QRect(585, 3, 25, 25),
                                     Artwork::HelpGlyph(), tr("Help ..."));
-    AboutButton = new TSpeedButton(HintBar, QStringLiteral("AboutButton"), QRect(615, 3, 25, 25),
+    AboutButton = new GlyphButton(HintBar, QStringLiteral("AboutButton"), QRect(615, 3, 25, 25),
                                     Artwork::AboutGlyph(), tr("About ..."));
-    ExitButton = new TSpeedButton(HintBar, QStringLiteral("ExitButton"), QRect(645, 3, 25, 25),
+    ExitButton = new GlyphButton(HintBar, QStringLiteral("ExitButton"), QRect(645, 3, 25, 25),
                                     Artwork::ExitGlyph(), tr("Exit program"));
-    connect(HelpButton, &QToolButton::clicked, this, CatchingExceptions([this] { ShowHelp(HelpButton); }));
-    connect(AboutButton, &QToolButton::clicked, this, CatchingExceptions([this] { ShowAbout(AboutButton); }));
-    connect(ExitButton, &QToolButton::clicked, this, CatchingExceptions([this] { ExitProgram(ExitButton); }));
+    connect(HelpButton, &QToolButton::clicked, this, CatchingExceptions([this] { ShowHelp(); }));
+    connect(AboutButton, &QToolButton::clicked, this, CatchingExceptions([this] { ShowAbout(); }));
+    connect(ExitButton, &QToolButton::clicked, this, CatchingExceptions([this] { ExitProgram(); }));
 }
 
-QAction *MainWindow::addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &hint)
+QAction *MainWindow::addCommand(QMenu *menu, const QString &text, const QString &hint, void (MainWindow::*handler)())
 {
-    if (caption == QLatin1String("-")) {
-        QAction *separator = menu->addSeparator();
-        separator->setObjectName(name);
-        return separator;
-    }
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(name);
-    item->setStatusTip(hint);
-    item->setProperty(OwnHint, hint);
-    return item;
+    QAction *action = menu->addAction(text);
+    action->setStatusTip(hint);
+    action->setProperty(OwnHint, hint);
+    connect(action, &QAction::triggered, this, CatchingExceptions([this, handler] { (this->*handler)(); }));
+    return action;
 }
 
 void MainWindow::createMenus()
 {
-    auto onClick = [this](const char *name, void (MainWindow::*handler)(QObject *)) {
-        QAction *item = MenuItem(name);
-        connect(item, &QAction::triggered, this, CatchingExceptions([this, item, handler] { (this->*handler)(item); }));
-    };
-
+    Commands &c = m_commands;
     FileMenu = new QMenu(this);
-    FileMenu->setObjectName(QStringLiteral("FileMenu"));
-    struct Item {
-        const char *name;
-        const char *caption;
-        const char *hint;
-    };
-    const Item fileItems[] = {
-        {"NewCollectionItem", QT_TR_NOOP("&New collection"), QT_TR_NOOP("Extract icons and create a new collection")},
-        {"AddIconsItem", QT_TR_NOOP("&Add icons"), QT_TR_NOOP("Extract icons and add them to the current collection")},
-        {"ExtractionCommandsEnd", "-", ""},
-        {"SelectAllItem", QT_TR_NOOP("&Select all"), QT_TR_NOOP("Select all files")},
-        {"UnselectAllItem", QT_TR_NOOP("&Unselect all"), QT_TR_NOOP("Unselect all files")},
-        {"RefreshItem", QT_TR_NOOP("&Refresh"), QT_TR_NOOP("Update file list box")},
-        {"FileCommandsEnd", "-", ""},
-        {"FileMenuHelpItem", QT_TR_NOOP("&Help ..."), QT_TR_NOOP("Help ...")},
-        {"ExitItem", QT_TR_NOOP("&Exit"), QT_TR_NOOP("Exit program")},
-    };
-    for (const Item &item : fileItems)
-        addMenuItem(FileMenu, QString::fromLatin1(item.name), tr(item.caption), tr(item.hint));
+    c.newCollection = addCommand(FileMenu, tr("&New collection"), tr("Extract icons and create a new collection"),
+                                 &MainWindow::NewCollection);
+    c.addIcons = addCommand(FileMenu, tr("&Add icons"), tr("Extract icons and add them to the current collection"),
+                            &MainWindow::AddIcons);
+    FileMenu->addSeparator();
+    c.selectAllFiles = addCommand(FileMenu, tr("&Select all"), tr("Select all files"), &MainWindow::SelectAllFiles);
+    c.unselectAllFiles = addCommand(FileMenu, tr("&Unselect all"), tr("Unselect all files"), &MainWindow::UnselectAllFiles);
+    c.refreshFiles = addCommand(FileMenu, tr("&Refresh"), tr("Update file list box"), &MainWindow::RefreshFiles);
+    FileMenu->addSeparator();
+    c.fileMenuHelp = addCommand(FileMenu, tr("&Help ..."), tr("Help ..."), &MainWindow::ShowHelp);
+    c.exit = addCommand(FileMenu, tr("&Exit"), tr("Exit program"), &MainWindow::ExitProgram);
     connect(FileView, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { FileMenu->exec(FileView->viewport()->mapToGlobal(at)); });
 
-
     IconMenu = new QMenu(this);
-    IconMenu->setObjectName(QStringLiteral("IconMenu"));
-    const Item iconItems[] = {
-        {"ViewItem", QT_TR_NOOP("&View ..."), QT_TR_NOOP("View (stretched) icon ...")},
-        {"RemoveIconItem", QT_TR_NOOP("&Remove Icon"), QT_TR_NOOP("Remove icon")},
-        {"MoveToLibraryItem", QT_TR_NOOP("&Move Icon to library"),
-         QT_TR_NOOP("Move Icon to icon library - use also Drag && Drop")},
-        {"CopyToClipboardItem", QT_TR_NOOP("&Copy Icon to clipboard"), QT_TR_NOOP("Copy icon to clipboard")},
-        {"SaveAsIcoItem", QT_TR_NOOP("Save Icon as *.&ICO ..."), QT_TR_NOOP("Save icon as ... icon")},
-        {"SaveAsBmpItem", QT_TR_NOOP("Save Icon as *.&BMP ..."), QT_TR_NOOP("Save icon as ... bitmap")},
-        {"UndoItem", QT_TR_NOOP("&Undo"), QT_TR_NOOP("Undo the last change to the panels")},
-        {"RedoItem", QT_TR_NOOP("Re&do"), QT_TR_NOOP("Redo the change last undone")},
-        {"IconCommandsEnd", "-", ""},
-        {"OpenCollectionItem", QT_TR_NOOP("&Open collection ..."), QT_TR_NOOP("Open another icon collection")},
-        {"AddCollectionItem", QT_TR_NOOP("&Add collection ..."),
-         QT_TR_NOOP("Open another icon collection and add the icons to the current collection")},
-        {"SaveCollectionItem", QT_TR_NOOP("&Save collection ..."), QT_TR_NOOP("Save all icons as an icon library")},
-        {"ClearCollectionItem", QT_TR_NOOP("Clear co&llection"), QT_TR_NOOP("Remove all icons")},
-        {"CollectionCommandsEnd", "-", ""},
-        {"BackgroundColorItem", QT_TR_NOOP("Backgro&und color ..."), QT_TR_NOOP("Select background color")},
-        {"DefaultBackgroundItem", QT_TR_NOOP("S&et default background"), QT_TR_NOOP("Set default background color")},
-        {"IconMenuHelpItem", QT_TR_NOOP("&Help ..."), QT_TR_NOOP("Help ...")},
-    };
-    for (const Item &item : iconItems)
-        addMenuItem(IconMenu, QString::fromLatin1(item.name), tr(item.caption), tr(item.hint));
+    c.view = addCommand(IconMenu, tr("&View ..."), tr("View (stretched) icon ..."), &MainWindow::ViewIcon);
+    c.removeIcon = addCommand(IconMenu, tr("&Remove Icon"), tr("Remove icon"), &MainWindow::RemoveIcon);
+    c.moveToLibrary = addCommand(IconMenu, tr("&Move Icon to library"),
+                                 tr("Move Icon to icon library - use also Drag && Drop"), &MainWindow::MoveIconToLibrary);
+    c.copyToClipboard = addCommand(IconMenu, tr("&Copy Icon to clipboard"), tr("Copy icon to clipboard"),
+                                   &MainWindow::CopyIconToClipboard);
+    c.saveAsIco = addCommand(IconMenu, tr("Save Icon as *.&ICO ..."), tr("Save icon as ... icon"), &MainWindow::SaveIconAsIco);
+    c.saveAsBmp = addCommand(IconMenu, tr("Save Icon as *.&BMP ..."), tr("Save icon as ... bitmap"), &MainWindow::SaveIconAsBmp);
+    c.undo = addCommand(IconMenu, tr("&Undo"), tr("Undo the last change to the panels"), &MainWindow::Undo);
+    c.undo->setShortcut(QKeySequence::Undo);
+    c.redo = addCommand(IconMenu, tr("Re&do"), tr("Redo the change last undone"), &MainWindow::Redo);
+    c.redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    c.iconCommandsEnd = IconMenu->addSeparator();
+    c.openCollection = addCommand(IconMenu, tr("&Open collection ..."), tr("Open another icon collection"),
+                                  &MainWindow::OpenCollection);
+    c.addCollection = addCommand(IconMenu, tr("&Add collection ..."),
+                                 tr("Open another icon collection and add the icons to the current collection"),
+                                 &MainWindow::AddCollection);
+    c.saveCollection = addCommand(IconMenu, tr("&Save collection ..."), tr("Save all icons as an icon library"),
+                                  &MainWindow::SaveCollection);
+    c.clearCollection = addCommand(IconMenu, tr("Clear co&llection"), tr("Remove all icons"), &MainWindow::ClearCollection);
+    IconMenu->addSeparator();
+    c.backgroundColor = addCommand(IconMenu, tr("Backgro&und color ..."), tr("Select background color"),
+                                   &MainWindow::ChooseBackgroundColor);
+    c.defaultBackground = addCommand(IconMenu, tr("S&et default background"), tr("Set default background color"),
+                                     &MainWindow::SetDefaultBackground);
+    c.iconMenuHelp = addCommand(IconMenu, tr("&Help ..."), tr("Help ..."), &MainWindow::ShowHelp);
     ExtractedView->PopupMenu = IconMenu;
     LibraryView->PopupMenu = IconMenu;
 
-    onClick("NewCollectionItem", &MainWindow::NewCollection);
-    onClick("AddIconsItem", &MainWindow::AddIcons);
-    onClick("SelectAllItem", &MainWindow::SelectAllFiles);
-    onClick("UnselectAllItem", &MainWindow::UnselectAllFiles);
-    onClick("RefreshItem", &MainWindow::RefreshFiles);
-    onClick("FileMenuHelpItem", &MainWindow::ShowHelp);
-    onClick("ExitItem", &MainWindow::ExitProgram);
-    onClick("IconMenuHelpItem", &MainWindow::ShowHelp);
-    onClick("ClearCollectionItem", &MainWindow::ClearCollection);
-    onClick("ViewItem", &MainWindow::ViewIcon);
-    onClick("RemoveIconItem", &MainWindow::RemoveIcon);
-    onClick("MoveToLibraryItem", &MainWindow::MoveIconToLibrary);
-    onClick("BackgroundColorItem", &MainWindow::ChooseBackgroundColor);
-    onClick("DefaultBackgroundItem", &MainWindow::SetDefaultBackground);
-    onClick("OpenCollectionItem", &MainWindow::OpenCollection);
-    onClick("AddCollectionItem", &MainWindow::AddCollection);
-    onClick("SaveCollectionItem", &MainWindow::SaveCollection);
-    onClick("SaveAsIcoItem", &MainWindow::SaveIconAsIco);
-    onClick("SaveAsBmpItem", &MainWindow::SaveIconAsBmp);
-    onClick("CopyToClipboardItem", &MainWindow::CopyIconToClipboard);
-    connect(MenuItem("UndoItem"), &QAction::triggered, this, CatchingExceptions([this] { Undo(); }));
-    connect(MenuItem("RedoItem"), &QAction::triggered, this, CatchingExceptions([this] { Redo(); }));
-    MenuItem("UndoItem")->setShortcut(QKeySequence::Undo);
-    MenuItem("RedoItem")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-
     // The keys work wherever the focus is in the window, also while the
     // menu's items are hidden; an editor with the focus keeps its own.
-    UndoKeys = new QAction(this);
-    UndoKeys->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    RedoKeys = new QAction(this);
-    RedoKeys->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    for (QAction *keys : {UndoKeys, RedoKeys})
+    auto *undoKeys = new QAction(this);
+    undoKeys->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    auto *redoKeys = new QAction(this);
+    redoKeys->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *keys : {undoKeys, redoKeys})
         addAction(keys);
-    connect(UndoKeys, &QAction::triggered, this, CatchingExceptions([this] { Undo(); }));
-    connect(RedoKeys, &QAction::triggered, this, CatchingExceptions([this] { Redo(); }));
-    connect(IconMenu, &QMenu::aboutToShow, this, CatchingExceptions([this] { PrepareIconMenu(IconMenu); }));
-}
-
-QAction *MainWindow::MenuItem(const char *name) const
-{
-    QMenu *menus[] = {IconMenu, FileMenu};
-    for (QMenu *menu : menus)
-        if (auto *item = menu->findChild<QAction *>(QString::fromLatin1(name)))
-            return item;
-    return nullptr;
+    connect(undoKeys, &QAction::triggered, this, CatchingExceptions([this] { Undo(); }));
+    connect(redoKeys, &QAction::triggered, this, CatchingExceptions([this] { Redo(); }));
+    connect(IconMenu, &QMenu::aboutToShow, this, CatchingExceptions([this] { PrepareIconMenu(); }));
 }
 
 void MainWindow::bindWorkspace()
@@ -529,4 +474,6 @@ void MainWindow::createDialogs()
     SaveIconDialog->title = tr("Save Icon as ...");
     SaveIconDialog->nameFilters = {tr("Bitmap, Icon (*.bmp *.ico)")};
     SaveIconDialog->options = FileDialogOption::ConfirmOverwrite | FileDialogOption::PathMustExist;
+    SaveIconsDialog = std::make_unique<FileDialog>(FileDialog::Folder);
+    SaveIconsDialog->title = tr("Save the icons in the folder ...");
 }

@@ -7,9 +7,11 @@
 #include "app/Controls.h"
 #include "app/IconDrawings.h"
 #include "app/Image.h"
+#include "app/model/DialogFolder.h"
 #include "app/model/IconRun.h"
 #include "app/model/IconStore.h"
 #include "app/model/PanelModel.h"
+#include "app/model/PanelRuns.h"
 #include "app/model/Workspace.h"
 #include "icons/IconExtractor.h"
 
@@ -43,33 +45,14 @@ class MessageBoxes;
 class FileDialog;
 class ColorDialog;
 
-// A run adding icons to a panel: the reading on its own thread, what the
-// command does when it ends, and what it has placed so far.
-struct PanelRun {
-    std::unique_ptr<IconRun> reading;
-    std::function<void(const IconRun::Taken &end, int placed)> finish;
-    int placed = 0;
-    // The panels reached the icons the machine allows: the rest is dropped.
-    bool limitReached = false;
-    RunProgress progress;
-    // A take of what has come is due; when the last one was.
-    bool takeScheduled = false;
-    QElapsedTimer sinceLastTake;
-};
-
-// One icon panel: the view that draws it, its caption, the model of what it
-// holds (its icons, the grid, the caption text), and the run adding icons to
-// it, if one goes on.
+// One icon panel: the view that draws it, its caption, and the model of what
+// it holds (its icons, the grid, the caption text).
 struct IconPanel {
     explicit IconPanel(PanelModel &model) : Model(model) {}
     IconPanelView *View = nullptr;
     QLabel *Caption = nullptr;
     // The workspace's model of the panel.
     PanelModel &Model;
-    std::unique_ptr<PanelRun> Running;
-    // Commands that came from outside (files named or dropped) while a run
-    // went on; they run in order once it has ended.
-    std::deque<std::function<void()>> Waiting;
 };
 
 class MainWindow : public QWidget {
@@ -79,13 +62,12 @@ public:
     ~MainWindow() override;
 
     // Start-up, shut-down, keys, help, hint line, exit and about.
-    void WindowActivated(QObject *Sender);
-    void WindowClosing(QObject *Sender);
-    void WindowKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    void ShowHelp(QObject *Sender);
-    void ExitProgram(QObject *Sender);
-    void ShowAbout(QObject *Sender);
-    void ShowHint(QObject *Sender);
+    void WindowActivated();
+    void WindowClosing();
+    void ShowHelp();
+    void ExitProgram();
+    void ShowAbout();
+    void ShowHint();
     // Puts `text` on the hint line, made to fit it.
     void showOnHintLine(const QString &text);
 
@@ -99,55 +81,56 @@ public:
     void UpdatePanelCaption(int Count);
     void ClearPanel();
     void ResetFrame();
-    void ExtractedPanelMouseMove(QObject *Sender, QPoint At);
-    void LibraryPanelMouseMove(QObject *Sender, QPoint At);
+    // The mouse over a panel's background makes that panel current.
+    void ExtractedPanelMouseMove();
+    void LibraryPanelMouseMove();
     void IconMouseMove(IconPanelView *View, IconId Icon);
-    void ClearCollection(QObject *Sender);
+    void ClearCollection();
 
     // Icon commands.
     void IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button,
                        Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
-    void PrepareIconMenu(QObject *Sender);
-    void RemoveIcon(QObject *Sender);
-    void LibraryDragOver(QObject *Sender, QObject *Source, QPoint At, bool &Accept);
-    void LibraryDragDrop(QObject *Sender, QObject *Source, QPoint At);
-    void MoveIconToLibrary(QObject *Sender);
-    void ViewIcon(QObject *Sender);
-    void ViewSizeChosen(QObject *Sender);
+    // A plain click on an icon selects it alone, once the button is let go.
+    void IconClicked(IconPanelView *View, IconId Icon);
+    void PrepareIconMenu();
+    void RemoveIcon();
+    // Whether the library takes what is dragged from `source`, and the drop.
+    bool LibraryAcceptsDrag(const QObject *source) const;
+    void LibraryDragDrop();
+    void MoveIconToLibrary();
+    void ViewIcon();
+    void ViewSizeChosen();
     // Draws the viewed icon at the view panel's size.
     void drawViewedIcon();
-    void CloseViewPanel(QObject *Sender);
-    void ChooseBackgroundColor(QObject *Sender);
-    void SetDefaultBackground(QObject *Sender);
+    void CloseViewPanel();
+    void ChooseBackgroundColor();
+    void SetDefaultBackground();
     // Undoing and redoing the changes to the panels; not while a run reads.
     void Undo();
     void Redo();
 
     // Collections and export.
-    void OpenCollection(QObject *Sender);
-    void AddCollection(QObject *Sender);
-    void SaveCollection(QObject *Sender);
-    void SaveIconAsIco(QObject *Sender);
-    void SaveIconAsBmp(QObject *Sender);
-    void CopyIconToClipboard(QObject *Sender);
+    void OpenCollection();
+    void AddCollection();
+    void SaveCollection();
+    void SaveIconAsIco();
+    void SaveIconAsBmp();
+    void CopyIconToClipboard();
 
     // Browser wiring.
-    void VolumeChosen(QObject *Sender);
-    void FolderChosen(QObject *Sender);
-    void MaskKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    void MaskKeyPress(QObject *Sender, QChar &Key);
-    void MaskKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
-    void MaskChosen(QObject *Sender);
-    void FileSelectionChanged(QObject *Sender);
-    void SelectAllFiles(QObject *Sender);
-    void UnselectAllFiles(QObject *Sender);
-    void RefreshFiles(QObject *Sender);
+    void VolumeChosen();
+    void FolderChosen();
+    void MaskChosen();
+    void FileSelectionChanged();
+    void SelectAllFiles();
+    void UnselectAllFiles();
+    void RefreshFiles();
 
     // Extraction from the selected files: a double click and "Add icons" add
     // to what the extracted panel holds, "New collection" starts afresh.
-    void FileDoubleClicked(QObject *Sender);
-    void NewCollection(QObject *Sender);
-    void AddIcons(QObject *Sender);
+    void FileDoubleClicked();
+    void NewCollection();
+    void AddIcons();
 
     // Files handed over from outside, as the commands take them: named on
     // the command line (a file manager's "Open with"), each collection is
@@ -164,6 +147,9 @@ public:
     // save them. True when the command may go on (saved, or discarded, or
     // nothing to lose).
     bool LibraryMayBeLost();
+    // The desktop logs out: whether it may, asking about the library's
+    // unsaved changes only where the session lets the program ask.
+    bool LogoutMayGoOn(bool mayAsk);
 
     // Runs of reading icons, which go on while the window answers. Whether
     // one goes on, on either panel; stopping keeps what was found.
@@ -173,8 +159,15 @@ public:
     // and the end of the program.
     void WaitForRuns();
 
-    // A context menu item by its name.
-    QAction *MenuItem(const char *name) const;
+    // The menus' commands, in the order the menus show them.
+    struct Commands {
+        QAction *newCollection, *addIcons, *selectAllFiles, *unselectAllFiles, *refreshFiles, *fileMenuHelp, *exit;
+        QAction *view, *removeIcon, *moveToLibrary, *copyToClipboard, *saveAsIco, *saveAsBmp, *undo, *redo;
+        QAction *iconCommandsEnd;
+        QAction *openCollection, *addCollection, *saveCollection, *clearCollection;
+        QAction *backgroundColor, *defaultBackground, *iconMenuHelp;
+    };
+    const Commands &commands() const { return m_commands; }
 
     // The panels as a workbench (MainWindowWorkbench.cpp): icons dragged out
     // to other programs and windows, what an icon holds, the find and the
@@ -209,8 +202,8 @@ public:
     // Every icon on either panel, and the drawings of those in view.
     IconStore &Icons = Work.Icons();
     IconDrawings Drawings{Icons};
-    // How many icons the panels may hold together on this machine.
-    IconLimits Limits;
+    // The runs reading icons into the panels.
+    PanelRuns &Runs() { return *m_runs; }
 
     MessageBoxes *Messages = nullptr;
 
@@ -269,7 +262,9 @@ private:
     // The panel shows `columns` icons to a row: its cells are laid out
     // again, and the highlight frame stays on the cell it framed.
     void setPanelColumns(IconPanel &panel, int columns);
-    QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &hint);
+    // A command at the end of `menu`, with its hint, bound to `handler`.
+    QAction *addCommand(QMenu *menu, const QString &text, const QString &hint, void (MainWindow::*handler)());
+    Commands m_commands{};
     // The property of a menu item that keeps the hint it was made with, for
     // a hint that says more at times.
     static constexpr const char *OwnHint = "ownHint";
@@ -300,7 +295,6 @@ private:
     // Icons whose record loads but cannot be drawn are counted as they come
     // and reported together, once at the end of the command that brought
     // them (before its error, if one ends it).
-    void noteUndrawableIcon(const UndrawableIcon &icon);
     void reportUndrawableIcons();
 
     // The commands' work on files named by the caller. Opens (or adds) the
@@ -326,6 +320,11 @@ private:
     enum class FullSize { EveryImage, LargestPng };
     // The icon of `source` at full size; throws what to tell the user.
     QByteArray fullSizeBytes(const IconSource &source, FullSize kind) const;
+    // With several icons acted on: asks for a folder and writes one file of
+    // type `suffix` ("ico" or "bmp") for each, asking before one replaces a
+    // file. False, doing nothing, for a single icon.
+    bool saveIconsInFolder(const std::vector<IconId> &icons, const QString &suffix);
+    QString iconFileName(IconId icon, int number, const QString &suffix) const;
     // Runs an open or save dialog in the folder the user means (see there).
     bool runDialog(FileDialog &dialog);
     bool runSaveDialog(FileDialog &dialog);
@@ -333,11 +332,7 @@ private:
     QString m_lastSavedFolder;
     // The name a save dialog proposes for `icon`, from its file.
     QString iconSaveName(IconId icon) const;
-    struct DialogPlace {
-        QString chosenIn; // the folder of the file last chosen with the dialog
-        QString browsed;  // the folder browsed then
-    };
-    std::map<const FileDialog *, DialogPlace> m_dialogPlaces;
+    std::map<const FileDialog *, DialogFolder> m_dialogFolders;
 
     // Runs: one at most on each panel. A command the user gives on a panel
     // that is busy says why it cannot run; one from outside waits.
@@ -347,56 +342,52 @@ private:
     // with the end of the run, once its last icon is placed.
     void startRun(IconPanel &panel, RunKind kind, const QStringList &paths,
                   std::function<void(const IconRun::Taken &end, int placed)> finish);
-    // Places what the run of `panel` has brought since the last call, at
-    // most about sixty times a second so that a fast run does not drown the
-    // window in small batches.
-    void scheduleTake(IconPanel &panel, bool atOnce = false);
-    void takeFromRun(IconPanel &panel);
+    void bindRuns();
     void showProgress();
     // What a run stopped by the user kept, on the hint line.
-    void showStoppedRun(const PanelRun &run);
+    void showStoppedRun(RunKind kind, const RunProgress &progress, int placed);
+    std::unique_ptr<PanelRuns> m_runs;
 
     bool m_activateAttached = true;
     bool m_shownOnce = false;
     // The folder browsed when the program last ended, from the settings.
     QString m_lastFolder;
-    // Whether the mask box's change event reaches MaskChosen: not while
-    // a key is held in it, so typing filters nothing until Enter.
+    // Whether the mask box's edits reach MaskChosen: not while a key is held
+    // in it, so typing filters nothing until Enter.
     bool m_maskChangeAttached = true;
     // Keys seen before the control that has the focus: F1 anywhere, and the
     // mask box's keys. True when the key is swallowed.
     bool previewKey(QObject *receiver, QKeyEvent *event);
     bool maskBoxKey(QKeyEvent *event);
+    // Enter in the mask box: the mask typed filters the list and is kept
+    // among the box's entries.
+    void applyTypedMask();
     // Where a Shift range begins on each panel; the selection a rubber band
     // adds to (with Ctrl).
     IconId m_anchor[2] = {NoIcon, NoIcon};
     std::vector<IconId> m_selectionBeforeBand;
-    int m_undrawableIcons = 0;
-    std::optional<UndrawableIcon> m_firstUndrawable;
 
 public:
     // The window's controls, column by column.
     // The browser column beside a widget holding the two panel columns.
     QSplitter *ColumnSplitter = nullptr;
     QWidget *PanelColumns = nullptr;
-    TPanel *BrowserColumn = nullptr, *ExtractedColumn = nullptr, *LibraryColumn = nullptr, *HintBar = nullptr, *ViewPanel = nullptr;
+    BevelPanel *BrowserColumn = nullptr, *ExtractedColumn = nullptr, *LibraryColumn = nullptr, *HintBar = nullptr, *ViewPanel = nullptr;
     VolumeComboBox *VolumeBox = nullptr;
     FolderTree *FolderBox = nullptr;
     QComboBox *MaskBox = nullptr;
     FileListView *FileView = nullptr;
-    TImage *ViewImage = nullptr;
+    PictureView *ViewImage = nullptr;
     QWidget *ViewSizeGroup = nullptr;
-    TSpeedButton *HelpButton = nullptr, *ExitButton = nullptr, *AboutButton = nullptr,
+    GlyphButton *HelpButton = nullptr, *ExitButton = nullptr, *AboutButton = nullptr,
                  *CloseViewButton = nullptr;
     QLabel *ExtractedCaption = nullptr, *LibraryCaption = nullptr, *HintText = nullptr;
     // The progress of a run, over the hint line, and its stop button.
     QLabel *ProgressText = nullptr;
-    TSpeedButton *StopButton = nullptr;
+    GlyphButton *StopButton = nullptr;
     IconPanelView *ExtractedView = nullptr, *LibraryView = nullptr;
     QMenu *FileMenu = nullptr, *IconMenu = nullptr;
-    // Undo and redo from the keyboard, wherever the focus is in the window.
-    QAction *UndoKeys = nullptr, *RedoKeys = nullptr;
     std::unique_ptr<ColorDialog> BackgroundColorDialog;
-    std::unique_ptr<FileDialog> SaveCollectionDialog, SaveIconDialog;
+    std::unique_ptr<FileDialog> SaveCollectionDialog, SaveIconDialog, SaveIconsDialog;
     std::unique_ptr<FileDialog> OpenCollectionDialog;
 };

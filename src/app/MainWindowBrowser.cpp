@@ -12,38 +12,25 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-void MainWindow::VolumeChosen(QObject *)
+void MainWindow::VolumeChosen()
 {
     FolderBox->setDrive(VolumeBox->Drive());
 }
 
-void MainWindow::FolderChosen(QObject *)
+void MainWindow::FolderChosen()
 {
     FileView->SetDirectory(FolderBox->Directory());
 }
 
-void MainWindow::MaskKeyDown(QObject *, int &, Qt::KeyboardModifiers)
+void MainWindow::applyTypedMask()
 {
-    m_maskChangeAttached = false;
-}
-
-void MainWindow::MaskKeyUp(QObject *, int &, Qt::KeyboardModifiers)
-{
-    m_maskChangeAttached = true;
-}
-
-void MainWindow::MaskKeyPress(QObject *, QChar &Key)
-{
-    if (Key != QChar(13))
-        return;
-    Key = QChar();
     const QString mask = MaskBox->currentText();
     if (MaskBox->findText(mask, Qt::MatchFixedString) < 0)
         MaskBox->addItem(mask);
-    MaskChosen(MaskBox);
+    MaskChosen();
 }
 
-void MainWindow::MaskChosen(QObject *)
+void MainWindow::MaskChosen()
 {
     FileView->SetFileMask(MaskBox->currentText());
     // A folder typed in front of the mask is where the list went: the tree
@@ -53,7 +40,7 @@ void MainWindow::MaskChosen(QObject *)
         showFolderOf(listed);
 }
 
-void MainWindow::FileSelectionChanged(QObject *)
+void MainWindow::FileSelectionChanged()
 {
     // Writing the text from here changes no mask: only the user's own edits do.
     if (FileView->Selected())
@@ -72,17 +59,17 @@ void selectEveryFile(FileListView *fileBox, bool select)
 
 } // namespace
 
-void MainWindow::SelectAllFiles(QObject *)
+void MainWindow::SelectAllFiles()
 {
     selectEveryFile(FileView, true);
 }
 
-void MainWindow::UnselectAllFiles(QObject *)
+void MainWindow::UnselectAllFiles()
 {
     selectEveryFile(FileView, false);
 }
 
-void MainWindow::RefreshFiles(QObject *)
+void MainWindow::RefreshFiles()
 {
     FileView->FillFileList();
 }

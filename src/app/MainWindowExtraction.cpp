@@ -10,17 +10,17 @@
 #include "messages/MessageBoxes.h"
 #include "platform/Paths.h"
 
-void MainWindow::NewCollection(QObject *)
+void MainWindow::NewCollection()
 {
     extractSelected(true);
 }
 
-void MainWindow::AddIcons(QObject *)
+void MainWindow::AddIcons()
 {
     extractSelected(false);
 }
 
-void MainWindow::FileDoubleClicked(QObject *)
+void MainWindow::FileDoubleClicked()
 {
     extractSelected(false);
 }

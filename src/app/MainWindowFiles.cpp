@@ -23,12 +23,13 @@
 #include "platform/qt/Services.h"
 #include "filelist/FileListView.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
+#include <QStandardPaths>
 
 #include <utility>
 #include <vector>
@@ -39,13 +40,15 @@ bool MainWindow::runDialog(FileDialog &dialog)
         return runSaveDialog(dialog);
     // A dialog opens in the folder being browsed; used again before the
     // browser has moved on, it opens where the user went with it last time.
-    DialogPlace &place = m_dialogPlaces[&dialog];
+    DialogFolder &folder = m_dialogFolders[&dialog];
     const QString browsed = FileView->Directory();
-    dialog.directory = !place.chosenIn.isEmpty() && place.browsed == browsed ? place.chosenIn : browsed;
+    dialog.directory = folder.OpenIn(browsed);
     if (!dialog.exec(this))
         return false;
-    place.chosenIn = ExtractFileDir(dialog.fileName);
-    place.browsed = browsed;
+    if (dialog.kind() == FileDialog::Folder)
+        folder.ChosenFolder(dialog.fileName, browsed);
+    else
+        folder.Chosen(dialog.fileName, browsed);
     return true;
 }
 
@@ -67,12 +70,12 @@ bool MainWindow::runSaveDialog(FileDialog &dialog)
     return true;
 }
 
-void MainWindow::OpenCollection(QObject *)
+void MainWindow::OpenCollection()
 {
     openCollectionCommand(true);
 }
 
-void MainWindow::AddCollection(QObject *)
+void MainWindow::AddCollection()
 {
     openCollectionCommand(false);
 }
@@ -125,7 +128,7 @@ void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool 
              });
 }
 
-void MainWindow::SaveCollection(QObject *)
+void MainWindow::SaveCollection()
 {
     saveCollectionOf(*CurrentPanel);
 }
@@ -158,6 +161,11 @@ bool MainWindow::saveCollectionOf(IconPanel &panel)
     return true;
 }
 
+bool MainWindow::LogoutMayGoOn(bool mayAsk)
+{
+    return !mayAsk || LibraryMayBeLost();
+}
+
 bool MainWindow::LibraryMayBeLost()
 {
     if (!Work.LibraryChanged())
@@ -177,6 +185,18 @@ QString IconType() { return MainWindow::tr("Icon (*.ico)"); }
 QString EveryImageIconType() { return MainWindow::tr("Icon with every image of its file (*.ico)"); }
 QString BitmapType() { return MainWindow::tr("Bitmap (*.bmp)"); }
 QString LargestPngType() { return MainWindow::tr("PNG of its largest image (*.png)"); }
+
+// A drawing as a bitmap file.
+QByteArray BitmapBytes(const QImage &drawing)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(drawing))
+        throw EWriteError();
+    return bytes;
+}
 
 void SaveBytes(const QString &fileName, const QByteArray &bytes)
 {
@@ -222,8 +242,44 @@ QByteArray MainWindow::fullSizeBytes(const IconSource &source, FullSize kind) co
     return *bytes;
 }
 
-void MainWindow::SaveIconAsIco(QObject *)
+QString MainWindow::iconFileName(IconId icon, int number, const QString &suffix) const
 {
+    // Named from the file the icon came from and its number there, as the
+    // messages count icons; an icon of a collection by its place among those
+    // saved.
+    const IconSource source = Icons.SourceOf(icon);
+    const QString name = source.known()
+                             ? QStringLiteral("%1_%2").arg(QFileInfo(source.path).completeBaseName()).arg(source.index + 1)
+                             : QStringLiteral("icon_%1").arg(number);
+    return name + QLatin1Char('.') + suffix;
+}
+
+bool MainWindow::saveIconsInFolder(const std::vector<IconId> &icons, const QString &suffix)
+{
+    if (icons.size() < 2)
+        return false;
+    // The drawings are made before the dialog, as the icons are when chosen.
+    std::vector<QByteArray> files;
+    for (IconId icon : icons)
+        files.push_back(suffix == QLatin1String("ico") ? Icons.Icon(icon).SaveToBytes() : BitmapBytes(DrawingOverWhite(Icons.Icon(icon))));
+    if (!runDialog(*SaveIconsDialog))
+        return true;
+    const QDir folder(SaveIconsDialog->fileName);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const QString fileName = folder.filePath(iconFileName(icons[i], int(i) + 1, suffix));
+        if (FileExists(fileName)
+            && Messages->ShowMsg(MessageKind::Confirmation,
+                                 tr("%1 already exists.\nDo you want to replace it?").arg(fileName)) != idYes)
+            continue;
+        SavingNamed(fileName, [&] { SaveBytes(fileName, files[i]); });
+    }
+    return true;
+}
+
+void MainWindow::SaveIconAsIco()
+{
+    if (saveIconsInFolder(iconsActedOn(), QStringLiteral("ico")))
+        return;
     const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
     SaveIconDialog->defaultSuffix = QStringLiteral("ico");
     SaveIconDialog->nameFilters = source ? QStringList{IconType(), EveryImageIconType()} : QStringList{IconType()};
@@ -240,7 +296,7 @@ void MainWindow::SaveIconAsIco(QObject *)
     SavingNamed(fileName, [&] { SaveBytes(fileName, Icons.Icon(SelectedIcon).SaveToBytes()); });
 }
 
-void MainWindow::CopyIconToClipboard(QObject *)
+void MainWindow::CopyIconToClipboard()
 {
     if (!Icons.Holds(SelectedIcon))
         return;
@@ -256,8 +312,10 @@ void MainWindow::CopyIconToClipboard(QObject *)
     Services::clipboard().setImage(ImageOf(DrawingOverWhite(Icons.Icon(SelectedIcon)), QImage::Format_RGB32).copy(), png);
 }
 
-void MainWindow::SaveIconAsBmp(QObject *)
+void MainWindow::SaveIconAsBmp()
 {
+    if (saveIconsInFolder(iconsActedOn(), QStringLiteral("bmp")))
+        return;
     if (!Icons.Holds(SelectedIcon))
         return;
     // The drawing is made before the dialog, as the icon is when chosen.
@@ -275,11 +333,5 @@ void MainWindow::SaveIconAsBmp(QObject *)
         SavingNamed(fileName, [&] { SaveBytes(fileName, png); });
         return;
     }
-    SavingNamed(fileName, [&] {
-        SaveFileAtomically(fileName, [&](QIODevice &device) {
-            QImageWriter writer(&device, "bmp");
-            if (!writer.write(drawing))
-                throw EWriteError();
-        });
-    });
+    SavingNamed(fileName, [&] { SaveBytes(fileName, BitmapBytes(drawing)); });
 }

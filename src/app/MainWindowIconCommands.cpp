@@ -62,23 +62,31 @@ void MainWindow::IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton
     startIconDrag(View, Icon);
 }
 
-void MainWindow::PrepareIconMenu(QObject *)
+void MainWindow::IconClicked(IconPanelView *View, IconId Icon)
 {
-    auto item = [this](const char *name) { return MenuItem(name); };
+    const IconPanel &panel = panelOf(View);
+    if (!panel.Model.Holds(Icon) || panel.Model.IsHidden(Icon))
+        return;
+    const PanelKind kind = panel.Model.Kind();
+    m_anchor[kind == PanelKind::Extracted ? 0 : 1] = Icon;
+    Work.Select(kind, {Icon});
+}
+
+void MainWindow::PrepareIconMenu()
+{
+    const Commands &c = m_commands;
     const bool onIcon = PopupOnIcon;
     const bool hasIcons = CurrentPanel->Model.HasIcons();
-    for (const char *name : {"ViewItem", "RemoveIconItem", "CopyToClipboardItem", "SaveAsIcoItem", "SaveAsBmpItem",
-                             "UndoItem", "RedoItem", "IconCommandsEnd"})
-        item(name)->setVisible(onIcon);
+    for (QAction *item : {c.view, c.removeIcon, c.copyToClipboard, c.saveAsIco, c.saveAsBmp, c.undo, c.redo,
+                          c.iconCommandsEnd})
+        item->setVisible(onIcon);
     // The history's items say what they would undo or redo.
     const QUndoStack &history = Work.History();
-    item("UndoItem")->setEnabled(history.canUndo());
-    item("RedoItem")->setEnabled(history.canRedo());
-    item("UndoItem")->setStatusTip(history.canUndo() ? tr("Undo: %1").arg(history.undoText())
-                                                     : item("UndoItem")->property(OwnHint).toString());
-    item("RedoItem")->setStatusTip(history.canRedo() ? tr("Redo: %1").arg(history.redoText())
-                                                     : item("RedoItem")->property(OwnHint).toString());
-    item("MoveToLibraryItem")->setVisible(onIcon && isExtracted(CurrentPanel));
+    c.undo->setEnabled(history.canUndo());
+    c.redo->setEnabled(history.canRedo());
+    c.undo->setStatusTip(history.canUndo() ? tr("Undo: %1").arg(history.undoText()) : c.undo->property(OwnHint).toString());
+    c.redo->setStatusTip(history.canRedo() ? tr("Redo: %1").arg(history.redoText()) : c.redo->property(OwnHint).toString());
+    c.moveToLibrary->setVisible(onIcon && isExtracted(CurrentPanel));
 
     // Where only the icon's 32 x 32 record is known, the commands that hand
     // it out offer no full-size form, and their hints say why.
@@ -87,27 +95,27 @@ void MainWindow::PrepareIconMenu(QObject *)
         why = Icons.SourceOf(SelectedIcon).known()
                   ? tr("only at 32 x 32: its file changed since the icon was read")
                   : tr("only at 32 x 32: an icon read from a collection keeps no other size");
-    for (const char *name : {"CopyToClipboardItem", "SaveAsIcoItem", "SaveAsBmpItem"}) {
-        const QString hint = item(name)->property(OwnHint).toString();
-        item(name)->setStatusTip(why.isEmpty() ? hint : tr("%1 (%2)", "a menu item's hint and why it says more").arg(hint, why));
+    for (QAction *item : {c.copyToClipboard, c.saveAsIco, c.saveAsBmp}) {
+        const QString hint = item->property(OwnHint).toString();
+        item->setStatusTip(why.isEmpty() ? hint : tr("%1 (%2)", "a menu item's hint and why it says more").arg(hint, why));
     }
-    for (const char *name : {"AddCollectionItem", "SaveCollectionItem", "ClearCollectionItem"})
-        item(name)->setVisible(hasIcons);
+    for (QAction *item : {c.addCollection, c.saveCollection, c.clearCollection})
+        item->setVisible(hasIcons);
 }
 
-void MainWindow::RemoveIcon(QObject *)
+void MainWindow::RemoveIcon()
 {
     Work.Remove(iconsActedOn());
 }
 
-void MainWindow::LibraryDragOver(QObject *, QObject *Source, QPoint, bool &Accept)
+bool MainWindow::LibraryAcceptsDrag(const QObject *source) const
 {
     // Only icons are dragged inside the program, and only those of the
     // extracted panel go to the library.
-    Accept = Source && Source == ExtractedView;
+    return source && source == ExtractedView;
 }
 
-void MainWindow::LibraryDragDrop(QObject *, QObject *, QPoint)
+void MainWindow::LibraryDragDrop()
 {
     if (!Icons.Holds(SelectedIcon) || refuseWhileRunning(LibraryPanel))
         return;
@@ -117,12 +125,12 @@ void MainWindow::LibraryDragDrop(QObject *, QObject *, QPoint)
     Work.MoveToLibrary(iconsActedOn());
 }
 
-void MainWindow::MoveIconToLibrary(QObject *Sender)
+void MainWindow::MoveIconToLibrary()
 {
-    LibraryDragDrop(Sender, ExtractedView, QPoint(0, 0));
+    LibraryDragDrop();
 }
 
-void MainWindow::ViewIcon(QObject *)
+void MainWindow::ViewIcon()
 {
     m_viewedIcon = Icons.Holds(SelectedIcon) ? SelectedIcon : NoIcon;
     drawViewedIcon();
@@ -146,7 +154,7 @@ void MainWindow::drawViewedIcon()
     ViewImage->SetCanvas(canvas);
 }
 
-void MainWindow::ViewSizeChosen(QObject *)
+void MainWindow::ViewSizeChosen()
 {
     const QList<QAbstractButton *> items = ViewSizeGroup->findChildren<QAbstractButton *>();
     for (int i = 0; i < items.size() && i < int(std::size(ViewSizes)); ++i)
@@ -155,12 +163,12 @@ void MainWindow::ViewSizeChosen(QObject *)
     drawViewedIcon();
 }
 
-void MainWindow::CloseViewPanel(QObject *)
+void MainWindow::CloseViewPanel()
 {
     ViewPanel->hide();
 }
 
-void MainWindow::ChooseBackgroundColor(QObject *)
+void MainWindow::ChooseBackgroundColor()
 {
     const PanelKind kind = CurrentPanel->Model.Kind();
     BackgroundColorDialog->color = Work.Background(kind);
@@ -168,20 +176,20 @@ void MainWindow::ChooseBackgroundColor(QObject *)
         Work.SetBackground(kind, BackgroundColorDialog->color);
 }
 
-void MainWindow::SetDefaultBackground(QObject *)
+void MainWindow::SetDefaultBackground()
 {
     Work.SetBackground(CurrentPanel->Model.Kind(), clBackground);
 }
 
 void MainWindow::Undo()
 {
-    if (Work.History().canUndo() && !refuseWhileRunning(Running() && LibraryPanel.Running ? LibraryPanel : ExtractedPanel))
+    if (Work.History().canUndo() && !refuseWhileRunning(m_runs->Running(PanelKind::Library) ? LibraryPanel : ExtractedPanel))
         Work.History().undo();
 }
 
 void MainWindow::Redo()
 {
-    if (Work.History().canRedo() && !refuseWhileRunning(Running() && LibraryPanel.Running ? LibraryPanel : ExtractedPanel))
+    if (Work.History().canRedo() && !refuseWhileRunning(m_runs->Running(PanelKind::Library) ? LibraryPanel : ExtractedPanel))
         Work.History().redo();
 }
 
@@ -224,7 +232,7 @@ bool MainWindow::panelKey(IconPanel &panel, QKeyEvent *event)
         return false;
     SelectedIcon = cursor;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
-        ViewIcon(MenuItem("ViewItem"));
+        ViewIcon();
         return true;
     }
     if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
@@ -232,12 +240,12 @@ bool MainWindow::panelKey(IconPanel &panel, QKeyEvent *event)
         IconId next = panel.Model.Step(cursor, CursorMove::Right, 1);
         if (next == cursor)
             next = panel.Model.Step(cursor, CursorMove::Left, 1);
-        RemoveIcon(MenuItem("RemoveIconItem"));
+        RemoveIcon();
         moveCursor(panel, next == cursor ? NoIcon : next);
         return true;
     }
     if (event->matches(QKeySequence::Copy)) {
-        CopyIconToClipboard(MenuItem("CopyToClipboardItem"));
+        CopyIconToClipboard();
         return true;
     }
     return false;

@@ -31,20 +31,13 @@ void MainWindow::showCaption(const IconPanel &panel)
     panel.View->SetVertRange(panel.Model.ScrollRange());
 }
 
-void MainWindow::noteUndrawableIcon(const UndrawableIcon &icon)
-{
-    if (m_undrawableIcons++ == 0)
-        m_firstUndrawable = icon;
-}
-
 void MainWindow::reportUndrawableIcons()
 {
-    if (m_undrawableIcons == 0 || !m_firstUndrawable)
+    std::optional<UndrawableIcon> first;
+    const int count = m_runs->TakeUndrawable(first);
+    if (count == 0 || !first)
         return;
-    const Exception error = UndrawableIconsError(m_undrawableIcons, *m_firstUndrawable);
-    m_undrawableIcons = 0;
-    m_firstUndrawable.reset();
-    PictaroApplication::handleException(error);
+    PictaroApplication::handleException(UndrawableIconsError(count, *first));
 }
 
 void MainWindow::forgetIcons(const std::vector<IconId> &icons)
@@ -104,12 +97,12 @@ void MainWindow::setPanelColumns(IconPanel &panel, int columns)
     panel.View->IconsChanged();
 }
 
-void MainWindow::ExtractedPanelMouseMove(QObject *, QPoint)
+void MainWindow::ExtractedPanelMouseMove()
 {
     switchCurrentPanel(&ExtractedPanel);
 }
 
-void MainWindow::LibraryPanelMouseMove(QObject *, QPoint)
+void MainWindow::LibraryPanelMouseMove()
 {
     switchCurrentPanel(&LibraryPanel);
 }
@@ -122,7 +115,7 @@ void MainWindow::IconMouseMove(IconPanelView *View, IconId Icon)
     View->MoveFrame(cell - QPoint(FrameMargin, FrameMargin));
 }
 
-void MainWindow::ClearCollection(QObject *)
+void MainWindow::ClearCollection()
 {
     if (refuseWhileRunning(*CurrentPanel) || (CurrentPanel == &LibraryPanel && !LibraryMayBeLost()))
         return;

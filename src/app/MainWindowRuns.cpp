@@ -1,7 +1,6 @@
-// Runs of reading icons: extraction and collections are read on a thread of
-// their own, and the window places what has come in batches, so that it goes
-// on repainting, scrolling and answering. The hint line shows how far a run
-// has come; Escape or the stop button ends it and keeps what was found.
+// Runs of reading icons (PanelRuns) as the window shows them: the hint line
+// shows how far a run has come, Escape or the stop button ends it and keeps
+// what was found, and a command on a busy panel says why it cannot run.
 
 #include "app/MainWindow.h"
 
@@ -9,21 +8,10 @@
 #include "messages/MessageBoxes.h"
 #include "platform/qt/Application.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
-#include <QTimer>
-
-#include <algorithm>
 
 namespace {
-
-// Icons taken from a run at a time, and the longest the window spends
-// placing them before it lets other events in.
-constexpr std::size_t kIconsPerTake = 512;
-constexpr qint64 kPlacingSliceMs = 15;
-constexpr qint64 kTakeIntervalMs = 16;
 
 const char *const BusyText = QT_TRANSLATE_NOOP(
     "MainWindow", "Icons are still being read into this panel. Wait until they are all in, or press Esc to stop.");
@@ -32,25 +20,22 @@ const char *const BusyText = QT_TRANSLATE_NOOP(
 
 bool MainWindow::Running() const
 {
-    return ExtractedPanel.Running || LibraryPanel.Running;
+    return m_runs->Running();
 }
 
 void MainWindow::StopRuns()
 {
-    for (IconPanel *panel : {&ExtractedPanel, &LibraryPanel})
-        if (panel->Running)
-            panel->Running->reading->Stop();
+    m_runs->Stop();
 }
 
 void MainWindow::WaitForRuns()
 {
-    while (Running())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    m_runs->WaitForRuns();
 }
 
 bool MainWindow::refuseWhileRunning(IconPanel &panel)
 {
-    if (!panel.Running)
+    if (!m_runs->Running(panel.Model.Kind()))
         return false;
     Messages->ShowMsg(MessageKind::Information, tr(BusyText));
     return true;
@@ -58,110 +43,32 @@ bool MainWindow::refuseWhileRunning(IconPanel &panel)
 
 void MainWindow::whenIdle(IconPanel &panel, std::function<void()> command)
 {
-    if (panel.Running)
-        panel.Waiting.push_back(std::move(command));
-    else
-        command();
+    m_runs->WhenIdle(panel.Model.Kind(), CatchingExceptions(std::move(command)));
 }
 
 void MainWindow::startRun(IconPanel &panel, RunKind kind, const QStringList &paths,
-                      std::function<void(const IconRun::Taken &end, int placed)> finish)
+                          std::function<void(const IconRun::Taken &end, int placed)> finish)
 {
-    // The command began its step of the history (Work.BeginChange); the run
-    // ends it.
-    auto run = std::make_unique<PanelRun>();
-    run->finish = std::move(finish);
-    IconPanel *state = &panel;
-    // The run's thread only posts; the icons are placed here, in order. The
-    // window outlives every run: runs are stopped and joined when it goes.
-    run->reading = std::make_unique<IconRun>(kind, paths, [this, state] {
-        QMetaObject::invokeMethod(this, CatchingExceptions([this, state] { scheduleTake(*state); }),
-                                  Qt::QueuedConnection);
-    });
-    panel.Running = std::move(run);
-    showProgress();
+    m_runs->Start(panel.Model.Kind(), kind, paths, CatchingExceptions(std::move(finish)));
 }
 
-void MainWindow::scheduleTake(IconPanel &panel, bool atOnce)
+void MainWindow::bindRuns()
 {
-    if (!panel.Running || panel.Running->takeScheduled)
-        return;
-    PanelRun &run = *panel.Running;
-    run.takeScheduled = true;
-    const qint64 sinceLast = run.sinceLastTake.isValid() ? run.sinceLastTake.elapsed() : kTakeIntervalMs;
-    const int delay = atOnce ? 0 : int(std::max<qint64>(0, kTakeIntervalMs - sinceLast));
-    QTimer::singleShot(delay, this, CatchingExceptions([this, state = &panel] { takeFromRun(*state); }));
-}
-
-void MainWindow::takeFromRun(IconPanel &panel)
-{
-    if (!panel.Running)
-        return;
-    PanelRun &run = *panel.Running;
-    run.takeScheduled = false;
-    run.sinceLastTake.start();
-    const int placedBefore = run.placed;
-    QElapsedTimer slice;
-    slice.start();
-    IconRun::Taken taken;
-    for (;;) {
-        taken = run.reading->Take(kIconsPerTake);
-        run.progress = taken.progress;
-        for (RunIcon &icon : taken.icons) {
-            const std::uint64_t cost = IconStore::CostOf(icon.icon);
-            // Icons kept only for undoing give way before the panels stop.
-            if (!run.limitReached && !Icons.Fits(Limits, cost))
-                Work.DropHistory();
-            if (!run.limitReached && !Icons.Fits(Limits, cost)) {
-                run.limitReached = true;
-                run.reading->Stop();
-            }
-            if (run.limitReached)
-                continue;
-            Work.Place(panel.Model.Kind(), icon.icon, icon.source);
-            ++run.placed;
-            if (icon.undrawable)
-                noteUndrawableIcon(*icon.undrawable);
-        }
-        if (taken.finished || taken.icons.empty())
-            break;
-        if (slice.elapsed() >= kPlacingSliceMs) {
-            // More is waiting: place it after the events that came meanwhile.
-            scheduleTake(panel, true);
-            break;
-        }
-    }
-    if (run.placed != placedBefore)
-        Work.ShowCount(panel.Model.Kind());
-    if (!taken.finished) {
-        showProgress();
-        return;
-    }
-
-    // The run has ended: its command says what it has to say, and commands
-    // that waited for it come next.
-    const std::unique_ptr<PanelRun> ended = std::move(panel.Running);
-    showProgress();
-    if (taken.stopped && !ended->limitReached)
-        showStoppedRun(*ended);
-    if (ended->limitReached)
+    connect(m_runs.get(), &PanelRuns::ProgressChanged, this, &MainWindow::showProgress);
+    connect(m_runs.get(), &PanelRuns::Stopped, this, &MainWindow::showStoppedRun);
+    connect(m_runs.get(), &PanelRuns::LimitReached, this, [this] {
+        const IconLimits &limits = m_runs->Limits();
         Messages->ShowMsg(MessageKind::Exclamation,
                           tr("The panels hold as many icons as this machine allows (%L1 icons "
                              "or %L2 MB). The icons after them were not added.")
-                              .arg(Limits.maxIcons)
-                              .arg(Limits.maxBytes >> 20));
-    CatchingExceptions([&] { ended->finish(taken, ended->placed); })();
-    Work.EndChange();
-    while (!panel.Running && !panel.Waiting.empty()) {
-        std::function<void()> next = std::move(panel.Waiting.front());
-        panel.Waiting.pop_front();
-        CatchingExceptions(next)();
-    }
+                              .arg(limits.maxIcons)
+                              .arg(limits.maxBytes >> 20));
+    });
 }
 
 void MainWindow::showProgress()
 {
-    const PanelRun *run = ExtractedPanel.Running ? ExtractedPanel.Running.get() : LibraryPanel.Running.get();
+    const std::optional<PanelRuns::Shown> run = m_runs->ShownRun();
     if (!run) {
         ProgressText->hide();
         StopButton->hide();
@@ -172,7 +79,7 @@ void MainWindow::showProgress()
     QString text;
     if (progress.files == 0)
         text = tr("Reading icons ...");
-    else if (run->reading->Kind() == RunKind::Collection)
+    else if (run->kind == RunKind::Collection)
         text = tr("%1: %2 icons").arg(progress.name, QLocale().toString(progress.icons));
     else
         text = tr("file %L1 of %L2: %3").arg(progress.file).arg(progress.files).arg(progress.name);
@@ -182,13 +89,12 @@ void MainWindow::showProgress()
     StopButton->show();
 }
 
-void MainWindow::showStoppedRun(const PanelRun &run)
+void MainWindow::showStoppedRun(RunKind kind, const RunProgress &progress, int placed)
 {
-    const RunProgress &progress = run.progress;
-    if (run.reading->Kind() == RunKind::Collection)
-        showOnHintLine(tr("Stopped reading %1: %Ln icons kept", nullptr, run.placed).arg(progress.name));
+    if (kind == RunKind::Collection)
+        showOnHintLine(tr("Stopped reading %1: %Ln icons kept", nullptr, placed).arg(progress.name));
     else
-        showOnHintLine(tr("Stopped after file %L1 of %L2: %Ln icons kept", nullptr, run.placed)
+        showOnHintLine(tr("Stopped after file %L1 of %L2: %Ln icons kept", nullptr, placed)
                            .arg(progress.file)
                            .arg(progress.files));
 }

@@ -10,7 +10,6 @@
 #include "filelist/FileListView.h"
 #include "platform/Paths.h"
 #include "platform/qt/Application.h"
-#include "platform/qt/Keys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,23 +80,23 @@ bool MainWindow::event(QEvent *event)
         });
     }
     if (event->type() == QEvent::WindowActivate && m_activateAttached)
-        WindowActivated(this);
+        WindowActivated();
     // A desktop without a window manager never activates the window; the
     // start-up then runs once the shown window has been drawn.
     if (event->type() == QEvent::Show && m_activateAttached)
         QTimer::singleShot(0, this, CatchingExceptions([this] {
                                if (m_activateAttached && isVisible())
-                                   WindowActivated(this);
+                                   WindowActivated();
                            }));
     return QWidget::event(event);
 }
 
-void MainWindow::WindowActivated(QObject *)
+void MainWindow::WindowActivated()
 {
     m_activateAttached = false;
     Messages->BoxCaption = PictaroApplication::title();
     LoadSettings();
-    connect(PictaroApplication::instance(), &PictaroApplication::hintChanged, this, [this] { ShowHint(nullptr); });
+    connect(PictaroApplication::instance(), &PictaroApplication::hintChanged, this, [this] { ShowHint(); });
     // The file list takes the browser column's width: 180 at its first width.
     arrangeControls();
     setWindowTitle(PictaroApplication::title());
@@ -114,7 +113,7 @@ void MainWindow::WindowActivated(QObject *)
         showFolderOf(DirectoryExists(m_lastFolder) ? m_lastFolder : QDir::homePath());
 }
 
-void MainWindow::WindowClosing(QObject *)
+void MainWindow::WindowClosing()
 {
     // A settings file that cannot be written is reported, but the icons are
     // still released.
@@ -127,12 +126,7 @@ void MainWindow::WindowClosing(QObject *)
     } catch (const std::exception &error) {
         PictaroApplication::handleException(error);
     }
-    // Runs end first: their threads stop between two icons and are waited
-    // for, and no command waiting for them runs any more.
-    for (IconPanel *panel : {&ExtractedPanel, &LibraryPanel}) {
-        panel->Waiting.clear();
-        panel->Running.reset();
-    }
+    m_runs->EndAll();
     showProgress();
 }
 
@@ -186,7 +180,7 @@ bool MainWindow::previewKey(QObject *receiver, QKeyEvent *event)
     // or Shift+F10 opens its menu at the current file.
     if (receiver == FileView && modifiers == Qt::NoModifier
         && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && FileView->SelCount() > 0) {
-        FileDoubleClicked(FileView);
+        FileDoubleClicked();
         return true;
     }
     if (receiver == FileView
@@ -197,47 +191,39 @@ bool MainWindow::previewKey(QObject *receiver, QKeyEvent *event)
         FileMenu->exec(FileView->viewport()->mapToGlobal(at));
         return true;
     }
-    int key = VirtualKeyOf(event);
-    if (key == 0)
-        return false;
-    WindowKeyDown(receiver, key, event->modifiers());
-    return key == 0;
+    if (event->key() == Qt::Key_F1) {
+        // F1's neighbour, Shift+F1, reaches the about box from the keyboard.
+        if (modifiers == Qt::ShiftModifier)
+            ShowAbout();
+        else
+            ShowHelp();
+        return true;
+    }
+    return false;
 }
 
 bool MainWindow::maskBoxKey(QKeyEvent *event)
 {
-    int key = VirtualKeyOf(event);
+    // While a key is held the box's edits filter nothing; Enter applies what
+    // was typed.
     if (event->type() == QEvent::KeyRelease) {
         if (!event->isAutoRepeat())
-            MaskKeyUp(MaskBox, key, event->modifiers());
+            m_maskChangeAttached = true;
         return false;
     }
-    MaskKeyDown(MaskBox, key, event->modifiers());
-    QChar character = KeyCharOf(event);
-    if (character.isNull())
+    m_maskChangeAttached = false;
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
-    MaskKeyPress(MaskBox, character);
-    return character.isNull();
+    applyTypedMask();
+    return true;
 }
 
-void MainWindow::WindowKeyDown(QObject *, int &Key, Qt::KeyboardModifiers Shift)
-{
-    if (Key != VK_F1)
-        return;
-    Key = 0;
-    // F1's neighbour, Shift+F1, reaches the about box from the keyboard.
-    if ((Shift & ~Qt::KeypadModifier) == Qt::ShiftModifier)
-        ShowAbout(nullptr);
-    else
-        ShowHelp(nullptr);
-}
-
-void MainWindow::ShowHelp(QObject *)
+void MainWindow::ShowHelp()
 {
     PictaroApplication::showHelp(0);
 }
 
-void MainWindow::ShowHint(QObject *)
+void MainWindow::ShowHint()
 {
     if (isVisible())
         showOnHintLine(StripAccelChars(GetLongHint(PictaroApplication::instance()->hint())));
@@ -254,12 +240,12 @@ void MainWindow::showOnHintLine(const QString &text)
     HintText->setToolTip(shown == text ? QString() : text);
 }
 
-void MainWindow::ExitProgram(QObject *)
+void MainWindow::ExitProgram()
 {
     close();
 }
 
-void MainWindow::ShowAbout(QObject *)
+void MainWindow::ShowAbout()
 {
     auto *aboutBox = new AboutBox(this);
     aboutBox->exec();

@@ -101,7 +101,7 @@ void MainWindow::bindWorkbench(IconPanel &panel)
 
     // Icons from another window of the program join the panel they are
     // dropped on, wherever on it.
-    const auto take = CatchingExceptions([this, state](QObject *, const QByteArray &icons) {
+    const auto take = CatchingExceptions([this, state](const QByteArray &icons) {
         whenIdle(*state, [this, state, icons] { DropIcons(*state, icons); });
     });
     for (QWidget *target : {view->parentWidget(), static_cast<QWidget *>(view), view->viewport()})

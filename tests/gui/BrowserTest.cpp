@@ -231,15 +231,15 @@ private slots:
     void selectAllUnselectAllAndRefresh()
     {
         openProgs();
-        form().SelectAllFiles(nullptr);
+        form().SelectAllFiles();
         QCOMPARE(form().FileView->SelCount(), 2);
-        form().UnselectAllFiles(nullptr);
+        form().UnselectAllFiles();
         QCOMPARE(form().FileView->SelCount(), 0);
 
         writeBytes(progs() + "/added.exe", ProgramWithSolidIcons({qRgb(5, 5, 5)}));
-        form().RefreshFiles(nullptr);
+        form().RefreshFiles();
         QCOMPARE(captions(form().FileView), QStringList({"added.exe", "three.exe", "two.dll"}));
-        form().SelectAllFiles(nullptr);
+        form().SelectAllFiles();
         QCOMPARE(form().FileView->SelCount(), 3);
     }
 
@@ -247,7 +247,7 @@ private slots:
     {
         openProgs();
         select({"three.exe"});
-        form().FileDoubleClicked(form().FileView);
+        form().FileDoubleClicked();
         form().WaitForRuns();
         QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}}));
         QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
@@ -261,7 +261,7 @@ private slots:
     {
         openProgs();
         select({"two.dll", "three.exe"});
-        form().AddIcons(nullptr);
+        form().AddIcons();
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 5);
         QCOMPARE(colourAt(3), qRgb(9, 9, 9));
@@ -272,12 +272,12 @@ private slots:
     {
         openProgs();
         select({"three.exe"});
-        form().FileDoubleClicked(form().FileView);
+        form().FileDoubleClicked();
         form().WaitForRuns();
         form().MaskBox->setEditText(QStringLiteral("*.*"));
-        form().MaskChosen(form().MaskBox);
+        form().MaskChosen();
         select({"readme.txt"});
-        form().FileDoubleClicked(form().FileView);
+        form().FileDoubleClicked();
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QVERIFY(!form().ExtractedView->FrameShown());
 
-        form().NewCollection(nullptr);
+        form().NewCollection();
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(0));
         QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted :"));
@@ -298,11 +298,11 @@ private slots:
         writeBytes(progs() + "/seven.exe", ProgramWithSolidIcons(std::vector<QRgb>(7, qRgb(7, 7, 7))));
         openProgs();
         select({"seven.exe"});
-        form().FileDoubleClicked(form().FileView);
+        form().FileDoubleClicked();
         form().WaitForRuns();
-        form().LibraryPanelMouseMove(form().LibraryView, QPoint(1, 1));
+        form().LibraryPanelMouseMove();
         select({"two.dll"});
-        form().AddIcons(nullptr);
+        form().AddIcons();
         form().WaitForRuns();
         QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
         QCOMPARE(iconPlaces()[7], QPoint(88, 48));
@@ -319,7 +319,7 @@ private slots:
         writeBytes(progs() + "/UPPER.ICS", CollectionFile({SolidRecord(qRgb(4, 4, 4))}));
         openProgs();
         select({"four.ics", "UPPER.ICS"});
-        form().FileDoubleClicked(form().FileView);
+        form().FileDoubleClicked();
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 4);
         QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}, {128, 8}}));
@@ -330,10 +330,10 @@ private slots:
         writeBytes(progs() + "/tiny.ics", "12345");
         openProgs();
         form().MaskBox->setEditText(QStringLiteral("*.*"));
-        form().MaskChosen(form().MaskBox);
+        form().MaskChosen();
         QCOMPARE(captions(form().FileView), QStringList({"readme.txt", "three.exe", "tiny.ics", "two.dll"}));
         select({"three.exe", "tiny.ics", "two.dll"});
-        form().MenuItem("NewCollectionItem")->trigger();
+        form().commands().newCollection->trigger();
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Stream read error"));
@@ -364,7 +364,7 @@ private slots:
         select({"seven.exe", "zz.ics"});
         if (goneBeforeTheRun)
             QVERIFY(QFile::remove(progs() + "/zz.ics"));
-        form().MenuItem("AddIconsItem")->trigger();
+        form().commands().addIcons->trigger();
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), error.contains("%1") ? error.arg(progs()) : error);
@@ -380,8 +380,8 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::newRow("double click") << QString();
-        QTest::newRow("New collection") << QStringLiteral("NewCollectionItem");
-        QTest::newRow("Add icons") << QStringLiteral("AddIconsItem");
+        QTest::newRow("New collection") << QStringLiteral("new");
+        QTest::newRow("Add icons") << QStringLiteral("add");
     }
 
     void aFifoNamedLikeACollectionGivesNothing()
@@ -393,9 +393,9 @@ private slots:
         QCOMPARE(captions(form().FileView), QStringList({"pipe.ics", "three.exe", "two.dll"}));
         const auto run = [&] {
             if (command.isEmpty())
-                form().FileDoubleClicked(form().FileView);
+                form().FileDoubleClicked();
             else
-                form().MenuItem(command.toLatin1().constData())->trigger();
+                (command == "new" ? form().commands().newCollection : form().commands().addIcons)->trigger();
             form().WaitForRuns();
         };
         select({"pipe.ics", "three.exe"});
@@ -418,7 +418,7 @@ private slots:
         writeBytes(progs() + "/broken.ics", CollectionFile(QList<QByteArray>(40, broken)));
         openProgs();
         select({"broken.ics", "three.exe"});
-        form().FileDoubleClicked(form().FileView);
+        form().FileDoubleClicked();
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 43);
         QCOMPARE(boxes().requests.size(), 1);

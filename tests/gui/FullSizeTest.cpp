@@ -66,10 +66,10 @@ private:
     {
         form().FileView->SetDirectory(m_dir->path());
         form().MaskBox->setEditText(QStringLiteral("*.*"));
-        form().MaskChosen(form().MaskBox);
+        form().MaskChosen();
         for (int i = 0; i < form().FileView->ItemCount(); ++i)
             form().FileView->Item(i)->SetSelected(form().FileView->Item(i)->Caption() == name);
-        form().NewCollection(nullptr);
+        form().NewCollection();
         form().WaitForRuns();
         const std::vector<IconId> icons = form().ExtractedPanel.Model.VisibleIcons();
         return icons.empty() ? NoIcon : icons.front();
@@ -78,22 +78,22 @@ private:
     // Opens the collection `name` in the library and gives its first icon.
     IconId openInLibrary(const QString &name)
     {
-        form().LibraryPanelMouseMove(form().LibraryView, QPoint(200, 300));
+        form().LibraryPanelMouseMove();
         files().answers = {path(name)};
-        form().OpenCollection(nullptr);
+        form().OpenCollection();
         form().WaitForRuns();
         const std::vector<IconId> icons = form().LibraryPanel.Model.VisibleIcons();
         return icons.empty() ? NoIcon : icons.front();
     }
 
     // The hint of an icon menu item, as the menu shows it for `icon`.
-    QString hintOf(IconId icon, const char *item)
+    QString hintOf(IconId icon, QAction *MainWindow::Commands::*item)
     {
         form().SelectedIcon = icon;
         form().PopupOnIcon = true;
-        form().PrepareIconMenu(nullptr);
+        form().PrepareIconMenu();
         form().PopupOnIcon = false;
-        return form().MenuItem(item)->statusTip();
+        return (form().commands().*item)->statusTip();
     }
 
 private slots:
@@ -124,7 +124,7 @@ private slots:
 
         // The view panel draws at its size in device pixels by the same rule.
         form().SelectedIcon = extracted;
-        form().ViewIcon(nullptr);
+        form().ViewIcon();
         const QList<QAbstractButton *> sizes = form().ViewSizeGroup->findChildren<QAbstractButton *>();
         sizes[3]->click(); // 64 x 64
         QCOMPARE(form().ViewImage->Canvas().size(), QSize(64, 64));
@@ -170,14 +170,14 @@ private slots:
         write("prog.exe", ProgramOf(images));
         const IconId icon = extract("prog.exe");
         form().SelectedIcon = icon;
-        QCOMPARE(hintOf(icon, "SaveAsIcoItem"), QStringLiteral("Save icon as ... icon"));
+        QCOMPARE(hintOf(icon, &MainWindow::Commands::saveAsIco), QStringLiteral("Save icon as ... icon"));
 
         // The icon file: the program's own 766 bytes first, every image
         // second, exactly as an icon file of those images holds them.
         files().answers = {path("own"), path("whole")};
         files().chosenTypes = {0, 1};
-        form().SaveIconAsIco(nullptr);
-        form().SaveIconAsIco(nullptr);
+        form().SaveIconAsIco();
+        form().SaveIconAsIco();
         QCOMPARE(files().requests[0].nameFilters,
                  QStringList({"Icon (*.ico)", "Icon with every image of its file (*.ico)"}));
         QCOMPARE(files().requests[0].filterIndex, 0);
@@ -187,8 +187,8 @@ private slots:
         // The bitmap, and the PNG of the largest image.
         files().answers = {path("own"), path("large")};
         files().chosenTypes = {0, 1};
-        form().SaveIconAsBmp(nullptr);
-        form().SaveIconAsBmp(nullptr);
+        form().SaveIconAsBmp();
+        form().SaveIconAsBmp();
         QCOMPARE(files().requests[2].nameFilters,
                  QStringList({"Bitmap (*.bmp)", "PNG of its largest image (*.png)"}));
         QVERIFY(ReadFile(path("own.bmp")).startsWith("BM"));
@@ -202,7 +202,7 @@ private slots:
         }
 
         // The clipboard: the bitmap as before, the same PNG beside it.
-        form().CopyIconToClipboard(nullptr);
+        form().CopyIconToClipboard();
         QCOMPARE(FakeServices::current().clipboard.images.last().size(), QSize(32, 32));
         QCOMPARE(FakeServices::current().clipboard.pngs.last(), png);
         QCOMPARE(FakeServices::current().messageBox.requests.size(), 0);
@@ -219,18 +219,18 @@ private slots:
 
         for (const IconId icon : {collected, extracted}) {
             const bool fromCollection = icon == collected;
-            QVERIFY(hintOf(icon, "SaveAsIcoItem").startsWith(QStringLiteral("Save icon as ... icon (only at 32 x 32: ")));
-            QVERIFY(hintOf(icon, "CopyToClipboardItem")
+            QVERIFY(hintOf(icon, &MainWindow::Commands::saveAsIco).startsWith(QStringLiteral("Save icon as ... icon (only at 32 x 32: ")));
+            QVERIFY(hintOf(icon, &MainWindow::Commands::copyToClipboard)
                         .contains(fromCollection ? QStringLiteral("read from a collection")
                                                  : QStringLiteral("its file changed")));
             form().SelectedIcon = icon;
             files().requests.clear();
             files().answers = {path("own"), path("own")};
-            form().SaveIconAsIco(nullptr);
-            form().SaveIconAsBmp(nullptr);
+            form().SaveIconAsIco();
+            form().SaveIconAsBmp();
             QCOMPARE(files().requests[0].nameFilters, QStringList{"Icon (*.ico)"});
             QCOMPARE(files().requests[1].nameFilters, QStringList{"Bitmap (*.bmp)"});
-            form().CopyIconToClipboard(nullptr);
+            form().CopyIconToClipboard();
             QVERIFY(FakeServices::current().clipboard.pngs.last().isEmpty());
         }
     }
@@ -244,7 +244,7 @@ private slots:
         files().whileOpen = [this](const FileDialogRequest &) {
             write("prog.exe", ProgramOf({{1, SolidDib(64, 32, Small)}}));
         };
-        QVERIFY_THROWS_EXCEPTION(Exception, form().SaveIconAsIco(nullptr));
+        QVERIFY_THROWS_EXCEPTION(Exception, form().SaveIconAsIco());
         QVERIFY(!QFile::exists(path("whole.ico")));
     }
 };

@@ -104,8 +104,7 @@ private slots:
         };
 
         // Both context menus, the view sizes and the two panel captions.
-        for (const char *menu : {"FileMenu", "IconMenu"}) {
-            auto *popup = form.findChild<QMenu *>(QString::fromLatin1(menu));
+        for (const QMenu *popup : {form.FileMenu, form.IconMenu}) {
             QVERIFY(popup);
             int items = 0;
             for (const QAction *item : popup->actions()) {
@@ -128,7 +127,7 @@ private slots:
         QFile::remove(m_dir.filePath(QStringLiteral("pictaro.html")));
         for (const QString &copy : {QStringLiteral(".html"), ending})
             QFile::copy(helpPagePath(copy), m_dir.filePath(QStringLiteral("pictaro") + copy));
-        form.WindowActivated(&form);
+        form.WindowActivated();
         QCOMPARE(PictaroApplication::helpFile(), m_dir.filePath(QStringLiteral("pictaro") + ending));
     }
 };

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSessionManager>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -102,7 +103,7 @@ QStringList visibleItems(const QMenu *menu)
     QStringList names;
     for (const QAction *item : menu->actions())
         if (item->isVisible())
-            names << item->objectName();
+            names << (item->isSeparator() ? QStringLiteral("-") : item->text());
     return names;
 }
 
@@ -140,13 +141,13 @@ private:
         return QPoint(-1, -1);
     }
 
-    void useLibrary() { form().LibraryPanelMouseMove(form().LibraryView, QPoint(200, 300)); }
-    void useExtracted() { form().ExtractedPanelMouseMove(form().ExtractedView, QPoint(200, 300)); }
+    void useLibrary() { form().LibraryPanelMouseMove(); }
+    void useExtracted() { form().ExtractedPanelMouseMove(); }
 
-    void openCollection(const QString &fileName, const char *item = "OpenCollectionItem")
+    void openCollection(const QString &fileName, QAction *MainWindow::Commands::*item = &MainWindow::Commands::openCollection)
     {
         files().answers = {fileName};
-        form().MenuItem(item)->trigger();
+        (form().commands().*item)->trigger();
         form().WaitForRuns();
     }
 
@@ -159,7 +160,7 @@ private slots:
         PictaroApplication::setTitle(Title);
         writeBytes(path(QStringLiteral("pictaro.INI")), "[Options]\n");
         m_form = std::make_unique<MainWindow>();
-        m_form->WindowActivated(m_form.get());
+        m_form->WindowActivated();
         m_form->show();
     }
 
@@ -171,26 +172,26 @@ private slots:
 
     void menuShowsWhatFitsWhereItOpened()
     {
-        const QStringList always = {"OpenCollectionItem", "CollectionCommandsEnd", "BackgroundColorItem", "DefaultBackgroundItem", "IconMenuHelpItem"};
-        const QStringList panelItems = {"OpenCollectionItem", "AddCollectionItem", "SaveCollectionItem", "ClearCollectionItem",
-                                        "CollectionCommandsEnd", "BackgroundColorItem", "DefaultBackgroundItem", "IconMenuHelpItem"};
-        form().PrepareIconMenu(form().IconMenu);
+        const QStringList always = {"&Open collection ...", "-", "Backgro&und color ...", "S&et default background", "&Help ..."};
+        const QStringList panelItems = {"&Open collection ...", "&Add collection ...", "&Save collection ...", "Clear co&llection",
+                                        "-", "Backgro&und color ...", "S&et default background", "&Help ..."};
+        form().PrepareIconMenu();
         QCOMPARE(visibleItems(form().IconMenu), always);
 
         append();
-        form().PrepareIconMenu(form().IconMenu);
+        form().PrepareIconMenu();
         QCOMPARE(visibleItems(form().IconMenu), panelItems);
 
         form().PopupOnIcon = true;
-        form().PrepareIconMenu(form().IconMenu);
+        form().PrepareIconMenu();
         QCOMPARE(visibleItems(form().IconMenu).size(), 17);
 
         useLibrary();
         append();
-        form().PrepareIconMenu(form().IconMenu);
+        form().PrepareIconMenu();
         QStringList allButMove = visibleItems(form().IconMenu);
         QCOMPARE(allButMove.size(), 16);
-        QVERIFY(!allButMove.contains("MoveToLibraryItem"));
+        QVERIFY(!allButMove.contains("&Move Icon to library"));
     }
 
     void rightPressOnAnIconOpensTheMenuOnIt()
@@ -208,7 +209,7 @@ private slots:
         form().IconMouseDown(form().ExtractedView, icon, Qt::RightButton);
         QVERIFY(wasOnIcon);
         QVERIFY(!form().PopupOnIcon);
-        QVERIFY(shown.contains("ViewItem") && shown.contains("MoveToLibraryItem"));
+        QVERIFY(shown.contains("&View ...") && shown.contains("&Move Icon to library"));
         QCOMPARE(form().SelectedIcon, icon);
     }
 
@@ -247,7 +248,7 @@ private slots:
         const QString extractedCaption = form().ExtractedCaption->text();
         for (IconId icon : icons) {
             form().SelectedIcon = icon;
-            form().MoveIconToLibrary(form().MenuItem("MoveToLibraryItem"));
+            form().MoveIconToLibrary();
             QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
         }
         const QList<QPoint> expected = {{8, 8}, {48, 8}, {88, 8}, {128, 8}, {168, 8}, {8, 48}};
@@ -275,9 +276,9 @@ private slots:
         for (int i = 0; i < 3; ++i)
             icons << append();
         form().SelectedIcon = icons[1];
-        form().MoveIconToLibrary(nullptr);
+        form().MoveIconToLibrary();
         form().SelectedIcon = icons[2];
-        form().RemoveIcon(nullptr);
+        form().RemoveIcon();
         QCOMPARE(form().ExtractedView->IconAt(form().ExtractedView->IconRect(icons[2]).center()), NoIcon);
 
         form().activateWindow();
@@ -309,17 +310,17 @@ private slots:
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
         QVERIFY(!form().Work.LibraryChanged());
         form().PopupOnIcon = true;
-        form().PrepareIconMenu(form().IconMenu);
-        QAction *undo = form().MenuItem("UndoItem");
+        form().PrepareIconMenu();
+        QAction *undo = form().commands().undo;
         QVERIFY(undo->isVisible() && undo->isEnabled());
         QCOMPARE(undo->statusTip(), QStringLiteral("Undo: Open collection"));
         undo->trigger();
         QCOMPARE(form().windowTitle(), Title);
         QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
         QVERIFY(form().LibraryPanel.Model.Holds(icons[1]));
-        form().PrepareIconMenu(form().IconMenu);
-        QCOMPARE(form().MenuItem("RedoItem")->statusTip(), QStringLiteral("Redo: Open collection"));
-        form().MenuItem("RedoItem")->trigger();
+        form().PrepareIconMenu();
+        QCOMPARE(form().commands().redo->statusTip(), QStringLiteral("Redo: Open collection"));
+        form().commands().redo->trigger();
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
     }
 
@@ -330,13 +331,13 @@ private slots:
         const QString question = QStringLiteral("Save the changes to the library?");
         // Nothing gathered: Exit asks nothing.
         const IconId icon = append();
-        form().MenuItem("ExitItem")->trigger();
+        form().commands().exit->trigger();
         QVERIFY(boxes().requests.isEmpty());
         QVERIFY(!form().isVisible());
         form().show();
 
         form().SelectedIcon = icon;
-        form().MoveIconToLibrary(nullptr);
+        form().MoveIconToLibrary();
         boxes().answers = {idCancel};
         form().ExitButton->click();
         QCOMPARE(boxes().requests.size(), 1);
@@ -348,14 +349,14 @@ private slots:
         // Clear and Open on the library ask too; Cancel keeps the library.
         useLibrary();
         boxes().answers = {idCancel, idCancel};
-        form().MenuItem("ClearCollectionItem")->trigger();
-        form().MenuItem("OpenCollectionItem")->trigger();
+        form().commands().clearCollection->trigger();
+        form().commands().openCollection->trigger();
         QCOMPARE(boxes().requests.size(), 3);
         QVERIFY(files().requests.isEmpty());
         QVERIFY(form().LibraryPanel.Model.Holds(icon));
         // Clearing the extracted panel loses nothing of the library.
         useExtracted();
-        form().MenuItem("ClearCollectionItem")->trigger();
+        form().commands().clearCollection->trigger();
         QCOMPARE(boxes().requests.size(), 3);
 
         // Save, and the save dialog cancelled: the window stays.
@@ -374,10 +375,91 @@ private slots:
         QCOMPARE(boxes().requests.size(), 5);
         form().show();
         form().SelectedIcon = icon;
-        form().RemoveIcon(nullptr);
+        form().RemoveIcon();
         boxes().answers = {idNo};
         QVERIFY(form().close());
         QCOMPARE(boxes().requests.size(), 6);
+    }
+
+    // With several icons selected, "Save Icon as" asks for a folder and
+    // writes one file for each, named from the file it came from, or else by
+    // its place among those saved; a file there is replaced only when the
+    // user says so.
+    void savingSeveralIconsWritesOneFileEach()
+    {
+        TIcon fromFile;
+        fromFile.LoadFromBytes(recordOf(qRgb(5, 6, 7)));
+        const IconId first = form().AppendIcon(fromFile, IconSource{QStringLiteral("/nowhere/tools.dll"), 4});
+        const IconId second = append(qRgb(40, 50, 60));
+        const IconId third = append(qRgb(70, 80, 90));
+        form().SelectedIcon = second;
+        form().Work.Select(PanelKind::Extracted, {first, second, third});
+        writeBytes(path("icon_2.ico"), "mine");
+        files().answers = {m_dir->path()};
+        boxes().answers = {idNo};
+        form().commands().saveAsIco->trigger();
+        QCOMPARE(files().requests.size(), 1);
+        QCOMPARE(files().requests[0].kind, FileDialogRequest::Folder);
+        QCOMPARE(ReadFile(path("tools_5.ico")), form().Icons.Icon(first).SaveToBytes());
+        QCOMPARE(ReadFile(path("icon_2.ico")), QByteArray("mine"));
+        QCOMPARE(ReadFile(path("icon_3.ico")), form().Icons.Icon(third).SaveToBytes());
+        QCOMPARE(boxes().requests.size(), 1);
+        QVERIFY(boxes().requests[0].text.startsWith(path("icon_2.ico") + QStringLiteral(" already exists.")));
+
+        // As bitmaps, into the folder chosen last; Yes replaces.
+        writeBytes(path("icon_3.bmp"), "mine");
+        files().answers = {m_dir->path()};
+        boxes().answers = {idYes};
+        form().commands().saveAsBmp->trigger();
+        QCOMPARE(files().requests[1].directory, m_dir->path());
+        QCOMPARE(boxes().requests.size(), 2);
+        for (const char *name : {"tools_5.bmp", "icon_2.bmp", "icon_3.bmp"}) {
+            QImage written;
+            QVERIFY2(written.loadFromData(ReadFile(path(name)), "BMP"), name);
+            QCOMPARE(written.size(), QSize(32, 32));
+        }
+        QCOMPARE(QImage::fromData(ReadFile(path("icon_3.bmp")), "BMP").pixelColor(16, 16), QColor(70, 80, 90));
+
+        // Cancelled, nothing is written.
+        QVERIFY(QFile::remove(path("icon_2.ico")));
+        form().commands().saveAsIco->trigger();
+        QVERIFY(!QFile::exists(path("icon_2.ico")));
+    }
+
+    // Logging out asks the same question, only when something would be lost
+    // and only where the session lets the program ask.
+    void logoutAsksOnlyWhenTheLibraryIsUnsaved()
+    {
+        const QString question = QStringLiteral("Save the changes to the library?");
+        const IconId icon = append();
+        QVERIFY(form().LogoutMayGoOn(true));
+        QVERIFY(boxes().requests.isEmpty());
+
+        form().SelectedIcon = icon;
+        form().MoveIconToLibrary();
+        // The offscreen platform's session lets no program ask: its request
+        // goes through without a question.
+        if (auto *session = qApp->findChild<QSessionManager *>()) {
+            emit qApp->commitDataRequest(*session);
+            QVERIFY(boxes().requests.isEmpty());
+        }
+        QVERIFY(form().LogoutMayGoOn(false));
+        QVERIFY(boxes().requests.isEmpty());
+        boxes().answers = {idCancel};
+        QVERIFY(!form().LogoutMayGoOn(true));
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(boxes().requests[0].text, question);
+        boxes().answers = {idNo};
+        QVERIFY(form().LogoutMayGoOn(true));
+        QCOMPARE(boxes().requests.size(), 2);
+
+        // Saved, the logout asks nothing.
+        boxes().answers = {idYes};
+        files().answers = {path("kept.ics")};
+        QVERIFY(form().LogoutMayGoOn(true));
+        QCOMPARE(boxes().requests.size(), 3);
+        QVERIFY(form().LogoutMayGoOn(true));
+        QCOMPARE(boxes().requests.size(), 3);
     }
 
     // Many icons at once: Ctrl+click, Shift+click, Shift+arrows, Ctrl+A and
@@ -414,6 +496,20 @@ private slots:
         QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(selection().size(), 8);
 
+        // A plain click inside the selection: the press keeps it whole, for
+        // a drag; once let go, the icon clicked is selected alone.
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, view->IconRect(icons[3]).center());
+        QCOMPARE(selection().size(), 8);
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, view->IconRect(icons[3]).center());
+        QCOMPARE(selection(), QList<IconId>({icons[3]}));
+        // Ctrl+A again, and a press that moves away to drag keeps it all.
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, view->IconRect(icons[3]).center());
+        ControlDrag::Disarm();
+        QTest::mouseMove(area, view->IconRect(icons[3]).center() + QPoint(QApplication::startDragDistance() + 2, 0));
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, view->IconRect(icons[3]).center());
+        QCOMPARE(selection().size(), 8);
+
         // The band from the background selects what it touches.
         const QPoint below = view->IconRect(icons[7]).bottomRight() + QPoint(20, 20);
         QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, below);
@@ -433,14 +529,14 @@ private slots:
         press(icons[0]);
         press(icons[3], Qt::ControlModifier);
         press(icons[2], Qt::ControlModifier);
-        form().MoveIconToLibrary(nullptr);
+        form().MoveIconToLibrary();
         QCOMPARE(cellOf(icons[0]), QPoint(8, 8));
         QCOMPARE(cellOf(icons[2]), QPoint(48, 8));
         QCOMPARE(cellOf(icons[3]), QPoint(88, 8));
         QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
         press(icons[6]);
         press(icons[7], Qt::ShiftModifier);
-        form().RemoveIcon(nullptr);
+        form().RemoveIcon();
         QVERIFY(form().ExtractedPanel.Model.IsHidden(icons[6]) && form().ExtractedPanel.Model.IsHidden(icons[7]));
         QVERIFY(!form().ExtractedPanel.Model.IsHidden(icons[5]));
         // One step each: undone, all of them come back.
@@ -453,7 +549,7 @@ private slots:
     void movingWithoutASelectionDoesNothing()
     {
         append();
-        form().MoveIconToLibrary(nullptr);
+        form().MoveIconToLibrary();
         QCOMPARE(form().LibraryPanel.Model.IconCount(), 0);
         QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
     }
@@ -466,11 +562,8 @@ private slots:
         const IconId inLibrary = append();
         useExtracted();
 
-        bool accept = false;
-        form().LibraryDragOver(form().LibraryCaption, form().ExtractedView, QPoint(), accept);
-        QVERIFY(accept);
-        form().LibraryDragOver(form().LibraryCaption, form().ExtractedCaption, QPoint(), accept);
-        QVERIFY(!accept);
+        QVERIFY(form().LibraryAcceptsDrag(form().ExtractedView));
+        QVERIFY(!form().LibraryAcceptsDrag(form().ExtractedCaption));
 
         ControlDrag::Begin(form().ExtractedView);
         // Drags reach controls through the window, as the desktop delivers them.
@@ -511,7 +604,7 @@ private slots:
         const IconId removed = append(qRgb(0, 255, 0));
         append(qRgb(0, 0, 255));
         form().SelectedIcon = removed;
-        form().RemoveIcon(nullptr);
+        form().RemoveIcon();
         QVERIFY(form().ExtractedPanel.Model.IsHidden(removed));
         QCOMPARE(form().ExtractedView->IconAt(cellOf(removed) + QPoint(3, 3)), NoIcon);
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
@@ -519,7 +612,7 @@ private slots:
         QCOMPARE(cellOf(append()), QPoint(128, 8));
 
         files().answers = {path("kept.ics")};
-        form().SaveCollection(nullptr);
+        form().SaveCollection();
         const QByteArray saved = ReadFile(path("kept.ics"));
         QCOMPARE(saved.size(), 3 * 766 + 13);
         QCOMPARE(saved.left(766), recordOf(qRgb(255, 0, 0)));
@@ -533,11 +626,11 @@ private slots:
         const IconId c = append(qRgb(0, 0, 255));
         for (IconId icon : {c, a}) {
             form().SelectedIcon = icon;
-            form().MoveIconToLibrary(nullptr);
+            form().MoveIconToLibrary();
         }
         useLibrary();
         files().answers = {path("library.ics")};
-        form().SaveCollection(nullptr);
+        form().SaveCollection();
         const QByteArray saved = ReadFile(path("library.ics"));
         QCOMPARE(saved, CollectionFile({recordOf(qRgb(255, 0, 0)), recordOf(qRgb(0, 0, 255))}));
         QCOMPARE(files().requests[0].title, QStringLiteral("Save Icon Collection as ..."));
@@ -549,9 +642,9 @@ private slots:
     {
         const IconId only = append();
         form().SelectedIcon = only;
-        form().RemoveIcon(nullptr);
+        form().RemoveIcon();
         files().answers = {path("empty.ics")};
-        form().SaveCollection(nullptr);
+        form().SaveCollection();
         QCOMPARE(ReadFile(path("empty.ics")), QByteArray("Icons.ics    "));
 
         openCollection(path("empty.ics"));
@@ -566,7 +659,7 @@ private slots:
         writeBytes(path("icons.ics"), "earlier");
         files().answers = {path("icons.txt")};
         boxes().answers = {idNo};
-        form().SaveCollection(nullptr);
+        form().SaveCollection();
         QCOMPARE(boxes().requests.size(), 1);
         QVERIFY(boxes().requests[0].text.contains(path("icons.ics")));
         QCOMPARE(ReadFile(path("icons.ics")), QByteArray("earlier"));
@@ -574,7 +667,7 @@ private slots:
 
         files().answers = {path("icons")};
         boxes().answers = {idYes};
-        form().SaveCollection(nullptr);
+        form().SaveCollection();
         QCOMPARE(ReadFile(path("icons.ics")).size(), 766 + 13);
         // The name proposed comes from what is saved, not from the last save.
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icons.ics"));
@@ -585,7 +678,7 @@ private slots:
         append();
         const QString target = path("missing/icons.ics");
         files().answers = {target};
-        QAction *save = form().MenuItem("SaveCollectionItem");
+        QAction *save = form().commands().saveCollection;
         save->trigger();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Cannot create file %1").arg(target));
@@ -607,7 +700,7 @@ private slots:
 
         // Opened icons save back byte for byte, in the file's order.
         files().answers = {path("again.ics")};
-        form().SaveCollection(nullptr);
+        form().SaveCollection();
         QCOMPARE(ReadFile(path("again.ics")), ReadFile(path("set.ics")));
 
         useExtracted();
@@ -663,7 +756,7 @@ private slots:
     {
         writeBytes(path("short.ics"), "0123456789");
         files().answers = {path("short.ics")};
-        form().MenuItem("OpenCollectionItem")->trigger();
+        form().commands().openCollection->trigger();
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Stream read error"));
@@ -678,7 +771,7 @@ private slots:
             records << recordOf(qRgb(i, 0, 0));
         writeBytes(path("big.ics"), CollectionFile(records));
         append();
-        openCollection(path("big.ics"), "AddCollectionItem");
+        openCollection(path("big.ics"), &MainWindow::Commands::addCollection);
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 71);
         QCOMPARE(form().ExtractedView->VertRange(), 15 * 40 + 8);
         QVERIFY(form().ExtractedView->VertPosition() > 0);
@@ -697,7 +790,7 @@ private slots:
         openCollection(path("one.ics"));
         form().SelectedIcon = form().ExtractedPanel.Model.Icons().front();
         files().answers = {path("copy")};
-        form().SaveIconAsIco(nullptr);
+        form().SaveIconAsIco();
         QCOMPARE(ReadFile(path("copy.ico")), record);
         QCOMPARE(files().requests.last().nameFilters, QStringList{"Icon (*.ico)"});
 
@@ -706,7 +799,7 @@ private slots:
         drawn.SetHandle(IconImageOf(fixtures::ColourfulIcon(3)));
         form().SelectedIcon = form().AppendIcon(drawn);
         files().answers = {path("built.ico")};
-        form().SaveIconAsIco(nullptr);
+        form().SaveIconAsIco();
         const QByteArray built = ReadFile(path("built.ico"));
         QCOMPARE(built.size(), 766);
         QCOMPARE(built.left(8), QByteArray("\0\0\1\0\1\0\x20\x20", 8));
@@ -735,7 +828,7 @@ private slots:
         // The bitmap, the drawing over white, holds the inverse of the colour.
         form().SelectedIcon = id;
         files().answers = {path("inverting")};
-        form().MenuItem("SaveAsBmpItem")->trigger();
+        form().commands().saveAsBmp->trigger();
         QImage bitmap;
         QVERIFY(bitmap.loadFromData(ReadFile(path("inverting.bmp")), "BMP"));
         QCOMPARE(bitmap.pixel(28, 16), qRgb(255, 127, 0));
@@ -746,7 +839,7 @@ private slots:
     {
         form().SelectedIcon = append(qRgb(0, 0, 200));
         files().answers = {path("picture")};
-        form().MenuItem("SaveAsBmpItem")->trigger();
+        form().commands().saveAsBmp->trigger();
         QCOMPARE(files().requests.last().nameFilters, QStringList{"Bitmap (*.bmp)"});
         QCOMPARE(files().requests.last().defaultSuffix, QStringLiteral("bmp"));
         const QByteArray bytes = ReadFile(path("picture.bmp"));
@@ -760,10 +853,10 @@ private slots:
 
         // The icon dialog afterwards offers only its own filter, and back again.
         files().answers = {QString()};
-        form().SaveIconAsIco(nullptr);
+        form().SaveIconAsIco();
         QCOMPARE(files().requests.last().nameFilters, QStringList{"Icon (*.ico)"});
 
-        form().MenuItem("CopyToClipboardItem")->trigger();
+        form().commands().copyToClipboard->trigger();
         QCOMPARE(FakeServices::current().clipboard.images.size(), 1);
         QCOMPARE(FakeServices::current().clipboard.images[0].pixel(20, 10), qRgb(0, 0, 200));
     }
@@ -781,27 +874,27 @@ private slots:
         // the folder browsed; then where the user last saved, with any save
         // dialog, as long as that folder can be written to.
         files().answers = {elsewhere + "/kept.ics"};
-        form().SaveCollection(nullptr);
+        form().SaveCollection();
         QCOMPARE(files().requests.last().directory, home);
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icons.ics"));
         form().SelectedIcon = append();
-        form().SaveIconAsIco(nullptr);
+        form().SaveIconAsIco();
         QCOMPARE(files().requests.last().directory, elsewhere);
         QVERIFY(QDir(elsewhere).removeRecursively());
         QVERIFY(QDir().mkpath(pictures));
-        form().SaveCollection(nullptr);
+        form().SaveCollection();
         QCOMPARE(files().requests.last().directory, pictures);
         QVERIFY(QDir(pictures).removeRecursively());
 
         // Opening starts in the folder browsed; again, where the user went
         // with that dialog; once the user browses elsewhere, it follows.
         files().answers = {later + "/notes.txt"};
-        form().OpenCollection(nullptr);
+        form().OpenCollection();
         QCOMPARE(files().requests.last().directory, browsed);
-        form().OpenCollection(nullptr);
+        form().OpenCollection();
         QCOMPARE(files().requests.last().directory, later);
         form().FileView->SetDirectory(elsewhere.section('/', 0, -2));
-        form().OpenCollection(nullptr);
+        form().OpenCollection();
         QCOMPARE(files().requests.last().directory, elsewhere.section('/', 0, -2));
     }
 
@@ -814,13 +907,13 @@ private slots:
         files().whileOpen = [this](const FileDialogRequest &request) {
             files().answers = {request.directory + '/' + request.fileName};
         };
-        form().SaveIconAsIco(nullptr);
+        form().SaveIconAsIco();
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icon.ico"));
         const QString folder = files().requests.last().directory;
         const QByteArray icon = ReadFile(folder + "/icon.ico");
         QCOMPARE(icon.size(), 766);
 
-        form().SaveIconAsBmp(nullptr);
+        form().SaveIconAsBmp();
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icon.bmp"));
         QCOMPARE(files().requests.last().directory, folder);
         QCOMPARE(boxes().requests.size(), 0);
@@ -831,7 +924,7 @@ private slots:
     void viewPanelShowsTheIconAtTheChosenSize()
     {
         form().SelectedIcon = append(qRgb(0, 150, 0));
-        form().ViewIcon(nullptr);
+        form().ViewIcon();
         QVERIFY(form().ViewPanel->isVisible());
         QCOMPARE(form().ViewImage->Canvas().size(), QSize(32, 32));
         QCOMPARE(form().ViewImage->Canvas().pixel(20, 10), qRgb(0, 150, 0));
@@ -841,7 +934,7 @@ private slots:
         QCOMPARE(form().ViewImage->size(), QSize(64, 64));
         form().CloseViewButton->click();
         QVERIFY(form().ViewPanel->isHidden());
-        form().ViewIcon(nullptr);
+        form().ViewIcon();
         QCOMPARE(form().ViewImage->size(), QSize(64, 64));
         // Drawn at the view's size, not blown up from 32 x 32.
         QCOMPARE(form().ViewImage->Canvas().size(), QSize(64, 64));
@@ -864,22 +957,22 @@ private slots:
         append();
         append();
         colours.answers = {TColor(0x00FF00), std::nullopt};
-        form().ChooseBackgroundColor(nullptr);
+        form().ChooseBackgroundColor();
         QCOMPARE(colours.requests[0], clBackground);
         QCOMPARE(form().LibraryView->Color(), 0x00FF00);
         QCOMPARE(drawnAt(form().LibraryView, gap), QColor(0, 255, 0));
         QCOMPARE(drawnAt(form().LibraryView, open), QColor(0, 255, 0));
         // The dialog opens on the panel's colour; cancelled, nothing changes.
-        form().ChooseBackgroundColor(nullptr);
+        form().ChooseBackgroundColor();
         QCOMPARE(colours.requests[1], 0x00FF00);
         QCOMPARE(form().LibraryView->Color(), 0x00FF00);
 
         useExtracted();
         colours.answers = {TColor(0x0000FF)};
-        form().MenuItem("BackgroundColorItem")->trigger();
+        form().commands().backgroundColor->trigger();
         QCOMPARE(drawnAt(form().ExtractedView, open), QColor(255, 0, 0));
         useLibrary();
-        form().SetDefaultBackground(nullptr);
+        form().SetDefaultBackground();
         QCOMPARE(form().LibraryView->Color(), clBackground);
         QCOMPARE(drawnAt(form().LibraryView, gap), ColorToQColor(clBackground));
         QCOMPARE(form().ExtractedView->Color(), 0x0000FF);
@@ -925,16 +1018,16 @@ private slots:
     // library" there is no icon under it any more, and still no second menu.
     void oneRightPressOpensOneMenu_data()
     {
-        QTest::addColumn<QString>("item");
-        QTest::newRow("remove") << QStringLiteral("RemoveIconItem");
-        QTest::newRow("move") << QStringLiteral("MoveToLibraryItem");
+        QTest::addColumn<bool>("move");
+        QTest::newRow("remove") << false;
+        QTest::newRow("move") << true;
     }
 
     void oneRightPressOpensOneMenu()
     {
-        QFETCH(QString, item);
+        QFETCH(bool, move);
         const IconId icon = append();
-        QAction *chosen = form().MenuItem(item.toLatin1().constData());
+        QAction *chosen = move ? form().commands().moveToLibrary : form().commands().removeIcon;
         int menus = 0;
         connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
             ++menus;
@@ -980,7 +1073,7 @@ private slots:
         QList<QByteArray> records(broken, bad);
         records.prepend(recordOf(qRgb(2, 2, 2)));
         writeBytes(path("broken.ics"), CollectionFile(records));
-        for (const char *command : {"OpenCollectionItem", "AddCollectionItem"}) {
+        for (auto command : {&MainWindow::Commands::openCollection, &MainWindow::Commands::addCollection}) {
             boxes().requests.clear();
             openCollection(path("broken.ics"), command);
             QCOMPARE(boxes().requests.size(), 1);
@@ -998,7 +1091,7 @@ private slots:
         // The record is kept as read and saves back unchanged.
         form().SelectedIcon = form().ExtractedPanel.Model.Icons().back();
         files().answers = {path("broken.ico")};
-        form().SaveIconAsIco(nullptr);
+        form().SaveIconAsIco();
         QCOMPARE(ReadFile(path("broken.ico")), bad);
     }
 
@@ -1007,7 +1100,7 @@ private slots:
         // Opened for reading, a FIFO would wait for a writer for good.
         QCOMPARE(::mkfifo(QFile::encodeName(path("pipe.ics")).constData(), 0600), 0);
         append();
-        openCollection(path("pipe.ics"), "AddCollectionItem");
+        openCollection(path("pipe.ics"), &MainWindow::Commands::addCollection);
         QCOMPARE(boxes().requests.size(), 0);
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 1);
         QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 1 Icons"));
@@ -1034,7 +1127,7 @@ private slots:
             control->setPalette(palette);
         }
         form().SelectedIcon = append();
-        form().ViewIcon(nullptr);
+        form().ViewIcon();
         const QImage window = form().grab().toImage();
         const QRect panel(form().ViewPanel->mapTo(&form(), QPoint(0, 0)), form().ViewPanel->size());
         int seeThrough = 0;
@@ -1044,7 +1137,7 @@ private slots:
         QCOMPARE(seeThrough, 0);
 
         // Closed, the browser shows again where it was.
-        form().CloseViewPanel(nullptr);
+        form().CloseViewPanel();
         QCOMPARE(form().grab().toImage().pixelColor(panel.center()), below);
     }
 
@@ -1136,13 +1229,13 @@ private slots:
         auto &dialogs = files();
         if (how == "open") {
             dialogs.answers = {file};
-            form().MenuItem("OpenCollectionItem")->trigger();
+            form().commands().openCollection->trigger();
         } else if (how == "named") {
             form().OpenFiles({file});
         } else {
             append();
             dialogs.answers = {file};
-            form().MenuItem("SaveCollectionItem")->trigger();
+            form().commands().saveCollection->trigger();
         }
         form().WaitForRuns();
 

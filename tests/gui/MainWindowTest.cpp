@@ -11,7 +11,6 @@
 #include "filelist/FileListView.h"
 #include "messages/MessageBoxes.h"
 #include "platform/qt/HelpWindow.h"
-#include "platform/qt/Keys.h"
 #include "platform/gui/Cursor.h"
 #include "platform/SettingsFile.h"
 #include "platform/Volumes.h"
@@ -87,7 +86,7 @@ private:
     MainWindow &activated()
     {
         writeSettings("[Options]\nBgc1=-2147483647\nBgc2=-2147483647\n");
-        m_form->WindowActivated(m_form.get());
+        m_form->WindowActivated();
         return *m_form;
     }
 
@@ -240,7 +239,7 @@ private slots:
         m_form = std::make_unique<MainWindow>();
         QCOMPARE(m_form->geometry(), QRect(60, 50, 700, 520));
         QVERIFY(!m_form->isMaximized());
-        m_form->WindowActivated(m_form.get());
+        m_form->WindowActivated();
         QCOMPARE(m_form->FileView->Directory(), folder);
         QCOMPARE(m_form->ExtractedView->Color(), int(clBackground)); // the colours are still read
 
@@ -260,7 +259,7 @@ private slots:
         SettingsFile(settingsPath()).writeString(QStringLiteral("Browser"), QStringLiteral("Folder"), folder);
         m_form = std::make_unique<MainWindow>();
         QCOMPARE(m_form->size(), QSize(674, 520));
-        m_form->WindowActivated(m_form.get());
+        m_form->WindowActivated();
         QCOMPARE(m_form->FileView->Directory(), homePath());
     }
 
@@ -355,18 +354,15 @@ private slots:
                               "Save Icon as *.&ICO ...", "Save Icon as *.&BMP ...", "&Undo", "Re&do", "-", "&Open collection ...",
                               "&Add collection ...", "&Save collection ...", "Clear co&llection", "-",
                               "Backgro&und color ...", "S&et default background", "&Help ..."}));
-        auto *move = m_form->IconMenu->findChild<QAction *>(QStringLiteral("MoveToLibraryItem"));
-        QVERIFY(move);
-        QCOMPARE(move->statusTip(), QStringLiteral("Move Icon to icon library - use also Drag && Drop"));
-        auto *add = m_form->FileMenu->findChild<QAction *>(QStringLiteral("AddIconsItem"));
-        QCOMPARE(add->statusTip(), QStringLiteral("Extract icons and add them to the current collection"));
+        QCOMPARE(m_form->commands().moveToLibrary->statusTip(), QStringLiteral("Move Icon to icon library - use also Drag && Drop"));
+        QCOMPARE(m_form->commands().addIcons->statusTip(), QStringLiteral("Extract icons and add them to the current collection"));
     }
 
     void firstActivationRunsOnce()
     {
         // No settings file: the first activation greets, binds the panels and
         // sets the caption; a later activation does none of it again.
-        m_form->WindowActivated(m_form.get());
+        m_form->WindowActivated();
         QCOMPARE(boxes().requests.size(), 1);
         const MessageBoxRequest greeting = boxes().requests[0];
         QCOMPARE(greeting.caption, Title);
@@ -414,10 +410,6 @@ private slots:
         QCOMPARE(FakeServices::current().help.requests.size(), 1);
         QCOMPARE(FakeServices::current().help.requests[0].context, 0);
         QCOMPARE(edits.count(), 0);
-
-        int key = 'A';
-        form.WindowKeyDown(&form, key, Qt::NoModifier);
-        QCOMPARE(key, int('A'));
     }
 
     void helpFileBesideTheExecutableIsFound()
@@ -427,7 +419,7 @@ private slots:
         page.close();
         MainWindow &form = activated();
         QCOMPARE(PictaroApplication::helpFile(), page.fileName());
-        form.ShowHelp(form.HelpButton);
+        form.ShowHelp();
         QCOMPARE(FakeServices::current().help.requests.size(), 1);
         QCOMPARE(FakeServices::current().help.requests[0].file, page.fileName());
     }
@@ -441,8 +433,7 @@ private slots:
         QApplication::sendEvent(form.ExitButton, &over);
         QCOMPARE(form.HintText->text(), QStringLiteral("Exit program"));
 
-        auto *move = form.IconMenu->findChild<QAction *>(QStringLiteral("MoveToLibraryItem"));
-        QStatusTipEvent menuHint(move->statusTip());
+        QStatusTipEvent menuHint(form.commands().moveToLibrary->statusTip());
         QApplication::sendEvent(form.IconMenu, &menuHint);
         QCOMPARE(form.HintText->text(), QStringLiteral("Move Icon to icon library - use also Drag & Drop"));
 
@@ -469,7 +460,7 @@ private slots:
         MainWindow &form = activated();
         form.show();
         form.Work.SetBackground(PanelKind::Extracted, 0x0000FF);
-        form.ExitProgram(form.ExitButton);
+        form.ExitProgram();
         QVERIFY(!form.isVisible());
         m_form.reset();
         const SettingsFile settings(settingsPath());
@@ -479,7 +470,7 @@ private slots:
 
     void firstExitWritesDefaultColours()
     {
-        m_form->WindowActivated(m_form.get());
+        m_form->WindowActivated();
         m_form.reset();
         const QByteArray text = readSettings(configSettingsPath());
         QVERIFY2(text.contains("[Options]"), text.constData());
@@ -507,7 +498,7 @@ private slots:
         QFETCH(int, bgc1);
         QFETCH(int, bgc2);
         writeSettings(file);
-        m_form->WindowActivated(m_form.get());
+        m_form->WindowActivated();
         QCOMPARE(boxes().requests.size(), 0);
         QCOMPARE(m_form->ExtractedView->Color(), bgc1);
         QCOMPARE(m_form->LibraryView->Color(), bgc2);
@@ -521,7 +512,7 @@ private slots:
     void otherSettingsAreKept()
     {
         writeSettings("; mine\n[Other]\nKey=1\n[Options]\nBgc1=255\nExtra=x\n");
-        m_form->WindowActivated(m_form.get());
+        m_form->WindowActivated();
         m_form.reset();
         QCOMPARE(readSettings(settingsPath()), QByteArray("; mine\n[Other]\nKey=1\n[Options]\nBgc1=255\nExtra=x\n"
                                                           "Bgc2=-2147483647\nIconSize=32\n\n[Browser]\nFolder=")
@@ -533,7 +524,7 @@ private slots:
         FakeVolumes volumes;
         volumes.addRoot(m_dir->path(), 5);
         Volumes::setService(&volumes);
-        m_form->WindowActivated(m_form.get());
+        m_form->WindowActivated();
         QCOMPARE(boxes().requests.size(), 1); // greeted, as at every start from a CD-ROM
         m_form.reset();
         Volumes::setService(nullptr);
@@ -547,7 +538,7 @@ private slots:
         // whoever runs the test.
         QVERIFY(QDir().mkpath(configSettingsPath()));
         MainWindow &form = *m_form;
-        form.WindowActivated(&form);
+        form.WindowActivated();
         form.AppendIcon(newIcon());
         m_form.reset();
         QCOMPARE(boxes().requests.size(), 2); // the greeting, then the failure
@@ -617,8 +608,7 @@ private slots:
         FakeDesktop &desktop = FakeServices::current().desktop;
         desktop.opens = false;
         Services::setHelp(nullptr);
-        int key = VK_F1;
-        form.WindowKeyDown(&form, key, Qt::NoModifier);
+        form.ShowHelp();
         Services::setHelp(&FakeServices::current().help);
 
         QCOMPARE(desktop.requests, QList<QUrl>{QUrl::fromLocalFile(page.fileName())});
@@ -640,7 +630,7 @@ private slots:
         QTRY_VERIFY(!help);
         desktop.opens = true;
         Services::setHelp(nullptr);
-        form.ShowHelp(nullptr);
+        form.ShowHelp();
         Services::setHelp(&FakeServices::current().help);
         QCOMPARE(desktop.requests.size(), 3);
         QVERIFY(!HelpWindow::Current());
@@ -656,10 +646,11 @@ private slots:
             if (box)
                 box->close();
         });
-        int key = VK_F1;
-        form.WindowKeyDown(&form, key, Qt::ShiftModifier);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.MaskBox->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ShiftModifier);
         QVERIFY(shown);
-        QCOMPARE(key, 0);
         QVERIFY(FakeServices::current().help.requests.isEmpty());
     }
 
@@ -716,7 +707,7 @@ private slots:
         form.ExtractedPanel.Model.Hide(hidden);
         form.ExtractedView->ShowFrame(true);
         form.ExtractedView->MoveFrame(QPoint(45, 5));
-        form.ClearCollection(nullptr);
+        form.ClearCollection();
         QVERIFY(!form.ExtractedPanel.Model.Holds(hidden));
         QCOMPARE(form.ExtractedPanel.Model.Size(), std::size_t(0));
         QVERIFY(form.LibraryPanel.Model.Holds(kept));
@@ -746,7 +737,7 @@ private slots:
 
         // Back to the extracted panel, which holds nothing: its frame stays
         // hidden and the library's frame stays as it was.
-        form.ExtractedPanelMouseMove(form.ExtractedView, QPoint(100, 100));
+        form.ExtractedPanelMouseMove();
         QCOMPARE(form.CurrentPanel, &form.ExtractedPanel);
         QVERIFY(!form.ExtractedView->FrameShown());
         QVERIFY(form.LibraryView->FrameShown());
@@ -757,8 +748,8 @@ private slots:
 
         form.AppendIcon(newIcon());
         const IconId second = form.AppendIcon(newIcon());
-        form.LibraryPanelMouseMove(form.LibraryView, QPoint(1, 1));
-        form.ExtractedPanelMouseMove(form.ExtractedView, QPoint(1, 1));
+        form.LibraryPanelMouseMove();
+        form.ExtractedPanelMouseMove();
         QVERIFY(form.ExtractedView->FrameShown());
         form.IconMouseMove(form.ExtractedView, second);
         QCOMPARE(form.ExtractedView->FramePos(), QPoint(45, 5));

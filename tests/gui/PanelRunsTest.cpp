@@ -61,10 +61,10 @@ class TestPanelRuns : public QObject, public WindowUnderTest {
 private:
     // Opens `name` into the current panel from the icon menu, without
     // waiting for the run.
-    void startOpening(const QString &name, const char *item = "OpenCollectionItem")
+    void startOpening(const QString &name, QAction *MainWindow::Commands::*item = &MainWindow::Commands::openCollection)
     {
         FakeServices::current().fileDialog.answers = {path(name)};
-        form().MenuItem(item)->trigger();
+        (form().commands().*item)->trigger();
     }
 
     // Lists the test folder in the file list and selects `names` (all
@@ -73,7 +73,7 @@ private:
     {
         form().FileView->SetDirectory(m_dir->path());
         form().MaskBox->setEditText(QStringLiteral("*.*"));
-        form().MaskChosen(form().MaskBox);
+        form().MaskChosen();
         for (int i = 0; i < form().FileView->ItemCount(); ++i) {
             FileListItem *item = form().FileView->Item(i);
             item->SetSelected(names.isEmpty() || names.contains(item->Caption()));
@@ -98,7 +98,7 @@ private slots:
         write("c.dll", fixtures::ProgramWithSolidIcons({qRgb(0, 0, 255)}));
         write("d.txt", "no icons here");
         selectFiles();
-        form().NewCollection(nullptr);
+        form().NewCollection();
         QVERIFY(form().Running());
         form().WaitForRuns();
 
@@ -124,7 +124,7 @@ private slots:
         boxes().requests.clear();
         write("b2.ics", "0123456789");
         selectFiles({"b.ics", "b2.ics", "c.dll"});
-        form().NewCollection(nullptr);
+        form().NewCollection();
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
         QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
@@ -146,7 +146,7 @@ private slots:
         QFETCH(bool, byEscape);
         constexpr int records = 40000;
         write("big.ics", manyRecords(records));
-        form().LibraryPanelMouseMove(form().LibraryView, QPoint(100, 300));
+        form().LibraryPanelMouseMove();
         startOpening("big.ics");
         QVERIFY(form().Running());
         // The run reads ahead of the window by a bounded number of icons
@@ -186,10 +186,10 @@ private slots:
     {
         write("big.ics", manyRecords(20000));
         selectFiles({"big.ics"});
-        form().NewCollection(nullptr);
+        form().NewCollection();
         QTRY_VERIFY(form().ExtractedPanel.Model.IconCount() > 0);
         QVERIFY(form().Running());
-        form().ExitProgram(nullptr);
+        form().ExitProgram();
         QVERIFY(!form().isVisible());
         m_form.reset(); // waits for the run's thread, which stops at once
         QCOMPARE(boxes().requests.size(), 0);
@@ -201,10 +201,11 @@ private slots:
         write("one.ics", CollectionFile({SolidRecord(qRgb(50, 60, 70))}));
         startOpening("big.ics");
         QVERIFY(form().Running());
-        for (const char *item : {"ClearCollectionItem", "OpenCollectionItem", "AddCollectionItem"}) {
+        for (auto item : {&MainWindow::Commands::clearCollection, &MainWindow::Commands::openCollection,
+                          &MainWindow::Commands::addCollection}) {
             boxes().requests.clear();
             FakeServices::current().fileDialog.answers = {path("one.ics")};
-            form().MenuItem(item)->trigger();
+            (form().commands().*item)->trigger();
             QCOMPARE(boxes().requests.size(), 1);
             QVERIFY(boxes().requests[0].text.startsWith(QStringLiteral("Icons are still being read into this panel.")));
         }
@@ -232,7 +233,7 @@ private slots:
             QVERIFY(file.seek(file.size()));
             QVERIFY(file.write("Icons.ics    ") == 13);
         }
-        form().Limits = IconLimits{2000, std::uint64_t(1) << 40};
+        form().Runs().SetLimits(IconLimits{2000, std::uint64_t(1) << 40});
         startOpening("sparse.ics");
         form().WaitForRuns();
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2000);
@@ -244,11 +245,11 @@ private slots:
 
         // A memory limit holds the same way.
         boxes().requests.clear();
-        form().Limits = IconLimits{1'000'000, 300 * IconStore::CostOf([] {
+        form().Runs().SetLimits(IconLimits{1'000'000, 300 * IconStore::CostOf([] {
                                                     TIcon icon;
                                                     icon.LoadFromBytes(SolidRecord(qRgb(1, 2, 3)));
                                                     return icon;
-                                                }())};
+                                                }())});
         startOpening("sparse.ics");
         form().WaitForRuns();
         QVERIFY(form().ExtractedPanel.Model.IconCount() <= 300);

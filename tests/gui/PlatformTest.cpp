@@ -427,25 +427,24 @@ void TestPlatform::keysTranslate_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("virtualKey");
     QTest::addColumn<int>("character");
 
-    QTest::newRow("F1") << int(Qt::Key_F1) << 0 << "" << 112 << 0;
-    QTest::newRow("F12") << int(Qt::Key_F12) << 0 << "" << 123 << 0;
-    QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "\r" << 13 << 13;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13 << 13;
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << "\x1b" << 27 << 27;
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "\b" << 8 << 8;
-    QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << "\t" << 9 << 9;
-    QTest::newRow("Left") << int(Qt::Key_Left) << 0 << "" << 37 << 0;
-    QTest::newRow("Down") << int(Qt::Key_Down) << 0 << "" << 40 << 0;
+    QTest::newRow("F1") << int(Qt::Key_F1) << 0 << "" << 0;
+    QTest::newRow("F12") << int(Qt::Key_F12) << 0 << "" << 0;
+    QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "\r" << 13;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << "\x1b" << 27;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "\b" << 8;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << "\t" << 9;
+    QTest::newRow("Left") << int(Qt::Key_Left) << 0 << "" << 0;
+    QTest::newRow("Down") << int(Qt::Key_Down) << 0 << "" << 0;
     // Synthetic events may carry a NUL as their text.
-    QTest::newRow("Up, NUL text") << int(Qt::Key_Up) << 0 << QString(QChar()) << 38 << 0;
-    QTest::newRow("a") << int(Qt::Key_A) << 0 << "a" << int('A') << int('a');
-    QTest::newRow("shift Z") << int(Qt::Key_Z) << int(Qt::ShiftModifier) << "Z" << int('Z') << int('Z');
-    QTest::newRow("digit") << int(Qt::Key_5) << 0 << "5" << int('5') << int('5');
-    QTest::newRow("keypad digit") << int(Qt::Key_5) << int(Qt::KeypadModifier) << "5" << 101 << int('5');
-    QTest::newRow("unknown") << int(Qt::Key_LaunchMail) << 0 << "" << 0 << 0;
+    QTest::newRow("Up, NUL text") << int(Qt::Key_Up) << 0 << QString(QChar()) << 0;
+    QTest::newRow("a") << int(Qt::Key_A) << 0 << "a" << int('a');
+    QTest::newRow("shift Z") << int(Qt::Key_Z) << int(Qt::ShiftModifier) << "Z" << int('Z');
+    QTest::newRow("digit") << int(Qt::Key_5) << 0 << "5" << int('5');
+    QTest::newRow("keypad digit") << int(Qt::Key_5) << int(Qt::KeypadModifier) << "5" << int('5');
+    QTest::newRow("unknown") << int(Qt::Key_LaunchMail) << 0 << "" << 0;
 }
 
 void TestPlatform::keysTranslate()
@@ -453,11 +452,9 @@ void TestPlatform::keysTranslate()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, text);
-    QFETCH(int, virtualKey);
     QFETCH(int, character);
 
     const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
-    QCOMPARE(VirtualKeyOf(&event), virtualKey);
     QCOMPARE(int(KeyCharOf(&event).unicode()), character);
 }
 

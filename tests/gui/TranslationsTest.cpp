@@ -25,10 +25,9 @@ private:
         PictaroApplication::setExecutablePath(m_dir->filePath(QStringLiteral("pictaro")));
         return std::make_unique<MainWindow>();
     }
-    static QString menuText(const MainWindow &form, const char *item)
+    static QString menuText(const MainWindow &form, QAction *MainWindow::Commands::*item)
     {
-        const auto *action = form.findChild<QAction *>(QString::fromLatin1(item));
-        return action ? action->text() : QStringLiteral("(no item %1)").arg(QString::fromLatin1(item));
+        return (form.commands().*item)->text();
     }
 
 private slots:
@@ -80,7 +79,7 @@ private slots:
         const auto form = window();
         QCOMPARE(form->ExtractedCaption->text(), extracted);
         QCOMPARE(PanelCaption(false, 2), library);
-        QCOMPARE(menuText(*form, "NewCollectionItem"), menuItem);
+        QCOMPARE(menuText(*form, &MainWindow::Commands::newCollection), menuItem);
         QCOMPARE(form->HintText->text(), hint);
     }
 
@@ -109,10 +108,10 @@ private slots:
         QVERIFY(InstallTranslators(QLocale(QStringLiteral("de_DE")), {QStringLiteral(PICTARO_PARTIAL_TRANSLATIONS)}));
         const auto form = window();
         QCOMPARE(form->ExtractedCaption->text(), QStringLiteral("Extrahiert :"));
-        QCOMPARE(menuText(*form, "AddIconsItem"), QStringLiteral("Symbole &hinzufügen"));
+        QCOMPARE(menuText(*form, &MainWindow::Commands::addIcons), QStringLiteral("Symbole &hinzufügen"));
         QCOMPARE(form->LibraryCaption->text(), QStringLiteral("Library :"));
         QCOMPARE(PanelCaption(false, 3), QStringLiteral("Library : 3 Icons"));
-        QCOMPARE(menuText(*form, "NewCollectionItem"), QStringLiteral("&New collection"));
+        QCOMPARE(menuText(*form, &MainWindow::Commands::newCollection), QStringLiteral("&New collection"));
         QCOMPARE(form->HintText->text(), QStringLiteral("Use right mouse button to reach program functions !"));
     }
 

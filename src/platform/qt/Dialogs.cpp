@@ -76,6 +76,10 @@ bool FileDialog::exec(QWidget *owner)
     request.options = options;
     if (!Services::fileDialog().run(owner, request) || request.fileName.isEmpty())
         return false;
+    if (m_kind == Folder) {
+        fileName = request.fileName;
+        return true;
+    }
     filterIndex = request.filterIndex;
     // Applied here as well as in the dialog, so that every way of answering
     // (a desktop's own dialog, a test's double) gives the same name.

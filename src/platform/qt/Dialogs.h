@@ -36,6 +36,7 @@ public:
     using Kind = FileDialogRequest::Kind;
     static constexpr Kind Open = FileDialogRequest::Open;
     static constexpr Kind Save = FileDialogRequest::Save;
+    static constexpr Kind Folder = FileDialogRequest::Folder;
     explicit FileDialog(Kind kind) : m_kind(kind) {}
     Kind kind() const { return m_kind; }
 

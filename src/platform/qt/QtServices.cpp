@@ -114,6 +114,15 @@ public:
     bool run(QWidget *owner, FileDialogRequest &request) override
     {
         QFileDialog dialog(owner, request.title);
+        if (request.kind == FileDialogRequest::Folder) {
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+            dialog.setDirectory(request.directory);
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return false;
+            request.fileName = dialog.selectedFiles().constFirst();
+            return true;
+        }
         const bool saving = request.kind == FileDialogRequest::Save;
         dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         const FileDialogOptions options = request.options;

@@ -60,7 +60,8 @@ Q_DECLARE_FLAGS(FileDialogOptions, FileDialogOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(FileDialogOptions)
 
 struct FileDialogRequest {
-    enum Kind { Open, Save } kind = Open;
+    // Folder: an existing folder is chosen, given back in fileName.
+    enum Kind { Open, Save, Folder } kind = Open;
     QString title;
     // Qt's name filters, one file type each: "Icon (*.ico)", "All files (*)".
     QStringList nameFilters;

@@ -8,7 +8,7 @@
 //     private slots:
 //         void init() { openWindow(); }
 //         void cleanup() { closeWindow(); }
-//         void something() { write("a.exe", ...); form().NewCollection(nullptr); ... }
+//         void something() { write("a.exe", ...); form().NewCollection(); ... }
 //     };
 
 #include "app/MainWindow.h"
@@ -31,7 +31,7 @@ protected:
         PictaroApplication::setTitle(QStringLiteral("Pictaro 1.0"));
         QVERIFY(fixtures::WriteFile(path(QStringLiteral("pictaro.INI")), "[Options]\n"));
         m_form = std::make_unique<MainWindow>();
-        m_form->WindowActivated(m_form.get());
+        m_form->WindowActivated();
         m_form->show();
     }
     void closeWindow() { m_form.reset(); }
