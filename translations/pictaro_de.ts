@@ -558,15 +558,15 @@ Möchten Sie die Datei ersetzen?</translation>
     <message numerus="yes">
         <source>Stopped reading %1: %Ln icons kept</source>
         <translation>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+            <numerusform>Lesen von %1 angehalten: %Ln Symbol behalten</numerusform>
+            <numerusform>Lesen von %1 angehalten: %Ln Symbole behalten</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Stopped after file %L1 of %L2: %Ln icons kept</source>
         <translation>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+            <numerusform>Angehalten nach Datei %L1 von %L2: %Ln Symbol behalten</numerusform>
+            <numerusform>Angehalten nach Datei %L1 von %L2: %Ln Symbole behalten</numerusform>
         </translation>
     </message>
 </context>
@@ -598,15 +598,15 @@ Möchten Sie die Datei ersetzen?</translation>
     <message numerus="yes">
         <source>Extracted : %Ln Icons</source>
         <translation>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+            <numerusform>Extrahiert : %Ln Symbol</numerusform>
+            <numerusform>Extrahiert : %Ln Symbole</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Library : %Ln Icons</source>
         <translation>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+            <numerusform>Bibliothek : %Ln Symbol</numerusform>
+            <numerusform>Bibliothek : %Ln Symbole</numerusform>
         </translation>
     </message>
 </context>

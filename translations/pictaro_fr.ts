@@ -558,15 +558,15 @@ Voulez-vous le remplacer ?</translation>
     <message numerus="yes">
         <source>Stopped reading %1: %Ln icons kept</source>
         <translation>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+            <numerusform>Lecture de %1 arrêtée : %Ln icône gardée</numerusform>
+            <numerusform>Lecture de %1 arrêtée : %Ln icônes gardées</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Stopped after file %L1 of %L2: %Ln icons kept</source>
         <translation>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+            <numerusform>Arrêté après le fichier %L1 sur %L2 : %Ln icône gardée</numerusform>
+            <numerusform>Arrêté après le fichier %L1 sur %L2 : %Ln icônes gardées</numerusform>
         </translation>
     </message>
 </context>
@@ -598,15 +598,15 @@ Voulez-vous le remplacer ?</translation>
     <message numerus="yes">
         <source>Extracted : %Ln Icons</source>
         <translation>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+            <numerusform>Extraites : %Ln icône</numerusform>
+            <numerusform>Extraites : %Ln icônes</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Library : %Ln Icons</source>
         <translation>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+            <numerusform>Bibliothèque : %Ln icône</numerusform>
+            <numerusform>Bibliothèque : %Ln icônes</numerusform>
         </translation>
     </message>
 </context>
