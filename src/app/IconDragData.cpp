@@ -146,7 +146,7 @@ QByteArray IconDragData::picture() const
     if (m_picture.isEmpty()) {
         const IconImage drawing = first.icon.Drawing();
         if (!drawing.isNull())
-            m_picture = PngOfImage(drawing.color().convertToFormat(QImage::Format_ARGB32));
+            m_picture = PngOfPicture(drawing.color());
     }
     return m_picture;
 }

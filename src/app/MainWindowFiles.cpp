@@ -261,7 +261,9 @@ bool MainWindow::saveIconsInFolder(const std::vector<IconId> &icons, const QStri
     // The drawings are made before the dialog, as the icons are when chosen.
     std::vector<QByteArray> files;
     for (IconId icon : icons)
-        files.push_back(suffix == QLatin1String("ico") ? Icons.Icon(icon).SaveToBytes() : BitmapBytes(DrawingOverWhite(Icons.Icon(icon))));
+        files.push_back(suffix == QLatin1String("ico")
+                            ? Icons.Icon(icon).SaveToBytes()
+                            : BitmapBytes(ImageOf(DrawingOverWhite(Icons.Icon(icon)), QImage::Format_RGB32)));
     if (!runDialog(*SaveIconsDialog))
         return true;
     const QDir folder(SaveIconsDialog->fileName);

@@ -217,7 +217,7 @@ void MainWindow::DropIcons(IconPanel &panel, const QByteArray &icons)
     const PanelKind kind = panel.Model.Kind();
     Work.BeginChange(tr("Add dropped icons"));
     for (const DraggedIcon &icon : dropped) {
-        if (!Icons.Fits(Limits, IconStore::CostOf(icon.icon)))
+        if (!Icons.Fits(m_runs->Limits(), IconStore::CostOf(icon.icon)))
             break;
         Work.Place(kind, icon.icon, icon.source);
     }

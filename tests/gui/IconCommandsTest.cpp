@@ -229,9 +229,7 @@ private slots:
         QCOMPARE(form().SelectedIcon, library);
         QCOMPARE(ControlDrag::Armed(), form().LibraryView);
         ControlDrag::Disarm();
-        bool accept = true;
-        form().LibraryDragOver(form().LibraryView, form().LibraryView, QPoint(), accept);
-        QVERIFY(!accept);
+        QVERIFY(!form().LibraryAcceptsDrag(form().LibraryView));
 
         // A press on an icon of the other panel makes that panel current.
         form().IconMouseDown(form().ExtractedView, extracted, Qt::LeftButton);
@@ -389,7 +387,10 @@ private slots:
     {
         TIcon fromFile;
         fromFile.LoadFromBytes(recordOf(qRgb(5, 6, 7)));
-        const IconId first = form().AppendIcon(fromFile, IconSource{QStringLiteral("/nowhere/tools.dll"), 4});
+        IconSource tools;
+        tools.path = QStringLiteral("/nowhere/tools.dll");
+        tools.index = 4;
+        const IconId first = form().AppendIcon(fromFile, tools);
         const IconId second = append(qRgb(40, 50, 60));
         const IconId third = append(qRgb(70, 80, 90));
         form().SelectedIcon = second;

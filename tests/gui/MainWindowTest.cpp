@@ -639,6 +639,9 @@ private slots:
     void shiftF1OpensTheAboutBox()
     {
         MainWindow &form = activated();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.MaskBox->setFocus();
         bool shown = false;
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<AboutBox *>(QApplication::activeModalWidget());
@@ -646,9 +649,6 @@ private slots:
             if (box)
                 box->close();
         });
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.MaskBox->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ShiftModifier);
         QVERIFY(shown);
         QVERIFY(FakeServices::current().help.requests.isEmpty());

@@ -90,10 +90,10 @@ private:
     {
         form().FileView->SetDirectory(m_dir->path());
         form().MaskBox->setEditText(QStringLiteral("*.exe"));
-        form().MaskChosen(form().MaskBox);
+        form().MaskChosen();
         for (int i = 0; i < form().FileView->ItemCount(); ++i)
             form().FileView->Item(i)->SetSelected(names.contains(form().FileView->Item(i)->Caption()));
-        form().NewCollection(nullptr);
+        form().NewCollection();
         form().WaitForRuns();
         return form().ExtractedPanel.Model.VisibleIcons();
     }
@@ -153,7 +153,7 @@ private slots:
         // Another window adds the icons to the panel they are dropped on,
         // and keeps where they came from.
         MainWindow other;
-        other.WindowActivated(&other);
+        other.WindowActivated();
         other.show();
         QVERIFY(DropOn(other.LibraryView->viewport(), *data));
         QTRY_COMPARE(other.LibraryPanel.Model.ShownIcons().size(), std::size_t(2));
@@ -257,7 +257,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
         form().SaveSettings();
         MainWindow next;
-        next.WindowActivated(&next);
+        next.WindowActivated();
         QCOMPARE(next.ExtractedView->IconSide(), 48);
     }
 };
