@@ -10,7 +10,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileNames.h"
 
-#include <QFile>
+#include <QIODevice>
 
 #include <optional>
 
@@ -37,7 +37,7 @@ const char *const kExportHelp = QT_TRANSLATE_NOOP(
 std::optional<QString> ReadRecord(const QString &path, int index, QByteArray &record, TIcon &icon)
 {
     try {
-        const std::unique_ptr<QFile> file = OpenCollection(path);
+        const std::unique_ptr<QIODevice> file = OpenCollection(path);
         int at = 0;
         const int records = ReadCollectionRecords(*file, [&](const QByteArray &bytes) {
             if (at++ == index)

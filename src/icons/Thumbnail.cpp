@@ -5,7 +5,7 @@
 #include "icons/IconExtractor.h"
 #include "platform/Exceptions.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,7 +17,7 @@ constexpr int kSheetIcons = kThumbnailSheetColumns * kThumbnailSheetColumns;
 // Ends the walk over a collection's records once the sheet is full.
 struct SheetFull {};
 
-Result<QImage> CollectionSheet(QFile &file, int size)
+Result<QImage> CollectionSheet(QIODevice &file, int size)
 {
     std::vector<QImage> pictures;
     try {
@@ -55,9 +55,10 @@ Result<QImage> CollectionSheet(QFile &file, int size)
     return sheet;
 }
 
-Result<QImage> FirstIcon(const QString &path, int size)
+Result<QImage> FirstIcon(const QString &path, const std::shared_ptr<const RegularFile> &file, int size)
 {
     IconExtractor extractor;
+    extractor.Open(path, file);
     const auto icons = extractor.Icons(path);
     if (!icons)
         return Fail(extractor.Inspect(path).reason);
@@ -79,8 +80,12 @@ Result<QImage> FirstIcon(const QString &path, int size)
 
 Result<QImage> MakeThumbnail(const QString &path, int size)
 {
+    return MakeThumbnail(path, ClassifyFile(path), size);
+}
+
+Result<QImage> MakeThumbnail(const QString &path, const ClassifiedFile &file, int size)
+{
     if (size < 1)
         return Fail(QStringLiteral("a thumbnail of %1 pixels").arg(size));
-    const ClassifiedFile file = ClassifyFile(path);
-    return file.kind == FileKind::Collection ? CollectionSheet(*file.collection, size) : FirstIcon(path, size);
+    return file.kind == FileKind::Collection ? CollectionSheet(*file.collection, size) : FirstIcon(path, file.file, size);
 }
