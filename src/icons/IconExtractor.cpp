@@ -167,31 +167,37 @@ std::shared_ptr<IconExtractor::LoadedFile> IconExtractor::load(const QString &pa
         }
     }
     const QString absolute = ExpandFileName(path);
-    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
-        if ((*it)->parsed->path != absolute)
-            continue;
-        auto found = *it;
-        m_cache.erase(it);
+    if (auto found = takeCached(absolute)) {
         // While the caller holds the file it handed over, that file is the
         // one meant, whatever the name leads to now. Otherwise: still the
         // same file? (A file seen for the first time is simply opened; the
         // open checks what it is.)
-        if (!found->parsed->file.expired()) {
+        const bool held = !found->parsed->file.expired();
+        const FileStatus status = held ? FileStatus() : StatFile(absolute);
+        if (held
+            || (status.regular && found->parsed->size == status.size
+                && found->parsed->modifiedNs == status.modifiedNs)) {
             found->asked = path;
-            m_cache.push_front(found);
+            remember(found);
             return found;
         }
-        const FileStatus status = StatFile(absolute);
-        if (status.regular && found->parsed->size == status.size && found->parsed->modifiedNs == status.modifiedNs) {
-            m_cache.push_front(found);
-            return found;
-        }
-        break; // changed since it was parsed
     }
     auto loaded = std::make_shared<LoadedFile>();
     loaded->parsed = parse(absolute, nullptr, true);
     remember(loaded);
     return loaded;
+}
+
+std::shared_ptr<IconExtractor::LoadedFile> IconExtractor::takeCached(const QString &absolute)
+{
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+        if ((*it)->parsed->path == absolute) {
+            auto found = *it;
+            m_cache.erase(it);
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 std::shared_ptr<const IconExtractor::ParsedFile> IconExtractor::Open(const QString &path,
@@ -200,20 +206,12 @@ std::shared_ptr<const IconExtractor::ParsedFile> IconExtractor::Open(const QStri
     if (!file)
         return load(path)->parsed;
     const QString absolute = ExpandFileName(path);
-    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
-        if ((*it)->parsed->path != absolute)
-            continue;
-        auto found = *it;
-        m_cache.erase(it);
-        if (found->parsed->file.lock() == file) {
-            found->asked = path;
-            m_cache.push_front(found);
-            return found->parsed;
-        }
-        break; // parsed from another opening: this one may differ
+    auto loaded = takeCached(absolute);
+    // A parse of another opening is not taken: the file may differ.
+    if (!loaded || loaded->parsed->file.lock() != file) {
+        loaded = std::make_shared<LoadedFile>();
+        loaded->parsed = parse(absolute, file, true);
     }
-    auto loaded = std::make_shared<LoadedFile>();
-    loaded->parsed = parse(absolute, file, true);
     loaded->asked = path;
     remember(loaded);
     return loaded->parsed;
@@ -221,19 +219,11 @@ std::shared_ptr<const IconExtractor::ParsedFile> IconExtractor::Open(const QStri
 
 void IconExtractor::Adopt(const std::shared_ptr<const ParsedFile> &parsed)
 {
-    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
-        if ((*it)->parsed->path != parsed->path)
-            continue;
-        auto found = *it;
-        m_cache.erase(it);
-        if (found->parsed == parsed) {
-            m_cache.push_front(found);
-            return;
-        }
-        break;
+    auto loaded = takeCached(parsed->path);
+    if (!loaded || loaded->parsed != parsed) {
+        loaded = std::make_shared<LoadedFile>();
+        loaded->parsed = parsed;
     }
-    auto loaded = std::make_shared<LoadedFile>();
-    loaded->parsed = parsed;
     remember(loaded);
 }
 

@@ -184,7 +184,9 @@ private:
     std::shared_ptr<LoadedFile> load(const QString &path);
     std::shared_ptr<const ParsedFile> parse(const QString &path, const std::shared_ptr<const RegularFile> &opened,
                                             bool allowStandIn);
+    // Puts `loaded` first in the cache, and takes the entry of a path out.
     void remember(std::shared_ptr<LoadedFile> loaded);
+    std::shared_ptr<LoadedFile> takeCached(const QString &absolute);
     ExtractResult draw(const LoadedFile &loaded, int index, int size, std::optional<FileSource> &file);
     QString standInPath(const QString &path);
     QString childPath(const QString &folder, const QString &name);
