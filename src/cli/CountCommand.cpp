@@ -52,9 +52,9 @@ int Count(const QStringList &arguments)
         [&](IconExtractor &extractor, const WorkUnit &unit, Sink<FileCount> &sink) {
             FileCount count;
             try {
-                ForEachTakenIcon(extractor, command.path(unit.file), command.selection(),
-                                 [&](const TakenIcon &) { ++count.icons; });
-                count.decodeBudgetReached = extractor.DecodeBudgetReached(command.path(unit.file));
+                const OpenedInput input = OpenInput(extractor, command.path(unit.file));
+                ForEachTakenIcon(extractor, input, command.selection(), [&](const TakenIcon &) { ++count.icons; });
+                count.decodeBudgetReached = DecodeBudgetReached(extractor, input);
             } catch (const std::exception &error) {
                 count.error = Describe(error);
             }

@@ -11,7 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileNames.h"
 
-#include <QFile>
+#include <QIODevice>
 
 #include <optional>
 
@@ -40,7 +40,7 @@ const char *const kExportHelp = QT_TRANSLATE_NOOP(
 std::optional<QString> ReadRecord(const QString &path, int index, QByteArray &record, TIcon &icon)
 {
     try {
-        const std::unique_ptr<QFile> file = OpenCollection(path);
+        const std::unique_ptr<QIODevice> file = OpenCollection(path);
         int at = 0;
         const int records = ReadCollectionRecords(*file, [&](const QByteArray &bytes) {
             if (at++ == index)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -49,18 +50,24 @@ public:
         int icons = 0;
         bool read = true;
         int parts = unit.parts;
+        // The file is opened and parsed once, by its first part; the
+        // other parts read the same open file through what it parsed,
+        // whichever thread they run on.
+        std::shared_ptr<const OpenedInput> input = std::static_pointer_cast<const OpenedInput>(unit.shared);
         try {
-            const int places = IconPlaces(m_extractor, m_input.path);
+            if (!input)
+                input = std::make_shared<const OpenedInput>(OpenInput(m_extractor, m_input.path));
+            const int places = IconPlaces(m_extractor, *input);
             if (unit.part == 0) {
                 parts = partsFor(places);
                 if (parts > 1)
-                    m_sink.split(parts);
+                    m_sink.split(parts, input);
             }
             m_outputBudget = kOutputBytesPerInput / std::uint64_t(parts);
             const auto first = int(std::int64_t(places) * unit.part / parts);
             const auto end = int(std::int64_t(places) * (unit.part + 1) / parts);
             ForEachTakenIcon(
-                m_extractor, m_input.path, m_settings.selection,
+                m_extractor, *input, m_settings.selection,
                 [&](const TakenIcon &taken) {
                     ++icons;
                     if (!m_settings.collection.isEmpty())
@@ -83,7 +90,7 @@ public:
         ExtractPiece done;
         done.path = m_input.path;
         done.outputBudgetReached = m_outputBudgetReached;
-        done.decodeBudgetReached = read && m_extractor.DecodeBudgetReached(m_input.path);
+        done.decodeBudgetReached = read && DecodeBudgetReached(m_extractor, *input);
         done.icons = icons;
         done.read = read;
         done.lastPart = unit.part + 1 >= parts;

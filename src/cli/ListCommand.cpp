@@ -13,7 +13,7 @@
 #include "icons/IconExtractor.h"
 #include "platform/FileNames.h"
 
-#include <QFile>
+#include <QIODevice>
 
 #include <limits>
 #include <optional>
@@ -113,7 +113,7 @@ public:
                 if (file.kind == FileKind::Collection)
                     listCollection(*file.collection, selection);
                 else
-                    listIcons(extractor, selection);
+                    listIcons(extractor, OpenInput(extractor, m_input.path, file), selection);
             } catch (const std::exception &error) {
                 fail(Describe(error));
             }
@@ -192,7 +192,7 @@ private:
         m_sent = true;
     }
 
-    void listCollection(QFile &file, const IconSelection &selection)
+    void listCollection(QIODevice &file, const IconSelection &selection)
     {
         start("\"collection\"");
         openArray("records");
@@ -210,7 +210,7 @@ private:
         finish();
     }
 
-    void listIcons(IconExtractor &extractor, const IconSelection &selection)
+    void listIcons(IconExtractor &extractor, const OpenedInput &input, const IconSelection &selection)
     {
         const auto icons = extractor.Icons(m_input.path);
         if (!icons) {
@@ -235,7 +235,7 @@ private:
         // The icons count and extract take, by their rule: an icon that does
         // not draw is not listed, and why is said with the parts skipped.
         ForEachTakenIcon(
-            extractor, m_input.path, selection,
+            extractor, input, selection,
             [&](const TakenIcon &taken) { iconEntry(taken.index, *taken.group, iconFile); }, 0,
             std::numeric_limits<int>::max(), [&](int index, const QString &reason) {
                 skipped.push_back(QStringLiteral("icon %1 does not draw: %2").arg(index).arg(reason));

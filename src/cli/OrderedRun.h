@@ -9,7 +9,9 @@
 // its first part splits it (Sink::split) because it holds many icons; its
 // other parts are then taken by whichever threads are free, so that one
 // large library does not leave the other processors idle. How a file is
-// split depends only on the file, never on the number of jobs.
+// split depends only on the file, never on the number of jobs. The first
+// part hands the others what they share (the file opened and parsed), so
+// that a file is read once however many threads take its parts.
 //
 // A worker hands what it makes of a part to a Sink as pieces; the calling
 // thread takes the pieces of the first unfinished part as they come, then
@@ -32,6 +34,7 @@
 #include <exception>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -58,6 +61,10 @@ struct WorkUnit {
     std::size_t file = 0;
     int part = 0;
     int parts = 1;
+    // What the first part handed to the others when it split the file (the
+    // file opened and parsed, say), so that they need not do it again; it
+    // goes when the file's last part is done.
+    std::shared_ptr<const void> shared;
 };
 
 template <typename Piece>
@@ -71,8 +78,8 @@ public:
     virtual void reserve(std::size_t bytes) = 0;
     // Called by the work of a file's first part, at most once: the file is
     // done in `parts` parts, this one the first; the others follow it, in
-    // order, before the next file.
-    virtual void split(int parts) = 0;
+    // order, before the next file, each with `shared` in its WorkUnit.
+    virtual void split(int parts, std::shared_ptr<const void> shared = {}) = 0;
 };
 
 // Thrown out of the Sink when the run is being abandoned (the taking side
@@ -138,7 +145,11 @@ private:
         WorkUnit unit;
         void put(Piece piece, std::size_t) override { m_take(unit, std::move(piece)); }
         void reserve(std::size_t) override {}
-        void split(int parts) override { unit.parts = std::max(1, parts); }
+        void split(int parts, std::shared_ptr<const void> shared) override
+        {
+            unit.parts = std::max(1, parts);
+            unit.shared = std::move(shared);
+        }
 
     private:
         const Take &m_take;
@@ -209,7 +220,7 @@ private:
             m_run.wakeWorkers();
         }
 
-        void split(int parts) override
+        void split(int parts, std::shared_ptr<const void> shared) override
         {
             std::lock_guard lock(m_run.m_mutex);
             if (m_run.m_abandoned)
@@ -217,7 +228,7 @@ private:
             unit->id.parts = std::max(1, parts);
             const auto after = std::next(unit);
             for (int part = 1; part < parts; ++part)
-                m_run.m_units.insert(after, Unit(WorkUnit{unit->id.file, part, parts}));
+                m_run.m_units.insert(after, Unit(WorkUnit{unit->id.file, part, parts, shared}));
             m_run.wakeWorkers();
         }
 
@@ -231,7 +242,7 @@ private:
         DirectSink direct(m_take);
         State state;
         for (std::size_t file = 0; file < m_count; ++file) {
-            direct.unit = WorkUnit{file, 0, 1};
+            direct.unit = WorkUnit{file, 0, 1, {}};
             m_work(state, direct.unit, direct);
             for (int part = 1; part < direct.unit.parts; ++part) {
                 direct.unit.part = part;
@@ -343,7 +354,7 @@ private:
             if (!it->started)
                 return it;
         if (m_nextFile < m_count && m_units.size() < m_ahead) {
-            m_units.push_back(Unit(WorkUnit{m_nextFile++, 0, 1}));
+            m_units.push_back(Unit(WorkUnit{m_nextFile++, 0, 1, {}}));
             return std::prev(m_units.end());
         }
         return std::nullopt;

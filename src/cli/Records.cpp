@@ -6,7 +6,7 @@
 #include "icons/PngWriter.h"
 #include "cli/TakenIcons.h"
 
-#include <QFile>
+#include <QIODevice>
 
 namespace cli {
 
@@ -15,9 +15,9 @@ Bytes AsBytes(const QByteArray &bytes)
     return Bytes(reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()));
 }
 
-std::unique_ptr<QFile> OpenCollection(const QString &path)
+std::unique_ptr<QIODevice> OpenCollection(const QString &path)
 {
-    ClassifiedFile file = OpenInput(path);
+    ClassifiedFile file = ClassifyInput(path);
     if (file.kind != FileKind::Collection)
         throw Exception(Texts::tr("not a collection file (.ics ending with the collection trailer)"));
     return std::move(file.collection);

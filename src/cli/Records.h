@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class QFile;
+class QIODevice;
 
 namespace cli {
 
@@ -20,7 +20,7 @@ Bytes AsBytes(const QByteArray &bytes);
 
 // Opens a collection file for reading as the program reads one: by its
 // lower-cased extension and the trailer. Throws why it cannot.
-std::unique_ptr<QFile> OpenCollection(const QString &path);
+std::unique_ptr<QIODevice> OpenCollection(const QString &path);
 
 // The 32 x 32 picture of `icon` with alpha. Throws the reason when the icon
 // (a damaged collection record) cannot be drawn, rather than giving an

@@ -4,8 +4,8 @@
 #include "icons/Collection.h"
 #include "icons/IconExtractor.h"
 #include "icons/IconRecord.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ bool IconSelection::takes(const QString &name) const
     return false;
 }
 
-ClassifiedFile OpenInput(const QString &path)
+ClassifiedFile ClassifyInput(const QString &path)
 {
     ClassifiedFile file = ClassifyFile(path);
     if (!file.openError.isEmpty())
@@ -34,24 +34,43 @@ ClassifiedFile OpenInput(const QString &path)
     return file;
 }
 
-int IconPlaces(IconExtractor &extractor, const QString &path)
+OpenedInput OpenInput(IconExtractor &extractor, const QString &path)
 {
-    const ClassifiedFile file = OpenInput(path);
-    if (file.kind == FileKind::Collection)
-        return int(std::min<qint64>(file.collection->size() / IconRecordSize, std::numeric_limits<int>::max()));
-    const auto icons = extractor.Icons(path);
+    return OpenInput(extractor, path, ClassifyInput(path));
+}
+
+OpenedInput OpenInput(IconExtractor &extractor, const QString &path, const ClassifiedFile &file)
+{
+    OpenedInput input;
+    input.path = path;
+    input.kind = file.kind;
+    input.file = file.file;
+    if (file.kind != FileKind::Collection)
+        input.parsed = extractor.Open(path, file.file);
+    return input;
+}
+
+int IconPlaces(IconExtractor &extractor, const OpenedInput &input)
+{
+    if (input.kind == FileKind::Collection)
+        return int(std::min<std::uint64_t>(input.file->size() / IconRecordSize, std::numeric_limits<int>::max()));
+    extractor.Adopt(input.parsed);
+    const auto icons = extractor.Icons(input.path);
     return icons ? int(icons->icons.size()) : 0;
 }
 
-void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconSelection &selection,
+void ForEachTakenIcon(IconExtractor &extractor, const OpenedInput &input, const IconSelection &selection,
                       const std::function<void(const TakenIcon &icon)> &take, int first, int end,
                       const PassedOver &passedOver)
 {
-    const ClassifiedFile file = OpenInput(path);
-    if (file.kind == FileKind::Collection) {
+    const QString &path = input.path;
+    if (input.kind == FileKind::Collection) {
         if (!selection.everything())
             return;
-        ReadCollectionRecords(*file.collection, first, end, [&](int index, const QByteArray &record) {
+        // A device of its own: parts of the file on other threads read the
+        // same descriptor at their own places.
+        RegularFileDevice records(input.file);
+        ReadCollectionRecords(records, first, end, [&](int index, const QByteArray &record) {
             TIcon icon;
             try {
                 icon.LoadFromBytes(record);
@@ -68,6 +87,7 @@ void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconS
         });
         return;
     }
+    extractor.Adopt(input.parsed);
     const auto icons = extractor.Icons(path);
     if (!icons)
         return; // not a file the engine reads: no icons
@@ -93,6 +113,11 @@ void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconS
         taken.drawnFrom = drawn.drawnFrom;
         take(taken);
     }
+}
+
+bool DecodeBudgetReached(IconExtractor &extractor, const OpenedInput &input)
+{
+    return input.kind != FileKind::Collection && extractor.DecodeBudgetReached(input.path);
 }
 
 QString FormatName(IconFileFormat format)

@@ -8,6 +8,7 @@
 // the icons after it keep their places.
 
 #include "icons/FileKind.h"
+#include "icons/IconExtractor.h"
 #include "icons/IconGraphic.h"
 #include "icons/IconGroup.h"
 
@@ -17,9 +18,8 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
-
-class IconExtractor;
 
 namespace cli {
 
@@ -58,22 +58,41 @@ struct TakenIcon {
 // device among them, which are not opened: they would block), and
 // EReadError for a .ics file shorter than the trailer, as the program's
 // extraction does.
-ClassifiedFile OpenInput(const QString &path);
+ClassifiedFile ClassifyInput(const QString &path);
 
-// How many places for icons `path` has: the icons the engine lists, or a
-// collection's records; 0 for a file the engine does not read. Throws as
-// OpenInput does.
-int IconPlaces(IconExtractor &extractor, const QString &path);
+// An input looked up and opened once: what every part of its work reads,
+// on any thread, without opening it again or parsing it again.
+struct OpenedInput {
+    QString path;
+    FileKind kind = FileKind::EngineFile; // or Collection
+    std::shared_ptr<const RegularFile> file;
+    // An engine file's icons, as its first reader parsed them.
+    std::shared_ptr<const IconExtractor::ParsedFile> parsed;
+};
 
-// Hands each icon of `path` that `selection` takes to `take`, in the file's
-// order; with `first` and `end`, only those whose index lies in
-// [first, end). Throws as OpenInput does; a file the engine does not read
-// simply has no icons. An icon the engine
-// lists but that does not draw goes to `passedOver` with why, if given.
+// Opens `path` (ClassifyInput) and has `extractor` parse it unless it is a
+// collection. Throws as ClassifyInput does.
+OpenedInput OpenInput(IconExtractor &extractor, const QString &path);
+// The same for a file classified already as readable.
+OpenedInput OpenInput(IconExtractor &extractor, const QString &path, const ClassifiedFile &file);
+
+// How many places for icons `input` has: the icons the engine lists, or a
+// collection's records; 0 for a file the engine does not read.
+int IconPlaces(IconExtractor &extractor, const OpenedInput &input);
+
+// Hands each icon of `input` that `selection` takes to `take`, in the
+// file's order; with `first` and `end`, only those whose index lies in
+// [first, end). A file the engine does not read simply has no icons. An
+// icon the engine lists but that does not draw goes to `passedOver` with
+// why, if given. `extractor` may be another than the one that opened it.
 using PassedOver = std::function<void(int index, const QString &reason)>;
-void ForEachTakenIcon(IconExtractor &extractor, const QString &path, const IconSelection &selection,
+void ForEachTakenIcon(IconExtractor &extractor, const OpenedInput &input, const IconSelection &selection,
                       const std::function<void(const TakenIcon &icon)> &take, int first = 0,
                       int end = std::numeric_limits<int>::max(), const PassedOver &passedOver = {});
+
+// Whether decoding the icons of `input` stopped at its budget of decoded
+// pixels (a collection's records have none).
+bool DecodeBudgetReached(IconExtractor &extractor, const OpenedInput &input);
 
 // The formats by name, as list shows them.
 QString FormatName(IconFileFormat format);

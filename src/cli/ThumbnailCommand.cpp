@@ -74,10 +74,10 @@ QString DeadlineText()
     return Texts::tr("%1 seconds").arg(double(kThumbnailDeadline.count()) / 1000.0);
 }
 
-// Whether `path` may be read: a regular file we may open. Its status comes
-// first, so that a device or a FIFO is refused without being opened (opening
-// some devices already does something).
-std::optional<QString> CannotRead(const QString &path, struct stat &status)
+// Whether `path` may be read: a regular file we may open, which `file` then
+// holds open. Its status comes first, so that a device or a FIFO is refused
+// without being opened (opening some devices already does something).
+std::optional<QString> CannotRead(const QString &path, struct stat &status, ClassifiedFile &file)
 {
     if (::stat(EncodeFileName(path).constData(), &status) != 0)
         return SystemReason(errno);
@@ -85,9 +85,9 @@ std::optional<QString> CannotRead(const QString &path, struct stat &status)
         return Texts::tr("is a folder");
     if (!S_ISREG(status.st_mode))
         return Texts::tr("not a regular file");
-    const RegularFile opened(path);
-    if (!opened.isOpen())
-        return opened.error();
+    file = ClassifyFile(path);
+    if (!file.openError.isEmpty())
+        return file.openError;
     return std::nullopt;
 }
 
@@ -96,13 +96,14 @@ Outcome MakePicture(const QString &input, const QString &output, int size)
 {
     try {
         struct stat in {};
-        if (const auto why = CannotRead(input, in))
+        ClassifiedFile file;
+        if (const auto why = CannotRead(input, in, file))
             return Failed(kFailure, input, CannotOpen(input, *why).RawMessage());
         InputGuard guard;
         guard.add(input);
         if (guard.inputAt(output))
             return Failed(kFailure, output, InputGuard::Refusal(input));
-        const Result<Picture> picture = MakeThumbnail(input, size);
+        const Result<Picture> picture = MakeThumbnail(input, file, size);
         if (!picture)
             return Failed(kNoIcons, input, Texts::tr("no picture: %1").arg(picture.error().what));
         // Encoded here, so that the part the deadline cannot cut only writes

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +79,11 @@ int main(int argc, char **argv)
     // Past a file size limit a write fails (and is reported) instead of
     // ending the tool with a signal.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Each picture written takes and gives back a few hundred KB (the
+    // encoder's state): returned to the system at once, they would be
+    // taken again and their pages cleared for every picture, a quarter of
+    // the work of a large run. Up to 64 MB freed stay for the next.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     // Ctrl+C, SIGTERM and SIGHUP end the tool with 128 + the signal, after
     // removing any temporary file a write had to name.
     InstallInterruptCleanup();

@@ -95,5 +95,5 @@ std::int64_t MemorySource::readInto(std::uint64_t offset, char *into, std::uint6
 
 std::int64_t FileSource::readInto(std::uint64_t offset, char *into, std::uint64_t count) const
 {
-    return m_file.readAt(offset, into, count);
+    return m_file->readAt(offset, into, count);
 }

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Bytes read from a source; owns them.
@@ -120,19 +121,22 @@ private:
     std::uint64_t m_available = UINT64_MAX;
 };
 
-// A regular file, opened without blocking (RegularFile.h); it stays open as
-// long as the source lives.
+// A regular file, opened without blocking (RegularFile.h), or one a caller
+// opened already; it stays open as long as the source lives. Sources of one
+// open file on several threads each keep their own blocks, and read with
+// positioned reads that never disturb each other.
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(const QString &path) : m_file(path) {}
-    bool isOpen() const { return m_file.isOpen(); }
-    const QString &error() const { return m_file.error(); }
-    std::uint64_t size() const override { return m_file.size(); }
-    std::int64_t modifiedNs() const { return m_file.modifiedNs(); }
+    explicit FileSource(const QString &path) : m_file(std::make_shared<const RegularFile>(path)) {}
+    explicit FileSource(std::shared_ptr<const RegularFile> file) : m_file(std::move(file)) {}
+    bool isOpen() const { return m_file->isOpen(); }
+    const QString &error() const { return m_file->error(); }
+    std::uint64_t size() const override { return m_file->size(); }
+    std::int64_t modifiedNs() const { return m_file->modifiedNs(); }
 
 protected:
     std::int64_t readInto(std::uint64_t offset, char *into, std::uint64_t count) const override;
 
 private:
-    RegularFile m_file;
+    std::shared_ptr<const RegularFile> m_file;
 };

@@ -5,10 +5,11 @@
 #include "icons/IconExtractor.h"
 
 #include <QFile>
+#include <QIODevice>
 
 namespace {
 
-void takeRecords(QFile &file, const std::function<void(const TIcon &icon, const IconPlace &place)> &take)
+void takeRecords(QIODevice &file, const std::function<void(const TIcon &icon, const IconPlace &place)> &take)
 {
     const int records = CollectionRecordCount(file);
     file.seek(0);
@@ -46,6 +47,8 @@ void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
     case FileKind::EngineFile:
         break;
     }
+    // The engine reads the file just classified, without opening it again.
+    extractor.Open(path, file.file);
     // A file the engine does not read answers -1; the program counts that as
     // no icons, like a file without any. An icon that does not draw (a
     // damaged group) is passed over: the icons after it are still taken.

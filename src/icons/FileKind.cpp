@@ -4,7 +4,6 @@
 #include "platform/Exceptions.h"
 #include "platform/RegularFile.h"
 
-#include <QFile>
 
 ClassifiedFile::ClassifiedFile() = default;
 ClassifiedFile::ClassifiedFile(ClassifiedFile &&) noexcept = default;
@@ -32,36 +31,33 @@ ClassifiedFile ClassifyFile(const QString &path)
         result.failure = std::make_exception_ptr(EFOpenError(path, result.openError));
         return result;
     }
-    RegularFile opened(path);
-    if (!opened.isOpen()) {
+    auto opened = std::make_shared<const RegularFile>(path);
+    if (!opened->isOpen()) {
         // A name swapped for a FIFO since the stat is refused by the open.
-        result.openError = opened.error();
+        result.openError = opened->error();
         result.failure = std::make_exception_ptr(EFOpenError(path, result.openError));
         return result;
     }
+    result.file = opened;
     if (!HasCollectionName(path)) {
         result.kind = FileKind::EngineFile;
         return result;
     }
-    auto file = std::make_unique<QFile>();
-    if (!opened.moveInto(*file)) {
-        result.openError = file->errorString();
-        result.failure = std::make_exception_ptr(EFOpenError(path, result.openError));
-        return result;
-    }
+    auto device = std::make_unique<RegularFileDevice>(std::move(opened));
     try {
-        if (!HasCollectionTrailer(*file, LowerCaseExtension(path))) {
+        if (!HasCollectionTrailer(*device, LowerCaseExtension(path))) {
             result.kind = FileKind::EngineFile;
             return result;
         }
-        if (!file->seek(0))
-            throw EReadError(Fault::None, file->errorString());
+        if (!device->seek(0))
+            throw EReadError(Fault::None, device->errorString());
     } catch (const Exception &) {
+        result.file.reset();
         result.failure = std::current_exception();
         return result;
     }
     result.kind = FileKind::Collection;
-    result.collection = std::move(file);
+    result.collection = std::move(device);
     return result;
 }
 

@@ -7,7 +7,9 @@
 //    whose last 13 bytes begin with the collection trailer. It comes open, at
 //    its start, so that its records are read without opening it again.
 //  - EngineFile: any other regular file that opens, an iCalendar ".ics"
-//    included; the extraction engine decides whether it holds icons.
+//    included; the extraction engine decides whether it holds icons. It
+//    comes open too, for the engine (IconExtractor::Open): the path is
+//    looked up once, and what is read is the file that was classified.
 //  - Special: something that exists but is not a regular file (a folder, a
 //    FIFO, a device, a socket). It is looked at with stat only and never
 //    opened: opening a FIFO waits for a writer, opening a device may act.
@@ -23,14 +25,19 @@
 #include <exception>
 #include <memory>
 
-class QFile;
+class QIODevice;
+class RegularFile;
 
 enum class FileKind { Collection, EngineFile, Special, Unopenable };
 
 struct ClassifiedFile {
     FileKind kind = FileKind::Unopenable;
-    // The collection, open for reading at its start (Collection only).
-    std::unique_ptr<QFile> collection;
+    // The open file (Collection and EngineFile), which may be shared with
+    // other threads: it is read with positioned reads only.
+    std::shared_ptr<const RegularFile> file;
+    // The collection, open for reading at its start (Collection only): a
+    // device over `file`.
+    std::unique_ptr<QIODevice> collection;
     // Why the file cannot be read (Special and Unopenable only).
     std::exception_ptr failure;
     // Why it cannot be opened, in the system's words ("No such file or

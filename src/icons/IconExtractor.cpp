@@ -25,19 +25,40 @@ Result<IconSet> ReadIconSet(const ByteSource &file)
     return Fail(QStringLiteral("not an executable, library or icon file"), 0);
 }
 
-struct IconExtractor::LoadedFile {
+struct IconExtractor::ParsedFile {
     QString path;
     std::uint64_t size = 0;
     std::int64_t modifiedNs = 0;
+    // The caller's open file (Open), while the caller holds it; otherwise
+    // the file is opened by its path for each read.
+    std::weak_ptr<const RegularFile> file;
 
     std::optional<IconSet> set; // none: not readable
     QString reason;
-    std::shared_ptr<LoadedFile> standIn; // the .mun whose icons this file gives
-    // What decoding learnt of this file's images, for its later icons.
+    std::shared_ptr<const ParsedFile> standIn; // the .mun whose icons this file gives
+
+    const ParsedFile &source() const { return standIn ? *standIn : *this; }
+    int count() const { return set ? int(source().set->icons.size()) : -1; }
+
+    // Opens the file for reading into `into`: the caller's, while held.
+    void open(std::optional<FileSource> &into) const
+    {
+        if (auto held = file.lock())
+            into.emplace(std::move(held));
+        else
+            into.emplace(path);
+    }
+};
+
+struct IconExtractor::LoadedFile {
+    std::shared_ptr<const ParsedFile> parsed;
+    QString asked; // the path as the caller named it
+    // What decoding learnt of the images of the file's icons (its
+    // stand-in's, where it has one), for its later icons: each extractor
+    // keeps its own, so that threads share nothing they change.
     mutable DecodeMemo decoded;
 
-    const LoadedFile &source() const { return standIn ? *standIn : *this; }
-    int count() const { return set ? int(source().set->icons.size()) : -1; }
+    const ParsedFile &source() const { return parsed->source(); }
 };
 
 IconExtractor::IconExtractor() = default;
@@ -84,69 +105,131 @@ QString IconExtractor::standInPath(const QString &path)
     return !mun.isEmpty() && StatFile(mun).regular ? mun : QString();
 }
 
-std::shared_ptr<IconExtractor::LoadedFile> IconExtractor::parse(const QString &path, bool allowStandIn)
+std::shared_ptr<const IconExtractor::ParsedFile>
+IconExtractor::parse(const QString &path, const std::shared_ptr<const RegularFile> &opened, bool allowStandIn)
 {
     ++m_filesParsed;
-    auto loaded = std::make_shared<LoadedFile>();
-    loaded->path = ExpandFileName(path);
+    auto parsed = std::make_shared<ParsedFile>();
+    parsed->path = path;
     // Only regular files, opened without blocking: a pipe or a device could
     // block or never end.
-    const FileSource file(loaded->path);
-    if (!file.isOpen()) {
-        loaded->reason = file.error();
-        return loaded;
+    std::optional<FileSource> file;
+    if (opened) {
+        parsed->file = opened;
+        file.emplace(opened);
+    } else {
+        file.emplace(path);
     }
-    loaded->size = file.size();
-    loaded->modifiedNs = file.modifiedNs();
-    if (file.size() == 0) {
-        loaded->reason = QStringLiteral("empty file");
-        return loaded;
+    if (!file->isOpen()) {
+        parsed->reason = file->error();
+        return parsed;
     }
-    auto set = ReadIconSet(file);
+    parsed->size = file->size();
+    parsed->modifiedNs = file->modifiedNs();
+    if (file->size() == 0) {
+        parsed->reason = QStringLiteral("empty file");
+        return parsed;
+    }
+    auto set = ReadIconSet(*file);
     if (!set) {
-        loaded->reason = set.error().describe();
-        return loaded;
+        parsed->reason = set.error().describe();
+        return parsed;
     }
-    loaded->set = std::move(*set);
-    const bool executable = loaded->set->format != IconFileFormat::Ico;
-    if (allowStandIn && executable && loaded->set->icons.empty()) {
-        const QString mun = standInPath(loaded->path);
+    parsed->set = std::move(*set);
+    const bool executable = parsed->set->format != IconFileFormat::Ico;
+    if (allowStandIn && executable && parsed->set->icons.empty()) {
+        const QString mun = standInPath(parsed->path);
         if (!mun.isEmpty()) {
-            auto standIn = parse(mun, false);
+            auto standIn = parse(mun, nullptr, false);
             if (standIn->set && !standIn->set->icons.empty())
-                loaded->standIn = std::move(standIn);
+                parsed->standIn = std::move(standIn);
         }
     }
-    return loaded;
+    return parsed;
+}
+
+void IconExtractor::remember(std::shared_ptr<LoadedFile> loaded)
+{
+    m_cache.push_front(std::move(loaded));
+    if (m_cache.size() > kCachedFiles)
+        m_cache.pop_back();
 }
 
 std::shared_ptr<IconExtractor::LoadedFile> IconExtractor::load(const QString &path)
 {
-    const QString absolute = ExpandFileName(path);
+    // A file the caller holds open is known by the name it was handed over
+    // with: the many calls for its icons need not make the name absolute.
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
-        if ((*it)->path != absolute)
-            continue;
-        // Parsed before: still the same file? (A file seen for the first time
-        // is simply opened; the open checks what it is.)
-        const FileStatus status = StatFile(absolute);
-        auto found = *it;
-        m_cache.erase(it);
-        if (status.regular && found->size == status.size && found->modifiedNs == status.modifiedNs) {
-            m_cache.push_front(found);
+        if ((*it)->asked == path && !(*it)->parsed->file.expired()) {
+            if (it != m_cache.begin())
+                m_cache.splice(m_cache.begin(), m_cache, it);
+            return m_cache.front();
+        }
+    }
+    const QString absolute = ExpandFileName(path);
+    if (auto found = takeCached(absolute)) {
+        // While the caller holds the file it handed over, that file is the
+        // one meant, whatever the name leads to now. Otherwise: still the
+        // same file? (A file seen for the first time is simply opened; the
+        // open checks what it is.)
+        const bool held = !found->parsed->file.expired();
+        const FileStatus status = held ? FileStatus() : StatFile(absolute);
+        if (held
+            || (status.regular && found->parsed->size == status.size
+                && found->parsed->modifiedNs == status.modifiedNs)) {
+            found->asked = path;
+            remember(found);
             return found;
         }
-        break; // changed since it was parsed
     }
-    auto loaded = parse(absolute, true);
-    m_cache.push_front(loaded);
-    if (m_cache.size() > kCachedFiles)
-        m_cache.pop_back();
+    auto loaded = std::make_shared<LoadedFile>();
+    loaded->parsed = parse(absolute, nullptr, true);
+    remember(loaded);
     return loaded;
+}
+
+std::shared_ptr<IconExtractor::LoadedFile> IconExtractor::takeCached(const QString &absolute)
+{
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+        if ((*it)->parsed->path == absolute) {
+            auto found = *it;
+            m_cache.erase(it);
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const IconExtractor::ParsedFile> IconExtractor::Open(const QString &path,
+                                                                     const std::shared_ptr<const RegularFile> &file)
+{
+    if (!file)
+        return load(path)->parsed;
+    const QString absolute = ExpandFileName(path);
+    auto loaded = takeCached(absolute);
+    // A parse of another opening is not taken: the file may differ.
+    if (!loaded || loaded->parsed->file.lock() != file) {
+        loaded = std::make_shared<LoadedFile>();
+        loaded->parsed = parse(absolute, file, true);
+    }
+    loaded->asked = path;
+    remember(loaded);
+    return loaded->parsed;
+}
+
+void IconExtractor::Adopt(const std::shared_ptr<const ParsedFile> &parsed)
+{
+    auto loaded = takeCached(parsed->path);
+    if (!loaded || loaded->parsed != parsed) {
+        loaded = std::make_shared<LoadedFile>();
+        loaded->parsed = parsed;
+    }
+    remember(loaded);
 }
 
 int IconExtractor::Count(const QString &path)
 {
-    return load(path)->count();
+    return load(path)->parsed->count();
 }
 
 ExtractResult IconExtractor::Extract(const QString &path, int index)
@@ -156,22 +239,22 @@ ExtractResult IconExtractor::Extract(const QString &path, int index)
 
 std::shared_ptr<const IconSet> IconExtractor::Icons(const QString &path)
 {
-    const auto loaded = load(path);
-    if (!loaded->set)
+    const auto parsed = load(path)->parsed;
+    if (!parsed->set)
         return nullptr;
-    const LoadedFile &source = loaded->source();
-    return std::shared_ptr<const IconSet>(loaded, &*source.set);
+    return std::shared_ptr<const IconSet>(parsed, &*parsed->source().set);
 }
 
 Result<QByteArray> IconExtractor::ReadImage(const QString &path, const IconCandidate &image)
 {
     const auto loaded = load(path);
-    if (!loaded->set)
-        return Fail(loaded->reason);
-    const FileSource file(loaded->source().path);
-    if (!file.isOpen())
-        return Fail(file.error());
-    auto bytes = file.read(image.extent.offset, image.extent.size);
+    if (!loaded->parsed->set)
+        return Fail(loaded->parsed->reason);
+    std::optional<FileSource> file;
+    loaded->source().open(file);
+    if (!file->isOpen())
+        return Fail(file->error());
+    auto bytes = file->read(image.extent.offset, image.extent.size);
     if (!bytes)
         return bytes.error();
     return bytes->data();
@@ -185,15 +268,15 @@ namespace {
 template <typename T, typename Loaded, typename Work>
 Result<T> InImageFile(const Loaded &loaded, std::uint64_t &decodings, const Work &work)
 {
-    if (!loaded.set)
-        return Fail(loaded.reason);
-    const auto &source = loaded.source();
-    const FileSource file(source.path);
-    if (!file.isOpen())
-        return Fail(file.error());
-    const std::uint64_t before = source.decoded.decodings();
-    Result<T> result = work(file, source.decoded);
-    decodings += source.decoded.decodings() - before;
+    if (!loaded.parsed->set)
+        return Fail(loaded.parsed->reason);
+    std::optional<FileSource> file;
+    loaded.source().open(file);
+    if (!file->isOpen())
+        return Fail(file->error());
+    const std::uint64_t before = loaded.decoded.decodings();
+    Result<T> result = work(*file, loaded.decoded);
+    decodings += loaded.decoded.decodings() - before;
     return result;
 }
 
@@ -228,7 +311,7 @@ Result<QByteArray> IconExtractor::LargestStoredPng(const QString &path, int inde
 bool IconExtractor::DecodeBudgetReached(const QString &path)
 {
     const auto loaded = load(path);
-    return loaded->set && loaded->source().decoded.pixelBudgetReached();
+    return loaded->parsed->set && loaded->decoded.pixelBudgetReached();
 }
 
 ExtractResult IconExtractor::Draw(const QString &path, int index, int size)
@@ -241,7 +324,7 @@ int IconExtractor::DrawEach(const QString &path, int size,
                             const std::function<void(int index, const ExtractResult &result)> &take)
 {
     const auto loaded = load(path);
-    const int count = loaded->count();
+    const int count = loaded->parsed->count();
     std::optional<FileSource> file; // opened once for all the icons that need it
     for (int index = 0; index < count; ++index)
         take(index, draw(*loaded, index, size, file));
@@ -251,24 +334,24 @@ int IconExtractor::DrawEach(const QString &path, int size,
 ExtractResult IconExtractor::draw(const LoadedFile &loaded, int index, int size, std::optional<FileSource> &file)
 {
     ExtractResult result;
-    if (!loaded.set) {
+    if (!loaded.parsed->set) {
         result.status = ExtractStatus::NotReadable;
-        result.reason = loaded.reason;
+        result.reason = loaded.parsed->reason;
         return result;
     }
-    const LoadedFile &source = loaded.source();
+    const ParsedFile &source = loaded.source();
     const IconSet &set = *source.set;
     result.status = ExtractStatus::NoSuchIcon;
     if (index < 0 || std::size_t(index) >= set.icons.size()) {
         result.reason = QStringLiteral("no icon %1; the file has %2").arg(index).arg(set.icons.size());
         return result;
     }
-    // The file is opened again for the image, unless a drawing of it is
+    // The file is read again for the image, unless a drawing of it is
     // kept: a file shortened since the parse only makes that read come up
     // short, and the next image is tried.
     const auto open = [&]() -> const ByteSource * {
         if (!file)
-            file.emplace(source.path);
+            source.open(file);
         if (file->isOpen())
             return &*file;
         result.reason = file->error();
@@ -276,9 +359,9 @@ ExtractResult IconExtractor::draw(const LoadedFile &loaded, int index, int size,
     };
     const FileIcon &icon = set.icons[std::size_t(index)];
     std::size_t chosen = 0;
-    const std::uint64_t before = source.decoded.decodings();
-    auto drawn = DecodeFileIcon(open, icon, size, &source.decoded, &chosen);
-    m_imagesDecoded += source.decoded.decodings() - before;
+    const std::uint64_t before = loaded.decoded.decodings();
+    auto drawn = DecodeFileIcon(open, icon, size, &loaded.decoded, &chosen);
+    m_imagesDecoded += loaded.decoded.decodings() - before;
     if (!drawn && file && !file->isOpen())
         return result;
     if (!drawn) {
@@ -294,19 +377,19 @@ ExtractResult IconExtractor::draw(const LoadedFile &loaded, int index, int size,
 
 FileIconsReport IconExtractor::Inspect(const QString &path)
 {
-    const auto loaded = load(path);
+    const auto parsed = load(path)->parsed;
     FileIconsReport report;
-    report.readable = loaded->set.has_value();
-    report.reason = loaded->reason;
-    if (!loaded->set)
+    report.readable = parsed->set.has_value();
+    report.reason = parsed->reason;
+    if (!parsed->set)
         return report;
-    const LoadedFile &source = loaded->source();
-    report.format = loaded->set->format;
+    const ParsedFile &source = parsed->source();
+    report.format = parsed->set->format;
     report.iconSource = source.path;
     for (const FileIcon &icon : source.set->icons)
         report.iconNames.push_back(icon.name);
-    report.skipped = loaded->set->skipped;
-    if (loaded->standIn)
+    report.skipped = parsed->set->skipped;
+    if (parsed->standIn)
         report.skipped.insert(report.skipped.end(), source.set->skipped.begin(), source.set->skipped.end());
     return report;
 }

@@ -35,9 +35,16 @@
 // extractor keeps the last few files, keyed by path, size and modification
 // time. The parse reads the headers, the resource directory and each image's
 // header with positioned reads; an icon reads just the image it draws (the
-// next in rank only when one fails to decode). Nothing is mapped and no file
-// stays open between calls, so a file shortened meanwhile gives fewer icons
-// or a reason, never a signal, and a stick can still be unmounted.
+// next in rank only when one fails to decode). Nothing is mapped, so a file
+// shortened meanwhile gives fewer icons or a reason, never a signal.
+//
+// A caller that opened the file already (ClassifyFile) hands it over with
+// Open: while the caller holds it open, every call for that path reads it,
+// with no lookup of the name and no second open. Otherwise no file stays
+// open between calls, so that a stick can still be unmounted: each call
+// looks the path up and opens it. What Open parsed can be handed to the
+// extractors of other threads (Adopt), which then read the file without
+// parsing it again.
 //
 // Looking for a .mun stand-in reads a folder at most once per run of the
 // extractor (kept while the folder is unchanged), whatever its size.
@@ -91,12 +98,27 @@ struct FileIconsReport {
     std::vector<ParseError> skipped; // parts of the file that gave no icon, and why
 };
 
+class RegularFile;
+
 class IconExtractor {
 public:
+    // A file's icons as parsed, with the open file they were read from:
+    // shared between the extractors of several threads, none of which
+    // changes it.
+    struct ParsedFile;
+
     IconExtractor();
     ~IconExtractor();
     IconExtractor(const IconExtractor &) = delete;
     IconExtractor &operator=(const IconExtractor &) = delete;
+
+    // Parses `file`, which the caller opened at `path`, unless it was
+    // parsed already; the calls for `path` read it while the caller holds
+    // it. Returns the parse, for Adopt.
+    std::shared_ptr<const ParsedFile> Open(const QString &path, const std::shared_ptr<const RegularFile> &file);
+    // Takes over what another extractor's Open parsed: the calls for its
+    // path read the caller's open file without parsing it again.
+    void Adopt(const std::shared_ptr<const ParsedFile> &parsed);
 
     // The number of icons, or -1 when the file is not one this service reads.
     int Count(const QString &path);
@@ -164,7 +186,11 @@ private:
         QString found;               // the path as spelt on disk; empty: none
     };
     std::shared_ptr<LoadedFile> load(const QString &path);
-    std::shared_ptr<LoadedFile> parse(const QString &path, bool allowStandIn);
+    std::shared_ptr<const ParsedFile> parse(const QString &path, const std::shared_ptr<const RegularFile> &opened,
+                                            bool allowStandIn);
+    // Puts `loaded` first in the cache, and takes the entry of a path out.
+    void remember(std::shared_ptr<LoadedFile> loaded);
+    std::shared_ptr<LoadedFile> takeCached(const QString &absolute);
     ExtractResult draw(const LoadedFile &loaded, int index, int size, std::optional<FileSource> &file);
     QString standInPath(const QString &path);
     QString childPath(const QString &folder, const QString &name);

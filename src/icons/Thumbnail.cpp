@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 
 #include <QFile>
+#include <QIODevice>
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ constexpr int kSheetIcons = kThumbnailSheetColumns * kThumbnailSheetColumns;
 // Ends the walk over a collection's records once the sheet is full.
 struct SheetFull {};
 
-Result<Picture> CollectionSheet(QFile &file, int size)
+Result<Picture> CollectionSheet(QIODevice &file, int size)
 {
     std::vector<IconImage> pictures;
     try {
@@ -59,9 +60,10 @@ Result<Picture> CollectionSheet(QFile &file, int size)
     return sheet;
 }
 
-Result<Picture> FirstIcon(const QString &path, int size)
+Result<Picture> FirstIcon(const QString &path, const std::shared_ptr<const RegularFile> &file, int size)
 {
     IconExtractor extractor;
+    extractor.Open(path, file);
     const auto icons = extractor.Icons(path);
     if (!icons)
         return Fail(extractor.Inspect(path).reason);
@@ -83,8 +85,12 @@ Result<Picture> FirstIcon(const QString &path, int size)
 
 Result<Picture> MakeThumbnail(const QString &path, int size)
 {
+    return MakeThumbnail(path, ClassifyFile(path), size);
+}
+
+Result<Picture> MakeThumbnail(const QString &path, const ClassifiedFile &file, int size)
+{
     if (size < 1)
         return Fail(QStringLiteral("a thumbnail of %1 pixels").arg(size));
-    const ClassifiedFile file = ClassifyFile(path);
-    return file.kind == FileKind::Collection ? CollectionSheet(*file.collection, size) : FirstIcon(path, size);
+    return file.kind == FileKind::Collection ? CollectionSheet(*file.collection, size) : FirstIcon(path, file.file, size);
 }

@@ -9,6 +9,7 @@
 // File managers run this over every file of a folder, hostile ones included:
 // everything it reads goes through the engine and its budgets.
 
+#include "icons/FileKind.h"
 #include "icons/Picture.h"
 #include "icons/Result.h"
 
@@ -21,3 +22,6 @@ inline constexpr int kThumbnailSheetColumns = 3;
 // The thumbnail of `path` at most `size` pixels a side, with alpha, or why
 // there is none (not a file with icons, no icon that draws).
 Result<Picture> MakeThumbnail(const QString &path, int size = kDefaultThumbnailSize);
+// The same for `file`, classified already (ClassifyFile): read through the
+// file it opened.
+Result<Picture> MakeThumbnail(const QString &path, const ClassifiedFile &file, int size);

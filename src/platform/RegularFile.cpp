@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -106,6 +107,37 @@ bool RegularFile::moveInto(QFile &file)
         return false;
     m_fd = -1;
     return true;
+}
+
+RegularFileDevice::RegularFileDevice(std::shared_ptr<const RegularFile> file) : m_file(std::move(file))
+{
+    open(QIODevice::ReadOnly);
+}
+
+bool RegularFileDevice::seek(qint64 pos)
+{
+    // As a file's own offset does: the base class keeps what it buffered
+    // consistent, the next read starts at `pos`.
+    if (!QIODevice::seek(pos))
+        return false;
+    m_at = pos;
+    return true;
+}
+
+qint64 RegularFileDevice::readData(char *data, qint64 maxSize)
+{
+    // Not past the size the file had when opened, as the engine's reads:
+    // the end needs no read of its own.
+    const qint64 left = size() - m_at;
+    if (left <= 0)
+        return 0;
+    const std::int64_t got = m_file->readAt(std::uint64_t(m_at), data, std::uint64_t(std::min(maxSize, left)));
+    if (got < 0) {
+        setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+        return -1;
+    }
+    m_at += got;
+    return got;
 }
 
 QString NotRegularFileReason(bool directory)

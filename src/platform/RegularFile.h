@@ -5,9 +5,11 @@
 // opened without blocking, and the opened descriptor (not the name, which
 // another program may swap meanwhile) is checked.
 
+#include <QIODevice>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QFile;
 
@@ -43,6 +45,26 @@ private:
     QString m_error;
     std::uint64_t m_size = 0;
     std::int64_t m_modifiedNs = 0;
+};
+
+// An open RegularFile read through a QIODevice, for code that reads that
+// way (collections): the descriptor is shared, never opened again, and the
+// device keeps the file open while it lives. Reads are positioned, so that
+// devices of one file on several threads never move each other's place.
+class RegularFileDevice final : public QIODevice {
+public:
+    explicit RegularFileDevice(std::shared_ptr<const RegularFile> file);
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return qint64(m_file->size()); }
+    bool seek(qint64 pos) override;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    std::shared_ptr<const RegularFile> m_file;
+    qint64 m_at = 0; // where the next read starts
 };
 
 // What stat says of a path without opening it, for lists and caches.

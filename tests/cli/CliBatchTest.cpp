@@ -138,62 +138,84 @@ TEST_F(CommandLine, AWalkStaysInItsTreeUnlessToldToFollowLinks)
 
 TEST_F(CommandLine, ParallelRunsGiveWhatOneJobGives)
 {
-    // Files of very different weights, so that workers finish out of order,
-    // with failures among them.
-    QStringList files;
+    // Many files of very different weights, so that workers finish out of
+    // order, with failures among them.
+    QStringList mixed;
     for (int i = 0; i < 24; ++i) {
         const QString name = QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
         switch (i % 6) {
-        case 0: files << write(name + ".exe", program(1 + i % 5 * 3)); break;
+        case 0: mixed << write(name + ".exe", program(1 + i % 5 * 3)); break;
         case 1: {
             // The first collection is large enough to be split, with a record that is not an icon.
             QList<QByteArray> records;
             for (int r = 0; r < (i == 1 ? 20 : 2); ++r)
                 records << (i == 1 && r == 9 ? QByteArray(766, '\x7f') : fixtures::SolidRecord(qRgb(i, r, 0)));
-            files << write(name + ".ics", fixtures::CollectionFile(records));
+            mixed << write(name + ".ics", fixtures::CollectionFile(records));
             break;
         }
-        case 2: files << dir.filePath(name + ".missing"); break;
-        case 3: files << write(name + ".txt", "not an icon"); break;
-        case 4: files << write(name + ".ico", fixtures::MakeIcoFile({{1, fixtures::SolidDib(48, 32, qRgb(0, 0, i))},
+        case 2: mixed << dir.filePath(name + ".missing"); break;
+        case 3: mixed << write(name + ".txt", "not an icon"); break;
+        case 4: mixed << write(name + ".ico", fixtures::MakeIcoFile({{1, fixtures::SolidDib(48, 32, qRgb(0, 0, i))},
                                                                      {2, fixtures::SolidDib(16, 4, qRgb(i, i, 0))}}));
             break;
-        default: files << write(name + ".dll", program(20)); break;
+        default: mixed << write(name + ".dll", program(20)); break;
         }
     }
-    const auto run = [&](const QString &jobs) {
-        const QString out = dir.filePath("out" + jobs);
-        QStringList arguments{"extract", "-j", jobs, "-o", out + "/all.ics", "--png", out + "/png", "--all-sizes",
-                              "--ico", out + "/ico", "--json"};
-        CliRun result = cli(arguments + files);
-        result.err.replace(out, "OUT");
-        result.out.replace(out, "OUT");
-        return result;
+    // One file split into many parts, which the workers share: a library
+    // of many groups, and a collection of many records with damaged ones.
+    const QString library = write("large.dll", program(300));
+    QList<QByteArray> records;
+    for (int r = 0; r < 1500; ++r)
+        records << (r % 97 == 5 ? QByteArray(766, '\x7f') : fixtures::SolidRecord(qRgb(r % 256, r / 256, 7)));
+    const QString collection = write("large.ics", fixtures::CollectionFile(records));
+
+    const struct {
+        const char *name;
+        QStringList files;
+        int status;
+        qsizetype collectionBytes; // what -o writes: every file's records in the order of the files
+    } cases[] = {
+        {"many small files", mixed, 2, (1 + 4 + 7 + 10 + 19 + 3 * 2 + 4 * 1 + 4 * 20) * 766 + 13},
+        {"one large library", {library}, 0, 300 * 766 + 13},
+        {"one large collection", {collection}, 0, (1500 - 16) * 766 + 13},
     };
-    const CliRun one = run("1");
-    EXPECT_EQ(one.status, 2);
-    for (const QString jobs : {"2", "5"}) {
-        const CliRun many = run(jobs);
-        EXPECT_EQ(many.status, one.status);
-        EXPECT_EQ(many.out.toStdString(), one.out.toStdString());
-        EXPECT_EQ(many.err.toStdString(), one.err.toStdString());
-        const QString a = dir.filePath("out1");
-        const QString b = dir.filePath("out" + jobs);
-        ASSERT_EQ(tree(a), tree(b));
-        for (const QString &name : tree(a)) {
-            if (!name.endsWith('/')) {
-                EXPECT_TRUE(read(a + '/' + name) == read(b + '/' + name)) << name.toStdString();
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto run = [&](const QString &jobs) {
+            const QString out = dir.filePath("out" + jobs);
+            QDir(out).removeRecursively();
+            QStringList arguments{"extract", "-j", jobs, "-o", out + "/all.ics", "--png", out + "/png", "--all-sizes",
+                                  "--ico", out + "/ico", "--json"};
+            CliRun result = cli(arguments + test.files);
+            result.err.replace(out, "OUT");
+            result.out.replace(out, "OUT");
+            return result;
+        };
+        const CliRun one = run("1");
+        EXPECT_EQ(one.status, test.status);
+        EXPECT_EQ(read(dir.filePath("out1/all.ics")).size(), test.collectionBytes);
+        for (const QString jobs : {"2", "4", "5"}) {
+            SCOPED_TRACE("-j " + jobs.toStdString());
+            const CliRun many = run(jobs);
+            EXPECT_EQ(many.status, one.status);
+            EXPECT_EQ(many.out.toStdString(), one.out.toStdString());
+            EXPECT_EQ(many.err.toStdString(), one.err.toStdString());
+            const QString a = dir.filePath("out1");
+            const QString b = dir.filePath("out" + jobs);
+            ASSERT_EQ(tree(a), tree(b));
+            for (const QString &name : tree(a)) {
+                if (!name.endsWith('/')) {
+                    EXPECT_TRUE(read(a + '/' + name) == read(b + '/' + name)) << name.toStdString();
+                }
+            }
+            for (const QString command : {"count", "list"}) {
+                const CliRun single = cli(QStringList{command, "-j1"} + test.files);
+                const CliRun parallel = cli(QStringList{command, "-j", jobs} + test.files);
+                EXPECT_EQ(parallel.out.toStdString(), single.out.toStdString()) << command.toStdString();
+                EXPECT_EQ(parallel.err.toStdString(), single.err.toStdString()) << command.toStdString();
             }
         }
-        for (const QString command : {"count", "list"}) {
-            const CliRun single = cli(QStringList{command, "-j1"} + files);
-            const CliRun parallel = cli(QStringList{command, "-j", jobs} + files);
-            EXPECT_EQ(parallel.out.toStdString(), single.out.toStdString()) << command.toStdString();
-            EXPECT_EQ(parallel.err.toStdString(), single.err.toStdString()) << command.toStdString();
-        }
     }
-    // The collection holds every file's records in the order of the files.
-    EXPECT_EQ(read(dir.filePath("out1/all.ics")).size(), (1 + 4 + 7 + 10 + 19 + 3 * 2 + 4 * 1 + 4 * 20) * 766 + 13);
 }
 
 TEST_F(CommandLine, JsonAnswersCarryTheSameFacts)

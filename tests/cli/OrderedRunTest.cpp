@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -84,7 +85,11 @@ TEST(OrderedRun, HandsOnPiecesInTheOrderOfFilesAndPartsUpToTheFirstFailure)
             if (unit.part == 0) {
                 const auto split = test.splits.find(unit.file);
                 if (split != test.splits.end())
-                    sink.split(split->second);
+                    sink.split(split->second, std::make_shared<const std::size_t>(unit.file));
+            } else {
+                // What the first part handed on reaches every later one.
+                const auto shared = std::static_pointer_cast<const std::size_t>(unit.shared);
+                EXPECT_TRUE(shared && *shared == unit.file);
             }
             // The earlier files take longest, so that later ones finish first.
             std::this_thread::sleep_for(std::chrono::microseconds(unit.file < 3 ? 2000 : 50));

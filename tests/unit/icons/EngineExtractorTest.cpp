@@ -2,9 +2,12 @@
 // answers.
 
 #include "EngineHelpers.h"
+#include "platform/RegularFile.h"
 #include "support/ResourceWriters.h"
 
 #include <QDir>
+
+#include <cstdio>
 
 using namespace fixtures;
 
@@ -118,6 +121,35 @@ TEST_F(EngineExtractor, HoldsNoFileOpenBetweenCalls)
     EXPECT_EQ(PixelAt(extractor.Extract(file, 1).icon, 16, 16), 0xFF0000FF);
     EXPECT_FALSE(heldOpen());
     EXPECT_EQ(extractor.filesParsed(), 1);
+}
+
+TEST_F(EngineExtractor, ReadsTheFileItsCallerOpenedWhileTheCallerHoldsIt)
+{
+    const QString file = WriteFile(path("three.dll"), MakePe(Groups(3, 0xFFFF0000)));
+    auto opened = std::make_shared<const RegularFile>(file);
+    IconExtractor extractor;
+    const auto parsed = extractor.Open(file, opened);
+    // The name now leads to another file: the one opened is still read,
+    // and the name is not looked up again.
+    const QString other = WriteFile(path("five.dll"), MakePe(Groups(5, 0xFF00FF00)));
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+    EXPECT_EQ(extractor.Count(file), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(PixelAt(extractor.Extract(file, i).icon, 16, 16), 0xFFFF0000);
+    EXPECT_EQ(extractor.filesParsed(), 1);
+
+    // Another thread's extractor takes the parse over and reads the same
+    // open file, without parsing it again.
+    IconExtractor adopter;
+    adopter.Adopt(parsed);
+    EXPECT_EQ(adopter.Count(file), 3);
+    EXPECT_EQ(PixelAt(adopter.Extract(file, 2).icon, 16, 16), 0xFFFF0000);
+    EXPECT_EQ(adopter.filesParsed(), 0);
+
+    // Once the caller lets go, the name counts again.
+    opened.reset();
+    EXPECT_EQ(extractor.Count(file), 5);
+    EXPECT_EQ(extractor.filesParsed(), 2);
 }
 
 // An icon asked for at several sizes, and its images decoded for a tool,
