@@ -56,24 +56,24 @@ QString IconDetails::Line() const
 {
     // The hint line is one short line: a group of many images says how
     // many and from which size to which; the tooltip lists them.
-    QString images;
-    if (this->images.size() == 1) {
-        images = ImageText(this->images.front());
-    } else if (!this->images.empty()) {
+    QString summary;
+    if (images.size() == 1) {
+        summary = ImageText(images.front());
+    } else if (!images.empty()) {
         const auto area = [](const ImageInfo &image) { return qint64(image.width) * image.height; };
         const auto [smallest, largest] =
-            std::minmax_element(this->images.begin(), this->images.end(),
+            std::minmax_element(images.begin(), images.end(),
                                 [&](const ImageInfo &a, const ImageInfo &b) { return area(a) < area(b); });
-        images = tr("%n images, %1 x %2 to %3 x %4", nullptr, int(this->images.size()))
-                     .arg(smallest->width)
-                     .arg(smallest->height)
-                     .arg(largest->width)
-                     .arg(largest->height);
+        summary = tr("%n images, %1 x %2 to %3 x %4", nullptr, int(images.size()))
+                      .arg(smallest->width)
+                      .arg(smallest->height)
+                      .arg(largest->width)
+                      .arg(largest->height);
     }
-    if (images.isEmpty())
+    if (summary.isEmpty())
         return origin;
     return IconDetails::tr("%1: %2", "where an icon came from: its images")
-        .arg(origin, images);
+        .arg(origin, summary);
 }
 
 QString IconDetails::Lines() const
