@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QUrl>
 
 #include <algorithm>
@@ -281,6 +282,23 @@ void FileListItem::EditCaption()
     m_owner->edit(m_owner->m_model->index(m_index, 0));
 }
 
+// The name editor is filled once, as it opens. Qt fills an open editor again
+// whenever its cell changes, and a file's icon coming in while its name is
+// edited would otherwise wipe what the user has typed.
+class NameEditDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static constexpr char kFilled[] = "nameEditFilled";
+        if (editor->property(kFilled).toBool())
+            return;
+        editor->setProperty(kFilled, true);
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+};
+
 // ---------------------------------------------------------------------------
 // FileListView
 
@@ -288,6 +306,7 @@ FileListView::FileListView(QWidget *parent) : QTreeView(parent)
 {
     m_model = new FileListModel(this);
     setModel(m_model);
+    setItemDelegate(new NameEditDelegate(this));
     QItemSelectionModel *plain = selectionModel();
     setSelectionModel(new FileSelectionModel(m_model, this));
     delete plain;

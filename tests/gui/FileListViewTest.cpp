@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -195,7 +196,9 @@ private:
     void showBox();
     void doubleClick(FileListItem *item);
     QPoint pointOf(FileListItem *item);
-    QString finishEdit(FileListItem *item, const QString &text);
+    // Types `text` into the item's name editor and presses Enter; `meanwhile`
+    // runs between the two.
+    QString finishEdit(FileListItem *item, const QString &text, const std::function<void()> &meanwhile = {});
 };
 
 void FileListViewTest::init()
@@ -240,7 +243,7 @@ QPoint FileListViewTest::pointOf(FileListItem *item)
 }
 
 // Edits the caption in place as a user does, and returns the caption after.
-QString FileListViewTest::finishEdit(FileListItem *item, const QString &text)
+QString FileListViewTest::finishEdit(FileListItem *item, const QString &text, const std::function<void()> &meanwhile)
 {
     const int index = item->Index();
     item->EditCaption();
@@ -248,6 +251,8 @@ QString FileListViewTest::finishEdit(FileListItem *item, const QString &text)
     if (!editor)
         return QStringLiteral("<no editor>");
     editor->setText(text);
+    if (meanwhile)
+        meanwhile();
     QTest::keyClick(editor, Qt::Key_Return);
     // The view commits and closes the editor from its event loop.
     if (!QTest::qWaitFor([&] { return editor.isNull(); }))
@@ -1093,7 +1098,9 @@ void FileListViewTest::renameInPlace()
 
     FileListItem *item = itemByCaption(box(), QStringLiteral("setup.exe"));
     item->SetSelected(true);
-    QCOMPARE(finishEdit(item, QStringLiteral("install.exe")), QStringLiteral("install.exe"));
+    // The file's icon comes in while its new name is typed: the typing stays.
+    const auto iconComes = [&] { emit SystemIcons::events().iconsChanged({m_folder + QStringLiteral("/setup.exe")}); };
+    QCOMPARE(finishEdit(item, QStringLiteral("install.exe"), iconComes), QStringLiteral("install.exe"));
     QVERIFY(!QFile::exists(m_folder + QStringLiteral("/setup.exe")));
     QCOMPARE(readFile(m_folder + QStringLiteral("/install.exe")), QByteArray("x"));
     QCOMPARE(item->Name(), QStringLiteral("install.exe"));
