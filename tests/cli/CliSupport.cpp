@@ -28,12 +28,16 @@ CliRun runCli(const QStringList &arguments, const std::function<void()> &inChild
     if (environment)
         process.setProcessEnvironment(*environment);
     process.start(QStringLiteral(PICTARO_CLI), arguments);
-    process.waitForFinished(60000);
+    // Sanitizer builds on a loaded machine take minutes for the largest
+    // inputs; a run that hangs is still ended, and said to have hung.
+    const bool finished = process.waitForFinished(10 * 60 * 1000);
     CliRun run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.status = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.rawOut = process.readAllStandardOutput();
     run.out = QString::fromUtf8(run.rawOut);
     run.err = QString::fromUtf8(process.readAllStandardError());
+    if (!finished)
+        run.err += QStringLiteral("<still running after 10 minutes: killed>\n");
     return run;
 }
 
