@@ -136,7 +136,7 @@ double SearchedError(const IconImage &icon, int starts)
     bool transparent = false;
     for (int y = 0; y < icon.height(); ++y)
         for (int x = 0; x < icon.width(); ++x) {
-            if (icon.mask().pixelIndex(x, y))
+            if (icon.mask().transparent(x, y))
                 transparent = true;
             else
                 counts[icon.color().pixel(x, y) | 0xFF000000u] += 1;

@@ -66,7 +66,7 @@ float axis(const Oklab &c, int which)
 
 // One distinct colour of the icon's opaque pixels, weighted by how many pixels have it.
 struct Point {
-    QRgb rgb = 0;
+    Argb rgb = 0;
     float weight = 0;
     Oklab lab;
 };
@@ -372,22 +372,22 @@ void moveEntries(const std::vector<Point> &points, Centres &centres, std::size_t
 
 // The 8-bit colour of each free centre that serves its colours best: the
 // rounding of the centre and its neighbours one step away on each channel.
-std::vector<QRgb> storedColours(const std::vector<Point> &points, const Centres &centres, std::size_t fixed)
+std::vector<Argb> storedColours(const std::vector<Point> &points, const Centres &centres, std::size_t fixed)
 {
     std::vector<std::vector<std::size_t>> members(centres.count);
     for (std::size_t i = 0; i < points.size(); ++i)
         members[centres.nearest(points[i].lab)].push_back(i);
-    std::vector<QRgb> colours;
+    std::vector<Argb> colours;
     for (std::size_t c = fixed; c < centres.count; ++c) {
-        const QRgb rounded = FromOklab(centres.at(c));
-        QRgb best = rounded;
+        const Argb rounded = FromOklab(centres.at(c));
+        Argb best = rounded;
         double bestCost = std::numeric_limits<double>::max();
         for (int dr = -1; dr <= 1; ++dr)
             for (int dg = -1; dg <= 1; ++dg)
                 for (int db = -1; db <= 1; ++db) {
-                    const QRgb candidate = qRgb(std::clamp(qRed(rounded) + dr, 0, 255),
-                                                std::clamp(qGreen(rounded) + dg, 0, 255),
-                                                std::clamp(qBlue(rounded) + db, 0, 255));
+                    const Argb candidate = ArgbOf(std::clamp(RedOf(rounded) + dr, 0, 255),
+                                                std::clamp(GreenOf(rounded) + dg, 0, 255),
+                                                std::clamp(BlueOf(rounded) + db, 0, 255));
                     const Oklab lab = ToOklab(candidate);
                     double cost = 0;
                     for (std::size_t i : members[c])
@@ -404,19 +404,19 @@ std::vector<QRgb> storedColours(const std::vector<Point> &points, const Centres 
 
 } // namespace
 
-Oklab ToOklab(QRgb srgb)
+Oklab ToOklab(Argb srgb)
 {
     const auto &lin = linearTable();
-    return fromLinear(lin[std::size_t(qRed(srgb))], lin[std::size_t(qGreen(srgb))], lin[std::size_t(qBlue(srgb))]);
+    return fromLinear(lin[std::size_t(RedOf(srgb))], lin[std::size_t(GreenOf(srgb))], lin[std::size_t(BlueOf(srgb))]);
 }
 
-QRgb FromOklab(const Oklab &c)
+Argb FromOklab(const Oklab &c)
 {
     const float l = c.L + 0.3963377774f * c.a + 0.2158037573f * c.b;
     const float m = c.L - 0.1055613458f * c.a - 0.0638541728f * c.b;
     const float s = c.L - 0.0894841775f * c.a - 1.2914855480f * c.b;
     const float l3 = l * l * l, m3 = m * m * m, s3 = s * s * s;
-    return qRgb(encodeSrgb(4.0767416621f * l3 - 3.3077115913f * m3 + 0.2309699292f * s3),
+    return ArgbOf(encodeSrgb(4.0767416621f * l3 - 3.3077115913f * m3 + 0.2309699292f * s3),
                 encodeSrgb(-1.2684380046f * l3 + 2.6097574011f * m3 - 0.3413193965f * s3),
                 encodeSrgb(-0.0041960863f * l3 - 0.7034186147f * m3 + 1.7076147010f * s3));
 }
@@ -432,7 +432,7 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     out.width = icon.width();
     out.height = icon.height();
     out.indices.assign(std::size_t(out.width) * std::size_t(out.height), 0);
-    out.table.fill(qRgb(0, 0, 0));
+    out.table.fill(ArgbOf(0, 0, 0));
     if (icon.isNull())
         return out;
 
@@ -458,15 +458,15 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
         const Argb *inverted = icon.inverts() ? inversion.row(y) : nullptr;
         const std::uint8_t *bits = mask.row(y);
         for (int x = 0; x < out.width; ++x, ++k) {
-            QRgb c = row[x] | 0xFF000000u;
+            Argb c = row[x] | kOpaqueAlpha;
             if ((bits[x >> 3] >> (7 - (x & 7))) & 1) {
                 // An inverting pixel keeps a colour of the table under its
                 // transparent mask bit; it is seen, so it counts like an opaque one.
-                if (!inverted || (inverted[x] & 0xFFFFFFu) == 0) {
+                if (!inverted || (inverted[x] & kColourBits) == 0) {
                     anyTransparent = true;
                     continue;
                 }
-                c = inverted[x] | 0xFF000000u;
+                c = inverted[x] | kOpaqueAlpha;
                 inverting[k] = true;
             }
             std::size_t bucket = (c * 2654435761u) >> shift;
@@ -484,8 +484,8 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     // Transparent pixels need a black entry; it serves opaque dark pixels too.
     const std::size_t fixed = anyTransparent ? 1 : 0;
     const std::size_t free = out.table.size() - fixed;
-    std::vector<QRgb> table(fixed, qRgb(0, 0, 0));
-    const auto served = [&](const Point &p) { return fixed && p.rgb == qRgb(0, 0, 0); };
+    std::vector<Argb> table(fixed, ArgbOf(0, 0, 0));
+    const auto served = [&](const Point &p) { return fixed && p.rgb == ArgbOf(0, 0, 0); };
     const auto distinct = std::size_t(std::count_if(points.begin(), points.end(),
                                                     [&](const Point &p) { return !served(p); }));
     if (distinct <= free) {
@@ -500,13 +500,13 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
         // details (edges, highlights) get theirs. (A third start, seeded at
         // random, lowers the error by about a tenth of a percent and costs
         // half as much time again; sixty of them, half a percent.)
-        std::vector<QRgb> bestTable;
+        std::vector<Argb> bestTable;
         double bestError = std::numeric_limits<double>::max();
         for (const float flatten : {1.0f, 0.0f}) {
             std::vector<Point> work = points;
             for (Point &p : work)
                 p.weight = std::pow(p.weight, flatten);
-            std::vector<Oklab> start(fixed, ToOklab(qRgb(0, 0, 0)));
+            std::vector<Oklab> start(fixed, ToOklab(ArgbOf(0, 0, 0)));
             const std::vector<Oklab> split = splitColours(work, free);
             start.insert(start.end(), split.begin(), split.end());
             Centres centres(start);
@@ -514,11 +514,11 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
             refineMedians(points, centres, fixed);
             moveEntries(points, centres, fixed);
             refineMedians(points, centres, fixed);
-            std::vector<QRgb> candidate(fixed, qRgb(0, 0, 0));
-            const std::vector<QRgb> colours = storedColours(points, centres, fixed);
+            std::vector<Argb> candidate(fixed, ArgbOf(0, 0, 0));
+            const std::vector<Argb> colours = storedColours(points, centres, fixed);
             candidate.insert(candidate.end(), colours.begin(), colours.end());
             std::vector<Oklab> labs;
-            for (QRgb c : candidate)
+            for (Argb c : candidate)
                 labs.push_back(ToOklab(c));
             const double error = totalDistance(points, Centres(labs));
             if (error < bestError) {
@@ -532,7 +532,7 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
 
     // Map each colour to the nearest entry as actually stored (8 bits a channel).
     std::vector<Oklab> stored;
-    for (QRgb c : table)
+    for (Argb c : table)
         stored.push_back(ToOklab(c));
     const Centres entries(stored);
     std::vector<std::uint8_t> entryOf(points.size());
@@ -546,7 +546,7 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
         float bestDistance = std::numeric_limits<float>::max();
         for (std::size_t e = 0; e < table.size(); ++e) {
             const float d = squaredDistance(points[point].lab, stored[e]);
-            if ((table[e] & 0xFFFFFFu) != 0 && d < bestDistance) {
+            if ((table[e] & kColourBits) != 0 && d < bestDistance) {
                 bestDistance = d;
                 best = std::uint8_t(e);
             }
@@ -557,7 +557,7 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
         if (pointOf[i] < 0) // transparent pixels keep entry 0, black
             continue;
         const auto point = std::size_t(pointOf[i]);
-        out.indices[i] = !inverting.empty() && inverting[i] && (table[entryOf[point]] & 0xFFFFFFu) == 0
+        out.indices[i] = !inverting.empty() && inverting[i] && (table[entryOf[point]] & kColourBits) == 0
             ? notBlack(point)
             : entryOf[point];
     }
