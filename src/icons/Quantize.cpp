@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -603,7 +604,7 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
                 bestTable = candidate;
             }
         }
-        table = bestTable;
+        table = std::move(bestTable);
     }
     std::copy(table.begin(), table.end(), out.table.begin());
 
