@@ -12,11 +12,13 @@
 //
 // --search=N adds what a long search of its own finds for the same
 // pictures, as an estimate of the least error any 16 colours can reach: the
-// best of N plain searches per picture, each seeded at random far apart and
-// refined by k-medians, made without the program's reduction so that it
-// does not share its blind spots. The program's search should come close.
-// It is run a second time with all 16 entries free, no black one kept for
-// the transparent pixels: what the record's need of that entry costs.
+// best of N searches per picture, each seeded at random far apart, refined
+// by k-medians and by moving single entries onto single colours, made
+// without the program's reduction so that it does not share its blind
+// spots. The program's search should come close. It is run a second time
+// with all 16 entries free, no black one kept for the transparent pixels:
+// what the record's need of that entry costs (about a twentieth of the
+// error over the real icons here).
 //
 //   bench_quantize [--files=DIR:DIR...] [--themes=DIR] [--worst=N] [--search=N] [benchmark options]
 
