@@ -12,9 +12,13 @@
 //
 // --search=N adds what a long search of its own finds for the same
 // pictures, as an estimate of the least error any 16 colours can reach: the
-// best of N plain searches per picture, each seeded at random far apart and
-// refined by k-medians, made without the program's reduction so that it
-// does not share its blind spots. The program's search should come close.
+// best of N searches per picture, each seeded at random far apart, refined
+// by k-medians and by moving single entries onto single colours, made
+// without the program's reduction so that it does not share its blind
+// spots. The program's search should come close. It is run a second time
+// with all 16 entries free, no black one kept for the transparent pixels:
+// what the record's need of that entry costs (about a twentieth of the
+// error over the real icons here).
 //
 //   bench_quantize [--files=DIR:DIR...] [--themes=DIR] [--worst=N] [--search=N] [benchmark options]
 
@@ -125,19 +129,23 @@ double PictureError(const IconImage &source, const QImage &reduced)
 
 // The least mean distance x 100 over the opaque pixels of `icon` that the
 // best of `starts` searches finds for 16 colours (one of them black when a
-// pixel is transparent, as in the record). Each search seeds its entries one
-// by one at colours drawn with odds growing with their distance to the
-// entries so far, moves every entry to the weighted geometric median of the
-// colours nearest to it (Weiszfeld's step) until the table settles, and
-// rounds the entries to 8 bits.
-double SearchedError(const IconImage &icon, int starts)
+// pixel is transparent and `keepBlack` holds, as in the record). Each search
+// seeds its entries one by one at colours drawn with odds growing with their
+// distance to the entries so far, and moves every entry to the weighted
+// geometric median of the colours nearest to it (Weiszfeld's step) until the
+// table settles. Then it moves single entries onto single colours while that
+// lowers the error: every such move is priced exactly from each colour's two
+// nearest entries, the eight best are tried in turn with the table settled
+// again, and the first that helps is kept. Last the entries are rounded to
+// 8 bits.
+double SearchedError(const IconImage &icon, int starts, bool keepBlack)
 {
     std::map<QRgb, double> counts;
     bool transparent = false;
     for (int y = 0; y < icon.height(); ++y)
         for (int x = 0; x < icon.width(); ++x) {
-            if (icon.mask().pixelIndex(x, y))
-                transparent = true;
+            if (icon.mask().transparent(x, y))
+                transparent = keepBlack;
             else
                 counts[icon.color().pixel(x, y) | 0xFF000000u] += 1;
         }
@@ -156,6 +164,88 @@ double SearchedError(const IconImage &icon, int starts)
             if (OklabDistance(c, table[e]) < OklabDistance(c, table[best]))
                 best = e;
         return best;
+    };
+    const std::size_t fixed = transparent ? 1 : 0;
+    const auto cost = [&](const std::vector<Oklab> &table) {
+        double sum = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            sum += weights[i] * OklabDistance(colours[i], table[nearest(table, colours[i])]);
+        return sum;
+    };
+    const auto settle = [&](std::vector<Oklab> &table) {
+        for (int round = 0; round < 100; ++round) {
+            std::vector<double> w(16), L(16), a(16), b(16);
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t e = nearest(table, colours[i]);
+                const double weight = weights[i] / std::max(1e-4, double(OklabDistance(colours[i], table[e])));
+                w[e] += weight;
+                L[e] += weight * colours[i].L;
+                a[e] += weight * colours[i].a;
+                b[e] += weight * colours[i].b;
+            }
+            double moved = 0;
+            for (std::size_t e = fixed; e < 16; ++e)
+                if (w[e] > 0) {
+                    const Oklab next{float(L[e] / w[e]), float(a[e] / w[e]), float(b[e] / w[e])};
+                    moved = std::max(moved, double(OklabDistance(next, table[e])));
+                    table[e] = next;
+                }
+            if (moved < 1e-4)
+                break;
+        }
+    };
+    // Entry e moved onto colour x: the colours x serves better go to it, and
+    // those e served go to x or to their second nearest entry.
+    const auto moveOne = [&](std::vector<Oklab> &table, double &error) {
+        std::vector<double> first(n), second(n);
+        std::vector<std::size_t> owner(n);
+        std::vector<double> loss(16);
+        for (std::size_t i = 0; i < n; ++i) {
+            first[i] = second[i] = std::numeric_limits<double>::max();
+            for (std::size_t e = 0; e < 16; ++e) {
+                const double d = OklabDistance(colours[i], table[e]);
+                if (d < first[i]) {
+                    second[i] = first[i];
+                    first[i] = d;
+                    owner[i] = e;
+                } else if (d < second[i]) {
+                    second[i] = d;
+                }
+            }
+            loss[owner[i]] += weights[i] * (second[i] - first[i]);
+        }
+        struct Move {
+            double change;
+            std::size_t colour, entry;
+        };
+        std::vector<Move> moves;
+        for (std::size_t x = 0; x < n; ++x) {
+            double gain = 0;
+            std::vector<double> change = loss;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double d = OklabDistance(colours[i], colours[x]);
+                if (d < first[i])
+                    gain += weights[i] * (d - first[i]);
+                if (d < second[i])
+                    change[owner[i]] -= weights[i] * (second[i] - std::max(d, first[i]));
+            }
+            for (std::size_t e = fixed; e < 16; ++e)
+                if (gain + change[e] < 0)
+                    moves.push_back({gain + change[e], x, e});
+        }
+        std::sort(moves.begin(), moves.end(), [](const Move &p, const Move &q) { return p.change < q.change; });
+        for (std::size_t m = 0; m < std::min<std::size_t>(8, moves.size()); ++m) {
+            std::vector<Oklab> trial = table;
+            trial[moves[m].entry] = colours[moves[m].colour];
+            settle(trial);
+            const double trialError = cost(trial);
+            if (trialError < error * (1 - 1e-9)) {
+                table = trial;
+                error = trialError;
+                return true;
+            }
+        }
+        return false;
     };
     std::mt19937_64 random(1); // the same draws every run
     double best = std::numeric_limits<double>::max();
@@ -181,33 +271,13 @@ double SearchedError(const IconImage &icon, int starts)
             for (std::size_t i = 0; i < n; ++i)
                 distance[i] = std::min(distance[i], double(OklabDistance(colours[i], colours[pick])));
         }
-        const std::size_t fixed = transparent ? 1 : 0;
-        for (int round = 0; round < 100; ++round) {
-            std::vector<double> w(16), L(16), a(16), b(16);
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::size_t e = nearest(table, colours[i]);
-                const double weight = weights[i] / std::max(1e-4, double(OklabDistance(colours[i], table[e])));
-                w[e] += weight;
-                L[e] += weight * colours[i].L;
-                a[e] += weight * colours[i].a;
-                b[e] += weight * colours[i].b;
-            }
-            double moved = 0;
-            for (std::size_t e = fixed; e < 16; ++e)
-                if (w[e] > 0) {
-                    const Oklab next{float(L[e] / w[e]), float(a[e] / w[e]), float(b[e] / w[e])};
-                    moved = std::max(moved, double(OklabDistance(next, table[e])));
-                    table[e] = next;
-                }
-            if (moved < 1e-4)
-                break;
+        settle(table);
+        double error = cost(table);
+        while (moveOne(table, error)) {
         }
         for (Oklab &entry : table)
             entry = ToOklab(FromOklab(entry));
-        double error = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            error += weights[i] * OklabDistance(colours[i], table[nearest(table, colours[i])]);
-        best = std::min(best, error);
+        best = std::min(best, cost(table));
     }
     return pixels > 0 ? 100 * best / pixels : 0;
 }
@@ -293,16 +363,19 @@ void ReportQuality(int worstShown, int searchStarts)
                     qPrintable(g_pictures[rows[std::size_t(k)].picture].origin));
     std::printf("  building a record: %.3f ms per picture on average\n", 1000 * seconds / n);
     if (searchStarts > 0) {
-        double searched = 0;
+        double searched = 0, free = 0;
         int better = 0;
         for (const Row &row : rows) {
-            const double error = SearchedError(g_pictures[row.picture].icon, searchStarts);
+            const double error = SearchedError(g_pictures[row.picture].icon, searchStarts, true);
             searched += error;
             better += error < row.ours - 0.005;
+            free += SearchedError(g_pictures[row.picture].icon, searchStarts, false);
         }
         std::printf("  the best of %d searches per picture %6.3f   that / pngquant = %.3f\n", searchStarts,
                     searched / n, searched / theirs);
         std::printf("  pictures where that search beats ours by more than 0.005: %d\n", better);
+        std::printf("  the same with no black entry kept   %6.3f   that / pngquant = %.3f\n", free / n,
+                    free / theirs);
     }
     std::printf("\n");
     std::fflush(stdout);

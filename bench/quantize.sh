@@ -6,8 +6,9 @@
 # libraries, NSIS, win32-loader) and the 32 x 32 PNGs of the icon themes.
 #
 #   bench/quantize.sh [build folder [bench_quantize options]]
-#       (default: build-bench, a Release build; --search=200, say, adds what a
-#       long search of the benchmark's own reaches, the least error in sight)
+#       (default: build-bench, a Release build; --search=40, say, adds what a
+#       long search of the benchmark's own reaches, the least error in sight,
+#       and the same with no black entry kept; some ten minutes)
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$here/build-bench"}

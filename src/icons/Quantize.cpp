@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -66,7 +67,7 @@ float axis(const Oklab &c, int which)
 
 // One distinct colour of the icon's opaque pixels, weighted by how many pixels have it.
 struct Point {
-    QRgb rgb = 0;
+    Argb rgb = 0;
     float weight = 0;
     Oklab lab;
 };
@@ -200,16 +201,87 @@ struct Centres {
     }
 };
 
+// The colours of the points laid out by channel, so that their distances to
+// one centre are computed side by side.
+struct Channels {
+    std::vector<float> L, a, b;
+
+    explicit Channels(const std::vector<Point> &points)
+    {
+        for (const Point &p : points) {
+            L.push_back(p.lab.L);
+            a.push_back(p.lab.a);
+            b.push_back(p.lab.b);
+        }
+    }
+    std::size_t size() const { return L.size(); }
+};
+
+// Whether x < y, for two squared distances. Such floats are never negative
+// and order as their bits do: an integer comparison, which cannot trap, lets
+// the compiler do without branches in the loops below.
+bool smaller(float x, float y)
+{
+    return std::bit_cast<std::int32_t>(x) < std::bit_cast<std::int32_t>(y);
+}
+
+// The nearest centre of every colour and the squared distance to it, as
+// Centres::nearest finds them (the first of equally near centres wins), but
+// centre by centre over all colours at once: no branch to mispredict, and
+// the compiler computes several colours in one instruction. With `second`,
+// also the squared distance to the second nearest centre.
+void nearestOfAll(const Channels &colours, const Centres &centres, std::vector<std::int32_t> &entry,
+                  std::vector<float> &squared, std::vector<float> *second = nullptr)
+{
+    const std::size_t n = colours.size();
+    entry.assign(n, 0);
+    squared.assign(n, std::numeric_limits<float>::max());
+    if (second)
+        second->assign(n, std::numeric_limits<float>::max());
+    const float *pL = colours.L.data(), *pa = colours.a.data(), *pb = colours.b.data();
+    float *nearest = squared.data();
+    float *next = second ? second->data() : nullptr;
+    std::int32_t *owner = entry.data();
+    for (std::size_t c = 0; c < centres.count; ++c) {
+        const float L = centres.L[c], a = centres.a[c], b = centres.b[c];
+        const auto e = std::int32_t(c);
+        const auto distance = [&](std::size_t i) {
+            const float dL = pL[i] - L, da = pa[i] - a, db = pb[i] - b;
+            return dL * dL + da * da + db * db;
+        };
+        if (next) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const float d = distance(i);
+                const bool nearer = smaller(d, nearest[i]);
+                const float runnerUp = smaller(d, next[i]) ? d : next[i];
+                next[i] = nearer ? nearest[i] : runnerUp;
+                nearest[i] = nearer ? d : nearest[i];
+                owner[i] = nearer ? e : owner[i];
+            }
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                const float d = distance(i);
+                const bool nearer = smaller(d, nearest[i]);
+                nearest[i] = nearer ? d : nearest[i];
+                owner[i] = nearer ? e : owner[i];
+            }
+        }
+    }
+}
+
 // Lloyd's refinement: move every free centre to the mean of the colours
 // nearest to it until nothing moves. The first `fixed` centres stay put.
-void refine(const std::vector<Point> &points, Centres &centres, std::size_t fixed)
+void refine(const std::vector<Point> &points, const Channels &colours, Centres &centres, std::size_t fixed)
 {
     constexpr int kMaxRounds = 32; // enough for nearly every icon to settle
     std::vector<std::size_t> owner(points.size(), centres.count);
+    std::vector<std::int32_t> nearest;
+    std::vector<float> squared;
     for (int round = 0; round < kMaxRounds; ++round) {
         bool changed = false;
+        nearestOfAll(colours, centres, nearest, squared);
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const std::size_t n = centres.nearest(points[i].lab);
+            const auto n = std::size_t(nearest[i]);
             if (n != owner[i]) {
                 owner[i] = n;
                 changed = true;
@@ -243,11 +315,14 @@ void refine(const std::vector<Point> &points, Centres &centres, std::size_t fixe
 
 // Weighted distance (not squared) of every colour to its nearest centre:
 // the error the table is judged by.
-double totalDistance(const std::vector<Point> &points, const Centres &centres)
+double totalDistance(const std::vector<Point> &points, const Channels &colours, const Centres &centres)
 {
+    std::vector<std::int32_t> nearest;
+    std::vector<float> squared;
+    nearestOfAll(colours, centres, nearest, squared);
     double sum = 0;
-    for (const Point &p : points)
-        sum += double(p.weight) * std::sqrt(squaredDistance(p.lab, centres.at(centres.nearest(p.lab))));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        sum += double(points[i].weight) * std::sqrt(squared[i]);
     return sum;
 }
 
@@ -256,14 +331,19 @@ double totalDistance(const std::vector<Point> &points, const Centres &centres)
 // iteration for the geometric median): the mean a plain k-means finds is
 // pulled too far by a few outlying colours for an error measured as a
 // distance.
-void refineMedians(const std::vector<Point> &points, Centres &centres, std::size_t fixed, int rounds = 24)
+void refineMedians(const std::vector<Point> &points, const Channels &colours, Centres &centres, std::size_t fixed,
+                   int rounds = 24)
 {
     constexpr float kClose = 1e-4f; // a colour on its centre counts as this far
+    std::vector<std::int32_t> nearest;
+    std::vector<float> squared;
     for (int round = 0; round < rounds; ++round) {
         std::array<double, Centres::kCapacity> w{}, L{}, a{}, b{};
-        for (const Point &p : points) {
-            const std::size_t n = centres.nearest(p.lab);
-            const double weight = p.weight / std::max(kClose, std::sqrt(squaredDistance(p.lab, centres.at(n))));
+        nearestOfAll(colours, centres, nearest, squared);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Point &p = points[i];
+            const auto n = std::size_t(nearest[i]);
+            const double weight = p.weight / std::max(kClose, std::sqrt(squared[i]));
             w[n] += weight;
             L[n] += weight * p.lab.L;
             a[n] += weight * p.lab.a;
@@ -291,7 +371,7 @@ void refineMedians(const std::vector<Point> &points, Centres &centres, std::size
 // is made and the table refined again, while that lowers the error; refining
 // alone leaves entries stuck in crowded places while a distant colour goes
 // without.
-void moveEntries(const std::vector<Point> &points, Centres &centres, std::size_t fixed)
+void moveEntries(const std::vector<Point> &points, const Channels &colours, Centres &centres, std::size_t fixed)
 {
     constexpr std::size_t kCandidates = 64; // worst-served colours tried as new places
     constexpr int kMaxMoves = 64;           // a bound only; a few moves are the rule
@@ -299,30 +379,21 @@ void moveEntries(const std::vector<Point> &points, Centres &centres, std::size_t
     const std::size_t n = points.size();
     if (centres.count <= fixed + 1)
         return;
-    std::vector<float> first(n), second(n), secondSquared(n);
-    std::vector<std::uint8_t> owner(n);
+    std::vector<float> first(n), second(n), firstSquared, secondSquared;
+    std::vector<std::int32_t> owner;
     std::vector<std::pair<float, std::size_t>> served(n); // weighted distance, colour
-    double current = totalDistance(points, centres);
+    std::vector<float> toCandidate(n);
+    const std::vector<float> &L = colours.L, &a = colours.a, &b = colours.b;
+    double current = totalDistance(points, colours, centres);
     for (int move = 0; move < kMaxMoves; ++move) {
         // What each entry's going would cost with nothing in its place.
         std::array<double, Centres::kCapacity> loss{};
+        nearestOfAll(colours, centres, owner, firstSquared, &secondSquared);
         for (std::size_t i = 0; i < n; ++i) {
-            float d1 = std::numeric_limits<float>::max(), d2 = d1;
-            std::size_t nearest = 0;
-            for (std::size_t c = 0; c < centres.count; ++c) {
-                const float d = squaredDistance(points[i].lab, centres.at(c));
-                if (d < d1) {
-                    d2 = d1;
-                    d1 = d;
-                    nearest = c;
-                } else if (d < d2) {
-                    d2 = d;
-                }
-            }
-            owner[i] = std::uint8_t(nearest);
+            const float d1 = firstSquared[i], d2 = secondSquared[i];
+            const auto nearest = std::size_t(owner[i]);
             first[i] = std::sqrt(d1);
             second[i] = std::sqrt(d2);
-            secondSquared[i] = d2;
             loss[nearest] += double(points[i].weight) * (second[i] - first[i]);
             served[i] = {points[i].weight * first[i], i};
         }
@@ -340,8 +411,14 @@ void moveEntries(const std::vector<Point> &points, Centres &centres, std::size_t
             // change[e]: what moving e costs besides, for the colours e serves.
             double gain = 0;
             std::array<double, Centres::kCapacity> change = loss;
+            // The distances to x side by side first, then the few that matter.
+            const float xL = L[x], xa = a[x], xb = b[x];
             for (std::size_t i = 0; i < n; ++i) {
-                const float squared = squaredDistance(points[i].lab, points[x].lab);
+                const float dL = L[i] - xL, da = a[i] - xa, db = b[i] - xb;
+                toCandidate[i] = dL * dL + da * da + db * db;
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                const float squared = toCandidate[i];
                 if (squared >= secondSquared[i])
                     continue; // no nearer than its second entry: x changes nothing here
                 const float d = std::sqrt(squared);
@@ -361,8 +438,8 @@ void moveEntries(const std::vector<Point> &points, Centres &centres, std::size_t
             break;
         Centres trial = centres;
         trial.set(bestEntry, points[bestColour].lab);
-        refineMedians(points, trial, fixed, kRoundsAfterMove);
-        const double error = totalDistance(points, trial);
+        refineMedians(points, colours, trial, fixed, kRoundsAfterMove);
+        const double error = totalDistance(points, colours, trial);
         if (error >= current)
             break;
         current = error;
@@ -372,22 +449,22 @@ void moveEntries(const std::vector<Point> &points, Centres &centres, std::size_t
 
 // The 8-bit colour of each free centre that serves its colours best: the
 // rounding of the centre and its neighbours one step away on each channel.
-std::vector<QRgb> storedColours(const std::vector<Point> &points, const Centres &centres, std::size_t fixed)
+std::vector<Argb> storedColours(const std::vector<Point> &points, const Centres &centres, std::size_t fixed)
 {
     std::vector<std::vector<std::size_t>> members(centres.count);
     for (std::size_t i = 0; i < points.size(); ++i)
         members[centres.nearest(points[i].lab)].push_back(i);
-    std::vector<QRgb> colours;
+    std::vector<Argb> colours;
     for (std::size_t c = fixed; c < centres.count; ++c) {
-        const QRgb rounded = FromOklab(centres.at(c));
-        QRgb best = rounded;
+        const Argb rounded = FromOklab(centres.at(c));
+        Argb best = rounded;
         double bestCost = std::numeric_limits<double>::max();
         for (int dr = -1; dr <= 1; ++dr)
             for (int dg = -1; dg <= 1; ++dg)
                 for (int db = -1; db <= 1; ++db) {
-                    const QRgb candidate = qRgb(std::clamp(qRed(rounded) + dr, 0, 255),
-                                                std::clamp(qGreen(rounded) + dg, 0, 255),
-                                                std::clamp(qBlue(rounded) + db, 0, 255));
+                    const Argb candidate = ArgbOf(std::clamp(RedOf(rounded) + dr, 0, 255),
+                                                std::clamp(GreenOf(rounded) + dg, 0, 255),
+                                                std::clamp(BlueOf(rounded) + db, 0, 255));
                     const Oklab lab = ToOklab(candidate);
                     double cost = 0;
                     for (std::size_t i : members[c])
@@ -404,19 +481,19 @@ std::vector<QRgb> storedColours(const std::vector<Point> &points, const Centres 
 
 } // namespace
 
-Oklab ToOklab(QRgb srgb)
+Oklab ToOklab(Argb srgb)
 {
     const auto &lin = linearTable();
-    return fromLinear(lin[std::size_t(qRed(srgb))], lin[std::size_t(qGreen(srgb))], lin[std::size_t(qBlue(srgb))]);
+    return fromLinear(lin[std::size_t(RedOf(srgb))], lin[std::size_t(GreenOf(srgb))], lin[std::size_t(BlueOf(srgb))]);
 }
 
-QRgb FromOklab(const Oklab &c)
+Argb FromOklab(const Oklab &c)
 {
     const float l = c.L + 0.3963377774f * c.a + 0.2158037573f * c.b;
     const float m = c.L - 0.1055613458f * c.a - 0.0638541728f * c.b;
     const float s = c.L - 0.0894841775f * c.a - 1.2914855480f * c.b;
     const float l3 = l * l * l, m3 = m * m * m, s3 = s * s * s;
-    return qRgb(encodeSrgb(4.0767416621f * l3 - 3.3077115913f * m3 + 0.2309699292f * s3),
+    return ArgbOf(encodeSrgb(4.0767416621f * l3 - 3.3077115913f * m3 + 0.2309699292f * s3),
                 encodeSrgb(-1.2684380046f * l3 + 2.6097574011f * m3 - 0.3413193965f * s3),
                 encodeSrgb(-0.0041960863f * l3 - 0.7034186147f * m3 + 1.7076147010f * s3));
 }
@@ -432,7 +509,7 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     out.width = icon.width();
     out.height = icon.height();
     out.indices.assign(std::size_t(out.width) * std::size_t(out.height), 0);
-    out.table.fill(qRgb(0, 0, 0));
+    out.table.fill(ArgbOf(0, 0, 0));
     if (icon.isNull())
         return out;
 
@@ -458,15 +535,15 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
         const Argb *inverted = icon.inverts() ? inversion.row(y) : nullptr;
         const std::uint8_t *bits = mask.row(y);
         for (int x = 0; x < out.width; ++x, ++k) {
-            QRgb c = row[x] | 0xFF000000u;
+            Argb c = row[x] | kOpaqueAlpha;
             if ((bits[x >> 3] >> (7 - (x & 7))) & 1) {
                 // An inverting pixel keeps a colour of the table under its
                 // transparent mask bit; it is seen, so it counts like an opaque one.
-                if (!inverted || (inverted[x] & 0xFFFFFFu) == 0) {
+                if (!inverted || (inverted[x] & kColourBits) == 0) {
                     anyTransparent = true;
                     continue;
                 }
-                c = inverted[x] | 0xFF000000u;
+                c = inverted[x] | kOpaqueAlpha;
                 inverting[k] = true;
             }
             std::size_t bucket = (c * 2654435761u) >> shift;
@@ -484,8 +561,8 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
     // Transparent pixels need a black entry; it serves opaque dark pixels too.
     const std::size_t fixed = anyTransparent ? 1 : 0;
     const std::size_t free = out.table.size() - fixed;
-    std::vector<QRgb> table(fixed, qRgb(0, 0, 0));
-    const auto served = [&](const Point &p) { return fixed && p.rgb == qRgb(0, 0, 0); };
+    std::vector<Argb> table(fixed, ArgbOf(0, 0, 0));
+    const auto served = [&](const Point &p) { return fixed && p.rgb == ArgbOf(0, 0, 0); };
     const auto distinct = std::size_t(std::count_if(points.begin(), points.end(),
                                                     [&](const Point &p) { return !served(p); }));
     if (distinct <= free) {
@@ -500,39 +577,40 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
         // details (edges, highlights) get theirs. (A third start, seeded at
         // random, lowers the error by about a tenth of a percent and costs
         // half as much time again; sixty of them, half a percent.)
-        std::vector<QRgb> bestTable;
+        const Channels channels(points);
+        std::vector<Argb> bestTable;
         double bestError = std::numeric_limits<double>::max();
         for (const float flatten : {1.0f, 0.0f}) {
             std::vector<Point> work = points;
             for (Point &p : work)
                 p.weight = std::pow(p.weight, flatten);
-            std::vector<Oklab> start(fixed, ToOklab(qRgb(0, 0, 0)));
+            std::vector<Oklab> start(fixed, ToOklab(ArgbOf(0, 0, 0)));
             const std::vector<Oklab> split = splitColours(work, free);
             start.insert(start.end(), split.begin(), split.end());
             Centres centres(start);
-            refine(points, centres, fixed);
-            refineMedians(points, centres, fixed);
-            moveEntries(points, centres, fixed);
-            refineMedians(points, centres, fixed);
-            std::vector<QRgb> candidate(fixed, qRgb(0, 0, 0));
-            const std::vector<QRgb> colours = storedColours(points, centres, fixed);
+            refine(points, channels, centres, fixed);
+            refineMedians(points, channels, centres, fixed);
+            moveEntries(points, channels, centres, fixed);
+            refineMedians(points, channels, centres, fixed);
+            std::vector<Argb> candidate(fixed, ArgbOf(0, 0, 0));
+            const std::vector<Argb> colours = storedColours(points, centres, fixed);
             candidate.insert(candidate.end(), colours.begin(), colours.end());
             std::vector<Oklab> labs;
-            for (QRgb c : candidate)
+            for (Argb c : candidate)
                 labs.push_back(ToOklab(c));
-            const double error = totalDistance(points, Centres(labs));
+            const double error = totalDistance(points, channels, Centres(labs));
             if (error < bestError) {
                 bestError = error;
                 bestTable = candidate;
             }
         }
-        table = bestTable;
+        table = std::move(bestTable);
     }
     std::copy(table.begin(), table.end(), out.table.begin());
 
     // Map each colour to the nearest entry as actually stored (8 bits a channel).
     std::vector<Oklab> stored;
-    for (QRgb c : table)
+    for (Argb c : table)
         stored.push_back(ToOklab(c));
     const Centres entries(stored);
     std::vector<std::uint8_t> entryOf(points.size());
@@ -546,7 +624,7 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
         float bestDistance = std::numeric_limits<float>::max();
         for (std::size_t e = 0; e < table.size(); ++e) {
             const float d = squaredDistance(points[point].lab, stored[e]);
-            if ((table[e] & 0xFFFFFFu) != 0 && d < bestDistance) {
+            if ((table[e] & kColourBits) != 0 && d < bestDistance) {
                 bestDistance = d;
                 best = std::uint8_t(e);
             }
@@ -557,7 +635,7 @@ Reduced16 ReduceTo16Colours(const IconImage &icon)
         if (pointOf[i] < 0) // transparent pixels keep entry 0, black
             continue;
         const auto point = std::size_t(pointOf[i]);
-        out.indices[i] = !inverting.empty() && inverting[i] && (table[entryOf[point]] & 0xFFFFFFu) == 0
+        out.indices[i] = !inverting.empty() && inverting[i] && (table[entryOf[point]] & kColourBits) == 0
             ? notBlack(point)
             : entryOf[point];
     }

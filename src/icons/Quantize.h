@@ -6,8 +6,6 @@
 
 #include "icons/IconImage.h"
 
-#include <QRgb>
-
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -18,15 +16,15 @@ struct Oklab {
     float L = 0, a = 0, b = 0;
 };
 
-Oklab ToOklab(QRgb srgb);            // alpha is ignored
-QRgb FromOklab(const Oklab &colour); // opaque, clamped to the sRGB gamut
+Oklab ToOklab(Argb srgb);            // alpha is ignored
+Argb FromOklab(const Oklab &colour); // opaque, clamped to the sRGB gamut
 
 // Euclidean distance in Oklab; times 100 it is the usual colour-difference
 // figure, about 1 for a difference just visible side by side.
 float OklabDistance(const Oklab &x, const Oklab &y);
 
 struct Reduced16 {
-    std::array<QRgb, 16> table{};        // opaque colours; unused entries black
+    std::array<Argb, 16> table{};        // opaque colours; unused entries black
     std::vector<std::uint8_t> indices;   // one per pixel, rows top first
     int width = 0;
     int height = 0;
