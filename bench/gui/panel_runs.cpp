@@ -64,8 +64,8 @@ double median(std::vector<double> values)
 void writeCollection(const QString &path, int count)
 {
     std::mt19937 random(7);
-    std::vector<TIcon> icons{std::size_t(count)};
-    for (TIcon &icon : icons) {
+    std::vector<IconGraphic> icons{std::size_t(count)};
+    for (IconGraphic &icon : icons) {
         QImage picture(32, 32, QImage::Format_ARGB32);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
@@ -74,7 +74,7 @@ void writeCollection(const QString &path, int count)
         painter.setBrush(QColor::fromRgb(random() & 0xFFFFFF));
         painter.drawRect(int(random() % 16), int(random() % 16), 12, 12);
         painter.end();
-        icon.SetHandle(IconImageOf(picture));
+        icon.SetImage(IconImageOf(picture));
     }
     SaveCollectionFile(path, icons);
 }
@@ -209,7 +209,7 @@ int benchCollection(int argc, char *argv[], int count, int rounds)
             timer.start();
             const ClassifiedFile file = ClassifyFile(source);
             if (file.kind == FileKind::Collection) {
-                ForEachCollectionIcon(*file.collection, [&](const TIcon &icon) { out.icons += !icon.Drawing().isNull(); });
+                ForEachCollectionIcon(*file.collection, [&](const IconGraphic &icon) { out.icons += !icon.Drawing().isNull(); });
             }
             out.ms = timer.nsecsElapsed() / 1e6;
             out.peakKb = PeakKilobytes();
@@ -249,9 +249,9 @@ int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
         QElapsedTimer timer;
         timer.start();
         IconExtractor extractor;
-        std::vector<TIcon> kept;
+        std::vector<IconGraphic> kept;
         for (const QString &path : paths)
-            ForEachIconOfFile(extractor, path, [&](const TIcon &icon) { kept.push_back(icon); });
+            ForEachIconOfFile(extractor, path, [&](const IconGraphic &icon) { kept.push_back(icon); });
         const double alone = timer.nsecsElapsed() / 1e6;
         const std::size_t extracted = kept.size();
         kept.clear();

@@ -447,7 +447,7 @@ void MainWindow::bindWorkspace()
 {
     connect(&Work, &Workspace::PanelChanged, this, [this](PanelKind kind) { panelChanged(panelOf(kind)); });
     connect(&Work, &Workspace::BackgroundChanged, this,
-            [this](PanelKind kind, TColor color) { panelOf(kind).View->SetColor(color); });
+            [this](PanelKind kind, const QColor &color) { panelOf(kind).View->SetColor(color); });
     connect(&Work, &Workspace::IconsReleased, this, &MainWindow::forgetIcons);
     connect(&Work, &Workspace::SelectionChanged, this,
             [this](PanelKind kind) { panelOf(kind).View->SetSelection(Work.Selection(kind)); });

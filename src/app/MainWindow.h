@@ -77,7 +77,7 @@ public:
 
     // Icon panels. Icons are known by their number in the icon store.
     // AppendIcon puts a new icon at the current panel's next cell.
-    IconId AppendIcon(const TIcon &Icon, const IconSource &Source = IconSource());
+    IconId AppendIcon(const IconGraphic &Icon, const IconSource &Source = IconSource());
     void UpdatePanelCaption(int Count);
     void ClearPanel();
     void ResetFrame();

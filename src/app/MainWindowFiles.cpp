@@ -146,11 +146,11 @@ bool MainWindow::saveCollectionOf(IconPanel &panel)
     // extension would replace gets its own question.
     if (fileName != confirmed && FileExists(fileName)
         && Messages->ShowMsg(MessageKind::Confirmation, tr("%1 already exists.\nDo you want to replace it?")
-                                             .arg(fileName)) != idYes)
+                                             .arg(fileName)) != QMessageBox::Yes)
         return false;
     const DefaultCursorAtExit restoreCursor;
     SetScreenCursor(ScreenCursorShape::HourGlass);
-    std::vector<TIcon> icons;
+    std::vector<IconGraphic> icons;
     const std::vector<IconId> visible = panel.Model.VisibleIcons();
     icons.reserve(visible.size());
     for (IconId id : visible)
@@ -170,11 +170,12 @@ bool MainWindow::LibraryMayBeLost()
 {
     if (!Work.LibraryChanged())
         return true;
-    const int answer = Services::messageBox().show(this, tr("Save the changes to the library?"), PictaroApplication::title(),
-                                                   MB_SAVEDISCARDCANCEL | MB_ICONQUESTION);
-    if (answer == idNo)
+    const QMessageBox::StandardButton answer = Services::messageBox().show(
+        this, tr("Save the changes to the library?"), PictaroApplication::title(), QMessageBox::Question,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Discard)
         return true;
-    return answer == idYes && saveCollectionOf(LibraryPanel);
+    return answer == QMessageBox::Save && saveCollectionOf(LibraryPanel);
 }
 
 namespace {
@@ -262,7 +263,7 @@ bool MainWindow::saveIconsInFolder(const std::vector<IconId> &icons, const QStri
     std::vector<QByteArray> files;
     for (IconId icon : icons)
         files.push_back(suffix == QLatin1String("ico")
-                            ? Icons.Icon(icon).SaveToBytes()
+                            ? Icons.Icon(icon).RecordBytes()
                             : BitmapBytes(ImageOf(DrawingOverWhite(Icons.Icon(icon)), QImage::Format_RGB32)));
     if (!runDialog(*SaveIconsDialog))
         return true;
@@ -271,7 +272,7 @@ bool MainWindow::saveIconsInFolder(const std::vector<IconId> &icons, const QStri
         const QString fileName = folder.filePath(iconFileName(icons[i], int(i) + 1, suffix));
         if (FileExists(fileName)
             && Messages->ShowMsg(MessageKind::Confirmation,
-                                 tr("%1 already exists.\nDo you want to replace it?").arg(fileName)) != idYes)
+                                 tr("%1 already exists.\nDo you want to replace it?").arg(fileName)) != QMessageBox::Yes)
             continue;
         SavingNamed(fileName, [&] { SaveBytes(fileName, files[i]); });
     }
@@ -295,7 +296,7 @@ void MainWindow::SaveIconAsIco()
         SavingNamed(fileName, [&] { SaveBytes(fileName, whole); });
         return;
     }
-    SavingNamed(fileName, [&] { SaveBytes(fileName, Icons.Icon(SelectedIcon).SaveToBytes()); });
+    SavingNamed(fileName, [&] { SaveBytes(fileName, Icons.Icon(SelectedIcon).RecordBytes()); });
 }
 
 void MainWindow::CopyIconToClipboard()

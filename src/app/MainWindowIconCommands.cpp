@@ -178,7 +178,7 @@ void MainWindow::ChooseBackgroundColor()
 
 void MainWindow::SetDefaultBackground()
 {
-    Work.SetBackground(CurrentPanel->Model.Kind(), clBackground);
+    Work.SetBackground(CurrentPanel->Model.Kind(), DesktopColor());
 }
 
 void MainWindow::Undo()

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-IconId MainWindow::AppendIcon(const TIcon &Icon, const IconSource &Source)
+IconId MainWindow::AppendIcon(const IconGraphic &Icon, const IconSource &Source)
 {
     const IconId id = Work.Place(CurrentPanel->Model.Kind(), Icon, Source);
     CurrentPanel->View->IconsChanged();

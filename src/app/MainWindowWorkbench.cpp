@@ -187,7 +187,7 @@ void MainWindow::startIconDrag(IconPanelView *view, IconId icon)
 {
     // The icon's picture follows the mouse as the panel draws it, pixels
     // that invert what lies below included.
-    const QPixmap picture = Drawings.Drawing(icon, view->devicePixelRatioF(), m_iconSide, ColorToQColor(view->Color()));
+    const QPixmap picture = Drawings.Drawing(icon, view->devicePixelRatioF(), m_iconSide, view->Color());
     const std::vector<IconId> icons = iconsActedOn();
     ControlDrag::Arm(view, QCursor::pos(), picture, [this, icons, icon] { return IconDragDataFor(icons, icon); });
 }

@@ -87,7 +87,7 @@ private:
     QRgb colourAt(std::size_t index) const
     {
         const IconId icon = m_form->ExtractedPanel.Model.Icons().at(index);
-        return m_form->Icons.Icon(icon).Handle().color().pixel(16, 16);
+        return m_form->Icons.Icon(icon).Image().color().pixel(16, 16);
     }
 
     QList<QPoint> iconPlaces() const
@@ -281,7 +281,7 @@ private slots:
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
-        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONINFORMATION | MB_OK));
+        QCOMPARE(boxes().requests[0].icon, QMessageBox::Information);
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
         QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QVERIFY(!form().ExtractedView->FrameShown());
@@ -408,7 +408,7 @@ private slots:
         run();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
-        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONINFORMATION | MB_OK));
+        QCOMPARE(boxes().requests[0].icon, QMessageBox::Information);
     }
 
     void iconsThatCannotBeDrawnAreReportedOncePerRun()
@@ -426,7 +426,7 @@ private slots:
                  QStringLiteral("Icon image is not valid\n\n40 icons cannot be drawn. The first of them is "
                                 "broken.ics, icon 1 of 40: its picture is cut short."));
         QVERIFY(boxes().requests[0].details.contains(QStringLiteral("runs past the end")));
-        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONSTOP | MB_OK));
+        QCOMPARE(boxes().requests[0].icon, QMessageBox::Critical);
 
         // Painting them, now or later, reports nothing more.
         form().ExtractedView->viewport()->repaint();

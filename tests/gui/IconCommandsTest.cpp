@@ -125,8 +125,8 @@ private:
     // or extraction places it.
     IconId append(QRgb colour = qRgb(200, 30, 30))
     {
-        TIcon icon;
-        icon.LoadFromBytes(recordOf(colour));
+        IconGraphic icon;
+        icon.LoadRecord(recordOf(colour));
         const IconId id = form().AppendIcon(icon);
         form().UpdatePanelCaption(form().CurrentPanel->Model.IconCount());
         return id;
@@ -302,7 +302,7 @@ private slots:
         // (The library's moved icon is not saved: opening asks, and is told
         // to discard it.)
         useLibrary();
-        boxes().answers = {idNo};
+        boxes().answers = {QMessageBox::Discard};
         openCollection(path("set.ics"));
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
@@ -336,17 +336,18 @@ private slots:
 
         form().SelectedIcon = icon;
         form().MoveIconToLibrary();
-        boxes().answers = {idCancel};
+        boxes().answers = {QMessageBox::Cancel};
         form().ExitButton->click();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, question);
         QCOMPARE(boxes().requests[0].caption, Title);
-        QCOMPARE(boxes().requests[0].style, unsigned(MB_SAVEDISCARDCANCEL | MB_ICONQUESTION));
+        QCOMPARE(boxes().requests[0].icon, QMessageBox::Question);
+        QCOMPARE(boxes().requests[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         QVERIFY(form().isVisible());
 
         // Clear and Open on the library ask too; Cancel keeps the library.
         useLibrary();
-        boxes().answers = {idCancel, idCancel};
+        boxes().answers = {QMessageBox::Cancel, QMessageBox::Cancel};
         form().commands().clearCollection->trigger();
         form().commands().openCollection->trigger();
         QCOMPARE(boxes().requests.size(), 3);
@@ -358,11 +359,11 @@ private slots:
         QCOMPARE(boxes().requests.size(), 3);
 
         // Save, and the save dialog cancelled: the window stays.
-        boxes().answers = {idYes};
+        boxes().answers = {QMessageBox::Save};
         QVERIFY(!form().close());
         QCOMPARE(files().requests.size(), 1);
         // Save: the collection is written, then the window closes.
-        boxes().answers = {idYes};
+        boxes().answers = {QMessageBox::Save};
         files().answers = {path("kept.ics")};
         QVERIFY(form().close());
         QCOMPARE(ReadFile(path("kept.ics")).size(), 766 + 13);
@@ -374,7 +375,7 @@ private slots:
         form().show();
         form().SelectedIcon = icon;
         form().RemoveIcon();
-        boxes().answers = {idNo};
+        boxes().answers = {QMessageBox::Discard};
         QVERIFY(form().close());
         QCOMPARE(boxes().requests.size(), 6);
     }
@@ -385,8 +386,8 @@ private slots:
     // user says so.
     void savingSeveralIconsWritesOneFileEach()
     {
-        TIcon fromFile;
-        fromFile.LoadFromBytes(recordOf(qRgb(5, 6, 7)));
+        IconGraphic fromFile;
+        fromFile.LoadRecord(recordOf(qRgb(5, 6, 7)));
         IconSource tools;
         tools.path = QStringLiteral("/nowhere/tools.dll");
         tools.index = 4;
@@ -397,20 +398,20 @@ private slots:
         form().Work.Select(PanelKind::Extracted, {first, second, third});
         writeBytes(path("icon_2.ico"), "mine");
         files().answers = {m_dir->path()};
-        boxes().answers = {idNo};
+        boxes().answers = {QMessageBox::No};
         form().commands().saveAsIco->trigger();
         QCOMPARE(files().requests.size(), 1);
         QCOMPARE(files().requests[0].kind, FileDialogRequest::Folder);
-        QCOMPARE(ReadFile(path("tools_5.ico")), form().Icons.Icon(first).SaveToBytes());
+        QCOMPARE(ReadFile(path("tools_5.ico")), form().Icons.Icon(first).RecordBytes());
         QCOMPARE(ReadFile(path("icon_2.ico")), QByteArray("mine"));
-        QCOMPARE(ReadFile(path("icon_3.ico")), form().Icons.Icon(third).SaveToBytes());
+        QCOMPARE(ReadFile(path("icon_3.ico")), form().Icons.Icon(third).RecordBytes());
         QCOMPARE(boxes().requests.size(), 1);
         QVERIFY(boxes().requests[0].text.startsWith(path("icon_2.ico") + QStringLiteral(" already exists.")));
 
         // As bitmaps, into the folder chosen last; Yes replaces.
         writeBytes(path("icon_3.bmp"), "mine");
         files().answers = {m_dir->path()};
-        boxes().answers = {idYes};
+        boxes().answers = {QMessageBox::Yes};
         form().commands().saveAsBmp->trigger();
         QCOMPARE(files().requests[1].directory, m_dir->path());
         QCOMPARE(boxes().requests.size(), 2);
@@ -446,16 +447,16 @@ private slots:
         }
         QVERIFY(form().LogoutMayGoOn(false));
         QVERIFY(boxes().requests.isEmpty());
-        boxes().answers = {idCancel};
+        boxes().answers = {QMessageBox::Cancel};
         QVERIFY(!form().LogoutMayGoOn(true));
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, question);
-        boxes().answers = {idNo};
+        boxes().answers = {QMessageBox::Discard};
         QVERIFY(form().LogoutMayGoOn(true));
         QCOMPARE(boxes().requests.size(), 2);
 
         // Saved, the logout asks nothing.
-        boxes().answers = {idYes};
+        boxes().answers = {QMessageBox::Save};
         files().answers = {path("kept.ics")};
         QVERIFY(form().LogoutMayGoOn(true));
         QCOMPARE(boxes().requests.size(), 3);
@@ -524,7 +525,7 @@ private slots:
         const QImage drawn = area->grab().toImage();
         const QColor highlight = view->palette().color(QPalette::Highlight);
         QCOMPARE(drawn.pixelColor(view->IconRect(icons[6]).topLeft() + QPoint(-1, 16)), highlight);
-        QCOMPARE(drawn.pixelColor(view->IconRect(icons[5]).topLeft() + QPoint(-1, 16)), ColorToQColor(view->Color()));
+        QCOMPARE(drawn.pixelColor(view->IconRect(icons[5]).topLeft() + QPoint(-1, 16)), view->Color());
 
         // The commands act on the selection, in the panel's order.
         press(icons[0]);
@@ -659,7 +660,7 @@ private slots:
         append();
         writeBytes(path("icons.ics"), "earlier");
         files().answers = {path("icons.txt")};
-        boxes().answers = {idNo};
+        boxes().answers = {QMessageBox::No};
         form().SaveCollection();
         QCOMPARE(boxes().requests.size(), 1);
         QVERIFY(boxes().requests[0].text.contains(path("icons.ics")));
@@ -667,7 +668,7 @@ private slots:
         QVERIFY(!QFile::exists(path("icons.txt")));
 
         files().answers = {path("icons")};
-        boxes().answers = {idYes};
+        boxes().answers = {QMessageBox::Yes};
         form().SaveCollection();
         QCOMPARE(ReadFile(path("icons.ics")).size(), 766 + 13);
         // The name proposed comes from what is saved, not from the last save.
@@ -796,8 +797,8 @@ private slots:
         QCOMPARE(files().requests.last().nameFilters, QStringList{"Icon (*.ico)"});
 
         // An extracted icon is written as a 766-byte, 16-colour record.
-        TIcon drawn;
-        drawn.SetHandle(IconImageOf(fixtures::ColourfulIcon(3)));
+        IconGraphic drawn;
+        drawn.SetImage(IconImageOf(fixtures::ColourfulIcon(3)));
         form().SelectedIcon = form().AppendIcon(drawn);
         files().answers = {path("built.ico")};
         form().SaveIconAsIco();
@@ -814,13 +815,13 @@ private slots:
         const QByteArray dib = fixtures::MakeDib(
             fixtures::DibLayout{}, {qRgb(0, 0, 0), qRgb(200, 30, 30), inverting},
             [](int x, int) { return x < 16 ? 1u : 2u; }, [](int x, int) { return x >= 16; });
-        TIcon icon;
-        icon.LoadFromBytes(fixtures::MakeIconFile(dib));
+        IconGraphic icon;
+        icon.LoadRecord(fixtures::MakeIconFile(dib));
         const IconId id = form().AppendIcon(icon);
-        for (const TColor background : {TColor(0xFFFFFF), TColor(0x000000), TColor(0x30A050)}) {
+        for (const QColor background : {QColor(Qt::white), QColor(Qt::black), QColor(0x50, 0xA0, 0x30)}) {
             form().ExtractedView->SetColor(background);
             const QImage shot = form().ExtractedView->viewport()->grab().toImage();
-            const QRgb below = ColorToQColor(background).rgb();
+            const QRgb below = background.rgb();
             const QPoint cell = cellOf(id);
             QCOMPARE(shot.pixel(cell + QPoint(4, 16)), qRgb(200, 30, 30));
             QCOMPARE(shot.pixel(cell + QPoint(28, 16)), qRgb(0, 0, 0) | (below ^ inverting));
@@ -957,26 +958,26 @@ private slots:
         useLibrary();
         append();
         append();
-        colours.answers = {TColor(0x00FF00), std::nullopt};
+        colours.answers = {QColor(Qt::green), std::nullopt};
         form().ChooseBackgroundColor();
-        QCOMPARE(colours.requests[0], clBackground);
-        QCOMPARE(form().LibraryView->Color(), 0x00FF00);
+        QCOMPARE(colours.requests[0], DesktopColor());
+        QCOMPARE(form().LibraryView->Color(), QColor(Qt::green));
         QCOMPARE(drawnAt(form().LibraryView, gap), QColor(0, 255, 0));
         QCOMPARE(drawnAt(form().LibraryView, open), QColor(0, 255, 0));
         // The dialog opens on the panel's colour; cancelled, nothing changes.
         form().ChooseBackgroundColor();
-        QCOMPARE(colours.requests[1], 0x00FF00);
-        QCOMPARE(form().LibraryView->Color(), 0x00FF00);
+        QCOMPARE(colours.requests[1], QColor(Qt::green));
+        QCOMPARE(form().LibraryView->Color(), QColor(Qt::green));
 
         useExtracted();
-        colours.answers = {TColor(0x0000FF)};
+        colours.answers = {QColor(Qt::red)};
         form().commands().backgroundColor->trigger();
         QCOMPARE(drawnAt(form().ExtractedView, open), QColor(255, 0, 0));
         useLibrary();
         form().SetDefaultBackground();
-        QCOMPARE(form().LibraryView->Color(), clBackground);
-        QCOMPARE(drawnAt(form().LibraryView, gap), ColorToQColor(clBackground));
-        QCOMPARE(form().ExtractedView->Color(), 0x0000FF);
+        QCOMPARE(form().LibraryView->Color(), DesktopColor());
+        QCOMPARE(drawnAt(form().LibraryView, gap), DesktopColor());
+        QCOMPARE(form().ExtractedView->Color(), QColor(Qt::red));
         QCOMPARE(drawnAt(form().ExtractedView, open), QColor(255, 0, 0));
     }
 
@@ -1080,7 +1081,7 @@ private slots:
             QCOMPARE(boxes().requests.size(), 1);
             QVERIFY2(boxes().requests[0].text.startsWith(text), qPrintable(boxes().requests[0].text));
             QVERIFY(boxes().requests[0].details.contains(QStringLiteral("offset")));
-            QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONSTOP | MB_OK));
+            QCOMPARE(boxes().requests[0].icon, QMessageBox::Critical);
         }
         QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2 * (broken + 1));
 

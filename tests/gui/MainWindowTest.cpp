@@ -47,12 +47,12 @@ QRect designGeometry(const QWidget *control)
 }
 
 // A plain 32 x 32 icon.
-TIcon newIcon()
+IconGraphic newIcon()
 {
     QImage picture(32, 32, QImage::Format_ARGB32);
     picture.fill(QColor(200, 40, 40));
-    TIcon icon;
-    icon.SetHandle(IconImageOf(picture));
+    IconGraphic icon;
+    icon.SetImage(IconImageOf(picture));
     return icon;
 }
 
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(!m_form->isMaximized());
         m_form->WindowActivated();
         QCOMPARE(m_form->FileView->Directory(), folder);
-        QCOMPARE(m_form->ExtractedView->Color(), int(clBackground)); // the colours are still read
+        QCOMPARE(m_form->ExtractedView->Color(), DesktopColor()); // the colours are still read
 
         // Maximised, it comes back maximised over the same normal place.
         m_form->showMaximized();
@@ -366,7 +366,8 @@ private slots:
         QCOMPARE(boxes().requests.size(), 1);
         const MessageBoxRequest greeting = boxes().requests[0];
         QCOMPARE(greeting.caption, Title);
-        QCOMPARE(greeting.style, unsigned(MB_ICONINFORMATION | MB_OK));
+        QCOMPARE(greeting.icon, QMessageBox::Information);
+        QCOMPARE(greeting.buttons, QMessageBox::Ok);
         QCOMPARE(greeting.text, QStringLiteral("Welcome to the Pictaro - this is your first program start !"
                                                "\n\r\n\rPlease use the right mouse button to activate the menus.\n\r"));
         QCOMPARE(m_form->windowTitle(), Title);
@@ -459,13 +460,13 @@ private slots:
     {
         MainWindow &form = activated();
         form.show();
-        form.Work.SetBackground(PanelKind::Extracted, 0x0000FF);
+        form.Work.SetBackground(PanelKind::Extracted, QColor(Qt::red));
         form.ExitProgram();
         QVERIFY(!form.isVisible());
         m_form.reset();
         const SettingsFile settings(settingsPath());
         QCOMPARE(settings.readInteger("Options", "Bgc1", 0), 0x0000FF);
-        QCOMPARE(settings.readInteger("Options", "Bgc2", 0), int(clBackground));
+        QCOMPARE(settings.readInteger("Options", "Bgc2", 0), DesktopColorNumber);
     }
 
     void firstExitWritesDefaultColours()
@@ -481,22 +482,22 @@ private slots:
     void settingsValueForms_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<int>("bgc1");
-        QTest::addColumn<int>("bgc2");
-        QTest::newRow("hex and dollar") << QByteArray("[Options]\nBgc1=0xFF\nBgc2=$00FF00\n") << 0xFF << 0xFF00;
-        QTest::newRow("upper X") << QByteArray("[options]\nbgc1=0XFF\n") << 0xFF << int(clBackground);
-        QTest::newRow("empty section") << QByteArray("[Options]\n") << int(clBackground) << int(clBackground);
-        QTest::newRow("unreadable") << QByteArray("[Options]\nBgc1=red\nBgc2=\n") << int(clBackground)
-                                    << int(clBackground);
-        QTest::newRow("signed decimal") << QByteArray("[Options]\nBgc1=255\nBgc2=-2147483647\n") << 255
-                                        << int(clBackground);
+        QTest::addColumn<QColor>("bgc1");
+        QTest::addColumn<QColor>("bgc2");
+        const QColor red(Qt::red), green(Qt::green), desktop = DesktopColor();
+        QTest::newRow("hex and dollar") << QByteArray("[Options]\nBgc1=0xFF\nBgc2=$00FF00\n") << red << green;
+        QTest::newRow("upper X") << QByteArray("[options]\nbgc1=0XFF\n") << red << desktop;
+        QTest::newRow("empty section") << QByteArray("[Options]\n") << desktop << desktop;
+        QTest::newRow("unreadable") << QByteArray("[Options]\nBgc1=red\nBgc2=\n") << desktop << desktop;
+        QTest::newRow("signed decimal") << QByteArray("[Options]\nBgc1=255\nBgc2=-2147483647\n") << red
+                                        << desktop;
     }
 
     void settingsValueForms()
     {
         QFETCH(QByteArray, file);
-        QFETCH(int, bgc1);
-        QFETCH(int, bgc2);
+        QFETCH(QColor, bgc1);
+        QFETCH(QColor, bgc2);
         writeSettings(file);
         m_form->WindowActivated();
         QCOMPARE(boxes().requests.size(), 0);
@@ -505,7 +506,7 @@ private slots:
         // What the user sees: each panel filled with its own colour.
         for (const auto &[view, colour] : {std::pair{m_form->ExtractedView, bgc1}, std::pair{m_form->LibraryView, bgc2}}) {
             const QImage drawn = view->viewport()->grab().toImage();
-            QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), ColorToQColor(TColor(colour)));
+            QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), colour);
         }
     }
 
@@ -544,7 +545,7 @@ private slots:
         QCOMPARE(boxes().requests.size(), 2); // the greeting, then the failure
         QCOMPARE(boxes().requests[1].firstLine(), QStringLiteral("Unable to write to %1").arg(configSettingsPath()));
         QVERIFY(boxes().requests[1].text.contains(QStringLiteral("were not kept")));
-        QCOMPARE(boxes().requests[1].style, unsigned(MB_ICONSTOP | MB_OK));
+        QCOMPARE(boxes().requests[1].icon, QMessageBox::Critical);
         QCOMPARE(boxes().requests[1].caption, Title);
     }
 

@@ -48,9 +48,9 @@ QByteArray collectionOf(const QList<QRgb> &colours)
     return fixtures::CollectionFile(records);
 }
 
-QRgb centreOf(const TIcon &icon)
+QRgb centreOf(const IconGraphic &icon)
 {
-    return icon.Handle().color().pixel(16, 16);
+    return icon.Image().color().pixel(16, 16);
 }
 
 struct DragAnswer {

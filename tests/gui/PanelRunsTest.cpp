@@ -49,7 +49,7 @@ QList<QByteArray> recordsOf(MainWindow &form, const IconPanel &panel)
 {
     QList<QByteArray> records;
     for (IconId icon : panel.Model.VisibleIcons())
-        records << form.Icons.Icon(icon).SaveToBytes();
+        records << form.Icons.Icon(icon).RecordBytes();
     return records;
 }
 
@@ -107,7 +107,7 @@ private slots:
         QList<QByteArray> expected;
         IconExtractor extractor;
         for (const char *name : {"a.exe", "b.ics", "c.dll", "d.txt"})
-            ForEachIconOfFile(extractor, path(name), [&](const TIcon &icon) { expected << icon.SaveToBytes(); });
+            ForEachIconOfFile(extractor, path(name), [&](const IconGraphic &icon) { expected << icon.RecordBytes(); });
         QCOMPARE(recordsOf(form(), form().ExtractedPanel), expected);
         QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 6 Icons"));
         QCOMPARE(form().ExtractedView->VertRange(), 88);
@@ -241,13 +241,13 @@ private slots:
         QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : %1 Icons").arg(QLocale().toString(2000)));
         QVERIFY2(boxes().requests[0].text.startsWith(QStringLiteral("The panels hold as many icons as this machine allows")),
                  qPrintable(boxes().requests[0].text));
-        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONEXCLAMATION | MB_OK));
+        QCOMPARE(boxes().requests[0].icon, QMessageBox::Warning);
 
         // A memory limit holds the same way.
         boxes().requests.clear();
         form().Runs().SetLimits(IconLimits{1'000'000, 300 * IconStore::CostOf([] {
-                                                    TIcon icon;
-                                                    icon.LoadFromBytes(SolidRecord(qRgb(1, 2, 3)));
+                                                    IconGraphic icon;
+                                                    icon.LoadRecord(SolidRecord(qRgb(1, 2, 3)));
                                                     return icon;
                                                 }())});
         startOpening("sparse.ics");
@@ -287,8 +287,8 @@ private slots:
         QFETCH(int, to);
         std::vector<IconId> icons;
         for (int i = 0; i < 12; ++i) {
-            TIcon icon;
-            icon.LoadFromBytes(SolidRecord(qRgb(20 * i, 0, 0)));
+            IconGraphic icon;
+            icon.LoadRecord(SolidRecord(qRgb(20 * i, 0, 0)));
             icons.push_back(form().AppendIcon(icon));
         }
         form().UpdatePanelCaption(12);
@@ -306,8 +306,8 @@ private slots:
     {
         std::vector<IconId> icons;
         for (int i = 0; i < 3; ++i) {
-            TIcon icon;
-            icon.LoadFromBytes(SolidRecord(qRgb(0, 100 + i, 0)));
+            IconGraphic icon;
+            icon.LoadRecord(SolidRecord(qRgb(0, 100 + i, 0)));
             icons.push_back(form().AppendIcon(icon));
         }
         form().UpdatePanelCaption(3);

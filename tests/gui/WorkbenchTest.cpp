@@ -101,8 +101,8 @@ private:
     // An icon placed on the extracted panel as a collection's record.
     IconId placeRecord(const QString &collection, int record)
     {
-        TIcon icon;
-        icon.LoadFromBytes(SolidRecord(qRgb(0, 200, 0)));
+        IconGraphic icon;
+        icon.LoadRecord(SolidRecord(qRgb(0, 200, 0)));
         IconSource source;
         source.collection = collection;
         source.record = record;

@@ -237,7 +237,7 @@ void Workspace::BeginChange(const QString &text)
     m_pending = std::make_unique<Pending>(Pending{text, capture(true, true), 1});
 }
 
-IconId Workspace::Place(PanelKind kind, const TIcon &icon, const IconSource &source)
+IconId Workspace::Place(PanelKind kind, const IconGraphic &icon, const IconSource &source)
 {
     const IconId id = m_icons.Add(icon, source);
     Panel(kind).PlaceFiltered(id, QSize(StandardIconSize, StandardIconSize), passesFilter(kind, id));
@@ -286,7 +286,7 @@ void Workspace::SetCollectionName(const QString &name)
     emit CollectionNameChanged(name);
 }
 
-void Workspace::SetBackground(PanelKind kind, TColor color)
+void Workspace::SetBackground(PanelKind kind, const QColor &color)
 {
     m_background[index(kind)] = color;
     emit BackgroundChanged(kind, color);

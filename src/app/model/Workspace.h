@@ -63,7 +63,7 @@ public:
     // placements follow (Place, then ShowCount after each batch), and End
     // records the whole as one step named `text`, unless nothing changed.
     void BeginChange(const QString &text);
-    IconId Place(PanelKind kind, const TIcon &icon, const IconSource &source = IconSource());
+    IconId Place(PanelKind kind, const IconGraphic &icon, const IconSource &source = IconSource());
     // The caption counts what the panel has placed since it was last cleared.
     void ShowCount(PanelKind kind);
     void EndChange();
@@ -84,8 +84,8 @@ public:
     void MarkLibrarySaved();
 
     // Background colours; not part of the history.
-    TColor Background(PanelKind kind) const { return m_background[index(kind)]; }
-    void SetBackground(PanelKind kind, TColor color);
+    QColor Background(PanelKind kind) const { return m_background[index(kind)]; }
+    void SetBackground(PanelKind kind, const QColor &color);
 
     // The find on a panel: only icons whose source matches `text` (see
     // IconSource::matches) are shown; an empty text shows all again. Not part
@@ -100,7 +100,7 @@ signals:
     // The panel's icons, cells, caption or scroll range changed.
     void PanelChanged(PanelKind kind);
     void SelectionChanged(PanelKind kind);
-    void BackgroundChanged(PanelKind kind, TColor color);
+    void BackgroundChanged(PanelKind kind, const QColor &color);
     void CollectionNameChanged(const QString &name);
     void LibraryChangedChanged(bool changed);
     // Icons left the store: drawings made of them are no longer needed.
@@ -133,7 +133,7 @@ private:
     PanelModel m_extracted{PanelKind::Extracted};
     PanelModel m_library{PanelKind::Library};
     std::vector<IconId> m_selection[2];
-    TColor m_background[2] = {clBackground, clBackground};
+    QColor m_background[2] = {DesktopColor(), DesktopColor()};
     QString m_collectionName;
     QString m_filter[2];
     std::vector<IconId> m_savedLibrary;

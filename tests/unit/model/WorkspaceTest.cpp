@@ -11,10 +11,10 @@ namespace {
 
 using Ids = std::vector<IconId>;
 
-TIcon anIcon()
+IconGraphic anIcon()
 {
-    TIcon icon;
-    icon.LoadFromBytes(fixtures::SolidRecord(qRgb(200, 30, 30), true));
+    IconGraphic icon;
+    icon.LoadRecord(fixtures::SolidRecord(qRgb(200, 30, 30), true));
     return icon;
 }
 
@@ -204,7 +204,7 @@ TEST(Workspace, SignalsSayWhatChanged)
     std::vector<QString> name;
     QObject::connect(&work, &Workspace::PanelChanged, [&](PanelKind kind) { panels.push_back(kind); });
     QObject::connect(&work, &Workspace::SelectionChanged, [&](PanelKind kind) { selection.push_back(kind); });
-    QObject::connect(&work, &Workspace::BackgroundChanged, [&](PanelKind kind, TColor) { colour.push_back(kind); });
+    QObject::connect(&work, &Workspace::BackgroundChanged, [&](PanelKind kind, const QColor &) { colour.push_back(kind); });
     QObject::connect(&work, &Workspace::LibraryChangedChanged, [&](bool changed) { library.push_back(changed); });
     QObject::connect(&work, &Workspace::CollectionNameChanged, [&](const QString &n) { name.push_back(n); });
 
@@ -227,9 +227,9 @@ TEST(Workspace, SignalsSayWhatChanged)
     EXPECT_EQ(work.CollectionName(), QString());
     EXPECT_EQ(name.size(), 2u);
 
-    work.SetBackground(PanelKind::Library, 0x00FF00);
-    EXPECT_EQ(work.Background(PanelKind::Library), 0x00FF00);
-    EXPECT_EQ(work.Background(PanelKind::Extracted), clBackground);
+    work.SetBackground(PanelKind::Library, Qt::green);
+    EXPECT_EQ(work.Background(PanelKind::Library), QColor(Qt::green));
+    EXPECT_EQ(work.Background(PanelKind::Extracted), DesktopColor());
     EXPECT_EQ(colour, std::vector<PanelKind>({PanelKind::Library}));
 }
 
