@@ -179,7 +179,7 @@ CollectionFigures OpenInWindow(int argc, char *argv[], const QTemporaryDir &home
         form.WaitForRuns();
         QCoreApplication::processEvents(); // the first paint of the icons in view
         out.ms = timer.nsecsElapsed() / 1e6;
-        out.icons = form.LibraryPanel.Model.IconCount();
+        out.icons = form.workspace().Panel(PanelKind::Library).IconCount();
         out.peakKb = PeakKilobytes();
         timer.restart();
         form.ClearCollection();
@@ -258,8 +258,8 @@ int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
 
         MainWindow form;
         ShowStartedUp(form);
-        form.FileView->SetDirectory(folderPath);
-        form.MaskBox->setEditText(QStringLiteral("*.*"));
+        form.controls().FileView->SetDirectory(folderPath);
+        form.controls().MaskBox->setEditText(QStringLiteral("*.*"));
         form.MaskChosen();
         form.SelectAllFiles();
         QCoreApplication::processEvents();
@@ -268,8 +268,8 @@ int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
         double firstShown = -1;
         timer.restart();
         watch.start([&] {
-            if (firstShown < 0 && form.ExtractedPanel.Model.IconCount() > 0) {
-                form.ExtractedView->viewport()->repaint();
+            if (firstShown < 0 && form.workspace().Panel(PanelKind::Extracted).IconCount() > 0) {
+                form.controls().ExtractedView->viewport()->repaint();
                 firstShown = timer.nsecsElapsed() / 1e6;
             }
         });
@@ -277,7 +277,7 @@ int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
         form.WaitForRuns();
         const double whole = timer.nsecsElapsed() / 1e6;
         watch.stop();
-        const int icons = form.ExtractedPanel.Model.IconCount();
+        const int icons = form.workspace().Panel(PanelKind::Extracted).IconCount();
         std::printf("round %d: first icons shown after %6.1f ms | longest stall %5.1f ms | whole run %8.1f ms, "
                     "extraction alone %8.1f ms, ratio %.2f | %d icons (alone: %zu)\n",
                     round + 1, firstShown, watch.longestMs(), whole, alone, whole / alone, icons, extracted);

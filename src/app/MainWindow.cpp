@@ -99,6 +99,14 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     qApp->installEventFilter(this);
 }
 
+MainWindow::Controls MainWindow::controls() const
+{
+    return {ColumnSplitter, BrowserColumn, ExtractedColumn, LibraryColumn, HintBar, ViewPanel, VolumeBox, FolderBox,
+            MaskBox, FileView, ViewImage, ViewSizeGroup, HelpButton, ExitButton, AboutButton, CloseViewButton,
+            StopButton, ExtractedCaption, LibraryCaption, HintText, ProgressText, ExtractedView, LibraryView,
+            FileMenu, IconMenu};
+}
+
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
@@ -440,7 +448,7 @@ void MainWindow::createMenus()
         addAction(keys);
     connect(undoKeys, &QAction::triggered, this, CatchingExceptions([this] { Undo(); }));
     connect(redoKeys, &QAction::triggered, this, CatchingExceptions([this] { Redo(); }));
-    connect(IconMenu, &QMenu::aboutToShow, this, CatchingExceptions([this] { PrepareIconMenu(); }));
+    connect(IconMenu, &QMenu::aboutToShow, this, CatchingExceptions([this] { PrepareIconMenu(m_menuOnIcon); }));
 }
 
 void MainWindow::bindWorkspace()

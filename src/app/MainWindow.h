@@ -92,7 +92,9 @@ public:
                        Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
     // A plain click on an icon selects it alone, once the button is let go.
     void IconClicked(IconPanelView *View, IconId Icon);
-    void PrepareIconMenu();
+    // Shows the icon menu's items for a menu opened on an icon or on a
+    // panel's background.
+    void PrepareIconMenu(bool onIcon);
     void RemoveIcon();
     // Whether the library takes what is dragged from `source`, and the drop.
     bool LibraryAcceptsDrag(const QObject *source) const;
@@ -186,26 +188,31 @@ public:
     // What icon `icon` holds, in one line and in several.
     QString IconDetailsLine(IconId icon);
     QString IconDetailsLines(IconId icon);
-    QAction *FindAction = nullptr, *ZoomInAction = nullptr, *ZoomOutAction = nullptr, *ActualSizeAction = nullptr;
+    // What the user works on: both panels' icons, what is selected and
+    // pressed, their history and whether the library was saved.
+    Workspace &workspace() { return Work; }
+    const Workspace &workspace() const { return Work; }
 
-    // What the user works on: both panels' icons, their history and
-    // whether the library was saved.
-    Workspace Work;
-    IconPanel ExtractedPanel{Work.Panel(PanelKind::Extracted)};
-    IconPanel LibraryPanel{Work.Panel(PanelKind::Library)};
-    IconPanel *CurrentPanel = &ExtractedPanel;
-    IconId SelectedIcon = NoIcon;
-    // The icon the view panel shows.
-    IconId m_viewedIcon = NoIcon;
-    bool PopupOnIcon = false;
-
-    // Every icon on either panel, and the drawings of those in view.
-    IconStore &Icons = Work.Icons();
-    IconDrawings Drawings{Icons};
+    // The window's controls, column by column, for what drives them.
+    struct Controls {
+        QSplitter *ColumnSplitter;
+        BevelPanel *BrowserColumn, *ExtractedColumn, *LibraryColumn, *HintBar, *ViewPanel;
+        VolumeComboBox *VolumeBox;
+        FolderTree *FolderBox;
+        QComboBox *MaskBox;
+        FileListView *FileView;
+        PictureView *ViewImage;
+        QWidget *ViewSizeGroup;
+        GlyphButton *HelpButton, *ExitButton, *AboutButton, *CloseViewButton, *StopButton;
+        QLabel *ExtractedCaption, *LibraryCaption, *HintText, *ProgressText;
+        IconPanelView *ExtractedView, *LibraryView;
+        QMenu *FileMenu, *IconMenu;
+    };
+    Controls controls() const;
+    // The drawings of the icons in view, at the screens' pixels.
+    IconDrawings &drawings() { return Drawings; }
     // The runs reading icons into the panels.
     PanelRuns &Runs() { return *m_runs; }
-
-    MessageBoxes *Messages = nullptr;
 
     // The window's first size, the design's, and the smallest it gets.
     static constexpr QSize DefaultSize{674, 481};
@@ -222,6 +229,24 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The workbench's commands.
+    QAction *FindAction = nullptr, *ZoomInAction = nullptr, *ZoomOutAction = nullptr, *ActualSizeAction = nullptr;
+
+    Workspace Work;
+    // The views and captions of the two panels over the workspace's models.
+    IconPanel ExtractedPanel{Work.Panel(PanelKind::Extracted)};
+    IconPanel LibraryPanel{Work.Panel(PanelKind::Library)};
+    // The icon the view panel shows.
+    IconId m_viewedIcon = NoIcon;
+    // Whether the icon menu is being opened on an icon.
+    bool m_menuOnIcon = false;
+
+    // Every icon on either panel, and the drawings of those in view.
+    IconStore &Icons = Work.Icons();
+    IconDrawings Drawings{Icons};
+
+    MessageBoxes *Messages = nullptr;
+
     void createControls();
     void createColumnSplitter();
     void createBrowserColumn();
@@ -234,6 +259,13 @@ private:
     void bindWorkspace();
     void panelChanged(IconPanel &panel);
     IconPanel &panelOf(PanelKind kind) { return kind == PanelKind::Extracted ? ExtractedPanel : LibraryPanel; }
+    const IconPanel &panelOf(PanelKind kind) const
+    {
+        return kind == PanelKind::Extracted ? ExtractedPanel : LibraryPanel;
+    }
+    // The panel the commands act on.
+    IconPanel &current() { return panelOf(Work.CurrentPanel()); }
+    const IconPanel &current() const { return panelOf(Work.CurrentPanel()); }
     void createFileDropTargets();
     void createWorkbench();
     void bindWorkbench(IconPanel &panel);
@@ -282,11 +314,6 @@ private:
     // `extend`: the selection runs from the anchor to the new cursor;
     // otherwise the cursor's icon alone is selected.
     void moveCursor(IconPanel &panel, IconId icon, bool extend = false);
-    // The shown icons from `from` to `to` in the order of their cells.
-    std::vector<IconId> iconRange(const IconPanel &panel, IconId from, IconId to) const;
-    // What the icon commands act on: the selection of the panel holding the
-    // icon last pressed, when it is among them; otherwise that icon alone.
-    std::vector<IconId> iconsActedOn() const;
     void selectInBand(IconPanel &panel, QRect contentRect);
     void openMenuAtCursor(IconPanel &panel);
     // Opens the icon menu on `icon`, with the items for an icon.
@@ -362,12 +389,9 @@ private:
     // Enter in the mask box: the mask typed filters the list and is kept
     // among the box's entries.
     void applyTypedMask();
-    // Where a Shift range begins on each panel; the selection a rubber band
-    // adds to (with Ctrl).
-    IconId m_anchor[2] = {NoIcon, NoIcon};
+    // The selection a rubber band adds to (with Ctrl).
     std::vector<IconId> m_selectionBeforeBand;
 
-public:
     // The window's controls, column by column.
     // The browser column beside a widget holding the two panel columns.
     QSplitter *ColumnSplitter = nullptr;

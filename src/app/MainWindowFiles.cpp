@@ -83,13 +83,13 @@ void MainWindow::AddCollection()
 void MainWindow::openCollectionCommand(bool open)
 {
     // Opening empties the panel: the library's changes are asked about first.
-    if (refuseWhileRunning(*CurrentPanel) || (open && CurrentPanel == &LibraryPanel && !LibraryMayBeLost())
+    if (refuseWhileRunning(current()) || (open && &current() == &LibraryPanel && !LibraryMayBeLost())
         || !runDialog(*OpenCollectionDialog))
         return;
     const QString fileName = OpenCollectionDialog->fileName;
     if (!HasCollectionName(fileName))
         return;
-    loadCollection(*CurrentPanel, fileName, open);
+    loadCollection(current(), fileName, open);
 }
 
 void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool open)
@@ -130,7 +130,7 @@ void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool 
 
 void MainWindow::SaveCollection()
 {
-    saveCollectionOf(*CurrentPanel);
+    saveCollectionOf(current());
 }
 
 bool MainWindow::saveCollectionOf(IconPanel &panel)
@@ -281,14 +281,14 @@ bool MainWindow::saveIconsInFolder(const std::vector<IconId> &icons, const QStri
 
 void MainWindow::SaveIconAsIco()
 {
-    if (saveIconsInFolder(iconsActedOn(), QStringLiteral("ico")))
+    if (saveIconsInFolder(Work.ActedOn(), QStringLiteral("ico")))
         return;
-    const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
+    const std::optional<IconSource> source = fullSizeSource(Work.PressedIcon());
     SaveIconDialog->defaultSuffix = QStringLiteral("ico");
     SaveIconDialog->nameFilters = source ? QStringList{IconType(), EveryImageIconType()} : QStringList{IconType()};
     SaveIconDialog->filterIndex = 0;
-    SaveIconDialog->fileName = iconSaveName(SelectedIcon);
-    if (!runDialog(*SaveIconDialog) || !Icons.Holds(SelectedIcon))
+    SaveIconDialog->fileName = iconSaveName(Work.PressedIcon());
+    if (!runDialog(*SaveIconDialog) || !Icons.Holds(Work.PressedIcon()))
         return;
     const QString fileName = SaveIconDialog->fileName;
     if (source && SaveIconDialog->filterIndex == 1) {
@@ -296,38 +296,38 @@ void MainWindow::SaveIconAsIco()
         SavingNamed(fileName, [&] { SaveBytes(fileName, whole); });
         return;
     }
-    SavingNamed(fileName, [&] { SaveBytes(fileName, Icons.Icon(SelectedIcon).RecordBytes()); });
+    SavingNamed(fileName, [&] { SaveBytes(fileName, Icons.Icon(Work.PressedIcon()).RecordBytes()); });
 }
 
 void MainWindow::CopyIconToClipboard()
 {
-    if (!Icons.Holds(SelectedIcon))
+    if (!Icons.Holds(Work.PressedIcon()))
         return;
     // The PNG beside the bitmap is a bonus: an icon whose file no longer
     // gives it is still copied as the bitmap.
     QByteArray png;
-    if (const std::optional<IconSource> source = fullSizeSource(SelectedIcon)) {
+    if (const std::optional<IconSource> source = fullSizeSource(Work.PressedIcon())) {
         try {
             png = fullSizeBytes(*source, FullSize::LargestPng);
         } catch (const Exception &) {
         }
     }
-    Services::clipboard().setImage(ImageOf(DrawingOverWhite(Icons.Icon(SelectedIcon)), QImage::Format_RGB32).copy(), png);
+    Services::clipboard().setImage(ImageOf(DrawingOverWhite(Icons.Icon(Work.PressedIcon())), QImage::Format_RGB32).copy(), png);
 }
 
 void MainWindow::SaveIconAsBmp()
 {
-    if (saveIconsInFolder(iconsActedOn(), QStringLiteral("bmp")))
+    if (saveIconsInFolder(Work.ActedOn(), QStringLiteral("bmp")))
         return;
-    if (!Icons.Holds(SelectedIcon))
+    if (!Icons.Holds(Work.PressedIcon()))
         return;
     // The drawing is made before the dialog, as the icon is when chosen.
-    const QImage drawing = ImageOf(DrawingOverWhite(Icons.Icon(SelectedIcon)), QImage::Format_RGB32).copy();
-    const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
+    const QImage drawing = ImageOf(DrawingOverWhite(Icons.Icon(Work.PressedIcon())), QImage::Format_RGB32).copy();
+    const std::optional<IconSource> source = fullSizeSource(Work.PressedIcon());
     SaveIconDialog->defaultSuffix = QStringLiteral("bmp");
     SaveIconDialog->nameFilters = source ? QStringList{BitmapType(), LargestPngType()} : QStringList{BitmapType()};
     SaveIconDialog->filterIndex = 0;
-    SaveIconDialog->fileName = iconSaveName(SelectedIcon);
+    SaveIconDialog->fileName = iconSaveName(Work.PressedIcon());
     if (!runDialog(*SaveIconDialog))
         return;
     const QString fileName = SaveIconDialog->fileName;

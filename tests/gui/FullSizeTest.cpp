@@ -64,14 +64,14 @@ private:
     // Extracts the icons of `name` and gives the first.
     IconId extract(const QString &name)
     {
-        form().FileView->SetDirectory(m_dir->path());
-        form().MaskBox->setEditText(QStringLiteral("*.*"));
+        form().controls().FileView->SetDirectory(m_dir->path());
+        form().controls().MaskBox->setEditText(QStringLiteral("*.*"));
         form().MaskChosen();
-        for (int i = 0; i < form().FileView->ItemCount(); ++i)
-            form().FileView->Item(i)->SetSelected(form().FileView->Item(i)->Caption() == name);
+        for (int i = 0; i < form().controls().FileView->ItemCount(); ++i)
+            form().controls().FileView->Item(i)->SetSelected(form().controls().FileView->Item(i)->Caption() == name);
         form().NewCollection();
         form().WaitForRuns();
-        const std::vector<IconId> icons = form().ExtractedPanel.Model.VisibleIcons();
+        const std::vector<IconId> icons = form().workspace().Panel(PanelKind::Extracted).VisibleIcons();
         return icons.empty() ? NoIcon : icons.front();
     }
 
@@ -82,17 +82,15 @@ private:
         files().answers = {path(name)};
         form().OpenCollection();
         form().WaitForRuns();
-        const std::vector<IconId> icons = form().LibraryPanel.Model.VisibleIcons();
+        const std::vector<IconId> icons = form().workspace().Panel(PanelKind::Library).VisibleIcons();
         return icons.empty() ? NoIcon : icons.front();
     }
 
     // The hint of an icon menu item, as the menu shows it for `icon`.
     QString hintOf(IconId icon, QAction *MainWindow::Commands::*item)
     {
-        form().SelectedIcon = icon;
-        form().PopupOnIcon = true;
-        form().PrepareIconMenu();
-        form().PopupOnIcon = false;
+        form().workspace().SetPressedIcon(icon);
+        form().PrepareIconMenu(true);
         return (form().commands().*item)->statusTip();
     }
 
@@ -106,7 +104,7 @@ private slots:
         write("one.ics", CollectionFile({SolidRecord(Middle)}));
         const IconId extracted = extract("prog.exe");
         const IconId collected = openInLibrary("one.ics");
-        IconDrawings &drawings = form().Drawings;
+        IconDrawings &drawings = form().drawings();
 
         // At scale 1 the panel shows the icon it holds; at scale 2 the
         // scaled drawing stands in until the file's 64 x 64 image comes.
@@ -123,15 +121,15 @@ private slots:
         QCOMPARE(Centre(record.toImage()), Middle);
 
         // The view panel draws at its size in device pixels by the same rule.
-        form().SelectedIcon = extracted;
+        form().workspace().SetPressedIcon(extracted);
         form().ViewIcon();
-        const QList<QAbstractButton *> sizes = form().ViewSizeGroup->findChildren<QAbstractButton *>();
+        const QList<QAbstractButton *> sizes = form().controls().ViewSizeGroup->findChildren<QAbstractButton *>();
         sizes[3]->click(); // 64 x 64
-        QCOMPARE(form().ViewImage->Canvas().size(), QSize(64, 64));
-        QTRY_COMPARE(Centre(form().ViewImage->Canvas()), Large);
+        QCOMPARE(form().controls().ViewImage->Canvas().size(), QSize(64, 64));
+        QTRY_COMPARE(Centre(form().controls().ViewImage->Canvas()), Large);
         sizes[2]->click(); // 16 x 16
-        QCOMPARE(form().ViewImage->Canvas().size(), QSize(16, 16));
-        QTRY_COMPARE(Centre(form().ViewImage->Canvas()), Small);
+        QCOMPARE(form().controls().ViewImage->Canvas().size(), QSize(16, 16));
+        QTRY_COMPARE(Centre(form().controls().ViewImage->Canvas()), Small);
     }
 
     void aFileChangedSinceItsIconWasReadDrawsNothingNew()
@@ -169,7 +167,7 @@ private slots:
         const std::vector<ResourceImage> images = ThreeSizes(largestAsBitmap);
         write("prog.exe", ProgramOf(images));
         const IconId icon = extract("prog.exe");
-        form().SelectedIcon = icon;
+        form().workspace().SetPressedIcon(icon);
         QCOMPARE(hintOf(icon, &MainWindow::Commands::saveAsIco), QStringLiteral("Save icon as ... icon"));
 
         // The icon file: the program's own 766 bytes first, every image
@@ -223,7 +221,7 @@ private slots:
             QVERIFY(hintOf(icon, &MainWindow::Commands::copyToClipboard)
                         .contains(fromCollection ? QStringLiteral("read from a collection")
                                                  : QStringLiteral("its file changed")));
-            form().SelectedIcon = icon;
+            form().workspace().SetPressedIcon(icon);
             files().requests.clear();
             files().answers = {path("own"), path("own")};
             form().SaveIconAsIco();
@@ -238,7 +236,7 @@ private slots:
     void aFileChangedWhileTheDialogIsOpenIsAnErrorAndWritesNothing()
     {
         write("prog.exe", ProgramOf(ThreeSizes()));
-        form().SelectedIcon = extract("prog.exe");
+        form().workspace().SetPressedIcon(extract("prog.exe"));
         files().answers = {path("whole")};
         files().chosenTypes = {1};
         files().whileOpen = [this](const FileDialogRequest &) {

@@ -128,15 +128,15 @@ private:
         IconGraphic icon;
         icon.LoadRecord(recordOf(colour));
         const IconId id = form().AppendIcon(icon);
-        form().UpdatePanelCaption(form().CurrentPanel->Model.IconCount());
+        form().workspace().ShowCount(form().workspace().CurrentPanel());
         return id;
     }
 
     // Where an icon stands on the panel that holds it, in content coordinates.
     QPoint cellOf(IconId icon)
     {
-        for (const IconPanel *panel : {&form().ExtractedPanel, &form().LibraryPanel})
-            if (auto cell = panel->Model.CellOf(icon))
+        for (const PanelKind kind : {PanelKind::Extracted, PanelKind::Library})
+            if (auto cell = form().workspace().Panel(kind).CellOf(icon))
                 return *cell;
         return QPoint(-1, -1);
     }
@@ -175,21 +175,20 @@ private slots:
         const QStringList always = {"&Open collection ...", "-", "Backgro&und color ...", "S&et default background", "&Help ..."};
         const QStringList panelItems = {"&Open collection ...", "&Add collection ...", "&Save collection ...", "Clear co&llection",
                                         "-", "Backgro&und color ...", "S&et default background", "&Help ..."};
-        form().PrepareIconMenu();
-        QCOMPARE(visibleItems(form().IconMenu), always);
+        form().PrepareIconMenu(false);
+        QCOMPARE(visibleItems(form().controls().IconMenu), always);
 
         append();
-        form().PrepareIconMenu();
-        QCOMPARE(visibleItems(form().IconMenu), panelItems);
+        form().PrepareIconMenu(false);
+        QCOMPARE(visibleItems(form().controls().IconMenu), panelItems);
 
-        form().PopupOnIcon = true;
-        form().PrepareIconMenu();
-        QCOMPARE(visibleItems(form().IconMenu).size(), 17);
+        form().PrepareIconMenu(true);
+        QCOMPARE(visibleItems(form().controls().IconMenu).size(), 17);
 
         useLibrary();
         append();
-        form().PrepareIconMenu();
-        QStringList allButMove = visibleItems(form().IconMenu);
+        form().PrepareIconMenu(true);
+        QStringList allButMove = visibleItems(form().controls().IconMenu);
         QCOMPARE(allButMove.size(), 16);
         QVERIFY(!allButMove.contains("&Move Icon to library"));
     }
@@ -197,44 +196,42 @@ private slots:
     void rightPressOnAnIconOpensTheMenuOnIt()
     {
         const IconId icon = append();
-        bool wasOnIcon = false;
         QStringList shown;
-        connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
-            wasOnIcon = form().PopupOnIcon;
-            QTimer::singleShot(0, form().IconMenu, [&] {
-                shown = visibleItems(form().IconMenu);
-                form().IconMenu->close();
+        connect(form().controls().IconMenu, &QMenu::aboutToShow, this, [&] {
+            QTimer::singleShot(0, form().controls().IconMenu, [&] {
+                shown = visibleItems(form().controls().IconMenu);
+                form().controls().IconMenu->close();
             });
         });
-        form().IconMouseDown(form().ExtractedView, icon, Qt::RightButton);
-        QVERIFY(wasOnIcon);
-        QVERIFY(!form().PopupOnIcon);
+        IconPanelView *view = form().controls().ExtractedView;
+        QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, view->IconRect(icon).center());
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, view->IconRect(icon).center());
         QVERIFY(shown.contains("&View ...") && shown.contains("&Move Icon to library"));
-        QCOMPARE(form().SelectedIcon, icon);
+        QCOMPARE(form().workspace().PressedIcon(), icon);
     }
 
     void pressesSelectAndArmDragsOnBothPanels()
     {
         const IconId extracted = append();
-        form().IconMouseDown(form().ExtractedView, extracted, Qt::LeftButton);
-        QCOMPARE(form().SelectedIcon, extracted);
-        QCOMPARE(ControlDrag::Armed(), form().ExtractedView);
+        form().IconMouseDown(form().controls().ExtractedView, extracted, Qt::LeftButton);
+        QCOMPARE(form().workspace().PressedIcon(), extracted);
+        QCOMPARE(ControlDrag::Armed(), form().controls().ExtractedView);
         ControlDrag::Disarm();
 
         // A library icon is dragged out to other programs, never onto its
         // own panel.
         useLibrary();
         const IconId library = append();
-        form().IconMouseDown(form().LibraryView, library, Qt::LeftButton);
-        QCOMPARE(form().SelectedIcon, library);
-        QCOMPARE(ControlDrag::Armed(), form().LibraryView);
+        form().IconMouseDown(form().controls().LibraryView, library, Qt::LeftButton);
+        QCOMPARE(form().workspace().PressedIcon(), library);
+        QCOMPARE(ControlDrag::Armed(), form().controls().LibraryView);
         ControlDrag::Disarm();
-        QVERIFY(!form().LibraryAcceptsDrag(form().LibraryView));
+        QVERIFY(!form().LibraryAcceptsDrag(form().controls().LibraryView));
 
         // A press on an icon of the other panel makes that panel current.
-        form().IconMouseDown(form().ExtractedView, extracted, Qt::LeftButton);
-        QCOMPARE(form().SelectedIcon, extracted);
-        QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+        form().IconMouseDown(form().controls().ExtractedView, extracted, Qt::LeftButton);
+        QCOMPARE(form().workspace().PressedIcon(), extracted);
+        QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
         ControlDrag::Disarm();
     }
 
@@ -243,24 +240,24 @@ private slots:
         QList<IconId> icons;
         for (int i = 0; i < 6; ++i)
             icons << append();
-        const QString extractedCaption = form().ExtractedCaption->text();
+        const QString extractedCaption = form().controls().ExtractedCaption->text();
         for (IconId icon : icons) {
-            form().SelectedIcon = icon;
+            form().workspace().SetPressedIcon(icon);
             form().MoveIconToLibrary();
-            QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+            QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
         }
         const QList<QPoint> expected = {{8, 8}, {48, 8}, {88, 8}, {128, 8}, {168, 8}, {8, 48}};
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(cellOf(icons[i]), expected[i]);
-            QVERIFY(form().LibraryPanel.Model.Holds(icons[i]));
-            QVERIFY(!form().ExtractedPanel.Model.Holds(icons[i]));
-            QVERIFY(!form().LibraryPanel.Model.IsHidden(icons[i]));
+            QVERIFY(form().workspace().Panel(PanelKind::Library).Holds(icons[i]));
+            QVERIFY(!form().workspace().Panel(PanelKind::Extracted).Holds(icons[i]));
+            QVERIFY(!form().workspace().Panel(PanelKind::Library).IsHidden(icons[i]));
         }
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 6 Icons"));
-        QCOMPARE(form().ExtractedCaption->text(), extractedCaption);
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 6);
-        QCOMPARE(form().ExtractedPanel.Model.Grid().Column, 1);
-        QCOMPARE(form().LibraryView->VertRange(), 88);
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 6 Icons"));
+        QCOMPARE(form().controls().ExtractedCaption->text(), extractedCaption);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 6);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).Grid().Column, 1);
+        QCOMPARE(form().controls().LibraryView->VertRange(), 88);
 
         // The next extracted icon still goes after the empty cells.
         QCOMPARE(cellOf(append()), QPoint(48, 48));
@@ -273,29 +270,29 @@ private slots:
         QList<IconId> icons;
         for (int i = 0; i < 3; ++i)
             icons << append();
-        form().SelectedIcon = icons[1];
+        form().workspace().SetPressedIcon(icons[1]);
         form().MoveIconToLibrary();
-        form().SelectedIcon = icons[2];
+        form().workspace().SetPressedIcon(icons[2]);
         form().RemoveIcon();
-        QCOMPARE(form().ExtractedView->IconAt(form().ExtractedView->IconRect(icons[2]).center()), NoIcon);
+        QCOMPARE(form().controls().ExtractedView->IconAt(form().controls().ExtractedView->IconRect(icons[2]).center()), NoIcon);
 
         form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form()));
-        form().ExtractedView->setFocus();
-        QTest::keyClick(form().ExtractedView, Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(!form().ExtractedPanel.Model.IsHidden(icons[2]));
+        form().controls().ExtractedView->setFocus();
+        QTest::keyClick(form().controls().ExtractedView, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[2]));
         QCOMPARE(cellOf(icons[2]), QPoint(88, 8));
-        QTest::keyClick(form().ExtractedView, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(form().controls().ExtractedView, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(cellOf(icons[1]), QPoint(48, 8));
-        QVERIFY(form().ExtractedPanel.Model.Holds(icons[1]));
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library :"));
-        QVERIFY(!form().Work.LibraryChanged());
+        QVERIFY(form().workspace().Panel(PanelKind::Extracted).Holds(icons[1]));
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library :"));
+        QVERIFY(!form().workspace().LibraryChanged());
 
-        QTest::keyClick(form().ExtractedView, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(form().controls().ExtractedView, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(cellOf(icons[1]), QPoint(8, 8));
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
-        QTest::keyClick(form().ExtractedView, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(form().ExtractedPanel.Model.IsHidden(icons[2]));
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
+        QTest::keyClick(form().controls().ExtractedView, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[2]));
 
         // A collection opened into the library comes off again with its caption.
         writeBytes(path("set.ics"), CollectionFile({recordOf(qRgb(1, 2, 3))}));
@@ -306,17 +303,16 @@ private slots:
         openCollection(path("set.ics"));
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
-        QVERIFY(!form().Work.LibraryChanged());
-        form().PopupOnIcon = true;
-        form().PrepareIconMenu();
+        QVERIFY(!form().workspace().LibraryChanged());
+        form().PrepareIconMenu(true);
         QAction *undo = form().commands().undo;
         QVERIFY(undo->isVisible() && undo->isEnabled());
         QCOMPARE(undo->statusTip(), QStringLiteral("Undo: Open collection"));
         undo->trigger();
         QCOMPARE(form().windowTitle(), Title);
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
-        QVERIFY(form().LibraryPanel.Model.Holds(icons[1]));
-        form().PrepareIconMenu();
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
+        QVERIFY(form().workspace().Panel(PanelKind::Library).Holds(icons[1]));
+        form().PrepareIconMenu(true);
         QCOMPARE(form().commands().redo->statusTip(), QStringLiteral("Redo: Open collection"));
         form().commands().redo->trigger();
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
@@ -334,10 +330,10 @@ private slots:
         QVERIFY(!form().isVisible());
         form().show();
 
-        form().SelectedIcon = icon;
+        form().workspace().SetPressedIcon(icon);
         form().MoveIconToLibrary();
         boxes().answers = {QMessageBox::Cancel};
-        form().ExitButton->click();
+        form().controls().ExitButton->click();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, question);
         QCOMPARE(boxes().requests[0].caption, Title);
@@ -352,7 +348,7 @@ private slots:
         form().commands().openCollection->trigger();
         QCOMPARE(boxes().requests.size(), 3);
         QVERIFY(files().requests.isEmpty());
-        QVERIFY(form().LibraryPanel.Model.Holds(icon));
+        QVERIFY(form().workspace().Panel(PanelKind::Library).Holds(icon));
         // Clearing the extracted panel loses nothing of the library.
         useExtracted();
         form().commands().clearCollection->trigger();
@@ -373,7 +369,7 @@ private slots:
         QVERIFY(form().close());
         QCOMPARE(boxes().requests.size(), 5);
         form().show();
-        form().SelectedIcon = icon;
+        form().workspace().SetPressedIcon(icon);
         form().RemoveIcon();
         boxes().answers = {QMessageBox::Discard};
         QVERIFY(form().close());
@@ -394,17 +390,17 @@ private slots:
         const IconId first = form().AppendIcon(fromFile, tools);
         const IconId second = append(qRgb(40, 50, 60));
         const IconId third = append(qRgb(70, 80, 90));
-        form().SelectedIcon = second;
-        form().Work.Select(PanelKind::Extracted, {first, second, third});
+        form().workspace().SetPressedIcon(second);
+        form().workspace().Select(PanelKind::Extracted, {first, second, third});
         writeBytes(path("icon_2.ico"), "mine");
         files().answers = {m_dir->path()};
         boxes().answers = {QMessageBox::No};
         form().commands().saveAsIco->trigger();
         QCOMPARE(files().requests.size(), 1);
         QCOMPARE(files().requests[0].kind, FileDialogRequest::Folder);
-        QCOMPARE(ReadFile(path("tools_5.ico")), form().Icons.Icon(first).RecordBytes());
+        QCOMPARE(ReadFile(path("tools_5.ico")), form().workspace().Icons().Icon(first).RecordBytes());
         QCOMPARE(ReadFile(path("icon_2.ico")), QByteArray("mine"));
-        QCOMPARE(ReadFile(path("icon_3.ico")), form().Icons.Icon(third).RecordBytes());
+        QCOMPARE(ReadFile(path("icon_3.ico")), form().workspace().Icons().Icon(third).RecordBytes());
         QCOMPARE(boxes().requests.size(), 1);
         QVERIFY(boxes().requests[0].text.startsWith(path("icon_2.ico") + QStringLiteral(" already exists.")));
 
@@ -437,7 +433,7 @@ private slots:
         QVERIFY(form().LogoutMayGoOn(true));
         QVERIFY(boxes().requests.isEmpty());
 
-        form().SelectedIcon = icon;
+        form().workspace().SetPressedIcon(icon);
         form().MoveIconToLibrary();
         // The offscreen platform's session lets no program ask: its request
         // goes through without a question.
@@ -472,14 +468,14 @@ private slots:
         QList<IconId> icons;
         for (int i = 0; i < 8; ++i)
             icons << append();
-        IconPanelView *view = form().ExtractedView;
+        IconPanelView *view = form().controls().ExtractedView;
         QWidget *area = view->viewport();
         const auto press = [&](IconId icon, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             QTest::mouseClick(area, Qt::LeftButton, modifiers, view->IconRect(icon).center());
             ControlDrag::Disarm();
         };
         const auto selection = [&] {
-            const std::vector<IconId> &selected = form().Work.Selection(PanelKind::Extracted);
+            const std::vector<IconId> &selected = form().workspace().Selection(PanelKind::Extracted);
             return QList<IconId>(selected.begin(), selected.end());
         };
         press(icons[1]);
@@ -535,39 +531,39 @@ private slots:
         QCOMPARE(cellOf(icons[0]), QPoint(8, 8));
         QCOMPARE(cellOf(icons[2]), QPoint(48, 8));
         QCOMPARE(cellOf(icons[3]), QPoint(88, 8));
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
         press(icons[6]);
         press(icons[7], Qt::ShiftModifier);
         form().RemoveIcon();
-        QVERIFY(form().ExtractedPanel.Model.IsHidden(icons[6]) && form().ExtractedPanel.Model.IsHidden(icons[7]));
-        QVERIFY(!form().ExtractedPanel.Model.IsHidden(icons[5]));
+        QVERIFY(form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[6]) && form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[7]));
+        QVERIFY(!form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[5]));
         // One step each: undone, all of them come back.
         form().Undo();
         form().Undo();
         for (IconId icon : icons)
-            QVERIFY(form().ExtractedPanel.Model.Holds(icon) && !form().ExtractedPanel.Model.IsHidden(icon));
+            QVERIFY(form().workspace().Panel(PanelKind::Extracted).Holds(icon) && !form().workspace().Panel(PanelKind::Extracted).IsHidden(icon));
     }
 
     void movingWithoutASelectionDoesNothing()
     {
         append();
         form().MoveIconToLibrary();
-        QCOMPARE(form().LibraryPanel.Model.IconCount(), 0);
-        QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+        QCOMPARE(form().workspace().Panel(PanelKind::Library).IconCount(), 0);
+        QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
     }
 
     void dropsAreTakenByTheLibraryColumnOnly()
     {
         const IconId dragged = append();
-        form().SelectedIcon = dragged;
+        form().workspace().SetPressedIcon(dragged);
         useLibrary();
         const IconId inLibrary = append();
         useExtracted();
 
-        QVERIFY(form().LibraryAcceptsDrag(form().ExtractedView));
-        QVERIFY(!form().LibraryAcceptsDrag(form().ExtractedCaption));
+        QVERIFY(form().LibraryAcceptsDrag(form().controls().ExtractedView));
+        QVERIFY(!form().LibraryAcceptsDrag(form().controls().ExtractedCaption));
 
-        ControlDrag::Begin(form().ExtractedView);
+        ControlDrag::Begin(form().controls().ExtractedView);
         // Drags reach controls through the window, as the desktop delivers them.
         QWindow *window = form().windowHandle();
         auto heldOver = [&](QWidget *target, QPoint inTarget = QPoint(2, 2)) {
@@ -579,25 +575,25 @@ private slots:
             QApplication::sendEvent(window, &leave);
             return enter.isAccepted();
         };
-        QWidget *library = form().LibraryView->viewport();
-        QVERIFY(heldOver(form().LibraryCaption));
+        QWidget *library = form().controls().LibraryView->viewport();
+        QVERIFY(heldOver(form().controls().LibraryCaption));
         QVERIFY(heldOver(library, QPoint(100, 300)));
         QVERIFY(!heldOver(library, cellOf(inLibrary) + QPoint(3, 3)));
-        form().LibraryView->MoveFrame(QPoint(85, 85));
-        form().LibraryView->ShowFrame(true);
+        form().controls().LibraryView->MoveFrame(QPoint(85, 85));
+        form().controls().LibraryView->ShowFrame(true);
         QVERIFY(!heldOver(library, QPoint(86, 86)));
-        QVERIFY(!heldOver(form().ExtractedView->viewport(), QPoint(100, 300)));
+        QVERIFY(!heldOver(form().controls().ExtractedView->viewport(), QPoint(100, 300)));
 
         QMimeData data;
-        const QPoint onLabel = form().LibraryCaption->mapTo(&form(), QPoint(2, 2));
+        const QPoint onLabel = form().controls().LibraryCaption->mapTo(&form(), QPoint(2, 2));
         QDragEnterEvent enter(onLabel, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &enter);
         QDropEvent drop(onLabel, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &drop);
         ControlDrag::End();
-        QVERIFY(form().LibraryPanel.Model.Holds(dragged));
+        QVERIFY(form().workspace().Panel(PanelKind::Library).Holds(dragged));
         QCOMPARE(cellOf(dragged), QPoint(48, 8));
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 2 Icons"));
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 2 Icons"));
     }
 
     void removedIconsLeaveAGapAndAreNotSaved()
@@ -605,12 +601,12 @@ private slots:
         append(qRgb(255, 0, 0));
         const IconId removed = append(qRgb(0, 255, 0));
         append(qRgb(0, 0, 255));
-        form().SelectedIcon = removed;
+        form().workspace().SetPressedIcon(removed);
         form().RemoveIcon();
-        QVERIFY(form().ExtractedPanel.Model.IsHidden(removed));
-        QCOMPARE(form().ExtractedView->IconAt(cellOf(removed) + QPoint(3, 3)), NoIcon);
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
+        QVERIFY(form().workspace().Panel(PanelKind::Extracted).IsHidden(removed));
+        QCOMPARE(form().controls().ExtractedView->IconAt(cellOf(removed) + QPoint(3, 3)), NoIcon);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 3);
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QCOMPARE(cellOf(append()), QPoint(128, 8));
 
         files().answers = {path("kept.ics")};
@@ -627,7 +623,7 @@ private slots:
         append(qRgb(0, 255, 0));
         const IconId c = append(qRgb(0, 0, 255));
         for (IconId icon : {c, a}) {
-            form().SelectedIcon = icon;
+            form().workspace().SetPressedIcon(icon);
             form().MoveIconToLibrary();
         }
         useLibrary();
@@ -643,16 +639,16 @@ private slots:
     void savingAnEmptiedPanelWritesTheTrailerAlone()
     {
         const IconId only = append();
-        form().SelectedIcon = only;
+        form().workspace().SetPressedIcon(only);
         form().RemoveIcon();
         files().answers = {path("empty.ics")};
         form().SaveCollection();
         QCOMPARE(ReadFile(path("empty.ics")), QByteArray("Icons.ics    "));
 
         openCollection(path("empty.ics"));
-        QVERIFY(!form().ExtractedPanel.Model.HasIcons());
-        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(0));
-        QVERIFY(!form().ExtractedView->FrameShown());
+        QVERIFY(!form().workspace().Panel(PanelKind::Extracted).HasIcons());
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).Size(), std::size_t(0));
+        QVERIFY(!form().controls().ExtractedView->FrameShown());
     }
 
     void savingUnderAnotherExtensionAsksBeforeReplacing()
@@ -693,10 +689,10 @@ private slots:
                                                   recordOf(qRgb(7, 8, 9))}));
         useLibrary();
         openCollection(path("set.ics"));
-        QCOMPARE(form().LibraryPanel.Model.IconCount(), 3);
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
+        QCOMPARE(form().workspace().Panel(PanelKind::Library).IconCount(), 3);
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
-        QVERIFY(form().LibraryView->FrameShown());
+        QVERIFY(form().controls().LibraryView->FrameShown());
         QCOMPARE(files().requests[0].title, QStringLiteral("Open Icon Collection ..."));
         QCOMPARE(files().requests[0].kind, FileDialogRequest::Open);
 
@@ -708,7 +704,7 @@ private slots:
         useExtracted();
         openCollection(path("set.ics"));
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 3);
     }
 
     void collectionFilesThatLoadNothing_data()
@@ -730,7 +726,7 @@ private slots:
         QCOMPARE(boxes().requests.size(), name.endsWith(".ics") ? 1 : 0);
         if (name.endsWith(".ics"))
             QVERIFY(boxes().requests[0].text.startsWith(name + " is not a whole collection"));
-        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(name.endsWith(".ics") ? 0 : 1));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).Size(), std::size_t(name.endsWith(".ics") ? 0 : 1));
     }
 
     void upperCaseExtensionsAndOtherTrailerEndsAreRead()
@@ -739,7 +735,7 @@ private slots:
         bytes.replace(bytes.size() - 4, 4, QByteArray("\0xyz", 4));
         writeBytes(path("ICONS.ICS"), bytes);
         openCollection(path("ICONS.ICS"));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 1);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 1);
     }
 
     void damagedRecordsAreSkippedWithoutAGap()
@@ -749,8 +745,8 @@ private slots:
         writeBytes(path("four.ics"), CollectionFile({recordOf(qRgb(1, 1, 1)), damaged, recordOf(qRgb(2, 2, 2)),
                                                    recordOf(qRgb(3, 3, 3))}));
         openCollection(path("four.ics"));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
-        QCOMPARE(cellOf(form().ExtractedPanel.Model.Icons()[1]), QPoint(48, 8));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 3);
+        QCOMPARE(cellOf(form().workspace().Panel(PanelKind::Extracted).Icons()[1]), QPoint(48, 8));
         QCOMPARE(boxes().requests.size(), 0);
     }
 
@@ -774,15 +770,15 @@ private slots:
         writeBytes(path("big.ics"), CollectionFile(records));
         append();
         openCollection(path("big.ics"), &MainWindow::Commands::addCollection);
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 71);
-        QCOMPARE(form().ExtractedView->VertRange(), 15 * 40 + 8);
-        QVERIFY(form().ExtractedView->VertPosition() > 0);
-        QCOMPARE(form().ExtractedView->VertPosition(), form().ExtractedView->verticalScrollBar()->maximum());
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 71);
+        QCOMPARE(form().controls().ExtractedView->VertRange(), 15 * 40 + 8);
+        QVERIFY(form().controls().ExtractedView->VertPosition() > 0);
+        QCOMPARE(form().controls().ExtractedView->VertPosition(), form().controls().ExtractedView->verticalScrollBar()->maximum());
 
         openCollection(path("big.ics"));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 70);
-        QCOMPARE(form().ExtractedView->VertPosition(), 0);
-        QCOMPARE(cellOf(form().ExtractedPanel.Model.Icons().front()), QPoint(8, 8));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 70);
+        QCOMPARE(form().controls().ExtractedView->VertPosition(), 0);
+        QCOMPARE(cellOf(form().workspace().Panel(PanelKind::Extracted).Icons().front()), QPoint(8, 8));
     }
 
     void iconFilesAreTheRecord()
@@ -790,7 +786,7 @@ private slots:
         const QByteArray record = recordOf(qRgb(10, 200, 30));
         writeBytes(path("one.ics"), CollectionFile({record}));
         openCollection(path("one.ics"));
-        form().SelectedIcon = form().ExtractedPanel.Model.Icons().front();
+        form().workspace().SetPressedIcon(form().workspace().Panel(PanelKind::Extracted).Icons().front());
         files().answers = {path("copy")};
         form().SaveIconAsIco();
         QCOMPARE(ReadFile(path("copy.ico")), record);
@@ -799,7 +795,7 @@ private slots:
         // An extracted icon is written as a 766-byte, 16-colour record.
         IconGraphic drawn;
         drawn.SetImage(IconImageOf(fixtures::ColourfulIcon(3)));
-        form().SelectedIcon = form().AppendIcon(drawn);
+        form().workspace().SetPressedIcon(form().AppendIcon(drawn));
         files().answers = {path("built.ico")};
         form().SaveIconAsIco();
         const QByteArray built = ReadFile(path("built.ico"));
@@ -819,8 +815,8 @@ private slots:
         icon.LoadRecord(fixtures::MakeIconFile(dib));
         const IconId id = form().AppendIcon(icon);
         for (const QColor background : {QColor(Qt::white), QColor(Qt::black), QColor(0x50, 0xA0, 0x30)}) {
-            form().ExtractedView->SetColor(background);
-            const QImage shot = form().ExtractedView->viewport()->grab().toImage();
+            form().controls().ExtractedView->SetColor(background);
+            const QImage shot = form().controls().ExtractedView->viewport()->grab().toImage();
             const QRgb below = background.rgb();
             const QPoint cell = cellOf(id);
             QCOMPARE(shot.pixel(cell + QPoint(4, 16)), qRgb(200, 30, 30));
@@ -828,7 +824,7 @@ private slots:
         }
 
         // The bitmap, the drawing over white, holds the inverse of the colour.
-        form().SelectedIcon = id;
+        form().workspace().SetPressedIcon(id);
         files().answers = {path("inverting")};
         form().commands().saveAsBmp->trigger();
         QImage bitmap;
@@ -839,7 +835,7 @@ private slots:
 
     void bitmapsAreTheDrawingOverWhite()
     {
-        form().SelectedIcon = append(qRgb(0, 0, 200));
+        form().workspace().SetPressedIcon(append(qRgb(0, 0, 200)));
         files().answers = {path("picture")};
         form().commands().saveAsBmp->trigger();
         QCOMPARE(files().requests.last().nameFilters, QStringList{"Bitmap (*.bmp)"});
@@ -869,7 +865,7 @@ private slots:
         const QString browsed = path("browsed"), elsewhere = path("elsewhere"), later = path("later");
         for (const QString &folder : {browsed, elsewhere, later})
             QVERIFY(QDir().mkpath(folder));
-        form().FileView->SetDirectory(browsed);
+        form().controls().FileView->SetDirectory(browsed);
         const QString home = QDir::homePath(), pictures = home + "/Pictures";
 
         // Saving starts at home, or in Pictures where there is one, never in
@@ -879,7 +875,7 @@ private slots:
         form().SaveCollection();
         QCOMPARE(files().requests.last().directory, home);
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icons.ics"));
-        form().SelectedIcon = append();
+        form().workspace().SetPressedIcon(append());
         form().SaveIconAsIco();
         QCOMPARE(files().requests.last().directory, elsewhere);
         QVERIFY(QDir(elsewhere).removeRecursively());
@@ -895,7 +891,7 @@ private slots:
         QCOMPARE(files().requests.last().directory, browsed);
         form().OpenCollection();
         QCOMPARE(files().requests.last().directory, later);
-        form().FileView->SetDirectory(elsewhere.section('/', 0, -2));
+        form().controls().FileView->SetDirectory(elsewhere.section('/', 0, -2));
         form().OpenCollection();
         QCOMPARE(files().requests.last().directory, elsewhere.section('/', 0, -2));
     }
@@ -905,7 +901,7 @@ private slots:
         // The name comes from the icon, with the extension of the type
         // offered: an icon saved as a bitmap is never offered the icon
         // file's name, so Enter writes beside it, not over it.
-        form().SelectedIcon = append(qRgb(0, 0, 200));
+        form().workspace().SetPressedIcon(append(qRgb(0, 0, 200)));
         files().whileOpen = [this](const FileDialogRequest &request) {
             files().answers = {request.directory + '/' + request.fileName};
         };
@@ -925,24 +921,24 @@ private slots:
 
     void viewPanelShowsTheIconAtTheChosenSize()
     {
-        form().SelectedIcon = append(qRgb(0, 150, 0));
+        form().workspace().SetPressedIcon(append(qRgb(0, 150, 0)));
         form().ViewIcon();
-        QVERIFY(form().ViewPanel->isVisible());
-        QCOMPARE(form().ViewImage->Canvas().size(), QSize(32, 32));
-        QCOMPARE(form().ViewImage->Canvas().pixel(20, 10), qRgb(0, 150, 0));
+        QVERIFY(form().controls().ViewPanel->isVisible());
+        QCOMPARE(form().controls().ViewImage->Canvas().size(), QSize(32, 32));
+        QCOMPARE(form().controls().ViewImage->Canvas().pixel(20, 10), qRgb(0, 150, 0));
 
-        auto items = form().ViewSizeGroup->findChildren<QAbstractButton *>();
+        auto items = form().controls().ViewSizeGroup->findChildren<QAbstractButton *>();
         items[3]->click();
-        QCOMPARE(form().ViewImage->size(), QSize(64, 64));
-        form().CloseViewButton->click();
-        QVERIFY(form().ViewPanel->isHidden());
+        QCOMPARE(form().controls().ViewImage->size(), QSize(64, 64));
+        form().controls().CloseViewButton->click();
+        QVERIFY(form().controls().ViewPanel->isHidden());
         form().ViewIcon();
-        QCOMPARE(form().ViewImage->size(), QSize(64, 64));
+        QCOMPARE(form().controls().ViewImage->size(), QSize(64, 64));
         // Drawn at the view's size, not blown up from 32 x 32.
-        QCOMPARE(form().ViewImage->Canvas().size(), QSize(64, 64));
-        QCOMPARE(form().ViewImage->Canvas().pixel(40, 20), qRgb(0, 150, 0));
+        QCOMPARE(form().controls().ViewImage->Canvas().size(), QSize(64, 64));
+        QCOMPARE(form().controls().ViewImage->Canvas().pixel(40, 20), qRgb(0, 150, 0));
         items[2]->click();
-        QCOMPARE(form().ViewImage->size(), QSize(16, 16));
+        QCOMPARE(form().controls().ViewImage->size(), QSize(16, 16));
     }
 
     void backgroundColours()
@@ -961,24 +957,24 @@ private slots:
         colours.answers = {QColor(Qt::green), std::nullopt};
         form().ChooseBackgroundColor();
         QCOMPARE(colours.requests[0], DesktopColor());
-        QCOMPARE(form().LibraryView->Color(), QColor(Qt::green));
-        QCOMPARE(drawnAt(form().LibraryView, gap), QColor(0, 255, 0));
-        QCOMPARE(drawnAt(form().LibraryView, open), QColor(0, 255, 0));
+        QCOMPARE(form().controls().LibraryView->Color(), QColor(Qt::green));
+        QCOMPARE(drawnAt(form().controls().LibraryView, gap), QColor(0, 255, 0));
+        QCOMPARE(drawnAt(form().controls().LibraryView, open), QColor(0, 255, 0));
         // The dialog opens on the panel's colour; cancelled, nothing changes.
         form().ChooseBackgroundColor();
         QCOMPARE(colours.requests[1], QColor(Qt::green));
-        QCOMPARE(form().LibraryView->Color(), QColor(Qt::green));
+        QCOMPARE(form().controls().LibraryView->Color(), QColor(Qt::green));
 
         useExtracted();
         colours.answers = {QColor(Qt::red)};
         form().commands().backgroundColor->trigger();
-        QCOMPARE(drawnAt(form().ExtractedView, open), QColor(255, 0, 0));
+        QCOMPARE(drawnAt(form().controls().ExtractedView, open), QColor(255, 0, 0));
         useLibrary();
         form().SetDefaultBackground();
-        QCOMPARE(form().LibraryView->Color(), DesktopColor());
-        QCOMPARE(drawnAt(form().LibraryView, gap), DesktopColor());
-        QCOMPARE(form().ExtractedView->Color(), QColor(Qt::red));
-        QCOMPARE(drawnAt(form().ExtractedView, open), QColor(255, 0, 0));
+        QCOMPARE(form().controls().LibraryView->Color(), DesktopColor());
+        QCOMPARE(drawnAt(form().controls().LibraryView, gap), DesktopColor());
+        QCOMPARE(form().controls().ExtractedView->Color(), QColor(Qt::red));
+        QCOMPARE(drawnAt(form().controls().ExtractedView, open), QColor(255, 0, 0));
     }
 
     // A pen or a finger reaches an icon without moving over the panel's
@@ -990,29 +986,29 @@ private slots:
         const IconId library = append();
         const IconId kept = append();
         useExtracted();
-        QWidget *area = form().LibraryView->viewport();
-        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, form().LibraryView->IconRect(library).center());
-        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, form().LibraryView->IconRect(library).center());
-        QCOMPARE(form().SelectedIcon, library);
-        QCOMPARE(form().CurrentPanel, &form().LibraryPanel);
-        QTest::keyClick(form().LibraryView, Qt::Key_Delete);
-        QVERIFY(form().LibraryPanel.Model.IsHidden(library));
-        QVERIFY(!form().LibraryPanel.Model.IsHidden(kept));
+        QWidget *area = form().controls().LibraryView->viewport();
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, form().controls().LibraryView->IconRect(library).center());
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, form().controls().LibraryView->IconRect(library).center());
+        QCOMPARE(form().workspace().PressedIcon(), library);
+        QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Library);
+        QTest::keyClick(form().controls().LibraryView, Qt::Key_Delete);
+        QVERIFY(form().workspace().Panel(PanelKind::Library).IsHidden(library));
+        QVERIFY(!form().workspace().Panel(PanelKind::Library).IsHidden(kept));
 
         // Back on the other panel with no move: the menu key opens the icon
         // menu on the icon pressed.
-        area = form().ExtractedView->viewport();
-        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, form().ExtractedView->IconRect(extracted).center());
-        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, form().ExtractedView->IconRect(extracted).center());
+        area = form().controls().ExtractedView->viewport();
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, form().controls().ExtractedView->IconRect(extracted).center());
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, form().controls().ExtractedView->IconRect(extracted).center());
         ControlDrag::Disarm();
         bool onIcon = false;
-        connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
-            onIcon = form().PopupOnIcon;
-            QTimer::singleShot(0, form().IconMenu, [&] { form().IconMenu->close(); });
+        connect(form().controls().IconMenu, &QMenu::aboutToShow, this, [&] {
+            onIcon = form().commands().view->isVisible();
+            QTimer::singleShot(0, form().controls().IconMenu, [&] { form().controls().IconMenu->close(); });
         });
-        QTest::keyClick(form().ExtractedView, Qt::Key_Menu);
+        QTest::keyClick(form().controls().ExtractedView, Qt::Key_Menu);
         QVERIFY(onIcon);
-        QCOMPARE(form().SelectedIcon, extracted);
+        QCOMPARE(form().workspace().PressedIcon(), extracted);
     }
 
     // The right press that opened the icon menu also raises a context menu
@@ -1031,23 +1027,23 @@ private slots:
         const IconId icon = append();
         QAction *chosen = move ? form().commands().moveToLibrary : form().commands().removeIcon;
         int menus = 0;
-        connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
+        connect(form().controls().IconMenu, &QMenu::aboutToShow, this, [&] {
             ++menus;
-            QTimer::singleShot(0, form().IconMenu, [&, chosen] {
+            QTimer::singleShot(0, form().controls().IconMenu, [&, chosen] {
                 if (menus == 1)
-                    form().IconMenu->setActiveAction(chosen);
-                QTest::keyClick(form().IconMenu, menus == 1 ? Qt::Key_Return : Qt::Key_Escape);
+                    form().controls().IconMenu->setActiveAction(chosen);
+                QTest::keyClick(form().controls().IconMenu, menus == 1 ? Qt::Key_Return : Qt::Key_Escape);
             });
         });
         // Through the window, as the window system delivers a press: the
         // context menu request follows it.
-        QWidget *area = form().ExtractedView->viewport();
-        const QPoint at = area->mapTo(&form(), form().ExtractedView->IconRect(icon).center());
+        QWidget *area = form().controls().ExtractedView->viewport();
+        const QPoint at = area->mapTo(&form(), form().controls().ExtractedView->IconRect(icon).center());
         QTest::mousePress(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
         QTest::mouseRelease(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
         QCoreApplication::processEvents();
         QCOMPARE(menus, 1);
-        QVERIFY(!form().ExtractedPanel.Model.Holds(icon) || form().ExtractedPanel.Model.IsHidden(icon));
+        QVERIFY(!form().workspace().Panel(PanelKind::Extracted).Holds(icon) || form().workspace().Panel(PanelKind::Extracted).IsHidden(icon));
 
         // A right press on the empty panel still opens the panel's menu.
         QTest::mousePress(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
@@ -1083,15 +1079,15 @@ private slots:
             QVERIFY(boxes().requests[0].details.contains(QStringLiteral("offset")));
             QCOMPARE(boxes().requests[0].icon, QMessageBox::Critical);
         }
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2 * (broken + 1));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 2 * (broken + 1));
 
         // Drawing them, at once or later, reports nothing more.
-        form().ExtractedView->viewport()->repaint();
+        form().controls().ExtractedView->viewport()->repaint();
         QTest::qWait(20);
         QCOMPARE(boxes().requests.size(), 1);
 
         // The record is kept as read and saves back unchanged.
-        form().SelectedIcon = form().ExtractedPanel.Model.Icons().back();
+        form().workspace().SetPressedIcon(form().workspace().Panel(PanelKind::Extracted).Icons().back());
         files().answers = {path("broken.ico")};
         form().SaveIconAsIco();
         QCOMPARE(ReadFile(path("broken.ico")), bad);
@@ -1104,13 +1100,13 @@ private slots:
         append();
         openCollection(path("pipe.ics"), &MainWindow::Commands::addCollection);
         QCOMPARE(boxes().requests.size(), 0);
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 1);
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 1 Icons"));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 1);
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 1 Icons"));
 
         // Open clears the panel first, as for a file without the trailer.
         openCollection(path("pipe.ics"));
         QCOMPARE(boxes().requests.size(), 0);
-        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(0));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).Size(), std::size_t(0));
         QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
@@ -1120,18 +1116,18 @@ private slots:
         // painted in a colour the panel never uses: none of it may show
         // through the panel or its size group.
         const QColor below(255, 0, 255);
-        for (QWidget *control : form().BrowserColumn->findChildren<QWidget *>()) {
-            if (control == form().ViewPanel || form().ViewPanel->isAncestorOf(control))
+        for (QWidget *control : form().controls().BrowserColumn->findChildren<QWidget *>()) {
+            if (control == form().controls().ViewPanel || form().controls().ViewPanel->isAncestorOf(control))
                 continue;
             QPalette palette = control->palette();
             palette.setColor(QPalette::Base, below);
             palette.setColor(QPalette::Window, below);
             control->setPalette(palette);
         }
-        form().SelectedIcon = append();
+        form().workspace().SetPressedIcon(append());
         form().ViewIcon();
         const QImage window = form().grab().toImage();
-        const QRect panel(form().ViewPanel->mapTo(&form(), QPoint(0, 0)), form().ViewPanel->size());
+        const QRect panel(form().controls().ViewPanel->mapTo(&form(), QPoint(0, 0)), form().controls().ViewPanel->size());
         int seeThrough = 0;
         for (int y = panel.top(); y <= panel.bottom(); ++y)
             for (int x = panel.left(); x <= panel.right(); ++x)

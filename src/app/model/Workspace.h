@@ -44,6 +44,39 @@ public:
     const std::vector<IconId> &Selection(PanelKind kind) const { return m_selection[index(kind)]; }
     void Select(PanelKind kind, const std::vector<IconId> &icons);
 
+    // --- What the user points at; not part of the history.
+
+    // The panel the commands act on: the one the mouse last moved over, an
+    // icon was last pressed on or the keys last acted on. The extracted panel
+    // at the start.
+    PanelKind CurrentPanel() const { return m_current; }
+    void SetCurrentPanel(PanelKind kind);
+    // The icon last pressed (or reached with the keys), which the icon
+    // commands act on; none at the start and once it has left the store.
+    IconId PressedIcon() const { return m_pressed; }
+    void SetPressedIcon(IconId icon);
+
+    // A press on `icon` of panel `kind` makes that panel current and the icon
+    // the pressed one, and selects: with Ctrl it adds or takes the icon, with
+    // Shift the range from the anchor (the icon last clicked), otherwise the
+    // icon alone, unless it is selected already, so that all of the selection
+    // is dragged or offered the menu. An icon the panel does not show (a
+    // removed one, one the find hides) is not pressed.
+    void Press(PanelKind kind, IconId icon, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A click let go where it was pressed, without Ctrl or Shift: the icon
+    // alone is selected, and is the anchor.
+    void Click(PanelKind kind, IconId icon);
+    // The keys moved the cursor to `icon`: it is pressed, and selected alone
+    // (it becomes the anchor) or, with `extend`, with the range from the
+    // anchor.
+    void MoveCursor(PanelKind kind, IconId icon, bool extend);
+    // The shown icons of panel `kind` from `from` to `to`, in the order of
+    // their cells; none when the panel holds either of them not.
+    std::vector<IconId> Range(PanelKind kind, IconId from, IconId to) const;
+    // What the icon commands act on: the selection holding the pressed icon,
+    // when there is one; otherwise the pressed icon alone.
+    std::vector<IconId> ActedOn() const;
+
     // --- Commands, each one step of the history.
 
     // Moves `icons` of the extracted panel to the library's next cells, in
@@ -133,6 +166,10 @@ private:
     PanelModel m_extracted{PanelKind::Extracted};
     PanelModel m_library{PanelKind::Library};
     std::vector<IconId> m_selection[2];
+    PanelKind m_current = PanelKind::Extracted;
+    IconId m_pressed = NoIcon;
+    // Where a Shift range begins on each panel.
+    IconId m_anchor[2] = {NoIcon, NoIcon};
     QColor m_background[2] = {DesktopColor(), DesktopColor()};
     QString m_collectionName;
     QString m_filter[2];
