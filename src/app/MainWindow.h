@@ -61,102 +61,60 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up, shut-down, keys, help, hint line, exit and about.
+    // Start-up (once the window is first activated), help, and the files
+    // handed over from outside, as the commands take them: named on the
+    // command line (a file manager's "Open with"), each collection is added
+    // to the library and every other file extracted afresh, and the browser
+    // shows the folder of the first (a folder named is shown, not
+    // extracted); dropped on the extracted panel, files are extracted and
+    // added. Names given before the window has started are opened once it
+    // has.
     void WindowActivated();
-    void WindowClosing();
     void ShowHelp();
-    void ExitProgram();
-    void ShowAbout();
-    void ShowHint();
-    // Puts `text` on the hint line, made to fit it.
-    void showOnHintLine(const QString &text);
-
-    // Settings file.
-    void LoadSettings();
     void SaveSettings();
+    void OpenFiles(const QStringList &FileNames);
+    void ExtractedPanelDropFiles(const QStringList &FileNames);
 
-    // Icon panels. Icons are known by their number in the icon store.
-    // AppendIcon puts a new icon at the current panel's next cell.
+    // Commands on the panels that the menus and events reach; public for
+    // the tests and benchmarks that give them directly. Icons are known by
+    // their number in the icon store; AppendIcon puts a new icon at the
+    // current panel's next cell.
     IconId AppendIcon(const IconGraphic &Icon, const IconSource &Source = IconSource());
     void UpdatePanelCaption(int Count);
     void ClearPanel();
-    void ResetFrame();
-    // The mouse over a panel's background makes that panel current.
+    void ClearCollection();
+    // The mouse over a panel's background makes that panel current; over an
+    // icon of the current panel, the highlight frame follows it.
     void ExtractedPanelMouseMove();
     void LibraryPanelMouseMove();
     void IconMouseMove(IconPanelView *View, IconId Icon);
-    void ClearCollection();
-
-    // Icon commands.
     void IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button,
                        Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
-    // A plain click on an icon selects it alone, once the button is let go.
-    void IconClicked(IconPanelView *View, IconId Icon);
     // Shows the icon menu's items for a menu opened on an icon or on a
     // panel's background.
     void PrepareIconMenu(bool onIcon);
-    void RemoveIcon();
-    // Whether the library takes what is dragged from `source`, and the drop.
+    // Whether the library takes what is dragged from `source`.
     bool LibraryAcceptsDrag(const QObject *source) const;
-    void LibraryDragDrop();
     void MoveIconToLibrary();
-    void ViewIcon();
-    void ViewSizeChosen();
-    // Draws the viewed icon at the view panel's size.
-    void drawViewedIcon();
     void CloseViewPanel();
-    void ChooseBackgroundColor();
-    void SetDefaultBackground();
-    // Undoing and redoing the changes to the panels; not while a run reads.
-    void Undo();
-    void Redo();
-
-    // Collections and export.
     void OpenCollection();
-    void AddCollection();
-    void SaveCollection();
-    void SaveIconAsIco();
-    void SaveIconAsBmp();
-    void CopyIconToClipboard();
-
-    // Browser wiring.
-    void VolumeChosen();
-    void FolderChosen();
+    // Browser wiring, and extraction from the selected files: a double
+    // click adds to what the extracted panel holds, "New collection" starts
+    // afresh.
     void MaskChosen();
-    void FileSelectionChanged();
     void SelectAllFiles();
     void UnselectAllFiles();
     void RefreshFiles();
-
-    // Extraction from the selected files: a double click and "Add icons" add
-    // to what the extracted panel holds, "New collection" starts afresh.
     void FileDoubleClicked();
     void NewCollection();
-    void AddIcons();
 
-    // Files handed over from outside, as the commands take them: named on
-    // the command line (a file manager's "Open with"), each collection is
-    // added to the library and every other file extracted afresh, and the
-    // browser shows the folder of the first (a folder named is shown, not
-    // extracted); dropped on the extracted panel, files are extracted and
-    // added; dropped on the library, collections are added. Names given
-    // before the window has started are opened once it has.
-    void OpenFiles(const QStringList &FileNames);
-    void ExtractedPanelDropFiles(const QStringList &FileNames);
-    void LibraryPanelDropFiles(const QStringList &FileNames);
-
-    // Before the library's unsaved changes would be lost: asks whether to
-    // save them. True when the command may go on (saved, or discarded, or
-    // nothing to lose).
-    bool LibraryMayBeLost();
     // The desktop logs out: whether it may, asking about the library's
     // unsaved changes only where the session lets the program ask.
     bool LogoutMayGoOn(bool mayAsk);
 
     // Runs of reading icons, which go on while the window answers. Whether
-    // one goes on, on either panel; stopping keeps what was found.
+    // one goes on, on either panel.
     bool Running() const;
-    void StopRuns();
     // Waits, answering events, until no run goes on: for tests, benchmarks
     // and the end of the program.
     void WaitForRuns();
@@ -229,6 +187,54 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Shut-down, hint line, exit and about.
+    void WindowClosing();
+    void ExitProgram();
+    void ShowAbout();
+    void ShowHint();
+    // Puts `text` on the hint line, made to fit it.
+    void showOnHintLine(const QString &text);
+    void LoadSettings();
+    void ResetFrame();
+
+    // Icon commands.
+    // A plain click on an icon selects it alone, once the button is let go.
+    void IconClicked(IconPanelView *View, IconId Icon);
+    void RemoveIcon();
+    void LibraryDragDrop();
+    void ViewIcon();
+    void ViewSizeChosen();
+    // Draws the viewed icon at the view panel's size.
+    void drawViewedIcon();
+    void ChooseBackgroundColor();
+    void SetDefaultBackground();
+    // Undoing and redoing the changes to the panels; not while a run reads.
+    void Undo();
+    void Redo();
+
+    // Collections and export.
+    void AddCollection();
+    void SaveCollection();
+    void SaveIconAsIco();
+    void SaveIconAsBmp();
+    void CopyIconToClipboard();
+
+    // Browser wiring, and "Add icons", which adds to what the extracted
+    // panel holds.
+    void VolumeChosen();
+    void FolderChosen();
+    void FileSelectionChanged();
+    void AddIcons();
+    // Collections dropped on the library are added.
+    void LibraryPanelDropFiles(const QStringList &FileNames);
+
+    // Before the library's unsaved changes would be lost: asks whether to
+    // save them. True when the command may go on (saved, or discarded, or
+    // nothing to lose).
+    bool LibraryMayBeLost();
+    // Stops every run; what was found is kept.
+    void StopRuns();
+
     // The workbench's commands.
     QAction *FindAction = nullptr, *ZoomInAction = nullptr, *ZoomOutAction = nullptr, *ActualSizeAction = nullptr;
 

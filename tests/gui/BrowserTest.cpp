@@ -231,15 +231,15 @@ private slots:
     void selectAllUnselectAllAndRefresh()
     {
         openProgs();
-        form().SelectAllFiles();
+        form().commands().selectAllFiles->trigger();
         QCOMPARE(form().controls().FileView->SelCount(), 2);
-        form().UnselectAllFiles();
+        form().commands().unselectAllFiles->trigger();
         QCOMPARE(form().controls().FileView->SelCount(), 0);
 
         writeBytes(progs() + "/added.exe", ProgramWithSolidIcons({qRgb(5, 5, 5)}));
-        form().RefreshFiles();
+        form().commands().refreshFiles->trigger();
         QCOMPARE(captions(form().controls().FileView), QStringList({"added.exe", "three.exe", "two.dll"}));
-        form().SelectAllFiles();
+        form().commands().selectAllFiles->trigger();
         QCOMPARE(form().controls().FileView->SelCount(), 3);
     }
 
@@ -261,7 +261,7 @@ private slots:
     {
         openProgs();
         select({"two.dll", "three.exe"});
-        form().AddIcons();
+        form().commands().addIcons->trigger();
         form().WaitForRuns();
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 5);
         QCOMPARE(colourAt(3), qRgb(9, 9, 9));
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QVERIFY(!form().controls().ExtractedView->FrameShown());
 
-        form().NewCollection();
+        form().commands().newCollection->trigger();
         form().WaitForRuns();
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).Size(), std::size_t(0));
         QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted :"));
@@ -302,7 +302,7 @@ private slots:
         form().WaitForRuns();
         form().LibraryPanelMouseMove();
         select({"two.dll"});
-        form().AddIcons();
+        form().commands().addIcons->trigger();
         form().WaitForRuns();
         QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
         QCOMPARE(iconPlaces()[7], QPoint(88, 48));

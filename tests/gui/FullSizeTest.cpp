@@ -69,7 +69,7 @@ private:
         form().MaskChosen();
         for (int i = 0; i < form().controls().FileView->ItemCount(); ++i)
             form().controls().FileView->Item(i)->SetSelected(form().controls().FileView->Item(i)->Caption() == name);
-        form().NewCollection();
+        form().commands().newCollection->trigger();
         form().WaitForRuns();
         const std::vector<IconId> icons = form().workspace().Panel(PanelKind::Extracted).VisibleIcons();
         return icons.empty() ? NoIcon : icons.front();
@@ -80,7 +80,7 @@ private:
     {
         form().LibraryPanelMouseMove();
         files().answers = {path(name)};
-        form().OpenCollection();
+        form().commands().openCollection->trigger();
         form().WaitForRuns();
         const std::vector<IconId> icons = form().workspace().Panel(PanelKind::Library).VisibleIcons();
         return icons.empty() ? NoIcon : icons.front();
@@ -122,7 +122,7 @@ private slots:
 
         // The view panel draws at its size in device pixels by the same rule.
         form().workspace().SetPressedIcon(extracted);
-        form().ViewIcon();
+        form().commands().view->trigger();
         const QList<QAbstractButton *> sizes = form().controls().ViewSizeGroup->findChildren<QAbstractButton *>();
         sizes[3]->click(); // 64 x 64
         QCOMPARE(form().controls().ViewImage->Canvas().size(), QSize(64, 64));
@@ -174,8 +174,8 @@ private slots:
         // second, exactly as an icon file of those images holds them.
         files().answers = {path("own"), path("whole")};
         files().chosenTypes = {0, 1};
-        form().SaveIconAsIco();
-        form().SaveIconAsIco();
+        form().commands().saveAsIco->trigger();
+        form().commands().saveAsIco->trigger();
         QCOMPARE(files().requests[0].nameFilters,
                  QStringList({"Icon (*.ico)", "Icon with every image of its file (*.ico)"}));
         QCOMPARE(files().requests[0].filterIndex, 0);
@@ -185,8 +185,8 @@ private slots:
         // The bitmap, and the PNG of the largest image.
         files().answers = {path("own"), path("large")};
         files().chosenTypes = {0, 1};
-        form().SaveIconAsBmp();
-        form().SaveIconAsBmp();
+        form().commands().saveAsBmp->trigger();
+        form().commands().saveAsBmp->trigger();
         QCOMPARE(files().requests[2].nameFilters,
                  QStringList({"Bitmap (*.bmp)", "PNG of its largest image (*.png)"}));
         QVERIFY(ReadFile(path("own.bmp")).startsWith("BM"));
@@ -200,7 +200,7 @@ private slots:
         }
 
         // The clipboard: the bitmap as before, the same PNG beside it.
-        form().CopyIconToClipboard();
+        form().commands().copyToClipboard->trigger();
         QCOMPARE(FakeServices::current().clipboard.images.last().size(), QSize(32, 32));
         QCOMPARE(FakeServices::current().clipboard.pngs.last(), png);
         QCOMPARE(FakeServices::current().messageBox.requests.size(), 0);
@@ -224,11 +224,11 @@ private slots:
             form().workspace().SetPressedIcon(icon);
             files().requests.clear();
             files().answers = {path("own"), path("own")};
-            form().SaveIconAsIco();
-            form().SaveIconAsBmp();
+            form().commands().saveAsIco->trigger();
+            form().commands().saveAsBmp->trigger();
             QCOMPARE(files().requests[0].nameFilters, QStringList{"Icon (*.ico)"});
             QCOMPARE(files().requests[1].nameFilters, QStringList{"Bitmap (*.bmp)"});
-            form().CopyIconToClipboard();
+            form().commands().copyToClipboard->trigger();
             QVERIFY(FakeServices::current().clipboard.pngs.last().isEmpty());
         }
     }
@@ -242,7 +242,9 @@ private slots:
         files().whileOpen = [this](const FileDialogRequest &) {
             write("prog.exe", ProgramOf({{1, SolidDib(64, 32, Small)}}));
         };
-        QVERIFY_THROWS_EXCEPTION(Exception, form().SaveIconAsIco());
+        form().commands().saveAsIco->trigger();
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(boxes().requests[0].icon, QMessageBox::Critical);
         QVERIFY(!QFile::exists(path("whole.ico")));
     }
 };

@@ -243,7 +243,7 @@ private slots:
         const QString extractedCaption = form().controls().ExtractedCaption->text();
         for (IconId icon : icons) {
             form().workspace().SetPressedIcon(icon);
-            form().MoveIconToLibrary();
+            form().commands().moveToLibrary->trigger();
             QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
         }
         const QList<QPoint> expected = {{8, 8}, {48, 8}, {88, 8}, {128, 8}, {168, 8}, {8, 48}};
@@ -271,9 +271,9 @@ private slots:
         for (int i = 0; i < 3; ++i)
             icons << append();
         form().workspace().SetPressedIcon(icons[1]);
-        form().MoveIconToLibrary();
+        form().commands().moveToLibrary->trigger();
         form().workspace().SetPressedIcon(icons[2]);
-        form().RemoveIcon();
+        form().commands().removeIcon->trigger();
         QCOMPARE(form().controls().ExtractedView->IconAt(form().controls().ExtractedView->IconRect(icons[2]).center()), NoIcon);
 
         form().activateWindow();
@@ -331,7 +331,7 @@ private slots:
         form().show();
 
         form().workspace().SetPressedIcon(icon);
-        form().MoveIconToLibrary();
+        form().commands().moveToLibrary->trigger();
         boxes().answers = {QMessageBox::Cancel};
         form().controls().ExitButton->click();
         QCOMPARE(boxes().requests.size(), 1);
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(boxes().requests.size(), 5);
         form().show();
         form().workspace().SetPressedIcon(icon);
-        form().RemoveIcon();
+        form().commands().removeIcon->trigger();
         boxes().answers = {QMessageBox::Discard};
         QVERIFY(form().close());
         QCOMPARE(boxes().requests.size(), 6);
@@ -434,7 +434,7 @@ private slots:
         QVERIFY(boxes().requests.isEmpty());
 
         form().workspace().SetPressedIcon(icon);
-        form().MoveIconToLibrary();
+        form().commands().moveToLibrary->trigger();
         // The offscreen platform's session lets no program ask: its request
         // goes through without a question.
         if (auto *session = qApp->findChild<QSessionManager *>()) {
@@ -527,19 +527,19 @@ private slots:
         press(icons[0]);
         press(icons[3], Qt::ControlModifier);
         press(icons[2], Qt::ControlModifier);
-        form().MoveIconToLibrary();
+        form().commands().moveToLibrary->trigger();
         QCOMPARE(cellOf(icons[0]), QPoint(8, 8));
         QCOMPARE(cellOf(icons[2]), QPoint(48, 8));
         QCOMPARE(cellOf(icons[3]), QPoint(88, 8));
         QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
         press(icons[6]);
         press(icons[7], Qt::ShiftModifier);
-        form().RemoveIcon();
+        form().commands().removeIcon->trigger();
         QVERIFY(form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[6]) && form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[7]));
         QVERIFY(!form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[5]));
         // One step each: undone, all of them come back.
-        form().Undo();
-        form().Undo();
+        form().commands().undo->trigger();
+        form().commands().undo->trigger();
         for (IconId icon : icons)
             QVERIFY(form().workspace().Panel(PanelKind::Extracted).Holds(icon) && !form().workspace().Panel(PanelKind::Extracted).IsHidden(icon));
     }
@@ -547,7 +547,7 @@ private slots:
     void movingWithoutASelectionDoesNothing()
     {
         append();
-        form().MoveIconToLibrary();
+        form().commands().moveToLibrary->trigger();
         QCOMPARE(form().workspace().Panel(PanelKind::Library).IconCount(), 0);
         QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
     }
@@ -602,7 +602,7 @@ private slots:
         const IconId removed = append(qRgb(0, 255, 0));
         append(qRgb(0, 0, 255));
         form().workspace().SetPressedIcon(removed);
-        form().RemoveIcon();
+        form().commands().removeIcon->trigger();
         QVERIFY(form().workspace().Panel(PanelKind::Extracted).IsHidden(removed));
         QCOMPARE(form().controls().ExtractedView->IconAt(cellOf(removed) + QPoint(3, 3)), NoIcon);
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 3);
@@ -610,7 +610,7 @@ private slots:
         QCOMPARE(cellOf(append()), QPoint(128, 8));
 
         files().answers = {path("kept.ics")};
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         const QByteArray saved = ReadFile(path("kept.ics"));
         QCOMPARE(saved.size(), 3 * 766 + 13);
         QCOMPARE(saved.left(766), recordOf(qRgb(255, 0, 0)));
@@ -624,11 +624,11 @@ private slots:
         const IconId c = append(qRgb(0, 0, 255));
         for (IconId icon : {c, a}) {
             form().workspace().SetPressedIcon(icon);
-            form().MoveIconToLibrary();
+            form().commands().moveToLibrary->trigger();
         }
         useLibrary();
         files().answers = {path("library.ics")};
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         const QByteArray saved = ReadFile(path("library.ics"));
         QCOMPARE(saved, CollectionFile({recordOf(qRgb(255, 0, 0)), recordOf(qRgb(0, 0, 255))}));
         QCOMPARE(files().requests[0].title, QStringLiteral("Save Icon Collection as ..."));
@@ -640,9 +640,9 @@ private slots:
     {
         const IconId only = append();
         form().workspace().SetPressedIcon(only);
-        form().RemoveIcon();
+        form().commands().removeIcon->trigger();
         files().answers = {path("empty.ics")};
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         QCOMPARE(ReadFile(path("empty.ics")), QByteArray("Icons.ics    "));
 
         openCollection(path("empty.ics"));
@@ -657,7 +657,7 @@ private slots:
         writeBytes(path("icons.ics"), "earlier");
         files().answers = {path("icons.txt")};
         boxes().answers = {QMessageBox::No};
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         QCOMPARE(boxes().requests.size(), 1);
         QVERIFY(boxes().requests[0].text.contains(path("icons.ics")));
         QCOMPARE(ReadFile(path("icons.ics")), QByteArray("earlier"));
@@ -665,7 +665,7 @@ private slots:
 
         files().answers = {path("icons")};
         boxes().answers = {QMessageBox::Yes};
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         QCOMPARE(ReadFile(path("icons.ics")).size(), 766 + 13);
         // The name proposed comes from what is saved, not from the last save.
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icons.ics"));
@@ -698,7 +698,7 @@ private slots:
 
         // Opened icons save back byte for byte, in the file's order.
         files().answers = {path("again.ics")};
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         QCOMPARE(ReadFile(path("again.ics")), ReadFile(path("set.ics")));
 
         useExtracted();
@@ -788,7 +788,7 @@ private slots:
         openCollection(path("one.ics"));
         form().workspace().SetPressedIcon(form().workspace().Panel(PanelKind::Extracted).Icons().front());
         files().answers = {path("copy")};
-        form().SaveIconAsIco();
+        form().commands().saveAsIco->trigger();
         QCOMPARE(ReadFile(path("copy.ico")), record);
         QCOMPARE(files().requests.last().nameFilters, QStringList{"Icon (*.ico)"});
 
@@ -797,7 +797,7 @@ private slots:
         drawn.SetImage(IconImageOf(fixtures::ColourfulIcon(3)));
         form().workspace().SetPressedIcon(form().AppendIcon(drawn));
         files().answers = {path("built.ico")};
-        form().SaveIconAsIco();
+        form().commands().saveAsIco->trigger();
         const QByteArray built = ReadFile(path("built.ico"));
         QCOMPARE(built.size(), 766);
         QCOMPARE(built.left(8), QByteArray("\0\0\1\0\1\0\x20\x20", 8));
@@ -851,7 +851,7 @@ private slots:
 
         // The icon dialog afterwards offers only its own filter, and back again.
         files().answers = {QString()};
-        form().SaveIconAsIco();
+        form().commands().saveAsIco->trigger();
         QCOMPARE(files().requests.last().nameFilters, QStringList{"Icon (*.ico)"});
 
         form().commands().copyToClipboard->trigger();
@@ -872,27 +872,27 @@ private slots:
         // the folder browsed; then where the user last saved, with any save
         // dialog, as long as that folder can be written to.
         files().answers = {elsewhere + "/kept.ics"};
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         QCOMPARE(files().requests.last().directory, home);
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icons.ics"));
         form().workspace().SetPressedIcon(append());
-        form().SaveIconAsIco();
+        form().commands().saveAsIco->trigger();
         QCOMPARE(files().requests.last().directory, elsewhere);
         QVERIFY(QDir(elsewhere).removeRecursively());
         QVERIFY(QDir().mkpath(pictures));
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         QCOMPARE(files().requests.last().directory, pictures);
         QVERIFY(QDir(pictures).removeRecursively());
 
         // Opening starts in the folder browsed; again, where the user went
         // with that dialog; once the user browses elsewhere, it follows.
         files().answers = {later + "/notes.txt"};
-        form().OpenCollection();
+        form().commands().openCollection->trigger();
         QCOMPARE(files().requests.last().directory, browsed);
-        form().OpenCollection();
+        form().commands().openCollection->trigger();
         QCOMPARE(files().requests.last().directory, later);
         form().controls().FileView->SetDirectory(elsewhere.section('/', 0, -2));
-        form().OpenCollection();
+        form().commands().openCollection->trigger();
         QCOMPARE(files().requests.last().directory, elsewhere.section('/', 0, -2));
     }
 
@@ -905,13 +905,13 @@ private slots:
         files().whileOpen = [this](const FileDialogRequest &request) {
             files().answers = {request.directory + '/' + request.fileName};
         };
-        form().SaveIconAsIco();
+        form().commands().saveAsIco->trigger();
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icon.ico"));
         const QString folder = files().requests.last().directory;
         const QByteArray icon = ReadFile(folder + "/icon.ico");
         QCOMPARE(icon.size(), 766);
 
-        form().SaveIconAsBmp();
+        form().commands().saveAsBmp->trigger();
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icon.bmp"));
         QCOMPARE(files().requests.last().directory, folder);
         QCOMPARE(boxes().requests.size(), 0);
@@ -922,7 +922,7 @@ private slots:
     void viewPanelShowsTheIconAtTheChosenSize()
     {
         form().workspace().SetPressedIcon(append(qRgb(0, 150, 0)));
-        form().ViewIcon();
+        form().commands().view->trigger();
         QVERIFY(form().controls().ViewPanel->isVisible());
         QCOMPARE(form().controls().ViewImage->Canvas().size(), QSize(32, 32));
         QCOMPARE(form().controls().ViewImage->Canvas().pixel(20, 10), qRgb(0, 150, 0));
@@ -932,7 +932,7 @@ private slots:
         QCOMPARE(form().controls().ViewImage->size(), QSize(64, 64));
         form().controls().CloseViewButton->click();
         QVERIFY(form().controls().ViewPanel->isHidden());
-        form().ViewIcon();
+        form().commands().view->trigger();
         QCOMPARE(form().controls().ViewImage->size(), QSize(64, 64));
         // Drawn at the view's size, not blown up from 32 x 32.
         QCOMPARE(form().controls().ViewImage->Canvas().size(), QSize(64, 64));
@@ -955,13 +955,13 @@ private slots:
         append();
         append();
         colours.answers = {QColor(Qt::green), std::nullopt};
-        form().ChooseBackgroundColor();
+        form().commands().backgroundColor->trigger();
         QCOMPARE(colours.requests[0], DesktopColor());
         QCOMPARE(form().controls().LibraryView->Color(), QColor(Qt::green));
         QCOMPARE(drawnAt(form().controls().LibraryView, gap), QColor(0, 255, 0));
         QCOMPARE(drawnAt(form().controls().LibraryView, open), QColor(0, 255, 0));
         // The dialog opens on the panel's colour; cancelled, nothing changes.
-        form().ChooseBackgroundColor();
+        form().commands().backgroundColor->trigger();
         QCOMPARE(colours.requests[1], QColor(Qt::green));
         QCOMPARE(form().controls().LibraryView->Color(), QColor(Qt::green));
 
@@ -970,7 +970,7 @@ private slots:
         form().commands().backgroundColor->trigger();
         QCOMPARE(drawnAt(form().controls().ExtractedView, open), QColor(255, 0, 0));
         useLibrary();
-        form().SetDefaultBackground();
+        form().commands().defaultBackground->trigger();
         QCOMPARE(form().controls().LibraryView->Color(), DesktopColor());
         QCOMPARE(drawnAt(form().controls().LibraryView, gap), DesktopColor());
         QCOMPARE(form().controls().ExtractedView->Color(), QColor(Qt::red));
@@ -1089,7 +1089,7 @@ private slots:
         // The record is kept as read and saves back unchanged.
         form().workspace().SetPressedIcon(form().workspace().Panel(PanelKind::Extracted).Icons().back());
         files().answers = {path("broken.ico")};
-        form().SaveIconAsIco();
+        form().commands().saveAsIco->trigger();
         QCOMPARE(ReadFile(path("broken.ico")), bad);
     }
 
@@ -1125,7 +1125,7 @@ private slots:
             control->setPalette(palette);
         }
         form().workspace().SetPressedIcon(append());
-        form().ViewIcon();
+        form().commands().view->trigger();
         const QImage window = form().grab().toImage();
         const QRect panel(form().controls().ViewPanel->mapTo(&form(), QPoint(0, 0)), form().controls().ViewPanel->size());
         int seeThrough = 0;

@@ -461,7 +461,7 @@ private slots:
         MainWindow &form = activated();
         form.show();
         form.workspace().SetBackground(PanelKind::Extracted, QColor(Qt::red));
-        form.ExitProgram();
+        form.commands().exit->trigger();
         QVERIFY(!form.isVisible());
         m_form.reset();
         const SettingsFile settings(settingsPath());
@@ -708,7 +708,7 @@ private slots:
         form.workspace().Panel(PanelKind::Extracted).Hide(hidden);
         form.controls().ExtractedView->ShowFrame(true);
         form.controls().ExtractedView->MoveFrame(QPoint(45, 5));
-        form.ClearCollection();
+        form.commands().clearCollection->trigger();
         QVERIFY(!form.workspace().Panel(PanelKind::Extracted).Holds(hidden));
         QCOMPARE(form.workspace().Panel(PanelKind::Extracted).Size(), std::size_t(0));
         QVERIFY(form.workspace().Panel(PanelKind::Library).Holds(kept));

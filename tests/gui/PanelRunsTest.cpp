@@ -98,7 +98,7 @@ private slots:
         write("c.dll", fixtures::ProgramWithSolidIcons({qRgb(0, 0, 255)}));
         write("d.txt", "no icons here");
         selectFiles();
-        form().NewCollection();
+        form().commands().newCollection->trigger();
         QVERIFY(form().Running());
         form().WaitForRuns();
 
@@ -124,7 +124,7 @@ private slots:
         boxes().requests.clear();
         write("b2.ics", "0123456789");
         selectFiles({"b.ics", "b2.ics", "c.dll"});
-        form().NewCollection();
+        form().commands().newCollection->trigger();
         form().WaitForRuns();
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 3);
         QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
@@ -186,10 +186,10 @@ private slots:
     {
         write("big.ics", manyRecords(20000));
         selectFiles({"big.ics"});
-        form().NewCollection();
+        form().commands().newCollection->trigger();
         QTRY_VERIFY(form().workspace().Panel(PanelKind::Extracted).IconCount() > 0);
         QVERIFY(form().Running());
-        form().ExitProgram();
+        form().commands().exit->trigger();
         QVERIFY(!form().isVisible());
         m_form.reset(); // waits for the run's thread, which stops at once
         QCOMPARE(boxes().requests.size(), 0);

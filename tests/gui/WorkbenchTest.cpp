@@ -93,7 +93,7 @@ private:
         form().MaskChosen();
         for (int i = 0; i < form().controls().FileView->ItemCount(); ++i)
             form().controls().FileView->Item(i)->SetSelected(names.contains(form().controls().FileView->Item(i)->Caption()));
-        form().NewCollection();
+        form().commands().newCollection->trigger();
         form().WaitForRuns();
         return form().workspace().Panel(PanelKind::Extracted).VisibleIcons();
     }
