@@ -71,7 +71,7 @@ public:
     // anchor.
     void MoveCursor(PanelKind kind, IconId icon, bool extend);
     // The shown icons of panel `kind` from `from` to `to`, in the order of
-    // their cells; none when the panel holds either of them not.
+    // their cells; none unless the panel holds both.
     std::vector<IconId> Range(PanelKind kind, IconId from, IconId to) const;
     // What the icon commands act on: the selection holding the pressed icon,
     // when there is one; otherwise the pressed icon alone.
