@@ -75,9 +75,9 @@ void BM_LoadRecordIntoGraphic(benchmark::State &state)
 {
     std::size_t i = 0;
     for (auto _ : state) {
-        TIcon icon;
-        icon.LoadFromBytes(g_records[i]);
-        benchmark::DoNotOptimize(icon.Handle());
+        IconGraphic icon;
+        icon.LoadRecord(g_records[i]);
+        benchmark::DoNotOptimize(icon.Image());
         i = (i + 1) % g_records.size();
     }
     state.SetItemsProcessed(state.iterations());

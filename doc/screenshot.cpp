@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     PictaroApplication application(argc, argv);
-    Application()->Title = QStringLiteral("Pictaro 1.0");
+    PictaroApplication::setTitle(QStringLiteral("Pictaro 1.0"));
     QApplication::setWindowIcon(Artwork::ProgramIcon());
     const QString folder = QDir::cleanPath(QString::fromLocal8Bit(argv[1]));
     const QString mask = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("*.exe;*.cpl");
@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
     // The program's settings file lives beside the program it believes it is;
     // one that exists (even empty) means no first-start greeting.
     QTemporaryDir home;
-    Application()->SetExeName(home.filePath(QStringLiteral("pictaro")));
+    PictaroApplication::setExecutablePath(home.filePath(QStringLiteral("pictaro")));
     QFile settings(home.filePath(QStringLiteral("pictaro.INI")));
     QFile mounts(home.filePath(QStringLiteral("mountinfo")));
     if (!settings.open(QIODevice::WriteOnly) || !mounts.open(QIODevice::WriteOnly)
@@ -91,24 +91,25 @@ int main(int argc, char *argv[])
     auto *form = new MainWindow;
     form->show();
     QCoreApplication::processEvents();
-    if (!selectFolder(*form->FolderBox, folder)) {
+    if (!selectFolder(*form->controls().FolderBox, folder)) {
         std::fprintf(stderr, "%s is not a folder the tree reaches\n", qPrintable(folder));
         return 1;
     }
-    form->MaskBox->setEditText(mask);
-    form->MaskChosen(form->MaskBox);
-    form->SelectAllFiles(nullptr);
-    form->NewCollection(nullptr);
+    form->controls().MaskBox->setEditText(mask);
+    form->MaskChosen();
+    form->SelectAllFiles();
+    form->NewCollection();
     form->WaitForRuns();
 
     // Six icons from along the panel moved to the library, leaving gaps.
-    const std::vector<IconId> icons = form->ExtractedPanel.Model.Icons();
+    Workspace &work = form->workspace();
+    const std::vector<IconId> icons = work.Panel(PanelKind::Extracted).Icons();
     const std::size_t step = std::max<std::size_t>(1, icons.size() / 6);
     for (std::size_t index = 1; index < icons.size() && index < 1 + 6 * step; index += step) {
-        form->SelectedIcon = icons[index];
-        form->MoveIconToLibrary(nullptr);
+        work.SetPressedIcon(icons[index]);
+        form->MoveIconToLibrary();
     }
-    form->SelectedIcon = NoIcon;
+    work.SetPressedIcon(NoIcon);
 
     QTimer::singleShot(0, form, [] {
         std::printf("ready\n");

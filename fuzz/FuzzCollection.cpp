@@ -31,12 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         (void)HasCollectionTrailer(file, QStringLiteral(".ics"));
     } catch (const Exception &) {
     }
-    std::vector<TIcon> icons;
+    std::vector<IconGraphic> icons;
     try {
         const int records = ReadCollectionRecords(file, [](const QByteArray &) {});
         Require(records == int(size / IconRecordSize), "records are not every whole 766 bytes");
-        const int given = ForEachCollectionIcon(file, [&](const TIcon &icon) {
-            (void)icon.Handle();
+        const int given = ForEachCollectionIcon(file, [&](const IconGraphic &icon) {
+            (void)icon.Image();
             (void)icon.DecodeError();
             icons.push_back(icon);
         });
@@ -55,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(HasCollectionTrailer(out, QStringLiteral(".ics")), "a written collection lacks its trailer");
     Require(written.size() == qsizetype(saved) * IconRecordSize + qsizetype(CollectionTrailer.size()),
             "a written collection is not its records and the trailer");
-    Require(ForEachCollectionIcon(out, [](const TIcon &) {}) == saved, "a written collection gives other icons");
+    Require(ForEachCollectionIcon(out, [](const IconGraphic &) {}) == saved, "a written collection gives other icons");
     return 0;
 }

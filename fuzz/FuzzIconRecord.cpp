@@ -9,10 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    TIcon icon;
+    IconGraphic icon;
     try {
-        icon.LoadFromBytes(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-        (void)icon.Handle();
+        icon.LoadRecord(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+        (void)icon.Image();
         (void)icon.DecodeError();
     } catch (const Exception &) {
     }

@@ -23,23 +23,23 @@ void CheckRecordOf(const IconImage &picture)
 {
     if (picture.isNull())
         return;
-    TIcon extracted;
-    extracted.SetHandle(picture);
-    const QByteArray record = extracted.SaveToBytes();
+    IconGraphic extracted;
+    extracted.SetImage(picture);
+    const QByteArray record = extracted.RecordBytes();
     Require(record.size() == IconRecordSize, "the record is not 766 bytes");
-    Require(BuildIconRecord(extracted.Handle()) == record, "building the record twice gives other bytes");
+    Require(BuildIconRecord(extracted.Image()) == record, "building the record twice gives other bytes");
 
-    TIcon loaded;
+    IconGraphic loaded;
     try {
-        loaded.LoadFromBytes(record);
+        loaded.LoadRecord(record);
     } catch (const Exception &) {
         Require(false, "the record does not load");
     }
     Require(!loaded.DecodeError(), "the record does not decode");
-    const IconImage &drawn = loaded.Handle();
+    const IconImage &drawn = loaded.Image();
     Require(drawn.size() == QSize(StandardIconSize, StandardIconSize), "the record does not draw at 32 x 32");
-    Require(drawn.mask() == extracted.Handle().mask(), "the record lost the picture's mask");
-    Require(loaded.SaveToBytes() == record, "the loaded record saves other bytes");
+    Require(drawn.mask() == extracted.Image().mask(), "the record lost the picture's mask");
+    Require(loaded.RecordBytes() == record, "the loaded record saves other bytes");
 }
 
 } // namespace
@@ -50,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (const auto image = DecodeIconImage(bytes))
         CheckRecordOf(*image);
 
-    TIcon stored;
+    IconGraphic stored;
     try {
-        stored.LoadFromBytes(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+        stored.LoadRecord(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     } catch (const Exception &) {
         return 0;
     }
-    CheckRecordOf(stored.Handle());
+    CheckRecordOf(stored.Image());
     return 0;
 }

@@ -75,10 +75,6 @@
         <translation>Bitmap-Bild ist ungültig</translation>
     </message>
     <message>
-        <source>Cannot change the size of an icon</source>
-        <translation>Die Größe eines Symbols kann nicht geändert werden</translation>
-    </message>
-    <message>
         <source>is a folder</source>
         <translation>ist ein Ordner</translation>
     </message>

@@ -75,10 +75,6 @@
         <translation>L&apos;image bitmap n&apos;est pas valide</translation>
     </message>
     <message>
-        <source>Cannot change the size of an icon</source>
-        <translation>Impossible de changer la taille d&apos;une icône</translation>
-    </message>
-    <message>
         <source>is a folder</source>
         <translation>est un dossier</translation>
     </message>

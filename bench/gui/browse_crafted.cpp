@@ -153,7 +153,7 @@ Figures browse(MainWindow &form, WatchedIcons &icons, const Folder &folder)
         last = now;
     });
 
-    FileListView &list = *form.FileView;
+    FileListView &list = *form.controls().FileView;
     const auto pathOf = [&](int row) { return folder.path + QLatin1Char('/') + list.Item(row)->Name(); };
     bool chosen = false;
     clock.start();
@@ -225,7 +225,7 @@ int main(int argc, char *argv[])
     ShowStartedUp(form);
     form.resize(1000, 1400); // every row of the list in view
     QCoreApplication::processEvents();
-    form.FileView->SetFileMask(QStringLiteral("*.*"));
+    form.controls().FileView->SetFileMask(QStringLiteral("*.*"));
 
     const std::vector<Crafted> crafted = craftedFiles();
     std::printf("each folder: %d ordinary icon files and programs, and %zu files that are crafted in one and "
@@ -252,7 +252,7 @@ int main(int argc, char *argv[])
         settled[1].push_back(b.settledMs);
         ratios.push_back(b.stallMs / std::max(a.stallMs, 1.0));
         // Back to the plain folder, so the next round starts from a listed one.
-        form.FileView->SetDirectory(plain.path);
+        form.controls().FileView->SetDirectory(plain.path);
         QCoreApplication::processEvents();
     }
     const double worst = *std::max_element(stalls[1].begin(), stalls[1].end());

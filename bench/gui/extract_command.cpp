@@ -37,12 +37,12 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
-    form.FileView->SetDirectory(folder);
-    form.MaskBox->setEditText(mask);
+    form.controls().FileView->SetDirectory(folder);
+    form.controls().MaskBox->setEditText(mask);
     form.MaskChosen();
     const double listed = timer.nsecsElapsed() / 1e6;
     form.SelectAllFiles();
-    const int files = form.FileView->SelCount();
+    const int files = form.controls().FileView->SelCount();
 
     timer.restart();
     form.NewCollection();
@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     const double shown = timer.nsecsElapsed() / 1e6;
 
-    const int icons = form.ExtractedPanel.Model.IconCount();
+    const int icons = form.workspace().Panel(PanelKind::Extracted).IconCount();
     std::printf("listed %d files in %.1f ms\n", files, listed);
     std::printf("extracted %d icons from %d files in %.1f ms (%.1f ms with the first paint): "
                 "%.0f files/s, %.0f icons/s\n",

@@ -64,8 +64,8 @@ double median(std::vector<double> values)
 void writeCollection(const QString &path, int count)
 {
     std::mt19937 random(7);
-    std::vector<TIcon> icons{std::size_t(count)};
-    for (TIcon &icon : icons) {
+    std::vector<IconGraphic> icons{std::size_t(count)};
+    for (IconGraphic &icon : icons) {
         QImage picture(32, 32, QImage::Format_ARGB32);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
@@ -74,7 +74,7 @@ void writeCollection(const QString &path, int count)
         painter.setBrush(QColor::fromRgb(random() & 0xFFFFFF));
         painter.drawRect(int(random() % 16), int(random() % 16), 12, 12);
         painter.end();
-        icon.SetHandle(IconImageOf(picture));
+        icon.SetImage(IconImageOf(picture));
     }
     SaveCollectionFile(path, icons);
 }
@@ -179,7 +179,7 @@ CollectionFigures OpenInWindow(int argc, char *argv[], const QTemporaryDir &home
         form.WaitForRuns();
         QCoreApplication::processEvents(); // the first paint of the icons in view
         out.ms = timer.nsecsElapsed() / 1e6;
-        out.icons = form.LibraryPanel.Model.IconCount();
+        out.icons = form.workspace().Panel(PanelKind::Library).IconCount();
         out.peakKb = PeakKilobytes();
         timer.restart();
         form.ClearCollection();
@@ -209,7 +209,7 @@ int benchCollection(int argc, char *argv[], int count, int rounds)
             timer.start();
             const ClassifiedFile file = ClassifyFile(source);
             if (file.kind == FileKind::Collection) {
-                ForEachCollectionIcon(*file.collection, [&](const TIcon &icon) { out.icons += !icon.Drawing().isNull(); });
+                ForEachCollectionIcon(*file.collection, [&](const IconGraphic &icon) { out.icons += !icon.Drawing().isNull(); });
             }
             out.ms = timer.nsecsElapsed() / 1e6;
             out.peakKb = PeakKilobytes();
@@ -249,17 +249,17 @@ int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
         QElapsedTimer timer;
         timer.start();
         IconExtractor extractor;
-        std::vector<TIcon> kept;
+        std::vector<IconGraphic> kept;
         for (const QString &path : paths)
-            ForEachIconOfFile(extractor, path, [&](const TIcon &icon) { kept.push_back(icon); });
+            ForEachIconOfFile(extractor, path, [&](const IconGraphic &icon) { kept.push_back(icon); });
         const double alone = timer.nsecsElapsed() / 1e6;
         const std::size_t extracted = kept.size();
         kept.clear();
 
         MainWindow form;
         ShowStartedUp(form);
-        form.FileView->SetDirectory(folderPath);
-        form.MaskBox->setEditText(QStringLiteral("*.*"));
+        form.controls().FileView->SetDirectory(folderPath);
+        form.controls().MaskBox->setEditText(QStringLiteral("*.*"));
         form.MaskChosen();
         form.SelectAllFiles();
         QCoreApplication::processEvents();
@@ -268,8 +268,8 @@ int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
         double firstShown = -1;
         timer.restart();
         watch.start([&] {
-            if (firstShown < 0 && form.ExtractedPanel.Model.IconCount() > 0) {
-                form.ExtractedView->viewport()->repaint();
+            if (firstShown < 0 && form.workspace().Panel(PanelKind::Extracted).IconCount() > 0) {
+                form.controls().ExtractedView->viewport()->repaint();
                 firstShown = timer.nsecsElapsed() / 1e6;
             }
         });
@@ -277,7 +277,7 @@ int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
         form.WaitForRuns();
         const double whole = timer.nsecsElapsed() / 1e6;
         watch.stop();
-        const int icons = form.ExtractedPanel.Model.IconCount();
+        const int icons = form.workspace().Panel(PanelKind::Extracted).IconCount();
         std::printf("round %d: first icons shown after %6.1f ms | longest stall %5.1f ms | whole run %8.1f ms, "
                     "extraction alone %8.1f ms, ratio %.2f | %d icons (alone: %zu)\n",
                     round + 1, firstShown, watch.longestMs(), whole, alone, whole / alone, icons, extracted);

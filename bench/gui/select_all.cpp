@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     UseHome(home);
     MainWindow form;
     ShowStartedUp(form);
-    form.FileView->SetDirectory(folder.path());
+    form.controls().FileView->SetDirectory(folder.path());
     std::printf("folder of %d files (%d icon files), default mask, %d rounds\n", files, kIconFiles, rounds);
 
     Figures listing, selectAll, selectAllShown, newCollection, selectAndCollect, opening, ratio, overOpening;
@@ -136,14 +136,14 @@ int main(int argc, char **argv)
         const double handler = since(timer);
         QCoreApplication::processEvents(); // the list shows the selection
         const double shown = since(timer);
-        selected = form.FileView->SelCount();
+        selected = form.controls().FileView->SelCount();
 
         form.NewCollection();
         form.WaitForRuns();
         QCoreApplication::processEvents();
         const double collected = since(timer);
-        icons = form.ExtractedPanel.Model.IconCount();
-        openEachSelected(*form.FileView);
+        icons = form.workspace().Panel(PanelKind::Extracted).IconCount();
+        openEachSelected(*form.controls().FileView);
         const double opened = since(timer);
 
         selectAll.add(handler);

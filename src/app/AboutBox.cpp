@@ -176,7 +176,7 @@ void AboutBox::OpenHelpPage(QObject *)
     // page that is missing needs a word.
     if (!PictaroApplication::showHelp(0))
         Services::messageBox().show(this, tr("No help page is installed."),
-                                    PictaroApplication::title(), MB_ICONEXCLAMATION | MB_OK);
+                                    PictaroApplication::title(), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 bool AboutBox::eventFilter(QObject *watched, QEvent *event)

@@ -42,7 +42,7 @@ QByteArray IconFileOf(IconExtractor &extractor, const DraggedIcon &dragged)
         if (auto whole = EveryImageIconFile(extractor, dragged.source.path, dragged.source.index))
             return *whole;
     try {
-        return dragged.icon.SaveToBytes();
+        return dragged.icon.RecordBytes();
     } catch (const Exception &) {
         return {};
     }
@@ -159,7 +159,7 @@ QByteArray EncodeDraggedIcons(const std::vector<DraggedIcon> &icons)
     std::vector<std::pair<QByteArray, const IconSource *>> records;
     for (const DraggedIcon &dragged : icons) {
         try {
-            records.emplace_back(dragged.icon.SaveToBytes(), &dragged.source);
+            records.emplace_back(dragged.icon.RecordBytes(), &dragged.source);
         } catch (const Exception &) {
         }
     }
@@ -193,9 +193,9 @@ std::vector<DraggedIcon> DecodeDraggedIcons(const QByteArray &bytes)
         source.size = size;
         source.modifiedNs = modified;
         source.record = recordNumber;
-        DraggedIcon dragged{TIcon(), source};
+        DraggedIcon dragged{IconGraphic(), source};
         try {
-            dragged.icon.LoadFromBytes(record);
+            dragged.icon.LoadRecord(record);
         } catch (const Exception &) {
             continue;
         }

@@ -19,7 +19,7 @@
 class QTemporaryDir;
 
 struct DraggedIcon {
-    TIcon icon;
+    IconGraphic icon;
     IconSource source;
 };
 

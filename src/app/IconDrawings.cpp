@@ -60,7 +60,7 @@ QPixmap IconDrawings::Drawing(IconId id, qreal devicePixelRatio, int side, QColo
             m_drawer.Ask(id, m_store.SourceOf(id), pixels);
         return Shown(kept->picture, kept->inverting, background);
     }
-    const TIcon icon = m_store.Icon(id);
+    const IconGraphic icon = m_store.Icon(id);
     const IconImage sized = Sized(icon.Drawing(), pixels);
     const QPixmap picture = PixmapOf(sized, devicePixelRatio);
     // The drawing held is the engine's own at the panel's size; any other

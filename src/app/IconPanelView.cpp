@@ -124,13 +124,13 @@ bool IconPanelView::eventFilter(QObject *watched, QEvent *event)
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 
-void IconPanelView::SetColor(TColor color)
+void IconPanelView::SetColor(const QColor &color)
 {
     m_color = color;
     QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, ColorToQColor(color));
+    palette.setColor(QPalette::Window, color);
     // A scroll area's viewport fills with the Base role, not with Window.
-    palette.setColor(QPalette::Base, ColorToQColor(color));
+    palette.setColor(QPalette::Base, color);
     viewport()->setPalette(palette);
     viewport()->setAutoFillBackground(true);
     viewport()->update();
@@ -248,7 +248,7 @@ void IconPanelView::paintEvent(QPaintEvent *event)
 
     // The panel's own colour lies behind and between the icons; the
     // viewport's palette would give the style's base colour instead.
-    painter.fillRect(event->rect(), ColorToQColor(m_color));
+    painter.fillRect(event->rect(), m_color);
 
     // The frame lies behind the icons, as it always did.
     const QRect frame = drawn(QRect(m_framePos, QSize(kFrameSide, kFrameSide)));
@@ -267,7 +267,7 @@ void IconPanelView::paintEvent(QPaintEvent *event)
             const IconId icon = m_model.ShownIconInCell(int(cell));
             if (icon == NoIcon)
                 continue;
-            const QPixmap picture = m_drawings.Drawing(icon, ratio, m_side, ColorToQColor(m_color));
+            const QPixmap picture = m_drawings.Drawing(icon, ratio, m_side, m_color);
             const QRect place = IconRect(icon);
             // A selected icon stands on the selection colour, two pixels
             // round it, and is tinted with it.
@@ -292,7 +292,7 @@ void IconPanelView::paintEvent(QPaintEvent *event)
         option.initFrom(viewport());
         const bool onIcon = m_cursor != NoIcon && m_model.IsShown(m_cursor);
         option.rect = onIcon ? IconRect(m_cursor).adjusted(-2, -2, 2, 2) : viewport()->rect().adjusted(1, 1, -2, -2);
-        option.backgroundColor = ColorToQColor(m_color);
+        option.backgroundColor = m_color;
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, viewport());
     }
 }

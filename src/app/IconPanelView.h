@@ -34,8 +34,8 @@ public:
     IconPanelView(QWidget *parent, const QString &name, QRect bounds, const PanelModel &model,
                   IconDrawings &drawings);
 
-    TColor Color() const { return m_color; }
-    void SetColor(TColor color);
+    QColor Color() const { return m_color; }
+    void SetColor(const QColor &color);
 
     // The side of an icon as drawn, in points: 32 (the design's), 48, 64 or 96.
     int IconSide() const { return m_side; }
@@ -148,7 +148,7 @@ private:
     int m_side = CellSide;
     bool m_keyPressed = false; // a key press is being answered
     QLineEdit *m_find = nullptr;
-    TColor m_color = clBackground;
+    QColor m_color = DesktopColor();
     int m_range = 0;
     QPoint m_framePos{5, 5};
     bool m_frameShown = false;

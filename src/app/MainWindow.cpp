@@ -99,6 +99,14 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     qApp->installEventFilter(this);
 }
 
+MainWindow::Controls MainWindow::controls() const
+{
+    return {ColumnSplitter, BrowserColumn, ExtractedColumn, LibraryColumn, HintBar, ViewPanel, VolumeBox, FolderBox,
+            MaskBox, FileView, ViewImage, ViewSizeGroup, HelpButton, ExitButton, AboutButton, CloseViewButton,
+            StopButton, ExtractedCaption, LibraryCaption, HintText, ProgressText, ExtractedView, LibraryView,
+            FileMenu, IconMenu};
+}
+
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
@@ -440,14 +448,14 @@ void MainWindow::createMenus()
         addAction(keys);
     connect(undoKeys, &QAction::triggered, this, CatchingExceptions([this] { Undo(); }));
     connect(redoKeys, &QAction::triggered, this, CatchingExceptions([this] { Redo(); }));
-    connect(IconMenu, &QMenu::aboutToShow, this, CatchingExceptions([this] { PrepareIconMenu(); }));
+    connect(IconMenu, &QMenu::aboutToShow, this, CatchingExceptions([this] { PrepareIconMenu(m_menuOnIcon); }));
 }
 
 void MainWindow::bindWorkspace()
 {
     connect(&Work, &Workspace::PanelChanged, this, [this](PanelKind kind) { panelChanged(panelOf(kind)); });
     connect(&Work, &Workspace::BackgroundChanged, this,
-            [this](PanelKind kind, TColor color) { panelOf(kind).View->SetColor(color); });
+            [this](PanelKind kind, const QColor &color) { panelOf(kind).View->SetColor(color); });
     connect(&Work, &Workspace::IconsReleased, this, &MainWindow::forgetIcons);
     connect(&Work, &Workspace::SelectionChanged, this,
             [this](PanelKind kind) { panelOf(kind).View->SetSelection(Work.Selection(kind)); });

@@ -61,100 +61,60 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up, shut-down, keys, help, hint line, exit and about.
+    // Start-up (once the window is first activated), help, and the files
+    // handed over from outside, as the commands take them: named on the
+    // command line (a file manager's "Open with"), each collection is added
+    // to the library and every other file extracted afresh, and the browser
+    // shows the folder of the first (a folder named is shown, not
+    // extracted); dropped on the extracted panel, files are extracted and
+    // added. Names given before the window has started are opened once it
+    // has.
     void WindowActivated();
-    void WindowClosing();
     void ShowHelp();
-    void ExitProgram();
-    void ShowAbout();
-    void ShowHint();
-    // Puts `text` on the hint line, made to fit it.
-    void showOnHintLine(const QString &text);
-
-    // Settings file.
-    void LoadSettings();
     void SaveSettings();
+    void OpenFiles(const QStringList &FileNames);
+    void ExtractedPanelDropFiles(const QStringList &FileNames);
 
-    // Icon panels. Icons are known by their number in the icon store.
-    // AppendIcon puts a new icon at the current panel's next cell.
-    IconId AppendIcon(const TIcon &Icon, const IconSource &Source = IconSource());
+    // Commands on the panels that the menus and events reach; public for
+    // the tests and benchmarks that give them directly. Icons are known by
+    // their number in the icon store; AppendIcon puts a new icon at the
+    // current panel's next cell.
+    IconId AppendIcon(const IconGraphic &Icon, const IconSource &Source = IconSource());
     void UpdatePanelCaption(int Count);
     void ClearPanel();
-    void ResetFrame();
-    // The mouse over a panel's background makes that panel current.
+    void ClearCollection();
+    // The mouse over a panel's background makes that panel current; over an
+    // icon of the current panel, the highlight frame follows it.
     void ExtractedPanelMouseMove();
     void LibraryPanelMouseMove();
     void IconMouseMove(IconPanelView *View, IconId Icon);
-    void ClearCollection();
-
-    // Icon commands.
     void IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button,
                        Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
-    // A plain click on an icon selects it alone, once the button is let go.
-    void IconClicked(IconPanelView *View, IconId Icon);
-    void PrepareIconMenu();
-    void RemoveIcon();
-    // Whether the library takes what is dragged from `source`, and the drop.
+    // Shows the icon menu's items for a menu opened on an icon or on a
+    // panel's background.
+    void PrepareIconMenu(bool onIcon);
+    // Whether the library takes what is dragged from `source`.
     bool LibraryAcceptsDrag(const QObject *source) const;
-    void LibraryDragDrop();
     void MoveIconToLibrary();
-    void ViewIcon();
-    void ViewSizeChosen();
-    // Draws the viewed icon at the view panel's size.
-    void drawViewedIcon();
     void CloseViewPanel();
-    void ChooseBackgroundColor();
-    void SetDefaultBackground();
-    // Undoing and redoing the changes to the panels; not while a run reads.
-    void Undo();
-    void Redo();
-
-    // Collections and export.
     void OpenCollection();
-    void AddCollection();
-    void SaveCollection();
-    void SaveIconAsIco();
-    void SaveIconAsBmp();
-    void CopyIconToClipboard();
-
-    // Browser wiring.
-    void VolumeChosen();
-    void FolderChosen();
+    // Browser wiring, and extraction from the selected files: a double
+    // click adds to what the extracted panel holds, "New collection" starts
+    // afresh.
     void MaskChosen();
-    void FileSelectionChanged();
     void SelectAllFiles();
     void UnselectAllFiles();
     void RefreshFiles();
-
-    // Extraction from the selected files: a double click and "Add icons" add
-    // to what the extracted panel holds, "New collection" starts afresh.
     void FileDoubleClicked();
     void NewCollection();
-    void AddIcons();
 
-    // Files handed over from outside, as the commands take them: named on
-    // the command line (a file manager's "Open with"), each collection is
-    // added to the library and every other file extracted afresh, and the
-    // browser shows the folder of the first (a folder named is shown, not
-    // extracted); dropped on the extracted panel, files are extracted and
-    // added; dropped on the library, collections are added. Names given
-    // before the window has started are opened once it has.
-    void OpenFiles(const QStringList &FileNames);
-    void ExtractedPanelDropFiles(const QStringList &FileNames);
-    void LibraryPanelDropFiles(const QStringList &FileNames);
-
-    // Before the library's unsaved changes would be lost: asks whether to
-    // save them. True when the command may go on (saved, or discarded, or
-    // nothing to lose).
-    bool LibraryMayBeLost();
     // The desktop logs out: whether it may, asking about the library's
     // unsaved changes only where the session lets the program ask.
     bool LogoutMayGoOn(bool mayAsk);
 
     // Runs of reading icons, which go on while the window answers. Whether
-    // one goes on, on either panel; stopping keeps what was found.
+    // one goes on, on either panel.
     bool Running() const;
-    void StopRuns();
     // Waits, answering events, until no run goes on: for tests, benchmarks
     // and the end of the program.
     void WaitForRuns();
@@ -186,26 +146,31 @@ public:
     // What icon `icon` holds, in one line and in several.
     QString IconDetailsLine(IconId icon);
     QString IconDetailsLines(IconId icon);
-    QAction *FindAction = nullptr, *ZoomInAction = nullptr, *ZoomOutAction = nullptr, *ActualSizeAction = nullptr;
+    // What the user works on: both panels' icons, what is selected and
+    // pressed, their history and whether the library was saved.
+    Workspace &workspace() { return Work; }
+    const Workspace &workspace() const { return Work; }
 
-    // What the user works on: both panels' icons, their history and
-    // whether the library was saved.
-    Workspace Work;
-    IconPanel ExtractedPanel{Work.Panel(PanelKind::Extracted)};
-    IconPanel LibraryPanel{Work.Panel(PanelKind::Library)};
-    IconPanel *CurrentPanel = &ExtractedPanel;
-    IconId SelectedIcon = NoIcon;
-    // The icon the view panel shows.
-    IconId m_viewedIcon = NoIcon;
-    bool PopupOnIcon = false;
-
-    // Every icon on either panel, and the drawings of those in view.
-    IconStore &Icons = Work.Icons();
-    IconDrawings Drawings{Icons};
+    // The window's controls, column by column, for what drives them.
+    struct Controls {
+        QSplitter *ColumnSplitter;
+        BevelPanel *BrowserColumn, *ExtractedColumn, *LibraryColumn, *HintBar, *ViewPanel;
+        VolumeComboBox *VolumeBox;
+        FolderTree *FolderBox;
+        QComboBox *MaskBox;
+        FileListView *FileView;
+        PictureView *ViewImage;
+        QWidget *ViewSizeGroup;
+        GlyphButton *HelpButton, *ExitButton, *AboutButton, *CloseViewButton, *StopButton;
+        QLabel *ExtractedCaption, *LibraryCaption, *HintText, *ProgressText;
+        IconPanelView *ExtractedView, *LibraryView;
+        QMenu *FileMenu, *IconMenu;
+    };
+    Controls controls() const;
+    // The drawings of the icons in view, at the screens' pixels.
+    IconDrawings &drawings() { return Drawings; }
     // The runs reading icons into the panels.
     PanelRuns &Runs() { return *m_runs; }
-
-    MessageBoxes *Messages = nullptr;
 
     // The window's first size, the design's, and the smallest it gets.
     static constexpr QSize DefaultSize{674, 481};
@@ -222,6 +187,72 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Shut-down, hint line, exit and about.
+    void WindowClosing();
+    void ExitProgram();
+    void ShowAbout();
+    void ShowHint();
+    // Puts `text` on the hint line, made to fit it.
+    void showOnHintLine(const QString &text);
+    void LoadSettings();
+    void ResetFrame();
+
+    // Icon commands.
+    // A plain click on an icon selects it alone, once the button is let go.
+    void IconClicked(IconPanelView *View, IconId Icon);
+    void RemoveIcon();
+    void LibraryDragDrop();
+    void ViewIcon();
+    void ViewSizeChosen();
+    // Draws the viewed icon at the view panel's size.
+    void drawViewedIcon();
+    void ChooseBackgroundColor();
+    void SetDefaultBackground();
+    // Undoing and redoing the changes to the panels; not while a run reads.
+    void Undo();
+    void Redo();
+
+    // Collections and export.
+    void AddCollection();
+    void SaveCollection();
+    void SaveIconAsIco();
+    void SaveIconAsBmp();
+    void CopyIconToClipboard();
+
+    // Browser wiring, and "Add icons", which adds to what the extracted
+    // panel holds.
+    void VolumeChosen();
+    void FolderChosen();
+    void FileSelectionChanged();
+    void AddIcons();
+    // Collections dropped on the library are added.
+    void LibraryPanelDropFiles(const QStringList &FileNames);
+
+    // Before the library's unsaved changes would be lost: asks whether to
+    // save them. True when the command may go on (saved, or discarded, or
+    // nothing to lose).
+    bool LibraryMayBeLost();
+    // Stops every run; what was found is kept.
+    void StopRuns();
+
+    // The workbench's commands.
+    QAction *FindAction = nullptr, *ZoomInAction = nullptr, *ZoomOutAction = nullptr, *ActualSizeAction = nullptr;
+
+    Workspace Work;
+    // The views and captions of the two panels over the workspace's models.
+    IconPanel ExtractedPanel{Work.Panel(PanelKind::Extracted)};
+    IconPanel LibraryPanel{Work.Panel(PanelKind::Library)};
+    // The icon the view panel shows.
+    IconId m_viewedIcon = NoIcon;
+    // Whether the icon menu is being opened on an icon.
+    bool m_menuOnIcon = false;
+
+    // Every icon on either panel, and the drawings of those in view.
+    IconStore &Icons = Work.Icons();
+    IconDrawings Drawings{Icons};
+
+    MessageBoxes *Messages = nullptr;
+
     void createControls();
     void createColumnSplitter();
     void createBrowserColumn();
@@ -234,6 +265,13 @@ private:
     void bindWorkspace();
     void panelChanged(IconPanel &panel);
     IconPanel &panelOf(PanelKind kind) { return kind == PanelKind::Extracted ? ExtractedPanel : LibraryPanel; }
+    const IconPanel &panelOf(PanelKind kind) const
+    {
+        return kind == PanelKind::Extracted ? ExtractedPanel : LibraryPanel;
+    }
+    // The panel the commands act on.
+    IconPanel &current() { return panelOf(Work.CurrentPanel()); }
+    const IconPanel &current() const { return panelOf(Work.CurrentPanel()); }
     void createFileDropTargets();
     void createWorkbench();
     void bindWorkbench(IconPanel &panel);
@@ -282,11 +320,6 @@ private:
     // `extend`: the selection runs from the anchor to the new cursor;
     // otherwise the cursor's icon alone is selected.
     void moveCursor(IconPanel &panel, IconId icon, bool extend = false);
-    // The shown icons from `from` to `to` in the order of their cells.
-    std::vector<IconId> iconRange(const IconPanel &panel, IconId from, IconId to) const;
-    // What the icon commands act on: the selection of the panel holding the
-    // icon last pressed, when it is among them; otherwise that icon alone.
-    std::vector<IconId> iconsActedOn() const;
     void selectInBand(IconPanel &panel, QRect contentRect);
     void openMenuAtCursor(IconPanel &panel);
     // Opens the icon menu on `icon`, with the items for an icon.
@@ -362,12 +395,9 @@ private:
     // Enter in the mask box: the mask typed filters the list and is kept
     // among the box's entries.
     void applyTypedMask();
-    // Where a Shift range begins on each panel; the selection a rubber band
-    // adds to (with Ctrl).
-    IconId m_anchor[2] = {NoIcon, NoIcon};
+    // The selection a rubber band adds to (with Ctrl).
     std::vector<IconId> m_selectionBeforeBand;
 
-public:
     // The window's controls, column by column.
     // The browser column beside a widget holding the two panel columns.
     QSplitter *ColumnSplitter = nullptr;

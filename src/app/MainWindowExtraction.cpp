@@ -34,7 +34,7 @@ void MainWindow::extractSelected(bool startAfresh)
 
 void MainWindow::extractInto(const QStringList &paths, bool startAfresh)
 {
-    CurrentPanel = &ExtractedPanel;
+    Work.SetCurrentPanel(PanelKind::Extracted);
     IconPanel &panel = ExtractedPanel;
     // Clearing and what the run reads are one step of the history.
     Work.BeginChange(startAfresh ? tr("New collection") : tr("Add icons"));

@@ -83,13 +83,13 @@ void MainWindow::AddCollection()
 void MainWindow::openCollectionCommand(bool open)
 {
     // Opening empties the panel: the library's changes are asked about first.
-    if (refuseWhileRunning(*CurrentPanel) || (open && CurrentPanel == &LibraryPanel && !LibraryMayBeLost())
+    if (refuseWhileRunning(current()) || (open && &current() == &LibraryPanel && !LibraryMayBeLost())
         || !runDialog(*OpenCollectionDialog))
         return;
     const QString fileName = OpenCollectionDialog->fileName;
     if (!HasCollectionName(fileName))
         return;
-    loadCollection(*CurrentPanel, fileName, open);
+    loadCollection(current(), fileName, open);
 }
 
 void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool open)
@@ -130,7 +130,7 @@ void MainWindow::loadCollection(IconPanel &panel, const QString &fileName, bool 
 
 void MainWindow::SaveCollection()
 {
-    saveCollectionOf(*CurrentPanel);
+    saveCollectionOf(current());
 }
 
 bool MainWindow::saveCollectionOf(IconPanel &panel)
@@ -146,11 +146,11 @@ bool MainWindow::saveCollectionOf(IconPanel &panel)
     // extension would replace gets its own question.
     if (fileName != confirmed && FileExists(fileName)
         && Messages->ShowMsg(MessageKind::Confirmation, tr("%1 already exists.\nDo you want to replace it?")
-                                             .arg(fileName)) != idYes)
+                                             .arg(fileName)) != QMessageBox::Yes)
         return false;
     const DefaultCursorAtExit restoreCursor;
     SetScreenCursor(ScreenCursorShape::HourGlass);
-    std::vector<TIcon> icons;
+    std::vector<IconGraphic> icons;
     const std::vector<IconId> visible = panel.Model.VisibleIcons();
     icons.reserve(visible.size());
     for (IconId id : visible)
@@ -170,11 +170,12 @@ bool MainWindow::LibraryMayBeLost()
 {
     if (!Work.LibraryChanged())
         return true;
-    const int answer = Services::messageBox().show(this, tr("Save the changes to the library?"), PictaroApplication::title(),
-                                                   MB_SAVEDISCARDCANCEL | MB_ICONQUESTION);
-    if (answer == idNo)
+    const QMessageBox::StandardButton answer = Services::messageBox().show(
+        this, tr("Save the changes to the library?"), PictaroApplication::title(), QMessageBox::Question,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Discard)
         return true;
-    return answer == idYes && saveCollectionOf(LibraryPanel);
+    return answer == QMessageBox::Save && saveCollectionOf(LibraryPanel);
 }
 
 namespace {
@@ -262,7 +263,7 @@ bool MainWindow::saveIconsInFolder(const std::vector<IconId> &icons, const QStri
     std::vector<QByteArray> files;
     for (IconId icon : icons)
         files.push_back(suffix == QLatin1String("ico")
-                            ? Icons.Icon(icon).SaveToBytes()
+                            ? Icons.Icon(icon).RecordBytes()
                             : BitmapBytes(ImageOf(DrawingOverWhite(Icons.Icon(icon)), QImage::Format_RGB32)));
     if (!runDialog(*SaveIconsDialog))
         return true;
@@ -271,7 +272,7 @@ bool MainWindow::saveIconsInFolder(const std::vector<IconId> &icons, const QStri
         const QString fileName = folder.filePath(iconFileName(icons[i], int(i) + 1, suffix));
         if (FileExists(fileName)
             && Messages->ShowMsg(MessageKind::Confirmation,
-                                 tr("%1 already exists.\nDo you want to replace it?").arg(fileName)) != idYes)
+                                 tr("%1 already exists.\nDo you want to replace it?").arg(fileName)) != QMessageBox::Yes)
             continue;
         SavingNamed(fileName, [&] { SaveBytes(fileName, files[i]); });
     }
@@ -280,14 +281,14 @@ bool MainWindow::saveIconsInFolder(const std::vector<IconId> &icons, const QStri
 
 void MainWindow::SaveIconAsIco()
 {
-    if (saveIconsInFolder(iconsActedOn(), QStringLiteral("ico")))
+    if (saveIconsInFolder(Work.ActedOn(), QStringLiteral("ico")))
         return;
-    const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
+    const std::optional<IconSource> source = fullSizeSource(Work.PressedIcon());
     SaveIconDialog->defaultSuffix = QStringLiteral("ico");
     SaveIconDialog->nameFilters = source ? QStringList{IconType(), EveryImageIconType()} : QStringList{IconType()};
     SaveIconDialog->filterIndex = 0;
-    SaveIconDialog->fileName = iconSaveName(SelectedIcon);
-    if (!runDialog(*SaveIconDialog) || !Icons.Holds(SelectedIcon))
+    SaveIconDialog->fileName = iconSaveName(Work.PressedIcon());
+    if (!runDialog(*SaveIconDialog) || !Icons.Holds(Work.PressedIcon()))
         return;
     const QString fileName = SaveIconDialog->fileName;
     if (source && SaveIconDialog->filterIndex == 1) {
@@ -295,38 +296,38 @@ void MainWindow::SaveIconAsIco()
         SavingNamed(fileName, [&] { SaveBytes(fileName, whole); });
         return;
     }
-    SavingNamed(fileName, [&] { SaveBytes(fileName, Icons.Icon(SelectedIcon).SaveToBytes()); });
+    SavingNamed(fileName, [&] { SaveBytes(fileName, Icons.Icon(Work.PressedIcon()).RecordBytes()); });
 }
 
 void MainWindow::CopyIconToClipboard()
 {
-    if (!Icons.Holds(SelectedIcon))
+    if (!Icons.Holds(Work.PressedIcon()))
         return;
     // The PNG beside the bitmap is a bonus: an icon whose file no longer
     // gives it is still copied as the bitmap.
     QByteArray png;
-    if (const std::optional<IconSource> source = fullSizeSource(SelectedIcon)) {
+    if (const std::optional<IconSource> source = fullSizeSource(Work.PressedIcon())) {
         try {
             png = fullSizeBytes(*source, FullSize::LargestPng);
         } catch (const Exception &) {
         }
     }
-    Services::clipboard().setImage(ImageOf(DrawingOverWhite(Icons.Icon(SelectedIcon)), QImage::Format_RGB32).copy(), png);
+    Services::clipboard().setImage(ImageOf(DrawingOverWhite(Icons.Icon(Work.PressedIcon())), QImage::Format_RGB32).copy(), png);
 }
 
 void MainWindow::SaveIconAsBmp()
 {
-    if (saveIconsInFolder(iconsActedOn(), QStringLiteral("bmp")))
+    if (saveIconsInFolder(Work.ActedOn(), QStringLiteral("bmp")))
         return;
-    if (!Icons.Holds(SelectedIcon))
+    if (!Icons.Holds(Work.PressedIcon()))
         return;
     // The drawing is made before the dialog, as the icon is when chosen.
-    const QImage drawing = ImageOf(DrawingOverWhite(Icons.Icon(SelectedIcon)), QImage::Format_RGB32).copy();
-    const std::optional<IconSource> source = fullSizeSource(SelectedIcon);
+    const QImage drawing = ImageOf(DrawingOverWhite(Icons.Icon(Work.PressedIcon())), QImage::Format_RGB32).copy();
+    const std::optional<IconSource> source = fullSizeSource(Work.PressedIcon());
     SaveIconDialog->defaultSuffix = QStringLiteral("bmp");
     SaveIconDialog->nameFilters = source ? QStringList{BitmapType(), LargestPngType()} : QStringList{BitmapType()};
     SaveIconDialog->filterIndex = 0;
-    SaveIconDialog->fileName = iconSaveName(SelectedIcon);
+    SaveIconDialog->fileName = iconSaveName(Work.PressedIcon());
     if (!runDialog(*SaveIconDialog))
         return;
     const QString fileName = SaveIconDialog->fileName;

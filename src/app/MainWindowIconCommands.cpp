@@ -26,33 +26,15 @@ void MainWindow::IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton
 {
     // The press makes its panel current, whatever the mouse did before: a
     // pen or a finger reaches an icon without passing over the background.
-    switchCurrentPanel(&panelOf(View));
-    if (View != CurrentPanel->View || !CurrentPanel->Model.Holds(Icon))
+    IconPanel &panel = panelOf(View);
+    switchCurrentPanel(&panel);
+    if (&panel != &current() || !panel.Model.Holds(Icon))
         return;
     IconMouseMove(View, Icon);
-    // Ctrl+click adds or takes one icon, Shift+click the range from the
-    // last one clicked; a press on an icon already selected keeps the
-    // selection, so that all of it is dragged or offered the menu.
-    const PanelKind kind = CurrentPanel->Model.Kind();
-    IconId &anchor = m_anchor[kind == PanelKind::Extracted ? 0 : 1];
-    std::vector<IconId> selection = Work.Selection(kind);
-    const bool selected = std::find(selection.begin(), selection.end(), Icon) != selection.end();
-    if (Button == Qt::LeftButton && (Modifiers & Qt::ControlModifier)) {
-        if (selected)
-            std::erase(selection, Icon);
-        else
-            selection.push_back(Icon);
-        anchor = Icon;
-    } else if (Button == Qt::LeftButton && (Modifiers & Qt::ShiftModifier) && CurrentPanel->Model.Holds(anchor)) {
-        selection = iconRange(*CurrentPanel, anchor, Icon);
-    } else if (!selected) {
-        selection = {Icon};
-        anchor = Icon;
-    }
-    Work.Select(kind, selection);
-    SelectedIcon = Icon;
+    // Ctrl and Shift choose how the left button selects.
+    Work.Press(panel.Model.Kind(), Icon, Button == Qt::LeftButton ? Modifiers : Qt::NoModifier);
     View->SetCursor(Icon);
-    if (CurrentPanel->Model.HasIcons() && Button == Qt::RightButton) {
+    if (current().Model.HasIcons() && Button == Qt::RightButton) {
         openIconMenuOn(Icon, QCursor::pos());
         return;
     }
@@ -64,19 +46,13 @@ void MainWindow::IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton
 
 void MainWindow::IconClicked(IconPanelView *View, IconId Icon)
 {
-    const IconPanel &panel = panelOf(View);
-    if (!panel.Model.Holds(Icon) || panel.Model.IsHidden(Icon))
-        return;
-    const PanelKind kind = panel.Model.Kind();
-    m_anchor[kind == PanelKind::Extracted ? 0 : 1] = Icon;
-    Work.Select(kind, {Icon});
+    Work.Click(panelOf(View).Model.Kind(), Icon);
 }
 
-void MainWindow::PrepareIconMenu()
+void MainWindow::PrepareIconMenu(bool onIcon)
 {
     const Commands &c = m_commands;
-    const bool onIcon = PopupOnIcon;
-    const bool hasIcons = CurrentPanel->Model.HasIcons();
+    const bool hasIcons = current().Model.HasIcons();
     for (QAction *item : {c.view, c.removeIcon, c.copyToClipboard, c.saveAsIco, c.saveAsBmp, c.undo, c.redo,
                           c.iconCommandsEnd})
         item->setVisible(onIcon);
@@ -86,13 +62,13 @@ void MainWindow::PrepareIconMenu()
     c.redo->setEnabled(history.canRedo());
     c.undo->setStatusTip(history.canUndo() ? tr("Undo: %1").arg(history.undoText()) : c.undo->property(OwnHint).toString());
     c.redo->setStatusTip(history.canRedo() ? tr("Redo: %1").arg(history.redoText()) : c.redo->property(OwnHint).toString());
-    c.moveToLibrary->setVisible(onIcon && isExtracted(CurrentPanel));
+    c.moveToLibrary->setVisible(onIcon && isExtracted(&current()));
 
     // Where only the icon's 32 x 32 record is known, the commands that hand
     // it out offer no full-size form, and their hints say why.
     QString why;
-    if (onIcon && !fullSizeSource(SelectedIcon))
-        why = Icons.SourceOf(SelectedIcon).known()
+    if (onIcon && !fullSizeSource(Work.PressedIcon()))
+        why = Icons.SourceOf(Work.PressedIcon()).known()
                   ? tr("only at 32 x 32: its file changed since the icon was read")
                   : tr("only at 32 x 32: an icon read from a collection keeps no other size");
     for (QAction *item : {c.copyToClipboard, c.saveAsIco, c.saveAsBmp}) {
@@ -105,7 +81,7 @@ void MainWindow::PrepareIconMenu()
 
 void MainWindow::RemoveIcon()
 {
-    Work.Remove(iconsActedOn());
+    Work.Remove(Work.ActedOn());
 }
 
 bool MainWindow::LibraryAcceptsDrag(const QObject *source) const
@@ -117,12 +93,12 @@ bool MainWindow::LibraryAcceptsDrag(const QObject *source) const
 
 void MainWindow::LibraryDragDrop()
 {
-    if (!Icons.Holds(SelectedIcon) || refuseWhileRunning(LibraryPanel))
+    if (!Icons.Holds(Work.PressedIcon()) || refuseWhileRunning(LibraryPanel))
         return;
     // Commands go back to acting on the extracted panel, as after every move.
-    CurrentPanel = &ExtractedPanel;
+    Work.SetCurrentPanel(PanelKind::Extracted);
     LibraryPanel.View->SetVertPosition(0);
-    Work.MoveToLibrary(iconsActedOn());
+    Work.MoveToLibrary(Work.ActedOn());
 }
 
 void MainWindow::MoveIconToLibrary()
@@ -132,7 +108,7 @@ void MainWindow::MoveIconToLibrary()
 
 void MainWindow::ViewIcon()
 {
-    m_viewedIcon = Icons.Holds(SelectedIcon) ? SelectedIcon : NoIcon;
+    m_viewedIcon = Icons.Holds(Work.PressedIcon()) ? Work.PressedIcon() : NoIcon;
     drawViewedIcon();
     ViewPanel->show();
 }
@@ -170,7 +146,7 @@ void MainWindow::CloseViewPanel()
 
 void MainWindow::ChooseBackgroundColor()
 {
-    const PanelKind kind = CurrentPanel->Model.Kind();
+    const PanelKind kind = current().Model.Kind();
     BackgroundColorDialog->color = Work.Background(kind);
     if (BackgroundColorDialog->exec(this))
         Work.SetBackground(kind, BackgroundColorDialog->color);
@@ -178,7 +154,7 @@ void MainWindow::ChooseBackgroundColor()
 
 void MainWindow::SetDefaultBackground()
 {
-    Work.SetBackground(CurrentPanel->Model.Kind(), clBackground);
+    Work.SetBackground(current().Model.Kind(), DesktopColor());
 }
 
 void MainWindow::Undo()
@@ -203,7 +179,7 @@ bool MainWindow::panelKey(IconPanel &panel, QKeyEvent *event)
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     IconId cursor = panel.View->Cursor();
     if (!panel.Model.IsShown(cursor))
-        cursor = panel.Model.IsShown(SelectedIcon) ? SelectedIcon : NoIcon;
+        cursor = panel.Model.IsShown(Work.PressedIcon()) ? Work.PressedIcon() : NoIcon;
 
     static const std::pair<int, CursorMove> moves[] = {
         {Qt::Key_Left, CursorMove::Left},         {Qt::Key_Right, CursorMove::Right},
@@ -230,7 +206,7 @@ bool MainWindow::panelKey(IconPanel &panel, QKeyEvent *event)
     }
     if (cursor == NoIcon)
         return false;
-    SelectedIcon = cursor;
+    Work.SetPressedIcon(cursor);
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
         ViewIcon();
         return true;
@@ -256,42 +232,11 @@ void MainWindow::moveCursor(IconPanel &panel, IconId icon, bool extend)
     panel.View->SetCursor(icon);
     if (icon == NoIcon)
         return;
-    SelectedIcon = icon;
-    const PanelKind kind = panel.Model.Kind();
-    IconId &anchor = m_anchor[kind == PanelKind::Extracted ? 0 : 1];
-    if (!extend || !panel.Model.Holds(anchor))
-        anchor = icon;
-    Work.Select(kind, iconRange(panel, anchor, icon));
+    Work.MoveCursor(panel.Model.Kind(), icon, extend);
     panel.View->ScrollTo(icon);
     // The frame follows the cursor as it follows the mouse.
     IconMouseMove(panel.View, icon);
     panel.View->ShowFrame(true);
-}
-
-std::vector<IconId> MainWindow::iconRange(const IconPanel &panel, IconId from, IconId to) const
-{
-    const PanelModel &model = panel.Model;
-    const std::optional<QPoint> a = model.CellOf(from), b = model.CellOf(to);
-    if (!a || !b)
-        return {};
-    qint64 first = CellAt(*a, model.Columns()), last = CellAt(*b, model.Columns());
-    if (first > last)
-        std::swap(first, last);
-    std::vector<IconId> icons;
-    for (qint64 cell = first; cell <= last; ++cell)
-        if (const IconId shown = model.ShownIconInCell(int(cell)); shown != NoIcon)
-            icons.push_back(shown);
-    return icons;
-}
-
-std::vector<IconId> MainWindow::iconsActedOn() const
-{
-    for (const IconPanel *panel : {&ExtractedPanel, &LibraryPanel}) {
-        const std::vector<IconId> &selection = Work.Selection(panel->Model.Kind());
-        if (std::find(selection.begin(), selection.end(), SelectedIcon) != selection.end())
-            return selection;
-    }
-    return {SelectedIcon};
 }
 
 void MainWindow::selectInBand(IconPanel &panel, QRect contentRect)
@@ -322,11 +267,11 @@ void MainWindow::openMenuAtCursor(IconPanel &panel)
 
 void MainWindow::openIconMenuOn(IconId icon, QPoint globalPos)
 {
-    SelectedIcon = icon;
-    PopupOnIcon = true;
+    Work.SetPressedIcon(icon);
+    m_menuOnIcon = true;
     struct ClearFlag {
         bool &flag;
         ~ClearFlag() { flag = false; }
-    } clear{PopupOnIcon};
+    } clear{m_menuOnIcon};
     IconMenu->exec(globalPos);
 }

@@ -11,17 +11,17 @@
 
 #include <algorithm>
 
-IconId MainWindow::AppendIcon(const TIcon &Icon, const IconSource &Source)
+IconId MainWindow::AppendIcon(const IconGraphic &Icon, const IconSource &Source)
 {
-    const IconId id = Work.Place(CurrentPanel->Model.Kind(), Icon, Source);
-    CurrentPanel->View->IconsChanged();
+    const IconId id = Work.Place(current().Model.Kind(), Icon, Source);
+    current().View->IconsChanged();
     return id;
 }
 
 void MainWindow::UpdatePanelCaption(int Count)
 {
-    CurrentPanel->Model.UpdateCaption(Count, StandardIconSize);
-    showCaption(*CurrentPanel);
+    current().Model.UpdateCaption(Count, StandardIconSize);
+    showCaption(current());
 }
 
 void MainWindow::showCaption(const IconPanel &panel)
@@ -42,9 +42,8 @@ void MainWindow::reportUndrawableIcons()
 
 void MainWindow::forgetIcons(const std::vector<IconId> &icons)
 {
-    for (IconId *kept : {&SelectedIcon, &m_viewedIcon})
-        if (std::binary_search(icons.begin(), icons.end(), *kept))
-            *kept = NoIcon;
+    if (std::binary_search(icons.begin(), icons.end(), m_viewedIcon))
+        m_viewedIcon = NoIcon;
     // The drawings of the other icons in view are soon made again.
     Drawings.Clear();
 }
@@ -53,7 +52,7 @@ void MainWindow::ClearPanel()
 {
     // Hidden icons go too; icons moved to the other panel are no longer
     // this panel's and stay. The view follows the workspace (panelChanged).
-    Work.Clear(CurrentPanel->Model.Kind());
+    Work.Clear(current().Model.Kind());
     ResetFrame();
 }
 
@@ -72,15 +71,15 @@ void MainWindow::panelChanged(IconPanel &panel)
 
 void MainWindow::ResetFrame()
 {
-    CurrentPanel->View->MoveFrame(QPoint(FrameHome, FrameHome));
+    current().View->MoveFrame(QPoint(FrameHome, FrameHome));
 }
 
 void MainWindow::switchCurrentPanel(IconPanel *panel)
 {
     // Until the first activation binds the panels there is nothing to switch.
-    if (CurrentPanel == panel || m_activateAttached)
+    if (panel == &current() || m_activateAttached)
         return;
-    CurrentPanel = panel;
+    Work.SetCurrentPanel(panel->Model.Kind());
     panel->View->ShowFrame(panel->Model.HasIcons());
 }
 
@@ -109,15 +108,15 @@ void MainWindow::LibraryPanelMouseMove()
 
 void MainWindow::IconMouseMove(IconPanelView *View, IconId Icon)
 {
-    if (View != CurrentPanel->View || !CurrentPanel->Model.Holds(Icon))
+    if (View != current().View || !current().Model.Holds(Icon))
         return;
-    const QPoint cell = *CurrentPanel->Model.CellOf(Icon);
+    const QPoint cell = *current().Model.CellOf(Icon);
     View->MoveFrame(cell - QPoint(FrameMargin, FrameMargin));
 }
 
 void MainWindow::ClearCollection()
 {
-    if (refuseWhileRunning(*CurrentPanel) || (CurrentPanel == &LibraryPanel && !LibraryMayBeLost()))
+    if (refuseWhileRunning(current()) || (&current() == &LibraryPanel && !LibraryMayBeLost()))
         return;
     ClearPanel();
 }

@@ -103,7 +103,7 @@ void MainWindow::WindowActivated()
     PictaroApplication::setHelpFile(FindHelpFile(PictaroApplication::executablePath()));
     ExtractedPanel.Model.ResetGrid();
     LibraryPanel.Model.ResetGrid();
-    CurrentPanel = &ExtractedPanel;
+    Work.SetCurrentPanel(PanelKind::Extracted);
     // Files named when the program was started are opened once the window
     // and its browser are drawn, and the browser shows where they are;
     // otherwise it goes on where the user left it, or at home.

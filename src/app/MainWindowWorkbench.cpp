@@ -123,7 +123,7 @@ void MainWindow::unbindWorkbench()
 
 void MainWindow::FindInPanel()
 {
-    CurrentPanel->View->ShowFind();
+    current().View->ShowFind();
 }
 
 // ---------------------------------------------------------------- zoom
@@ -187,8 +187,8 @@ void MainWindow::startIconDrag(IconPanelView *view, IconId icon)
 {
     // The icon's picture follows the mouse as the panel draws it, pixels
     // that invert what lies below included.
-    const QPixmap picture = Drawings.Drawing(icon, view->devicePixelRatioF(), m_iconSide, ColorToQColor(view->Color()));
-    const std::vector<IconId> icons = iconsActedOn();
+    const QPixmap picture = Drawings.Drawing(icon, view->devicePixelRatioF(), m_iconSide, view->Color());
+    const std::vector<IconId> icons = Work.ActedOn();
     ControlDrag::Arm(view, QCursor::pos(), picture, [this, icons, icon] { return IconDragDataFor(icons, icon); });
 }
 

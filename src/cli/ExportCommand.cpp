@@ -37,7 +37,7 @@ const char *const kExportHelp = QT_TRANSLATE_NOOP(
 // `icon` as the program shows it. Returns why it cannot, said of the
 // collection: only what the program shows as an icon is written, since a
 // record that does not load or does not decode would make a broken file.
-std::optional<QString> ReadRecord(const QString &path, int index, QByteArray &record, TIcon &icon)
+std::optional<QString> ReadRecord(const QString &path, int index, QByteArray &record, IconGraphic &icon)
 {
     try {
         const std::unique_ptr<QIODevice> file = OpenCollection(path);
@@ -48,7 +48,7 @@ std::optional<QString> ReadRecord(const QString &path, int index, QByteArray &re
         });
         if (index >= records)
             return Texts::tr("has %1 records; there is no record %2").arg(records).arg(index);
-        icon.LoadFromBytes(record);
+        icon.LoadRecord(record);
     } catch (const std::exception &error) {
         const QString message = Describe(error);
         return record.isEmpty() ? message : Texts::tr("record %1: %2").arg(index).arg(message);
@@ -85,7 +85,7 @@ int Export(const QStringList &arguments)
         return kFailure;
     }
 
-    TIcon icon;
+    IconGraphic icon;
     QByteArray record;
     if (const auto why = ReadRecord(path, index, record, icon)) {
         FileError(path, *why);
@@ -96,7 +96,7 @@ int Export(const QStringList &arguments)
         if (extension == QLatin1String(".ico")) {
             // A record with an image of its own is an icon file as it is; one
             // without (type 0) is written as the picture it shows.
-            SaveBytesAtomically(out, IconRecordImage(AsBytes(record)) ? record : BuildIconRecord(icon.Handle()));
+            SaveBytesAtomically(out, IconRecordImage(AsBytes(record)) ? record : BuildIconRecord(icon.Image()));
         } else if (extension == QLatin1String(".bmp")) {
             SaveBytesAtomically(out, BmpOfPicture(DrawingOverWhite(icon)));
         } else {

@@ -164,7 +164,7 @@ private:
         }
         std::optional<IconCandidate> drawnFrom;
         if (m_settings.size == kExtractedIconSize) {
-            image = taken.icon.Handle().color();
+            image = taken.icon.Image().color();
             drawnFrom = taken.drawnFrom;
         } else if (taken.group) {
             // The largest image stored as a PNG that is known to decode is
@@ -192,7 +192,7 @@ private:
             }
             image = decoded->color();
         } else {
-            image = taken.icon.Handle().scaled(QSize(m_settings.size, m_settings.size)).color();
+            image = taken.icon.Image().scaled(QSize(m_settings.size, m_settings.size)).color();
         }
         // A stored PNG that already is the picture asked for is written as it
         // is: scaling it to its own size and encoding it again costs more

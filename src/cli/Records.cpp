@@ -23,11 +23,11 @@ std::unique_ptr<QIODevice> OpenCollection(const QString &path)
     return std::move(file.collection);
 }
 
-Picture ImageWithAlpha(const TIcon &icon)
+Picture ImageWithAlpha(const IconGraphic &icon)
 {
     if (auto why = icon.TakeDecodeError())
         throw *why;
-    return icon.Handle().color();
+    return icon.Image().color();
 }
 
 QString RecordDescription::text() const
@@ -48,9 +48,9 @@ QString RecordDescription::text() const
 RecordDescription DescribeRecord(const QByteArray &record)
 {
     RecordDescription description;
-    TIcon icon;
+    IconGraphic icon;
     try {
-        icon.LoadFromBytes(record);
+        icon.LoadRecord(record);
     } catch (const Exception &) {
         return description;
     }
@@ -77,12 +77,12 @@ RecordDescription DescribeRecord(const QByteArray &record)
     return description;
 }
 
-Result<IconFileImage> RecordImage(const QByteArray &record, const TIcon &icon)
+Result<IconFileImage> RecordImage(const QByteArray &record, const IconGraphic &icon)
 {
     if (const auto why = icon.DecodeError())
         return Fail(*why);
     // Type 0 has no image of its own: its picture's record gives one.
-    const QByteArray holder = IconRecordImage(AsBytes(record)) ? record : BuildIconRecord(icon.Handle());
+    const QByteArray holder = IconRecordImage(AsBytes(record)) ? record : BuildIconRecord(icon.Image());
     const auto image = IconRecordImage(AsBytes(holder));
     if (!image)
         return image.error();

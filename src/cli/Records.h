@@ -25,7 +25,7 @@ std::unique_ptr<QIODevice> OpenCollection(const QString &path);
 // The 32 x 32 picture of `icon` with alpha. Throws the reason when the icon
 // (a damaged collection record) cannot be drawn, rather than giving an
 // empty picture.
-Picture ImageWithAlpha(const TIcon &icon);
+Picture ImageWithAlpha(const IconGraphic &icon);
 
 // What `list` says of a record: "32 x 32\t4 bpp", "default application
 // icon", "damaged: REASON" or "unreadable". Whether it is an icon at all is
@@ -43,7 +43,7 @@ RecordDescription DescribeRecord(const QByteArray &record);
 // The image of a record that draws, as stored: a record without an image of
 // its own (the default application icon) gives the image of the record the
 // program writes for its picture. Fails for a record that does not draw.
-Result<IconFileImage> RecordImage(const QByteArray &record, const TIcon &icon);
+Result<IconFileImage> RecordImage(const QByteArray &record, const IconGraphic &icon);
 
 // `image` as a PNG file. Throws EWriteError when it cannot be encoded.
 QByteArray EncodePng(const Picture &image);

@@ -71,9 +71,9 @@ void ForEachTakenIcon(IconExtractor &extractor, const OpenedInput &input, const 
         // same descriptor at their own places.
         RegularFileDevice records(input.file);
         ReadCollectionRecords(records, first, end, [&](int index, const QByteArray &record) {
-            TIcon icon;
+            IconGraphic icon;
             try {
-                icon.LoadFromBytes(record);
+                icon.LoadRecord(record);
             } catch (const Exception &) {
                 return; // not an icon record: the program drops it too
             }
@@ -106,7 +106,7 @@ void ForEachTakenIcon(IconExtractor &extractor, const OpenedInput &input, const 
         }
         TakenIcon taken;
         taken.index = i;
-        taken.icon.SetHandle(drawn.icon);
+        taken.icon.SetImage(drawn.icon);
         if (taken.icon.Empty())
             continue;
         taken.group = &group;

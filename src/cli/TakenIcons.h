@@ -43,8 +43,8 @@ struct TakenIcon {
     // icon, or the collection record's index.
     int index = 0;
     // The icon as the program has it: drawn at 32 x 32, or a collection
-    // record (which may be damaged: see TIcon::DecodeError).
-    TIcon icon;
+    // record (which may be damaged: see IconGraphic::DecodeError).
+    IconGraphic icon;
     // The icon's group in the engine's listing; null for a collection record.
     const FileIcon *group = nullptr;
     // The group's image the 32 x 32 icon was drawn from.

@@ -52,9 +52,9 @@ IconImage firstCollectionIcon(const QString &path)
         if (file.kind != FileKind::Collection
             || file.collection->size() < qint64(IconRecordSize) + qint64(CollectionTrailer.size()))
             return {};
-        TIcon icon;
-        icon.LoadFromBytes(file.collection->read(IconRecordSize));
-        return icon.Handle();
+        IconGraphic icon;
+        icon.LoadRecord(file.collection->read(IconRecordSize));
+        return icon.Image();
     } catch (const Exception &) {
         return {}; // unreadable or damaged: the generic icon serves
     }

@@ -73,18 +73,18 @@ int CollectionRecordCount(const QIODevice &file)
     return int(std::min<qint64>(file.size() / IconRecordSize, std::numeric_limits<int>::max()));
 }
 
-int ForEachCollectionIcon(QIODevice &file, const std::function<void(const TIcon &icon)> &icon)
+int ForEachCollectionIcon(QIODevice &file, const std::function<void(const IconGraphic &icon)> &icon)
 {
-    return ForEachCollectionIconAt(file, [&](const TIcon &loaded, int) { icon(loaded); });
+    return ForEachCollectionIconAt(file, [&](const IconGraphic &loaded, int) { icon(loaded); });
 }
 
-int ForEachCollectionIconAt(QIODevice &file, const std::function<void(const TIcon &icon, int record)> &icon)
+int ForEachCollectionIconAt(QIODevice &file, const std::function<void(const IconGraphic &icon, int record)> &icon)
 {
     int given = 0;
     ReadCollectionRecords(file, 0, std::numeric_limits<int>::max(), [&](int record, const QByteArray &bytes) {
-        TIcon loaded;
+        IconGraphic loaded;
         try {
-            loaded.LoadFromBytes(bytes);
+            loaded.LoadRecord(bytes);
         } catch (const Exception &) {
             return; // a damaged record is dropped; the next one may be sound
         }
@@ -96,11 +96,11 @@ int ForEachCollectionIconAt(QIODevice &file, const std::function<void(const TIco
     return given;
 }
 
-QByteArray CollectionRecordOf(const TIcon &icon)
+QByteArray CollectionRecordOf(const IconGraphic &icon)
 {
     QByteArray record;
     try {
-        record = icon.SaveToBytes();
+        record = icon.RecordBytes();
     } catch (const EInvalidGraphic &) {
         return {}; // an icon without a record is left out
     }
@@ -108,14 +108,14 @@ QByteArray CollectionRecordOf(const TIcon &icon)
     // would shift every record after it. A graphic loaded from a larger
     // icon file is written as the record of its picture instead.
     if (record.size() != IconRecordSize)
-        record = BuildIconRecord(icon.Handle());
+        record = BuildIconRecord(icon.Image());
     return record.size() == IconRecordSize ? record : QByteArray();
 }
 
-int WriteCollection(QIODevice &device, std::span<const TIcon> icons)
+int WriteCollection(QIODevice &device, std::span<const IconGraphic> icons)
 {
     int written = 0;
-    for (const TIcon &icon : icons) {
+    for (const IconGraphic &icon : icons) {
         const QByteArray record = CollectionRecordOf(icon);
         if (record.isEmpty())
             continue;
@@ -128,7 +128,7 @@ int WriteCollection(QIODevice &device, std::span<const TIcon> icons)
     return written;
 }
 
-int SaveCollectionFile(const QString &fileName, std::span<const TIcon> icons)
+int SaveCollectionFile(const QString &fileName, std::span<const IconGraphic> icons)
 {
     int written = 0;
     SaveFileAtomically(fileName, [&](QIODevice &device) { written = WriteCollection(device, icons); });

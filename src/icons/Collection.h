@@ -10,7 +10,7 @@
 //   reading   ClassifiedFile file = ClassifyFile(path);     // FileKind.h
 //             file.throwFailure();                          // EFOpenError, EReadError
 //             if (file.kind == FileKind::Collection)
-//                 ForEachCollectionIcon(*file.collection, [&](const TIcon &icon) { ... });
+//                 ForEachCollectionIcon(*file.collection, [&](const IconGraphic &icon) { ... });
 //   writing   SaveCollectionFile(path, icons);  // atomic; EFCreateError, EWriteError
 //
 // Errors are the class library's exceptions (platform/Exceptions.h), which
@@ -57,9 +57,9 @@ int ReadCollectionRecords(QIODevice &file, int first, int end,
 // The same walk, handing out each record as an icon graphic. A record that
 // does not load (a type other than 0 or 1) or that holds an empty icon is
 // skipped, and reading goes on with the next. Returns how many icons it gave.
-int ForEachCollectionIcon(QIODevice &file, const std::function<void(const TIcon &icon)> &icon);
+int ForEachCollectionIcon(QIODevice &file, const std::function<void(const IconGraphic &icon)> &icon);
 // The same, with the index (from 0) of each icon's record in the file.
-int ForEachCollectionIconAt(QIODevice &file, const std::function<void(const TIcon &icon, int record)> &icon);
+int ForEachCollectionIconAt(QIODevice &file, const std::function<void(const IconGraphic &icon, int record)> &icon);
 
 // How many records the record walk reads from `file`: every whole 766 bytes
 // of it, the last of them possibly taking in the trailer's bytes.
@@ -68,16 +68,16 @@ int CollectionRecordCount(const QIODevice &file);
 // The 766 bytes a collection holds for `icon`: its stored record, or, when
 // that is not 766 bytes (a whole icon file loaded), the record of its
 // picture. Empty for an icon whose record cannot be made (an empty graphic).
-QByteArray CollectionRecordOf(const TIcon &icon);
+QByteArray CollectionRecordOf(const IconGraphic &icon);
 
 // Writes the record of each of `icons`, as CollectionRecordOf makes it (an
 // icon without one is left out), and the trailer. Returns how many records
 // it wrote. Throws EWriteError "Stream write error" when the device does not
 // take a write.
-int WriteCollection(QIODevice &device, std::span<const TIcon> icons);
+int WriteCollection(QIODevice &device, std::span<const IconGraphic> icons);
 
 // Writes a collection file, replacing `fileName` atomically: until the new
 // file is complete the earlier one stays as it was, and a failed save leaves
 // it intact. Throws EFCreateError "Cannot create file %s" when the file cannot
 // be created, EWriteError "Stream write error" when writing fails.
-int SaveCollectionFile(const QString &fileName, std::span<const TIcon> icons);
+int SaveCollectionFile(const QString &fileName, std::span<const IconGraphic> icons);

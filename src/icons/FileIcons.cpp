@@ -9,23 +9,23 @@
 
 namespace {
 
-void takeRecords(QIODevice &file, const std::function<void(const TIcon &icon, const IconPlace &place)> &take)
+void takeRecords(QIODevice &file, const std::function<void(const IconGraphic &icon, const IconPlace &place)> &take)
 {
     const int records = CollectionRecordCount(file);
     file.seek(0);
-    ForEachCollectionIconAt(file, [&](const TIcon &icon, int record) { take(icon, IconPlace{-1, record, records}); });
+    ForEachCollectionIconAt(file, [&](const IconGraphic &icon, int record) { take(icon, IconPlace{-1, record, records}); });
 }
 
 } // namespace
 
 void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
-                       const std::function<void(const TIcon &icon)> &take)
+                       const std::function<void(const IconGraphic &icon)> &take)
 {
-    ForEachIconOfFileAt(extractor, path, [&](const TIcon &icon, const IconPlace &) { take(icon); });
+    ForEachIconOfFileAt(extractor, path, [&](const IconGraphic &icon, const IconPlace &) { take(icon); });
 }
 
 void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
-                         const std::function<void(const TIcon &icon, const IconPlace &place)> &take,
+                         const std::function<void(const IconGraphic &icon, const IconPlace &place)> &take,
                          const std::function<void(int index, Fault fault, const QString &reason)> &passedOver,
                          const std::function<void(std::exception_ptr why)> &unreadable)
 {
@@ -58,15 +58,15 @@ void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
                 passedOver(index, result.fault, result.reason);
             return;
         }
-        TIcon icon;
-        icon.SetHandle(result.icon);
+        IconGraphic icon;
+        icon.SetImage(result.icon);
         if (!icon.Empty())
             take(icon, IconPlace{index, -1, 0});
     });
 }
 
 FileKind ForEachIconOfCollectionFile(const QString &fileName,
-                                     const std::function<void(const TIcon &icon, const IconPlace &place)> &take)
+                                     const std::function<void(const IconGraphic &icon, const IconPlace &place)> &take)
 {
     const ClassifiedFile file = ClassifyFile(fileName);
     // A FIFO or a device named like a collection is not opened (it could
@@ -80,7 +80,7 @@ FileKind ForEachIconOfCollectionFile(const QString &fileName,
     return file.kind;
 }
 
-Picture DrawingOverWhite(const TIcon &icon)
+Picture DrawingOverWhite(const IconGraphic &icon)
 {
     Picture canvas(icon.Width(), icon.Height(), 0xFFFFFFFFu);
     icon.Draw(canvas, 0, 0);

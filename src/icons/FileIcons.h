@@ -23,7 +23,7 @@ class IconExtractor;
 // its trailer; a file the engine does not read, and anything that is not a
 // regular file, simply gives no icons.
 void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
-                       const std::function<void(const TIcon &icon)> &take);
+                       const std::function<void(const IconGraphic &icon)> &take);
 
 // Where an icon of a file lies: its index among the file's icons as the
 // engine counts them (-1 for an icon read from a collection), or the index of
@@ -42,7 +42,7 @@ struct IconPlace {
 // system's reason.
 void ForEachIconOfFileAt(
     IconExtractor &extractor, const QString &path,
-    const std::function<void(const TIcon &icon, const IconPlace &place)> &take,
+    const std::function<void(const IconGraphic &icon, const IconPlace &place)> &take,
     const std::function<void(int index, Fault fault, const QString &reason)> &passedOver = {},
     const std::function<void(std::exception_ptr why)> &unreadable = {});
 
@@ -51,8 +51,8 @@ void ForEachIconOfFileAt(
 // collection. Throws ClassifyFile's failure (EFOpenError "Cannot open file
 // %s", EReadError "Stream read error") for a file that cannot be read.
 FileKind ForEachIconOfCollectionFile(const QString &fileName,
-                                     const std::function<void(const TIcon &icon, const IconPlace &place)> &take);
+                                     const std::function<void(const IconGraphic &icon, const IconPlace &place)> &take);
 
 // The 32 x 32 drawing of `icon` over white, as bitmaps and the clipboard
 // receive it: transparent pixels stay white; opaque.
-Picture DrawingOverWhite(const TIcon &icon);
+Picture DrawingOverWhite(const IconGraphic &icon);

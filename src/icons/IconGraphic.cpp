@@ -26,7 +26,7 @@ EInvalidGraphic tooLarge(qint64 size)
 
 } // namespace
 
-struct TIcon::State {
+struct IconGraphic::State {
     QByteArray record;       // empty: none
     IconImage image;         // null: none, or not decodable
     bool imageMade = false;  // `image` is final (given, decoded, or failed)
@@ -34,27 +34,17 @@ struct TIcon::State {
     bool decodeErrorTaken = false;
 };
 
-int TIcon::Width() const
+int IconGraphic::Width() const
 {
     return StandardIconSize;
 }
 
-int TIcon::Height() const
+int IconGraphic::Height() const
 {
     return StandardIconSize;
 }
 
-void TIcon::SetWidth(int)
-{
-    throw EInvalidGraphicOperation::iconResize();
-}
-
-void TIcon::SetHeight(int)
-{
-    throw EInvalidGraphicOperation::iconResize();
-}
-
-void TIcon::SetHandle(const IconImage &image)
+void IconGraphic::SetImage(const IconImage &image)
 {
     if (image.isNull()) {
         m_state.reset();
@@ -66,7 +56,7 @@ void TIcon::SetHandle(const IconImage &image)
     m_state = std::move(state);
 }
 
-const IconImage &TIcon::Handle() const
+const IconImage &IconGraphic::Image() const
 {
     static const IconImage none;
     if (!m_state)
@@ -83,7 +73,7 @@ const IconImage &TIcon::Handle() const
     return s.image;
 }
 
-QByteArray TIcon::SaveToBytes() const
+QByteArray IconGraphic::RecordBytes() const
 {
     if (!m_state)
         throw EInvalidGraphic::icon();
@@ -96,14 +86,14 @@ QByteArray TIcon::SaveToBytes() const
     return s.record;
 }
 
-void TIcon::SaveToStream(QIODevice &device) const
+void IconGraphic::WriteRecord(QIODevice &device) const
 {
-    const QByteArray bytes = SaveToBytes();
+    const QByteArray bytes = RecordBytes();
     if (device.write(bytes) != bytes.size())
         throw EWriteError();
 }
 
-void TIcon::LoadFromStream(QIODevice &device)
+void IconGraphic::LoadRecord(QIODevice &device)
 {
     QByteArray bytes;
     for (;;) {
@@ -114,10 +104,10 @@ void TIcon::LoadFromStream(QIODevice &device)
         if (bytes.size() > kMaxStoredRecord)
             throw tooLarge(bytes.size());
     }
-    LoadFromBytes(bytes);
+    LoadRecord(bytes);
 }
 
-void TIcon::LoadFromBytes(const QByteArray &bytes)
+void IconGraphic::LoadRecord(const QByteArray &bytes)
 {
     if (bytes.size() < 6)
         throw EReadError(Fault::CutShort,
@@ -133,29 +123,29 @@ void TIcon::LoadFromBytes(const QByteArray &bytes)
     m_state = std::move(state);
 }
 
-void TIcon::Draw(Picture &canvas, int x, int y) const
+void IconGraphic::Draw(Picture &canvas, int x, int y) const
 {
-    Handle().drawOnto(canvas, x, y);
+    Image().drawOnto(canvas, x, y);
 }
 
-std::optional<EInvalidGraphic> TIcon::TakeDecodeError() const
+std::optional<EInvalidGraphic> IconGraphic::TakeDecodeError() const
 {
-    Handle();
+    Image();
     if (!m_state || !m_state->decodeError || m_state->decodeErrorTaken)
         return std::nullopt;
     m_state->decodeErrorTaken = true;
     return EInvalidGraphic(QStringLiteral("Icon image is not valid: %1").arg(m_state->decodeError->describe()));
 }
 
-std::optional<QString> TIcon::DecodeError() const
+std::optional<QString> IconGraphic::DecodeError() const
 {
-    Handle();
+    Image();
     if (!m_state || !m_state->decodeError)
         return std::nullopt;
     return m_state->decodeError->describe();
 }
 
-IconImage TIcon::Drawing() const
+IconImage IconGraphic::Drawing() const
 {
     if (!m_state)
         return {};
@@ -165,7 +155,7 @@ IconImage TIcon::Drawing() const
     return decoded ? *decoded : IconImage();
 }
 
-std::optional<ParseError> TIcon::DrawingError() const
+std::optional<ParseError> IconGraphic::DrawingError() const
 {
     if (!m_state)
         return std::nullopt;
@@ -177,7 +167,7 @@ std::optional<ParseError> TIcon::DrawingError() const
     return decoded.error();
 }
 
-std::size_t TIcon::HeldBytes() const
+std::size_t IconGraphic::HeldBytes() const
 {
     if (!m_state)
         return 0;

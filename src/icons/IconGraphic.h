@@ -4,14 +4,14 @@
 // both; copies share that state, which lives as long as its last holder.
 //
 //   nothing           a new graphic; Empty()
-//   stored record     after LoadFromStream; drawn from the record when first needed
-//   drawable only     after SetHandle (an extracted icon)
+//   stored record     after LoadRecord; drawn from the record when first needed
+//   drawable only     after SetImage (an extracted icon)
 //   both              after the first draw of a loaded record, or the first
 //                     save of an extracted icon (the record built is kept, so
 //                     every later save writes the same bytes)
 //
-// Loading and setting a handle give the graphic new state of its own; copies
-// made before keep what they held. Not for use from several threads at once.
+// Reading a record and setting an image give the graphic new state of its
+// own; copies made before keep what they held. Not for use from several threads at once.
 
 #include "icons/IconImage.h"
 #include "icons/Result.h"
@@ -24,9 +24,9 @@
 
 class QIODevice;
 
-class TIcon {
+class IconGraphic {
 public:
-    TIcon() = default; // empty
+    IconGraphic() = default; // empty
 
     // True only for a graphic that holds neither a drawable icon nor a record.
     bool Empty() const { return !m_state; }
@@ -34,36 +34,32 @@ public:
     // Always the standard icon size, whatever image a record holds.
     int Width() const;
     int Height() const;
-    // The size of an icon cannot be set: throws EInvalidGraphicOperation
-    // "Cannot change the size of an icon".
-    [[noreturn]] void SetWidth(int width);
-    [[noreturn]] void SetHeight(int height);
 
     // Takes over an extracted icon as the drawable icon, without a stored
     // record; an image of another size is scaled to 32 x 32. A null image
     // leaves the graphic empty.
-    void SetHandle(const IconImage &image);
+    void SetImage(const IconImage &image);
 
     // The drawable icon, made from the stored record the first time it is
     // needed. Null for an empty graphic and for a record that cannot be
     // decoded (see TakeDecodeError).
-    const IconImage &Handle() const;
+    const IconImage &Image() const;
 
     // Writes the stored record byte for byte; without one, builds the 766-byte
     // record from the drawable icon and keeps it. Throws EInvalidGraphic
     // "Icon image is not valid" for an empty graphic, EWriteError "Stream
     // write error" when the device does not take every byte.
-    void SaveToStream(QIODevice &device) const;
-    // The bytes SaveToStream writes.
-    QByteArray SaveToBytes() const;
+    void WriteRecord(QIODevice &device) const;
+    // The bytes WriteRecord writes.
+    QByteArray RecordBytes() const;
 
     // Takes the rest of the device as the stored record. Throws EReadError
     // "Stream read error" when fewer than 6 bytes are left, EInvalidGraphic
     // "Icon image is not valid" when the type field is neither 0 nor 1 (or the
     // rest is larger than any icon file), each with its Fault; the graphic is
     // then unchanged. No other field is examined until the icon is drawn.
-    void LoadFromStream(QIODevice &device);
-    void LoadFromBytes(const QByteArray &bytes);
+    void LoadRecord(QIODevice &device);
+    void LoadRecord(const QByteArray &bytes);
 
     // Draws the icon at its own size with its mask applied onto the opaque
     // `canvas`; an empty graphic, or one whose record cannot be decoded,
@@ -79,7 +75,7 @@ public:
     // The same reason without using it up (nothing for a decodable graphic).
     std::optional<QString> DecodeError() const;
 
-    // The drawable icon, as Handle() gives it, but a drawing decoded from a
+    // The drawable icon, as Image() gives it, but a drawing decoded from a
     // stored record is not kept: for a view that draws many icons and keeps
     // the drawings of a few. Null for an empty or undecodable graphic.
     IconImage Drawing() const;

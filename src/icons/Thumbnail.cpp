@@ -25,14 +25,14 @@ Result<Picture> CollectionSheet(QIODevice &file, int size)
         ReadCollectionRecords(file, [&](const QByteArray &record) {
             if (pictures.size() >= std::size_t(kSheetIcons))
                 throw SheetFull();
-            TIcon icon;
+            IconGraphic icon;
             try {
-                icon.LoadFromBytes(record);
+                icon.LoadRecord(record);
             } catch (const Exception &) {
                 return;
             }
-            if (!icon.Empty() && !icon.Handle().isNull())
-                pictures.push_back(icon.Handle());
+            if (!icon.Empty() && !icon.Image().isNull())
+                pictures.push_back(icon.Image());
         });
     } catch (const SheetFull &) {
     } catch (const Exception &error) {

@@ -29,34 +29,6 @@ struct OneShotHandler {
 };
 
 // The kinds that are shown after MessageKind::Default has been replaced.
-unsigned iconValueOf(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Information: return MB_ICONINFORMATION;
-    case MessageKind::Exclamation:
-    case MessageKind::Terminate: return MB_ICONEXCLAMATION;
-    case MessageKind::Confirmation:
-    case MessageKind::Selection:
-    case MessageKind::Retry:
-    case MessageKind::Ignore: return MB_ICONQUESTION;
-    case MessageKind::Stop:
-    case MessageKind::Error: return MB_ICONSTOP;
-    case MessageKind::Default: break;
-    }
-    return MB_ICONINFORMATION;
-}
-
-unsigned buttonsValueOf(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Confirmation: return MB_YESNO;
-    case MessageKind::Selection: return MB_YESNOCANCEL;
-    case MessageKind::Retry: return MB_RETRYCANCEL;
-    case MessageKind::Ignore: return MB_ABORTRETRYIGNORE;
-    default: return MB_OK;
-    }
-}
-
 QString lineOr(const QStringList &lines, int index, const QString &fallback)
 {
     return index >= 1 && index <= lines.size() ? lines.at(index - 1) : fallback;
@@ -225,33 +197,57 @@ MessageBoxes::~MessageBoxes()
     PictaroApplication::setExceptionHandler(std::move(m_savedHandler));
 }
 
-unsigned MessageBoxes::StyleOf(MessageKind kind, bool showIcons)
+QMessageBox::Icon MessageBoxes::IconOf(MessageKind kind)
 {
-    return (showIcons ? iconValueOf(kind) : 0u) | buttonsValueOf(kind);
+    switch (kind) {
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Exclamation:
+    case MessageKind::Terminate: return QMessageBox::Warning;
+    case MessageKind::Confirmation:
+    case MessageKind::Selection:
+    case MessageKind::Retry:
+    case MessageKind::Ignore: return QMessageBox::Question;
+    case MessageKind::Stop:
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Default: break;
+    }
+    return QMessageBox::Information;
 }
 
-int MessageBoxes::ShowMsg(MessageKind kind, const QString &text)
+QMessageBox::StandardButtons MessageBoxes::ButtonsOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Confirmation: return QMessageBox::Yes | QMessageBox::No;
+    case MessageKind::Selection: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageKind::Retry: return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageKind::Ignore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    default: return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::StandardButton MessageBoxes::ShowMsg(MessageKind kind, const QString &text)
 {
     return ShowMsg(kind, text, QString());
 }
 
-int MessageBoxes::ShowMsg(MessageKind kind, const QString &text, const QString &details)
+QMessageBox::StandardButton MessageBoxes::ShowMsg(MessageKind kind, const QString &text, const QString &details)
 {
     BoxMessage = text;
     return showBox(kind, 0, 0, {}, details);
 }
 
-int MessageBoxes::ShowBox(MessageKind kind, int captionIndex, int messageIndex, const QVariantList &args)
+QMessageBox::StandardButton MessageBoxes::ShowBox(MessageKind kind, int captionIndex, int messageIndex,
+                                                  const QVariantList &args)
 {
     return showBox(kind, captionIndex, messageIndex, args, QString());
 }
 
-int MessageBoxes::showBox(MessageKind kind, int captionIndex, int messageIndex, const QVariantList &args,
-                  const QString &details)
+QMessageBox::StandardButton MessageBoxes::showBox(MessageKind kind, int captionIndex, int messageIndex,
+                                                  const QVariantList &args, const QString &details)
 {
     const QString pattern = lineOr(Messages, messageIndex, BoxMessage);
     if (pattern.isEmpty())
-        return 0;
+        return QMessageBox::NoButton;
     const QString message = args.isEmpty() ? pattern : FormatMessage(pattern, args);
     const QString caption = lineOr(Captions, captionIndex, BoxCaption);
     if (kind == MessageKind::Default) {
@@ -262,10 +258,9 @@ int MessageBoxes::showBox(MessageKind kind, int captionIndex, int messageIndex, 
         else
             kind = MessageKind::Information;
     }
-    const unsigned style = StyleOf(kind, ShowIcons);
-
     SetScreenCursor(ScreenCursorShape::Default);
-    const int result = showOverForms(message, caption, style, details);
+    const QMessageBox::StandardButton result
+        = showOverForms(message, caption, ShowIcons ? IconOf(kind) : QMessageBox::NoIcon, ButtonsOf(kind), details);
 
     m_boxResult = result;
     emit messageShown(result);
@@ -281,10 +276,12 @@ int MessageBoxes::showBox(MessageKind kind, int captionIndex, int messageIndex, 
     return result;
 }
 
-int MessageBoxes::showOverForms(const QString &message, const QString &caption, unsigned style, const QString &details)
+QMessageBox::StandardButton MessageBoxes::showOverForms(const QString &message, const QString &caption,
+                                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                                        const QString &details)
 {
     const FormsDuringBox forms;
-    return Services::messageBox().show(nullptr, message, caption, style, details);
+    return Services::messageBox().show(nullptr, message, caption, icon, buttons, details);
 }
 
 void MessageBoxes::showException(const Exception &error)

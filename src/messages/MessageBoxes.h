@@ -11,6 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/qt/Application.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -53,39 +54,43 @@ public:
     QStringList Captions;    // further captions, by 1-based index
     QStringList Messages;    // further message templates, by 1-based index
 
-    // The button code of the last box shown; 0 before the first.
-    int BoxResult() const { return m_boxResult; }
+    // The button that answered the last box shown; none before the first.
+    QMessageBox::StandardButton BoxResult() const { return m_boxResult; }
 
     // Shows `text` as it is (a "%" stays a "%") in a box of `kind`, with
     // BoxCaption as caption; stores the text in BoxMessage. Returns the button
-    // code, 0 when the text is empty and nothing was shown.
-    int ShowMsg(MessageKind kind, const QString &text);
+    // pressed, none when the text is empty and nothing was shown.
+    QMessageBox::StandardButton ShowMsg(MessageKind kind, const QString &text);
     // The same, with `details` (the technical part of the message) behind the
     // box's details button.
-    int ShowMsg(MessageKind kind, const QString &text, const QString &details);
+    QMessageBox::StandardButton ShowMsg(MessageKind kind, const QString &text, const QString &details);
 
     // Shows message template `messageIndex` of Messages (BoxMessage when the
     // index is outside 1..count) with `args` formatted into it, captioned by
     // line `captionIndex` of Captions (BoxCaption when outside 1..count).
-    // Returns the button code, or 0 when the template is empty. Throws the
-    // formatting error, before anything is touched, when `args` do not fit the
-    // template; throws EMsgError after an Error box.
-    int ShowBox(MessageKind kind, int captionIndex, int messageIndex, const QVariantList &args = {});
+    // Returns the button pressed, or none when the template is empty. Throws
+    // the formatting error, before anything is touched, when `args` do not fit
+    // the template; throws EMsgError after an Error box.
+    QMessageBox::StandardButton ShowBox(MessageKind kind, int captionIndex, int messageIndex,
+                                        const QVariantList &args = {});
 
-    // The style value of a box of `kind` (MessageKind::Default already replaced): icon
-    // value plus buttons value, the buttons alone without icons.
-    static unsigned StyleOf(MessageKind kind, bool showIcons);
+    // The icon and the buttons of a box of `kind` (MessageKind::Default
+    // already replaced). Without ShowIcons a box has no icon.
+    static QMessageBox::Icon IconOf(MessageKind kind);
+    static QMessageBox::StandardButtons ButtonsOf(MessageKind kind);
 
 signals:
     // After every box shown, with its answer (BoxResult holds it too).
-    void messageShown(int boxResult);
+    void messageShown(QMessageBox::StandardButton boxResult);
 
 private:
-    int showBox(MessageKind kind, int captionIndex, int messageIndex, const QVariantList &args, const QString &details);
-    int showOverForms(const QString &message, const QString &caption, unsigned style, const QString &details);
+    QMessageBox::StandardButton showBox(MessageKind kind, int captionIndex, int messageIndex,
+                                        const QVariantList &args, const QString &details);
+    QMessageBox::StandardButton showOverForms(const QString &message, const QString &caption, QMessageBox::Icon icon,
+                                              QMessageBox::StandardButtons buttons, const QString &details);
     void showException(const Exception &error);
 
-    int m_boxResult = 0;
+    QMessageBox::StandardButton m_boxResult = QMessageBox::NoButton;
     ExceptionHandler m_savedHandler;
 };
 

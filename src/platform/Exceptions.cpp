@@ -69,7 +69,3 @@ EInvalidGraphic EInvalidGraphic::bitmap()
     return EInvalidGraphic(QCoreApplication::translate("Exception", "Bitmap image is not valid"));
 }
 
-EInvalidGraphicOperation EInvalidGraphicOperation::iconResize()
-{
-    return EInvalidGraphicOperation(QCoreApplication::translate("Exception", "Cannot change the size of an icon"));
-}

@@ -126,9 +126,3 @@ public:
     static EInvalidGraphic bitmap();
 };
 
-// An operation the graphic does not allow: "Cannot change the size of an icon".
-class EInvalidGraphicOperation : public Exception {
-public:
-    using Exception::Exception;
-    static EInvalidGraphicOperation iconResize();
-};

@@ -64,21 +64,21 @@ private:
 
     void openProgs()
     {
-        QTreeWidgetItem *drive = form().FolderBox->DriveNodes().value(m_disk);
+        QTreeWidgetItem *drive = form().controls().FolderBox->DriveNodes().value(m_disk);
         QVERIFY(drive);
         QTreeWidgetItem *folder = nullptr;
         for (int i = 0; i < drive->childCount(); ++i)
             if (drive->child(i)->text(0) == QLatin1String("progs"))
                 folder = drive->child(i);
         QVERIFY(folder);
-        form().FolderBox->setCurrentItem(folder);
-        QCOMPARE(form().FileView->Directory(), progs());
+        form().controls().FolderBox->setCurrentItem(folder);
+        QCOMPARE(form().controls().FileView->Directory(), progs());
     }
 
     void select(const QStringList &names)
     {
-        for (int i = 0; i < form().FileView->ItemCount(); ++i) {
-            FileListItem *item = form().FileView->Item(i);
+        for (int i = 0; i < form().controls().FileView->ItemCount(); ++i) {
+            FileListItem *item = form().controls().FileView->Item(i);
             item->SetSelected(names.contains(item->Caption()));
         }
     }
@@ -86,15 +86,15 @@ private:
     // The centre pixel of the extracted panel's icon `index`.
     QRgb colourAt(std::size_t index) const
     {
-        const IconId icon = m_form->ExtractedPanel.Model.Icons().at(index);
-        return m_form->Icons.Icon(icon).Handle().color().pixel(16, 16);
+        const IconId icon = m_form->workspace().Panel(PanelKind::Extracted).Icons().at(index);
+        return m_form->workspace().Icons().Icon(icon).Image().color().pixel(16, 16);
     }
 
     QList<QPoint> iconPlaces() const
     {
         QList<QPoint> places;
-        for (IconId icon : m_form->ExtractedPanel.Model.Icons())
-            places << *m_form->ExtractedPanel.Model.CellOf(icon);
+        for (IconId icon : m_form->workspace().Panel(PanelKind::Extracted).Icons())
+            places << *m_form->workspace().Panel(PanelKind::Extracted).CellOf(icon);
         return places;
     }
 
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        m_form->MaskBox->setFocus();
+        m_form->controls().MaskBox->setFocus();
         QTRY_VERIFY(!m_form->windowTitle().startsWith(QStringLiteral("Icons")));
     }
 
@@ -138,109 +138,109 @@ private slots:
     void startupListsTheHomeFolder()
     {
         // No folder kept in the settings: the browser starts at home.
-        QCOMPARE(form().FolderBox->Directory(), m_disk);
-        QCOMPARE(form().FileView->Directory(), m_disk);
-        QCOMPARE(form().VolumeBox->Drive(), m_disk);
-        QCOMPARE(form().FileView->FileMask(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
+        QCOMPARE(form().controls().FolderBox->Directory(), m_disk);
+        QCOMPARE(form().controls().FileView->Directory(), m_disk);
+        QCOMPARE(form().controls().VolumeBox->Drive(), m_disk);
+        QCOMPARE(form().controls().FileView->FileMask(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
     }
 
     void aFolderTypedIntoTheMaskBoxIsShownInTheTree()
     {
-        QLineEdit *edit = form().MaskBox->lineEdit();
+        QLineEdit *edit = form().controls().MaskBox->lineEdit();
         edit->selectAll();
-        QTest::keyClicks(form().MaskBox, m_stick + QStringLiteral("/*.ico"));
-        QTest::keyClick(form().MaskBox, Qt::Key_Return);
-        QCOMPARE(form().FileView->Directory(), m_stick);
-        QCOMPARE(captions(form().FileView), QStringList({"stick.ico"}));
-        QCOMPARE(form().FolderBox->Directory(), m_stick);
-        QCOMPARE(form().VolumeBox->Drive(), m_stick);
+        QTest::keyClicks(form().controls().MaskBox, m_stick + QStringLiteral("/*.ico"));
+        QTest::keyClick(form().controls().MaskBox, Qt::Key_Return);
+        QCOMPARE(form().controls().FileView->Directory(), m_stick);
+        QCOMPARE(captions(form().controls().FileView), QStringList({"stick.ico"}));
+        QCOMPARE(form().controls().FolderBox->Directory(), m_stick);
+        QCOMPARE(form().controls().VolumeBox->Drive(), m_stick);
 
         edit->selectAll();
-        QTest::keyClicks(form().MaskBox, progs() + QStringLiteral("/*.txt"));
-        QTest::keyClick(form().MaskBox, Qt::Key_Return);
-        QCOMPARE(form().FolderBox->Directory(), progs());
-        QCOMPARE(captions(form().FileView), QStringList({"readme.txt"}));
+        QTest::keyClicks(form().controls().MaskBox, progs() + QStringLiteral("/*.txt"));
+        QTest::keyClick(form().controls().MaskBox, Qt::Key_Return);
+        QCOMPARE(form().controls().FolderBox->Directory(), progs());
+        QCOMPARE(captions(form().controls().FileView), QStringList({"readme.txt"}));
     }
 
     void aChosenFolderIsListedUnderTheMask()
     {
         openProgs();
-        QCOMPARE(captions(form().FileView), QStringList({"three.exe", "two.dll"}));
+        QCOMPARE(captions(form().controls().FileView), QStringList({"three.exe", "two.dll"}));
     }
 
     void theDriveBoxMovesTheTreeAndTheList()
     {
-        form().VolumeBox->setDrive(m_stick);
-        QCOMPARE(form().FolderBox->Directory(), m_stick);
-        QCOMPARE(form().FileView->Directory(), m_stick);
-        QCOMPARE(captions(form().FileView), QStringList({"stick.ico"}));
+        form().controls().VolumeBox->setDrive(m_stick);
+        QCOMPARE(form().controls().FolderBox->Directory(), m_stick);
+        QCOMPARE(form().controls().FileView->Directory(), m_stick);
+        QCOMPARE(captions(form().controls().FileView), QStringList({"stick.ico"}));
     }
 
     void typingAMaskFiltersOnlyOnEnter()
     {
         openProgs();
-        QLineEdit *edit = form().MaskBox->lineEdit();
+        QLineEdit *edit = form().controls().MaskBox->lineEdit();
         edit->selectAll();
-        QTest::keyClicks(form().MaskBox, QStringLiteral("*.txt"));
-        QCOMPARE(form().MaskBox->currentText(), QStringLiteral("*.txt"));
-        QCOMPARE(captions(form().FileView), QStringList({"three.exe", "two.dll"}));
+        QTest::keyClicks(form().controls().MaskBox, QStringLiteral("*.txt"));
+        QCOMPARE(form().controls().MaskBox->currentText(), QStringLiteral("*.txt"));
+        QCOMPARE(captions(form().controls().FileView), QStringList({"three.exe", "two.dll"}));
 
-        QTest::keyClick(form().MaskBox, Qt::Key_Return);
-        QCOMPARE(captions(form().FileView), QStringList({"readme.txt"}));
-        QCOMPARE(form().MaskBox->count(), 3);
-        QCOMPARE(form().MaskBox->itemText(2), QStringLiteral("*.txt"));
+        QTest::keyClick(form().controls().MaskBox, Qt::Key_Return);
+        QCOMPARE(captions(form().controls().FileView), QStringList({"readme.txt"}));
+        QCOMPARE(form().controls().MaskBox->count(), 3);
+        QCOMPARE(form().controls().MaskBox->itemText(2), QStringLiteral("*.txt"));
 
         edit->selectAll();
-        QTest::keyClicks(form().MaskBox, QStringLiteral("*.EXE"));
-        QTest::keyClick(form().MaskBox, Qt::Key_Return);
-        QCOMPARE(captions(form().FileView), QStringList({"three.exe"}));
-        QCOMPARE(form().MaskBox->count(), 4);
+        QTest::keyClicks(form().controls().MaskBox, QStringLiteral("*.EXE"));
+        QTest::keyClick(form().controls().MaskBox, Qt::Key_Return);
+        QCOMPARE(captions(form().controls().FileView), QStringList({"three.exe"}));
+        QCOMPARE(form().controls().MaskBox->count(), 4);
         edit->selectAll();
-        QTest::keyClicks(form().MaskBox, QStringLiteral("*.TXT"));
-        QTest::keyClick(form().MaskBox, Qt::Key_Return);
-        QCOMPARE(form().MaskBox->count(), 4);
-        QCOMPARE(captions(form().FileView), QStringList({"readme.txt"}));
+        QTest::keyClicks(form().controls().MaskBox, QStringLiteral("*.TXT"));
+        QTest::keyClick(form().controls().MaskBox, Qt::Key_Return);
+        QCOMPARE(form().controls().MaskBox->count(), 4);
+        QCOMPARE(captions(form().controls().FileView), QStringList({"readme.txt"}));
     }
 
     void pickingAMaskFiltersAtOnce()
     {
         openProgs();
-        form().MaskBox->setCurrentIndex(1);
-        emit form().MaskBox->activated(1);
-        QCOMPARE(form().FileView->FileMask(), QStringLiteral("*.*"));
-        QCOMPARE(captions(form().FileView), QStringList({"readme.txt", "three.exe", "two.dll"}));
+        form().controls().MaskBox->setCurrentIndex(1);
+        emit form().controls().MaskBox->activated(1);
+        QCOMPARE(form().controls().FileView->FileMask(), QStringLiteral("*.*"));
+        QCOMPARE(captions(form().controls().FileView), QStringList({"readme.txt", "three.exe", "two.dll"}));
     }
 
     void theSelectionIsEchoedInTheMaskBox()
     {
         openProgs();
         select({"two.dll"});
-        QCOMPARE(form().MaskBox->currentText(), QStringLiteral("two.dll"));
-        QCOMPARE(form().FileView->FileMask(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
+        QCOMPARE(form().controls().MaskBox->currentText(), QStringLiteral("two.dll"));
+        QCOMPARE(form().controls().FileView->FileMask(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
         select({"three.exe", "two.dll"});
-        QCOMPARE(form().MaskBox->currentText(), QStringLiteral("three.exe"));
+        QCOMPARE(form().controls().MaskBox->currentText(), QStringLiteral("three.exe"));
         select({});
-        QCOMPARE(form().MaskBox->currentText(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
+        QCOMPARE(form().controls().MaskBox->currentText(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
 
         // Enter then applies the echoed name as a mask.
         select({"two.dll"});
-        QTest::keyClick(form().MaskBox, Qt::Key_Return);
-        QCOMPARE(captions(form().FileView), QStringList({"two.dll"}));
+        QTest::keyClick(form().controls().MaskBox, Qt::Key_Return);
+        QCOMPARE(captions(form().controls().FileView), QStringList({"two.dll"}));
     }
 
     void selectAllUnselectAllAndRefresh()
     {
         openProgs();
-        form().SelectAllFiles();
-        QCOMPARE(form().FileView->SelCount(), 2);
-        form().UnselectAllFiles();
-        QCOMPARE(form().FileView->SelCount(), 0);
+        form().commands().selectAllFiles->trigger();
+        QCOMPARE(form().controls().FileView->SelCount(), 2);
+        form().commands().unselectAllFiles->trigger();
+        QCOMPARE(form().controls().FileView->SelCount(), 0);
 
         writeBytes(progs() + "/added.exe", ProgramWithSolidIcons({qRgb(5, 5, 5)}));
-        form().RefreshFiles();
-        QCOMPARE(captions(form().FileView), QStringList({"added.exe", "three.exe", "two.dll"}));
-        form().SelectAllFiles();
-        QCOMPARE(form().FileView->SelCount(), 3);
+        form().commands().refreshFiles->trigger();
+        QCOMPARE(captions(form().controls().FileView), QStringList({"added.exe", "three.exe", "two.dll"}));
+        form().commands().selectAllFiles->trigger();
+        QCOMPARE(form().controls().FileView->SelCount(), 3);
     }
 
     void aDoubleClickExtractsTheIconsOfAFile()
@@ -250,9 +250,9 @@ private slots:
         form().FileDoubleClicked();
         form().WaitForRuns();
         QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}}));
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
-        QVERIFY(form().ExtractedView->FrameShown());
-        QCOMPARE(form().ExtractedView->VertPosition(), 0);
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
+        QVERIFY(form().controls().ExtractedView->FrameShown());
+        QCOMPARE(form().controls().ExtractedView->VertPosition(), 0);
         QCOMPARE(boxes().requests.size(), 0);
         QCOMPARE(colourAt(1), qRgb(0, 255, 0));
     }
@@ -261,11 +261,11 @@ private slots:
     {
         openProgs();
         select({"two.dll", "three.exe"});
-        form().AddIcons();
+        form().commands().addIcons->trigger();
         form().WaitForRuns();
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 5);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 5);
         QCOMPARE(colourAt(3), qRgb(9, 9, 9));
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 5 Icons"));
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 5 Icons"));
     }
 
     void aFileWithoutIconsSaysSo()
@@ -274,22 +274,22 @@ private slots:
         select({"three.exe"});
         form().FileDoubleClicked();
         form().WaitForRuns();
-        form().MaskBox->setEditText(QStringLiteral("*.*"));
+        form().controls().MaskBox->setEditText(QStringLiteral("*.*"));
         form().MaskChosen();
         select({"readme.txt"});
         form().FileDoubleClicked();
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
-        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONINFORMATION | MB_OK));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
-        QVERIFY(!form().ExtractedView->FrameShown());
+        QCOMPARE(boxes().requests[0].icon, QMessageBox::Information);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 3);
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
+        QVERIFY(!form().controls().ExtractedView->FrameShown());
 
-        form().NewCollection();
+        form().commands().newCollection->trigger();
         form().WaitForRuns();
-        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(0));
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted :"));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).Size(), std::size_t(0));
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted :"));
         QCOMPARE(boxes().requests.size(), 2);
     }
 
@@ -302,12 +302,12 @@ private slots:
         form().WaitForRuns();
         form().LibraryPanelMouseMove();
         select({"two.dll"});
-        form().AddIcons();
+        form().commands().addIcons->trigger();
         form().WaitForRuns();
-        QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+        QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
         QCOMPARE(iconPlaces()[7], QPoint(88, 48));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 9);
-        QCOMPARE(form().LibraryPanel.Model.IconCount(), 0);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 9);
+        QCOMPARE(form().workspace().Panel(PanelKind::Library).IconCount(), 0);
     }
 
     void collectionFilesGiveTheirRecords()
@@ -321,7 +321,7 @@ private slots:
         select({"four.ics", "UPPER.ICS"});
         form().FileDoubleClicked();
         form().WaitForRuns();
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 4);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 4);
         QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}, {128, 8}}));
     }
 
@@ -329,17 +329,17 @@ private slots:
     {
         writeBytes(progs() + "/tiny.ics", "12345");
         openProgs();
-        form().MaskBox->setEditText(QStringLiteral("*.*"));
+        form().controls().MaskBox->setEditText(QStringLiteral("*.*"));
         form().MaskChosen();
-        QCOMPARE(captions(form().FileView), QStringList({"readme.txt", "three.exe", "tiny.ics", "two.dll"}));
+        QCOMPARE(captions(form().controls().FileView), QStringList({"readme.txt", "three.exe", "tiny.ics", "two.dll"}));
         select({"three.exe", "tiny.ics", "two.dll"});
         form().commands().newCollection->trigger();
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Stream read error"));
         QVERIFY(boxes().requests[0].text.contains(QStringLiteral("tiny.ics is not a whole collection")));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 3);
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
@@ -370,9 +370,9 @@ private slots:
         QCOMPARE(boxes().requests[0].firstLine(), error.contains("%1") ? error.arg(progs()) : error);
         QVERIFY2(boxes().requests[0].text.contains(QStringLiteral("\n\nzz.ics ")),
                  qPrintable(boxes().requests[0].text));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 7);
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 7 Icons"));
-        QCOMPARE(form().ExtractedView->VertRange(), 88);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 7);
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 7 Icons"));
+        QCOMPARE(form().controls().ExtractedView->VertRange(), 88);
         QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
@@ -390,7 +390,7 @@ private slots:
         QFETCH(QString, command);
         QCOMPARE(::mkfifo(QFile::encodeName(progs() + "/pipe.ics").constData(), 0600), 0);
         openProgs();
-        QCOMPARE(captions(form().FileView), QStringList({"pipe.ics", "three.exe", "two.dll"}));
+        QCOMPARE(captions(form().controls().FileView), QStringList({"pipe.ics", "three.exe", "two.dll"}));
         const auto run = [&] {
             if (command.isEmpty())
                 form().FileDoubleClicked();
@@ -401,14 +401,14 @@ private slots:
         select({"pipe.ics", "three.exe"});
         run();
         QCOMPARE(boxes().requests.size(), 0);
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
 
         // Alone, it finds nothing, which is no error.
         select({"pipe.ics"});
         run();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
-        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONINFORMATION | MB_OK));
+        QCOMPARE(boxes().requests[0].icon, QMessageBox::Information);
     }
 
     void iconsThatCannotBeDrawnAreReportedOncePerRun()
@@ -420,16 +420,16 @@ private slots:
         select({"broken.ics", "three.exe"});
         form().FileDoubleClicked();
         form().WaitForRuns();
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 43);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 43);
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text,
                  QStringLiteral("Icon image is not valid\n\n40 icons cannot be drawn. The first of them is "
                                 "broken.ics, icon 1 of 40: its picture is cut short."));
         QVERIFY(boxes().requests[0].details.contains(QStringLiteral("runs past the end")));
-        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONSTOP | MB_OK));
+        QCOMPARE(boxes().requests[0].icon, QMessageBox::Critical);
 
         // Painting them, now or later, reports nothing more.
-        form().ExtractedView->viewport()->repaint();
+        form().controls().ExtractedView->viewport()->repaint();
         QTest::qWait(20);
         QCOMPARE(boxes().requests.size(), 1);
     }
@@ -439,14 +439,14 @@ private slots:
         // The first entry begins with "*"; completing to it would apply the
         // default mask instead of the one typed.
         openProgs();
-        form().MaskBox->lineEdit()->selectAll();
-        QTest::keyClicks(form().MaskBox, QStringLiteral("*"));
-        QCOMPARE(form().MaskBox->currentText(), QStringLiteral("*"));
-        QTest::keyClick(form().MaskBox, Qt::Key_Return);
-        QCOMPARE(form().FileView->FileMask(), QStringLiteral("*"));
-        QCOMPARE(captions(form().FileView), QStringList({"readme.txt", "three.exe", "two.dll"}));
-        QCOMPARE(form().MaskBox->count(), 3);
-        QCOMPARE(form().MaskBox->itemText(2), QStringLiteral("*"));
+        form().controls().MaskBox->lineEdit()->selectAll();
+        QTest::keyClicks(form().controls().MaskBox, QStringLiteral("*"));
+        QCOMPARE(form().controls().MaskBox->currentText(), QStringLiteral("*"));
+        QTest::keyClick(form().controls().MaskBox, Qt::Key_Return);
+        QCOMPARE(form().controls().FileView->FileMask(), QStringLiteral("*"));
+        QCOMPARE(captions(form().controls().FileView), QStringList({"readme.txt", "three.exe", "two.dll"}));
+        QCOMPARE(form().controls().MaskBox->count(), 3);
+        QCOMPARE(form().controls().MaskBox->itemText(2), QStringLiteral("*"));
     }
 };
 

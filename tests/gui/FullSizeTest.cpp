@@ -64,14 +64,14 @@ private:
     // Extracts the icons of `name` and gives the first.
     IconId extract(const QString &name)
     {
-        form().FileView->SetDirectory(m_dir->path());
-        form().MaskBox->setEditText(QStringLiteral("*.*"));
+        form().controls().FileView->SetDirectory(m_dir->path());
+        form().controls().MaskBox->setEditText(QStringLiteral("*.*"));
         form().MaskChosen();
-        for (int i = 0; i < form().FileView->ItemCount(); ++i)
-            form().FileView->Item(i)->SetSelected(form().FileView->Item(i)->Caption() == name);
-        form().NewCollection();
+        for (int i = 0; i < form().controls().FileView->ItemCount(); ++i)
+            form().controls().FileView->Item(i)->SetSelected(form().controls().FileView->Item(i)->Caption() == name);
+        form().commands().newCollection->trigger();
         form().WaitForRuns();
-        const std::vector<IconId> icons = form().ExtractedPanel.Model.VisibleIcons();
+        const std::vector<IconId> icons = form().workspace().Panel(PanelKind::Extracted).VisibleIcons();
         return icons.empty() ? NoIcon : icons.front();
     }
 
@@ -80,19 +80,17 @@ private:
     {
         form().LibraryPanelMouseMove();
         files().answers = {path(name)};
-        form().OpenCollection();
+        form().commands().openCollection->trigger();
         form().WaitForRuns();
-        const std::vector<IconId> icons = form().LibraryPanel.Model.VisibleIcons();
+        const std::vector<IconId> icons = form().workspace().Panel(PanelKind::Library).VisibleIcons();
         return icons.empty() ? NoIcon : icons.front();
     }
 
     // The hint of an icon menu item, as the menu shows it for `icon`.
     QString hintOf(IconId icon, QAction *MainWindow::Commands::*item)
     {
-        form().SelectedIcon = icon;
-        form().PopupOnIcon = true;
-        form().PrepareIconMenu();
-        form().PopupOnIcon = false;
+        form().workspace().SetPressedIcon(icon);
+        form().PrepareIconMenu(true);
         return (form().commands().*item)->statusTip();
     }
 
@@ -106,7 +104,7 @@ private slots:
         write("one.ics", CollectionFile({SolidRecord(Middle)}));
         const IconId extracted = extract("prog.exe");
         const IconId collected = openInLibrary("one.ics");
-        IconDrawings &drawings = form().Drawings;
+        IconDrawings &drawings = form().drawings();
 
         // At scale 1 the panel shows the icon it holds; at scale 2 the
         // scaled drawing stands in until the file's 64 x 64 image comes.
@@ -123,15 +121,15 @@ private slots:
         QCOMPARE(Centre(record.toImage()), Middle);
 
         // The view panel draws at its size in device pixels by the same rule.
-        form().SelectedIcon = extracted;
-        form().ViewIcon();
-        const QList<QAbstractButton *> sizes = form().ViewSizeGroup->findChildren<QAbstractButton *>();
+        form().workspace().SetPressedIcon(extracted);
+        form().commands().view->trigger();
+        const QList<QAbstractButton *> sizes = form().controls().ViewSizeGroup->findChildren<QAbstractButton *>();
         sizes[3]->click(); // 64 x 64
-        QCOMPARE(form().ViewImage->Canvas().size(), QSize(64, 64));
-        QTRY_COMPARE(Centre(form().ViewImage->Canvas()), Large);
+        QCOMPARE(form().controls().ViewImage->Canvas().size(), QSize(64, 64));
+        QTRY_COMPARE(Centre(form().controls().ViewImage->Canvas()), Large);
         sizes[2]->click(); // 16 x 16
-        QCOMPARE(form().ViewImage->Canvas().size(), QSize(16, 16));
-        QTRY_COMPARE(Centre(form().ViewImage->Canvas()), Small);
+        QCOMPARE(form().controls().ViewImage->Canvas().size(), QSize(16, 16));
+        QTRY_COMPARE(Centre(form().controls().ViewImage->Canvas()), Small);
     }
 
     void aFileChangedSinceItsIconWasReadDrawsNothingNew()
@@ -169,15 +167,15 @@ private slots:
         const std::vector<ResourceImage> images = ThreeSizes(largestAsBitmap);
         write("prog.exe", ProgramOf(images));
         const IconId icon = extract("prog.exe");
-        form().SelectedIcon = icon;
+        form().workspace().SetPressedIcon(icon);
         QCOMPARE(hintOf(icon, &MainWindow::Commands::saveAsIco), QStringLiteral("Save icon as ... icon"));
 
         // The icon file: the program's own 766 bytes first, every image
         // second, exactly as an icon file of those images holds them.
         files().answers = {path("own"), path("whole")};
         files().chosenTypes = {0, 1};
-        form().SaveIconAsIco();
-        form().SaveIconAsIco();
+        form().commands().saveAsIco->trigger();
+        form().commands().saveAsIco->trigger();
         QCOMPARE(files().requests[0].nameFilters,
                  QStringList({"Icon (*.ico)", "Icon with every image of its file (*.ico)"}));
         QCOMPARE(files().requests[0].filterIndex, 0);
@@ -187,8 +185,8 @@ private slots:
         // The bitmap, and the PNG of the largest image.
         files().answers = {path("own"), path("large")};
         files().chosenTypes = {0, 1};
-        form().SaveIconAsBmp();
-        form().SaveIconAsBmp();
+        form().commands().saveAsBmp->trigger();
+        form().commands().saveAsBmp->trigger();
         QCOMPARE(files().requests[2].nameFilters,
                  QStringList({"Bitmap (*.bmp)", "PNG of its largest image (*.png)"}));
         QVERIFY(ReadFile(path("own.bmp")).startsWith("BM"));
@@ -202,7 +200,7 @@ private slots:
         }
 
         // The clipboard: the bitmap as before, the same PNG beside it.
-        form().CopyIconToClipboard();
+        form().commands().copyToClipboard->trigger();
         QCOMPARE(FakeServices::current().clipboard.images.last().size(), QSize(32, 32));
         QCOMPARE(FakeServices::current().clipboard.pngs.last(), png);
         QCOMPARE(FakeServices::current().messageBox.requests.size(), 0);
@@ -223,14 +221,14 @@ private slots:
             QVERIFY(hintOf(icon, &MainWindow::Commands::copyToClipboard)
                         .contains(fromCollection ? QStringLiteral("read from a collection")
                                                  : QStringLiteral("its file changed")));
-            form().SelectedIcon = icon;
+            form().workspace().SetPressedIcon(icon);
             files().requests.clear();
             files().answers = {path("own"), path("own")};
-            form().SaveIconAsIco();
-            form().SaveIconAsBmp();
+            form().commands().saveAsIco->trigger();
+            form().commands().saveAsBmp->trigger();
             QCOMPARE(files().requests[0].nameFilters, QStringList{"Icon (*.ico)"});
             QCOMPARE(files().requests[1].nameFilters, QStringList{"Bitmap (*.bmp)"});
-            form().CopyIconToClipboard();
+            form().commands().copyToClipboard->trigger();
             QVERIFY(FakeServices::current().clipboard.pngs.last().isEmpty());
         }
     }
@@ -238,13 +236,15 @@ private slots:
     void aFileChangedWhileTheDialogIsOpenIsAnErrorAndWritesNothing()
     {
         write("prog.exe", ProgramOf(ThreeSizes()));
-        form().SelectedIcon = extract("prog.exe");
+        form().workspace().SetPressedIcon(extract("prog.exe"));
         files().answers = {path("whole")};
         files().chosenTypes = {1};
         files().whileOpen = [this](const FileDialogRequest &) {
             write("prog.exe", ProgramOf({{1, SolidDib(64, 32, Small)}}));
         };
-        QVERIFY_THROWS_EXCEPTION(Exception, form().SaveIconAsIco());
+        form().commands().saveAsIco->trigger();
+        QCOMPARE(boxes().requests.size(), 1);
+        QCOMPARE(boxes().requests[0].icon, QMessageBox::Critical);
         QVERIFY(!QFile::exists(path("whole.ico")));
     }
 };

@@ -104,7 +104,7 @@ private slots:
         };
 
         // Both context menus, the view sizes and the two panel captions.
-        for (const QMenu *popup : {form.FileMenu, form.IconMenu}) {
+        for (const QMenu *popup : {form.controls().FileMenu, form.controls().IconMenu}) {
             QVERIFY(popup);
             int items = 0;
             for (const QAction *item : popup->actions()) {
@@ -120,8 +120,8 @@ private slots:
             QVERIFY(size);
             verifyMentioned(size->text());
         }
-        verifyMentioned(form.ExtractedCaption->text());
-        verifyMentioned(form.LibraryCaption->text());
+        verifyMentioned(form.controls().ExtractedCaption->text());
+        verifyMentioned(form.controls().LibraryCaption->text());
 
         // The page the program shows is the one of its language.
         QFile::remove(m_dir.filePath(QStringLiteral("pictaro.html")));

@@ -125,18 +125,18 @@ private:
     // or extraction places it.
     IconId append(QRgb colour = qRgb(200, 30, 30))
     {
-        TIcon icon;
-        icon.LoadFromBytes(recordOf(colour));
+        IconGraphic icon;
+        icon.LoadRecord(recordOf(colour));
         const IconId id = form().AppendIcon(icon);
-        form().UpdatePanelCaption(form().CurrentPanel->Model.IconCount());
+        form().workspace().ShowCount(form().workspace().CurrentPanel());
         return id;
     }
 
     // Where an icon stands on the panel that holds it, in content coordinates.
     QPoint cellOf(IconId icon)
     {
-        for (const IconPanel *panel : {&form().ExtractedPanel, &form().LibraryPanel})
-            if (auto cell = panel->Model.CellOf(icon))
+        for (const PanelKind kind : {PanelKind::Extracted, PanelKind::Library})
+            if (auto cell = form().workspace().Panel(kind).CellOf(icon))
                 return *cell;
         return QPoint(-1, -1);
     }
@@ -175,21 +175,20 @@ private slots:
         const QStringList always = {"&Open collection ...", "-", "Backgro&und color ...", "S&et default background", "&Help ..."};
         const QStringList panelItems = {"&Open collection ...", "&Add collection ...", "&Save collection ...", "Clear co&llection",
                                         "-", "Backgro&und color ...", "S&et default background", "&Help ..."};
-        form().PrepareIconMenu();
-        QCOMPARE(visibleItems(form().IconMenu), always);
+        form().PrepareIconMenu(false);
+        QCOMPARE(visibleItems(form().controls().IconMenu), always);
 
         append();
-        form().PrepareIconMenu();
-        QCOMPARE(visibleItems(form().IconMenu), panelItems);
+        form().PrepareIconMenu(false);
+        QCOMPARE(visibleItems(form().controls().IconMenu), panelItems);
 
-        form().PopupOnIcon = true;
-        form().PrepareIconMenu();
-        QCOMPARE(visibleItems(form().IconMenu).size(), 17);
+        form().PrepareIconMenu(true);
+        QCOMPARE(visibleItems(form().controls().IconMenu).size(), 17);
 
         useLibrary();
         append();
-        form().PrepareIconMenu();
-        QStringList allButMove = visibleItems(form().IconMenu);
+        form().PrepareIconMenu(true);
+        QStringList allButMove = visibleItems(form().controls().IconMenu);
         QCOMPARE(allButMove.size(), 16);
         QVERIFY(!allButMove.contains("&Move Icon to library"));
     }
@@ -197,44 +196,42 @@ private slots:
     void rightPressOnAnIconOpensTheMenuOnIt()
     {
         const IconId icon = append();
-        bool wasOnIcon = false;
         QStringList shown;
-        connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
-            wasOnIcon = form().PopupOnIcon;
-            QTimer::singleShot(0, form().IconMenu, [&] {
-                shown = visibleItems(form().IconMenu);
-                form().IconMenu->close();
+        connect(form().controls().IconMenu, &QMenu::aboutToShow, this, [&] {
+            QTimer::singleShot(0, form().controls().IconMenu, [&] {
+                shown = visibleItems(form().controls().IconMenu);
+                form().controls().IconMenu->close();
             });
         });
-        form().IconMouseDown(form().ExtractedView, icon, Qt::RightButton);
-        QVERIFY(wasOnIcon);
-        QVERIFY(!form().PopupOnIcon);
+        IconPanelView *view = form().controls().ExtractedView;
+        QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, view->IconRect(icon).center());
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, view->IconRect(icon).center());
         QVERIFY(shown.contains("&View ...") && shown.contains("&Move Icon to library"));
-        QCOMPARE(form().SelectedIcon, icon);
+        QCOMPARE(form().workspace().PressedIcon(), icon);
     }
 
     void pressesSelectAndArmDragsOnBothPanels()
     {
         const IconId extracted = append();
-        form().IconMouseDown(form().ExtractedView, extracted, Qt::LeftButton);
-        QCOMPARE(form().SelectedIcon, extracted);
-        QCOMPARE(ControlDrag::Armed(), form().ExtractedView);
+        form().IconMouseDown(form().controls().ExtractedView, extracted, Qt::LeftButton);
+        QCOMPARE(form().workspace().PressedIcon(), extracted);
+        QCOMPARE(ControlDrag::Armed(), form().controls().ExtractedView);
         ControlDrag::Disarm();
 
         // A library icon is dragged out to other programs, never onto its
         // own panel.
         useLibrary();
         const IconId library = append();
-        form().IconMouseDown(form().LibraryView, library, Qt::LeftButton);
-        QCOMPARE(form().SelectedIcon, library);
-        QCOMPARE(ControlDrag::Armed(), form().LibraryView);
+        form().IconMouseDown(form().controls().LibraryView, library, Qt::LeftButton);
+        QCOMPARE(form().workspace().PressedIcon(), library);
+        QCOMPARE(ControlDrag::Armed(), form().controls().LibraryView);
         ControlDrag::Disarm();
-        QVERIFY(!form().LibraryAcceptsDrag(form().LibraryView));
+        QVERIFY(!form().LibraryAcceptsDrag(form().controls().LibraryView));
 
         // A press on an icon of the other panel makes that panel current.
-        form().IconMouseDown(form().ExtractedView, extracted, Qt::LeftButton);
-        QCOMPARE(form().SelectedIcon, extracted);
-        QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+        form().IconMouseDown(form().controls().ExtractedView, extracted, Qt::LeftButton);
+        QCOMPARE(form().workspace().PressedIcon(), extracted);
+        QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
         ControlDrag::Disarm();
     }
 
@@ -243,24 +240,24 @@ private slots:
         QList<IconId> icons;
         for (int i = 0; i < 6; ++i)
             icons << append();
-        const QString extractedCaption = form().ExtractedCaption->text();
+        const QString extractedCaption = form().controls().ExtractedCaption->text();
         for (IconId icon : icons) {
-            form().SelectedIcon = icon;
-            form().MoveIconToLibrary();
-            QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+            form().workspace().SetPressedIcon(icon);
+            form().commands().moveToLibrary->trigger();
+            QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
         }
         const QList<QPoint> expected = {{8, 8}, {48, 8}, {88, 8}, {128, 8}, {168, 8}, {8, 48}};
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(cellOf(icons[i]), expected[i]);
-            QVERIFY(form().LibraryPanel.Model.Holds(icons[i]));
-            QVERIFY(!form().ExtractedPanel.Model.Holds(icons[i]));
-            QVERIFY(!form().LibraryPanel.Model.IsHidden(icons[i]));
+            QVERIFY(form().workspace().Panel(PanelKind::Library).Holds(icons[i]));
+            QVERIFY(!form().workspace().Panel(PanelKind::Extracted).Holds(icons[i]));
+            QVERIFY(!form().workspace().Panel(PanelKind::Library).IsHidden(icons[i]));
         }
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 6 Icons"));
-        QCOMPARE(form().ExtractedCaption->text(), extractedCaption);
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 6);
-        QCOMPARE(form().ExtractedPanel.Model.Grid().Column, 1);
-        QCOMPARE(form().LibraryView->VertRange(), 88);
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 6 Icons"));
+        QCOMPARE(form().controls().ExtractedCaption->text(), extractedCaption);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 6);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).Grid().Column, 1);
+        QCOMPARE(form().controls().LibraryView->VertRange(), 88);
 
         // The next extracted icon still goes after the empty cells.
         QCOMPARE(cellOf(append()), QPoint(48, 48));
@@ -273,50 +270,49 @@ private slots:
         QList<IconId> icons;
         for (int i = 0; i < 3; ++i)
             icons << append();
-        form().SelectedIcon = icons[1];
-        form().MoveIconToLibrary();
-        form().SelectedIcon = icons[2];
-        form().RemoveIcon();
-        QCOMPARE(form().ExtractedView->IconAt(form().ExtractedView->IconRect(icons[2]).center()), NoIcon);
+        form().workspace().SetPressedIcon(icons[1]);
+        form().commands().moveToLibrary->trigger();
+        form().workspace().SetPressedIcon(icons[2]);
+        form().commands().removeIcon->trigger();
+        QCOMPARE(form().controls().ExtractedView->IconAt(form().controls().ExtractedView->IconRect(icons[2]).center()), NoIcon);
 
         form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form()));
-        form().ExtractedView->setFocus();
-        QTest::keyClick(form().ExtractedView, Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(!form().ExtractedPanel.Model.IsHidden(icons[2]));
+        form().controls().ExtractedView->setFocus();
+        QTest::keyClick(form().controls().ExtractedView, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[2]));
         QCOMPARE(cellOf(icons[2]), QPoint(88, 8));
-        QTest::keyClick(form().ExtractedView, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(form().controls().ExtractedView, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(cellOf(icons[1]), QPoint(48, 8));
-        QVERIFY(form().ExtractedPanel.Model.Holds(icons[1]));
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library :"));
-        QVERIFY(!form().Work.LibraryChanged());
+        QVERIFY(form().workspace().Panel(PanelKind::Extracted).Holds(icons[1]));
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library :"));
+        QVERIFY(!form().workspace().LibraryChanged());
 
-        QTest::keyClick(form().ExtractedView, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(form().controls().ExtractedView, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(cellOf(icons[1]), QPoint(8, 8));
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
-        QTest::keyClick(form().ExtractedView, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(form().ExtractedPanel.Model.IsHidden(icons[2]));
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
+        QTest::keyClick(form().controls().ExtractedView, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[2]));
 
         // A collection opened into the library comes off again with its caption.
         writeBytes(path("set.ics"), CollectionFile({recordOf(qRgb(1, 2, 3))}));
         // (The library's moved icon is not saved: opening asks, and is told
         // to discard it.)
         useLibrary();
-        boxes().answers = {idNo};
+        boxes().answers = {QMessageBox::Discard};
         openCollection(path("set.ics"));
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
-        QVERIFY(!form().Work.LibraryChanged());
-        form().PopupOnIcon = true;
-        form().PrepareIconMenu();
+        QVERIFY(!form().workspace().LibraryChanged());
+        form().PrepareIconMenu(true);
         QAction *undo = form().commands().undo;
         QVERIFY(undo->isVisible() && undo->isEnabled());
         QCOMPARE(undo->statusTip(), QStringLiteral("Undo: Open collection"));
         undo->trigger();
         QCOMPARE(form().windowTitle(), Title);
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
-        QVERIFY(form().LibraryPanel.Model.Holds(icons[1]));
-        form().PrepareIconMenu();
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
+        QVERIFY(form().workspace().Panel(PanelKind::Library).Holds(icons[1]));
+        form().PrepareIconMenu(true);
         QCOMPARE(form().commands().redo->statusTip(), QStringLiteral("Redo: Open collection"));
         form().commands().redo->trigger();
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
@@ -334,35 +330,36 @@ private slots:
         QVERIFY(!form().isVisible());
         form().show();
 
-        form().SelectedIcon = icon;
-        form().MoveIconToLibrary();
-        boxes().answers = {idCancel};
-        form().ExitButton->click();
+        form().workspace().SetPressedIcon(icon);
+        form().commands().moveToLibrary->trigger();
+        boxes().answers = {QMessageBox::Cancel};
+        form().controls().ExitButton->click();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, question);
         QCOMPARE(boxes().requests[0].caption, Title);
-        QCOMPARE(boxes().requests[0].style, unsigned(MB_SAVEDISCARDCANCEL | MB_ICONQUESTION));
+        QCOMPARE(boxes().requests[0].icon, QMessageBox::Question);
+        QCOMPARE(boxes().requests[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         QVERIFY(form().isVisible());
 
         // Clear and Open on the library ask too; Cancel keeps the library.
         useLibrary();
-        boxes().answers = {idCancel, idCancel};
+        boxes().answers = {QMessageBox::Cancel, QMessageBox::Cancel};
         form().commands().clearCollection->trigger();
         form().commands().openCollection->trigger();
         QCOMPARE(boxes().requests.size(), 3);
         QVERIFY(files().requests.isEmpty());
-        QVERIFY(form().LibraryPanel.Model.Holds(icon));
+        QVERIFY(form().workspace().Panel(PanelKind::Library).Holds(icon));
         // Clearing the extracted panel loses nothing of the library.
         useExtracted();
         form().commands().clearCollection->trigger();
         QCOMPARE(boxes().requests.size(), 3);
 
         // Save, and the save dialog cancelled: the window stays.
-        boxes().answers = {idYes};
+        boxes().answers = {QMessageBox::Save};
         QVERIFY(!form().close());
         QCOMPARE(files().requests.size(), 1);
         // Save: the collection is written, then the window closes.
-        boxes().answers = {idYes};
+        boxes().answers = {QMessageBox::Save};
         files().answers = {path("kept.ics")};
         QVERIFY(form().close());
         QCOMPARE(ReadFile(path("kept.ics")).size(), 766 + 13);
@@ -372,9 +369,9 @@ private slots:
         QVERIFY(form().close());
         QCOMPARE(boxes().requests.size(), 5);
         form().show();
-        form().SelectedIcon = icon;
-        form().RemoveIcon();
-        boxes().answers = {idNo};
+        form().workspace().SetPressedIcon(icon);
+        form().commands().removeIcon->trigger();
+        boxes().answers = {QMessageBox::Discard};
         QVERIFY(form().close());
         QCOMPARE(boxes().requests.size(), 6);
     }
@@ -385,32 +382,32 @@ private slots:
     // user says so.
     void savingSeveralIconsWritesOneFileEach()
     {
-        TIcon fromFile;
-        fromFile.LoadFromBytes(recordOf(qRgb(5, 6, 7)));
+        IconGraphic fromFile;
+        fromFile.LoadRecord(recordOf(qRgb(5, 6, 7)));
         IconSource tools;
         tools.path = QStringLiteral("/nowhere/tools.dll");
         tools.index = 4;
         const IconId first = form().AppendIcon(fromFile, tools);
         const IconId second = append(qRgb(40, 50, 60));
         const IconId third = append(qRgb(70, 80, 90));
-        form().SelectedIcon = second;
-        form().Work.Select(PanelKind::Extracted, {first, second, third});
+        form().workspace().SetPressedIcon(second);
+        form().workspace().Select(PanelKind::Extracted, {first, second, third});
         writeBytes(path("icon_2.ico"), "mine");
         files().answers = {m_dir->path()};
-        boxes().answers = {idNo};
+        boxes().answers = {QMessageBox::No};
         form().commands().saveAsIco->trigger();
         QCOMPARE(files().requests.size(), 1);
         QCOMPARE(files().requests[0].kind, FileDialogRequest::Folder);
-        QCOMPARE(ReadFile(path("tools_5.ico")), form().Icons.Icon(first).SaveToBytes());
+        QCOMPARE(ReadFile(path("tools_5.ico")), form().workspace().Icons().Icon(first).RecordBytes());
         QCOMPARE(ReadFile(path("icon_2.ico")), QByteArray("mine"));
-        QCOMPARE(ReadFile(path("icon_3.ico")), form().Icons.Icon(third).SaveToBytes());
+        QCOMPARE(ReadFile(path("icon_3.ico")), form().workspace().Icons().Icon(third).RecordBytes());
         QCOMPARE(boxes().requests.size(), 1);
         QVERIFY(boxes().requests[0].text.startsWith(path("icon_2.ico") + QStringLiteral(" already exists.")));
 
         // As bitmaps, into the folder chosen last; Yes replaces.
         writeBytes(path("icon_3.bmp"), "mine");
         files().answers = {m_dir->path()};
-        boxes().answers = {idYes};
+        boxes().answers = {QMessageBox::Yes};
         form().commands().saveAsBmp->trigger();
         QCOMPARE(files().requests[1].directory, m_dir->path());
         QCOMPARE(boxes().requests.size(), 2);
@@ -436,8 +433,8 @@ private slots:
         QVERIFY(form().LogoutMayGoOn(true));
         QVERIFY(boxes().requests.isEmpty());
 
-        form().SelectedIcon = icon;
-        form().MoveIconToLibrary();
+        form().workspace().SetPressedIcon(icon);
+        form().commands().moveToLibrary->trigger();
         // The offscreen platform's session lets no program ask: its request
         // goes through without a question.
         if (auto *session = qApp->findChild<QSessionManager *>()) {
@@ -446,16 +443,16 @@ private slots:
         }
         QVERIFY(form().LogoutMayGoOn(false));
         QVERIFY(boxes().requests.isEmpty());
-        boxes().answers = {idCancel};
+        boxes().answers = {QMessageBox::Cancel};
         QVERIFY(!form().LogoutMayGoOn(true));
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, question);
-        boxes().answers = {idNo};
+        boxes().answers = {QMessageBox::Discard};
         QVERIFY(form().LogoutMayGoOn(true));
         QCOMPARE(boxes().requests.size(), 2);
 
         // Saved, the logout asks nothing.
-        boxes().answers = {idYes};
+        boxes().answers = {QMessageBox::Save};
         files().answers = {path("kept.ics")};
         QVERIFY(form().LogoutMayGoOn(true));
         QCOMPARE(boxes().requests.size(), 3);
@@ -471,14 +468,14 @@ private slots:
         QList<IconId> icons;
         for (int i = 0; i < 8; ++i)
             icons << append();
-        IconPanelView *view = form().ExtractedView;
+        IconPanelView *view = form().controls().ExtractedView;
         QWidget *area = view->viewport();
         const auto press = [&](IconId icon, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             QTest::mouseClick(area, Qt::LeftButton, modifiers, view->IconRect(icon).center());
             ControlDrag::Disarm();
         };
         const auto selection = [&] {
-            const std::vector<IconId> &selected = form().Work.Selection(PanelKind::Extracted);
+            const std::vector<IconId> &selected = form().workspace().Selection(PanelKind::Extracted);
             return QList<IconId>(selected.begin(), selected.end());
         };
         press(icons[1]);
@@ -524,49 +521,49 @@ private slots:
         const QImage drawn = area->grab().toImage();
         const QColor highlight = view->palette().color(QPalette::Highlight);
         QCOMPARE(drawn.pixelColor(view->IconRect(icons[6]).topLeft() + QPoint(-1, 16)), highlight);
-        QCOMPARE(drawn.pixelColor(view->IconRect(icons[5]).topLeft() + QPoint(-1, 16)), ColorToQColor(view->Color()));
+        QCOMPARE(drawn.pixelColor(view->IconRect(icons[5]).topLeft() + QPoint(-1, 16)), view->Color());
 
         // The commands act on the selection, in the panel's order.
         press(icons[0]);
         press(icons[3], Qt::ControlModifier);
         press(icons[2], Qt::ControlModifier);
-        form().MoveIconToLibrary();
+        form().commands().moveToLibrary->trigger();
         QCOMPARE(cellOf(icons[0]), QPoint(8, 8));
         QCOMPARE(cellOf(icons[2]), QPoint(48, 8));
         QCOMPARE(cellOf(icons[3]), QPoint(88, 8));
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
         press(icons[6]);
         press(icons[7], Qt::ShiftModifier);
-        form().RemoveIcon();
-        QVERIFY(form().ExtractedPanel.Model.IsHidden(icons[6]) && form().ExtractedPanel.Model.IsHidden(icons[7]));
-        QVERIFY(!form().ExtractedPanel.Model.IsHidden(icons[5]));
+        form().commands().removeIcon->trigger();
+        QVERIFY(form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[6]) && form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[7]));
+        QVERIFY(!form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[5]));
         // One step each: undone, all of them come back.
-        form().Undo();
-        form().Undo();
+        form().commands().undo->trigger();
+        form().commands().undo->trigger();
         for (IconId icon : icons)
-            QVERIFY(form().ExtractedPanel.Model.Holds(icon) && !form().ExtractedPanel.Model.IsHidden(icon));
+            QVERIFY(form().workspace().Panel(PanelKind::Extracted).Holds(icon) && !form().workspace().Panel(PanelKind::Extracted).IsHidden(icon));
     }
 
     void movingWithoutASelectionDoesNothing()
     {
         append();
-        form().MoveIconToLibrary();
-        QCOMPARE(form().LibraryPanel.Model.IconCount(), 0);
-        QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+        form().commands().moveToLibrary->trigger();
+        QCOMPARE(form().workspace().Panel(PanelKind::Library).IconCount(), 0);
+        QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
     }
 
     void dropsAreTakenByTheLibraryColumnOnly()
     {
         const IconId dragged = append();
-        form().SelectedIcon = dragged;
+        form().workspace().SetPressedIcon(dragged);
         useLibrary();
         const IconId inLibrary = append();
         useExtracted();
 
-        QVERIFY(form().LibraryAcceptsDrag(form().ExtractedView));
-        QVERIFY(!form().LibraryAcceptsDrag(form().ExtractedCaption));
+        QVERIFY(form().LibraryAcceptsDrag(form().controls().ExtractedView));
+        QVERIFY(!form().LibraryAcceptsDrag(form().controls().ExtractedCaption));
 
-        ControlDrag::Begin(form().ExtractedView);
+        ControlDrag::Begin(form().controls().ExtractedView);
         // Drags reach controls through the window, as the desktop delivers them.
         QWindow *window = form().windowHandle();
         auto heldOver = [&](QWidget *target, QPoint inTarget = QPoint(2, 2)) {
@@ -578,25 +575,25 @@ private slots:
             QApplication::sendEvent(window, &leave);
             return enter.isAccepted();
         };
-        QWidget *library = form().LibraryView->viewport();
-        QVERIFY(heldOver(form().LibraryCaption));
+        QWidget *library = form().controls().LibraryView->viewport();
+        QVERIFY(heldOver(form().controls().LibraryCaption));
         QVERIFY(heldOver(library, QPoint(100, 300)));
         QVERIFY(!heldOver(library, cellOf(inLibrary) + QPoint(3, 3)));
-        form().LibraryView->MoveFrame(QPoint(85, 85));
-        form().LibraryView->ShowFrame(true);
+        form().controls().LibraryView->MoveFrame(QPoint(85, 85));
+        form().controls().LibraryView->ShowFrame(true);
         QVERIFY(!heldOver(library, QPoint(86, 86)));
-        QVERIFY(!heldOver(form().ExtractedView->viewport(), QPoint(100, 300)));
+        QVERIFY(!heldOver(form().controls().ExtractedView->viewport(), QPoint(100, 300)));
 
         QMimeData data;
-        const QPoint onLabel = form().LibraryCaption->mapTo(&form(), QPoint(2, 2));
+        const QPoint onLabel = form().controls().LibraryCaption->mapTo(&form(), QPoint(2, 2));
         QDragEnterEvent enter(onLabel, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &enter);
         QDropEvent drop(onLabel, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &drop);
         ControlDrag::End();
-        QVERIFY(form().LibraryPanel.Model.Holds(dragged));
+        QVERIFY(form().workspace().Panel(PanelKind::Library).Holds(dragged));
         QCOMPARE(cellOf(dragged), QPoint(48, 8));
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 2 Icons"));
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 2 Icons"));
     }
 
     void removedIconsLeaveAGapAndAreNotSaved()
@@ -604,16 +601,16 @@ private slots:
         append(qRgb(255, 0, 0));
         const IconId removed = append(qRgb(0, 255, 0));
         append(qRgb(0, 0, 255));
-        form().SelectedIcon = removed;
-        form().RemoveIcon();
-        QVERIFY(form().ExtractedPanel.Model.IsHidden(removed));
-        QCOMPARE(form().ExtractedView->IconAt(cellOf(removed) + QPoint(3, 3)), NoIcon);
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
+        form().workspace().SetPressedIcon(removed);
+        form().commands().removeIcon->trigger();
+        QVERIFY(form().workspace().Panel(PanelKind::Extracted).IsHidden(removed));
+        QCOMPARE(form().controls().ExtractedView->IconAt(cellOf(removed) + QPoint(3, 3)), NoIcon);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 3);
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QCOMPARE(cellOf(append()), QPoint(128, 8));
 
         files().answers = {path("kept.ics")};
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         const QByteArray saved = ReadFile(path("kept.ics"));
         QCOMPARE(saved.size(), 3 * 766 + 13);
         QCOMPARE(saved.left(766), recordOf(qRgb(255, 0, 0)));
@@ -626,12 +623,12 @@ private slots:
         append(qRgb(0, 255, 0));
         const IconId c = append(qRgb(0, 0, 255));
         for (IconId icon : {c, a}) {
-            form().SelectedIcon = icon;
-            form().MoveIconToLibrary();
+            form().workspace().SetPressedIcon(icon);
+            form().commands().moveToLibrary->trigger();
         }
         useLibrary();
         files().answers = {path("library.ics")};
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         const QByteArray saved = ReadFile(path("library.ics"));
         QCOMPARE(saved, CollectionFile({recordOf(qRgb(255, 0, 0)), recordOf(qRgb(0, 0, 255))}));
         QCOMPARE(files().requests[0].title, QStringLiteral("Save Icon Collection as ..."));
@@ -642,16 +639,16 @@ private slots:
     void savingAnEmptiedPanelWritesTheTrailerAlone()
     {
         const IconId only = append();
-        form().SelectedIcon = only;
-        form().RemoveIcon();
+        form().workspace().SetPressedIcon(only);
+        form().commands().removeIcon->trigger();
         files().answers = {path("empty.ics")};
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         QCOMPARE(ReadFile(path("empty.ics")), QByteArray("Icons.ics    "));
 
         openCollection(path("empty.ics"));
-        QVERIFY(!form().ExtractedPanel.Model.HasIcons());
-        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(0));
-        QVERIFY(!form().ExtractedView->FrameShown());
+        QVERIFY(!form().workspace().Panel(PanelKind::Extracted).HasIcons());
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).Size(), std::size_t(0));
+        QVERIFY(!form().controls().ExtractedView->FrameShown());
     }
 
     void savingUnderAnotherExtensionAsksBeforeReplacing()
@@ -659,16 +656,16 @@ private slots:
         append();
         writeBytes(path("icons.ics"), "earlier");
         files().answers = {path("icons.txt")};
-        boxes().answers = {idNo};
-        form().SaveCollection();
+        boxes().answers = {QMessageBox::No};
+        form().commands().saveCollection->trigger();
         QCOMPARE(boxes().requests.size(), 1);
         QVERIFY(boxes().requests[0].text.contains(path("icons.ics")));
         QCOMPARE(ReadFile(path("icons.ics")), QByteArray("earlier"));
         QVERIFY(!QFile::exists(path("icons.txt")));
 
         files().answers = {path("icons")};
-        boxes().answers = {idYes};
-        form().SaveCollection();
+        boxes().answers = {QMessageBox::Yes};
+        form().commands().saveCollection->trigger();
         QCOMPARE(ReadFile(path("icons.ics")).size(), 766 + 13);
         // The name proposed comes from what is saved, not from the last save.
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icons.ics"));
@@ -692,22 +689,22 @@ private slots:
                                                   recordOf(qRgb(7, 8, 9))}));
         useLibrary();
         openCollection(path("set.ics"));
-        QCOMPARE(form().LibraryPanel.Model.IconCount(), 3);
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
+        QCOMPARE(form().workspace().Panel(PanelKind::Library).IconCount(), 3);
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
-        QVERIFY(form().LibraryView->FrameShown());
+        QVERIFY(form().controls().LibraryView->FrameShown());
         QCOMPARE(files().requests[0].title, QStringLiteral("Open Icon Collection ..."));
         QCOMPARE(files().requests[0].kind, FileDialogRequest::Open);
 
         // Opened icons save back byte for byte, in the file's order.
         files().answers = {path("again.ics")};
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         QCOMPARE(ReadFile(path("again.ics")), ReadFile(path("set.ics")));
 
         useExtracted();
         openCollection(path("set.ics"));
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 3);
     }
 
     void collectionFilesThatLoadNothing_data()
@@ -729,7 +726,7 @@ private slots:
         QCOMPARE(boxes().requests.size(), name.endsWith(".ics") ? 1 : 0);
         if (name.endsWith(".ics"))
             QVERIFY(boxes().requests[0].text.startsWith(name + " is not a whole collection"));
-        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(name.endsWith(".ics") ? 0 : 1));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).Size(), std::size_t(name.endsWith(".ics") ? 0 : 1));
     }
 
     void upperCaseExtensionsAndOtherTrailerEndsAreRead()
@@ -738,7 +735,7 @@ private slots:
         bytes.replace(bytes.size() - 4, 4, QByteArray("\0xyz", 4));
         writeBytes(path("ICONS.ICS"), bytes);
         openCollection(path("ICONS.ICS"));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 1);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 1);
     }
 
     void damagedRecordsAreSkippedWithoutAGap()
@@ -748,8 +745,8 @@ private slots:
         writeBytes(path("four.ics"), CollectionFile({recordOf(qRgb(1, 1, 1)), damaged, recordOf(qRgb(2, 2, 2)),
                                                    recordOf(qRgb(3, 3, 3))}));
         openCollection(path("four.ics"));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
-        QCOMPARE(cellOf(form().ExtractedPanel.Model.Icons()[1]), QPoint(48, 8));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 3);
+        QCOMPARE(cellOf(form().workspace().Panel(PanelKind::Extracted).Icons()[1]), QPoint(48, 8));
         QCOMPARE(boxes().requests.size(), 0);
     }
 
@@ -773,15 +770,15 @@ private slots:
         writeBytes(path("big.ics"), CollectionFile(records));
         append();
         openCollection(path("big.ics"), &MainWindow::Commands::addCollection);
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 71);
-        QCOMPARE(form().ExtractedView->VertRange(), 15 * 40 + 8);
-        QVERIFY(form().ExtractedView->VertPosition() > 0);
-        QCOMPARE(form().ExtractedView->VertPosition(), form().ExtractedView->verticalScrollBar()->maximum());
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 71);
+        QCOMPARE(form().controls().ExtractedView->VertRange(), 15 * 40 + 8);
+        QVERIFY(form().controls().ExtractedView->VertPosition() > 0);
+        QCOMPARE(form().controls().ExtractedView->VertPosition(), form().controls().ExtractedView->verticalScrollBar()->maximum());
 
         openCollection(path("big.ics"));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 70);
-        QCOMPARE(form().ExtractedView->VertPosition(), 0);
-        QCOMPARE(cellOf(form().ExtractedPanel.Model.Icons().front()), QPoint(8, 8));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 70);
+        QCOMPARE(form().controls().ExtractedView->VertPosition(), 0);
+        QCOMPARE(cellOf(form().workspace().Panel(PanelKind::Extracted).Icons().front()), QPoint(8, 8));
     }
 
     void iconFilesAreTheRecord()
@@ -789,18 +786,18 @@ private slots:
         const QByteArray record = recordOf(qRgb(10, 200, 30));
         writeBytes(path("one.ics"), CollectionFile({record}));
         openCollection(path("one.ics"));
-        form().SelectedIcon = form().ExtractedPanel.Model.Icons().front();
+        form().workspace().SetPressedIcon(form().workspace().Panel(PanelKind::Extracted).Icons().front());
         files().answers = {path("copy")};
-        form().SaveIconAsIco();
+        form().commands().saveAsIco->trigger();
         QCOMPARE(ReadFile(path("copy.ico")), record);
         QCOMPARE(files().requests.last().nameFilters, QStringList{"Icon (*.ico)"});
 
         // An extracted icon is written as a 766-byte, 16-colour record.
-        TIcon drawn;
-        drawn.SetHandle(IconImageOf(fixtures::ColourfulIcon(3)));
-        form().SelectedIcon = form().AppendIcon(drawn);
+        IconGraphic drawn;
+        drawn.SetImage(IconImageOf(fixtures::ColourfulIcon(3)));
+        form().workspace().SetPressedIcon(form().AppendIcon(drawn));
         files().answers = {path("built.ico")};
-        form().SaveIconAsIco();
+        form().commands().saveAsIco->trigger();
         const QByteArray built = ReadFile(path("built.ico"));
         QCOMPARE(built.size(), 766);
         QCOMPARE(built.left(8), QByteArray("\0\0\1\0\1\0\x20\x20", 8));
@@ -814,20 +811,20 @@ private slots:
         const QByteArray dib = fixtures::MakeDib(
             fixtures::DibLayout{}, {qRgb(0, 0, 0), qRgb(200, 30, 30), inverting},
             [](int x, int) { return x < 16 ? 1u : 2u; }, [](int x, int) { return x >= 16; });
-        TIcon icon;
-        icon.LoadFromBytes(fixtures::MakeIconFile(dib));
+        IconGraphic icon;
+        icon.LoadRecord(fixtures::MakeIconFile(dib));
         const IconId id = form().AppendIcon(icon);
-        for (const TColor background : {TColor(0xFFFFFF), TColor(0x000000), TColor(0x30A050)}) {
-            form().ExtractedView->SetColor(background);
-            const QImage shot = form().ExtractedView->viewport()->grab().toImage();
-            const QRgb below = ColorToQColor(background).rgb();
+        for (const QColor background : {QColor(Qt::white), QColor(Qt::black), QColor(0x50, 0xA0, 0x30)}) {
+            form().controls().ExtractedView->SetColor(background);
+            const QImage shot = form().controls().ExtractedView->viewport()->grab().toImage();
+            const QRgb below = background.rgb();
             const QPoint cell = cellOf(id);
             QCOMPARE(shot.pixel(cell + QPoint(4, 16)), qRgb(200, 30, 30));
             QCOMPARE(shot.pixel(cell + QPoint(28, 16)), qRgb(0, 0, 0) | (below ^ inverting));
         }
 
         // The bitmap, the drawing over white, holds the inverse of the colour.
-        form().SelectedIcon = id;
+        form().workspace().SetPressedIcon(id);
         files().answers = {path("inverting")};
         form().commands().saveAsBmp->trigger();
         QImage bitmap;
@@ -838,7 +835,7 @@ private slots:
 
     void bitmapsAreTheDrawingOverWhite()
     {
-        form().SelectedIcon = append(qRgb(0, 0, 200));
+        form().workspace().SetPressedIcon(append(qRgb(0, 0, 200)));
         files().answers = {path("picture")};
         form().commands().saveAsBmp->trigger();
         QCOMPARE(files().requests.last().nameFilters, QStringList{"Bitmap (*.bmp)"});
@@ -854,7 +851,7 @@ private slots:
 
         // The icon dialog afterwards offers only its own filter, and back again.
         files().answers = {QString()};
-        form().SaveIconAsIco();
+        form().commands().saveAsIco->trigger();
         QCOMPARE(files().requests.last().nameFilters, QStringList{"Icon (*.ico)"});
 
         form().commands().copyToClipboard->trigger();
@@ -868,34 +865,34 @@ private slots:
         const QString browsed = path("browsed"), elsewhere = path("elsewhere"), later = path("later");
         for (const QString &folder : {browsed, elsewhere, later})
             QVERIFY(QDir().mkpath(folder));
-        form().FileView->SetDirectory(browsed);
+        form().controls().FileView->SetDirectory(browsed);
         const QString home = QDir::homePath(), pictures = home + "/Pictures";
 
         // Saving starts at home, or in Pictures where there is one, never in
         // the folder browsed; then where the user last saved, with any save
         // dialog, as long as that folder can be written to.
         files().answers = {elsewhere + "/kept.ics"};
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         QCOMPARE(files().requests.last().directory, home);
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icons.ics"));
-        form().SelectedIcon = append();
-        form().SaveIconAsIco();
+        form().workspace().SetPressedIcon(append());
+        form().commands().saveAsIco->trigger();
         QCOMPARE(files().requests.last().directory, elsewhere);
         QVERIFY(QDir(elsewhere).removeRecursively());
         QVERIFY(QDir().mkpath(pictures));
-        form().SaveCollection();
+        form().commands().saveCollection->trigger();
         QCOMPARE(files().requests.last().directory, pictures);
         QVERIFY(QDir(pictures).removeRecursively());
 
         // Opening starts in the folder browsed; again, where the user went
         // with that dialog; once the user browses elsewhere, it follows.
         files().answers = {later + "/notes.txt"};
-        form().OpenCollection();
+        form().commands().openCollection->trigger();
         QCOMPARE(files().requests.last().directory, browsed);
-        form().OpenCollection();
+        form().commands().openCollection->trigger();
         QCOMPARE(files().requests.last().directory, later);
-        form().FileView->SetDirectory(elsewhere.section('/', 0, -2));
-        form().OpenCollection();
+        form().controls().FileView->SetDirectory(elsewhere.section('/', 0, -2));
+        form().commands().openCollection->trigger();
         QCOMPARE(files().requests.last().directory, elsewhere.section('/', 0, -2));
     }
 
@@ -904,17 +901,17 @@ private slots:
         // The name comes from the icon, with the extension of the type
         // offered: an icon saved as a bitmap is never offered the icon
         // file's name, so Enter writes beside it, not over it.
-        form().SelectedIcon = append(qRgb(0, 0, 200));
+        form().workspace().SetPressedIcon(append(qRgb(0, 0, 200)));
         files().whileOpen = [this](const FileDialogRequest &request) {
             files().answers = {request.directory + '/' + request.fileName};
         };
-        form().SaveIconAsIco();
+        form().commands().saveAsIco->trigger();
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icon.ico"));
         const QString folder = files().requests.last().directory;
         const QByteArray icon = ReadFile(folder + "/icon.ico");
         QCOMPARE(icon.size(), 766);
 
-        form().SaveIconAsBmp();
+        form().commands().saveAsBmp->trigger();
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icon.bmp"));
         QCOMPARE(files().requests.last().directory, folder);
         QCOMPARE(boxes().requests.size(), 0);
@@ -924,24 +921,24 @@ private slots:
 
     void viewPanelShowsTheIconAtTheChosenSize()
     {
-        form().SelectedIcon = append(qRgb(0, 150, 0));
-        form().ViewIcon();
-        QVERIFY(form().ViewPanel->isVisible());
-        QCOMPARE(form().ViewImage->Canvas().size(), QSize(32, 32));
-        QCOMPARE(form().ViewImage->Canvas().pixel(20, 10), qRgb(0, 150, 0));
+        form().workspace().SetPressedIcon(append(qRgb(0, 150, 0)));
+        form().commands().view->trigger();
+        QVERIFY(form().controls().ViewPanel->isVisible());
+        QCOMPARE(form().controls().ViewImage->Canvas().size(), QSize(32, 32));
+        QCOMPARE(form().controls().ViewImage->Canvas().pixel(20, 10), qRgb(0, 150, 0));
 
-        auto items = form().ViewSizeGroup->findChildren<QAbstractButton *>();
+        auto items = form().controls().ViewSizeGroup->findChildren<QAbstractButton *>();
         items[3]->click();
-        QCOMPARE(form().ViewImage->size(), QSize(64, 64));
-        form().CloseViewButton->click();
-        QVERIFY(form().ViewPanel->isHidden());
-        form().ViewIcon();
-        QCOMPARE(form().ViewImage->size(), QSize(64, 64));
+        QCOMPARE(form().controls().ViewImage->size(), QSize(64, 64));
+        form().controls().CloseViewButton->click();
+        QVERIFY(form().controls().ViewPanel->isHidden());
+        form().commands().view->trigger();
+        QCOMPARE(form().controls().ViewImage->size(), QSize(64, 64));
         // Drawn at the view's size, not blown up from 32 x 32.
-        QCOMPARE(form().ViewImage->Canvas().size(), QSize(64, 64));
-        QCOMPARE(form().ViewImage->Canvas().pixel(40, 20), qRgb(0, 150, 0));
+        QCOMPARE(form().controls().ViewImage->Canvas().size(), QSize(64, 64));
+        QCOMPARE(form().controls().ViewImage->Canvas().pixel(40, 20), qRgb(0, 150, 0));
         items[2]->click();
-        QCOMPARE(form().ViewImage->size(), QSize(16, 16));
+        QCOMPARE(form().controls().ViewImage->size(), QSize(16, 16));
     }
 
     void backgroundColours()
@@ -957,27 +954,27 @@ private slots:
         useLibrary();
         append();
         append();
-        colours.answers = {TColor(0x00FF00), std::nullopt};
-        form().ChooseBackgroundColor();
-        QCOMPARE(colours.requests[0], clBackground);
-        QCOMPARE(form().LibraryView->Color(), 0x00FF00);
-        QCOMPARE(drawnAt(form().LibraryView, gap), QColor(0, 255, 0));
-        QCOMPARE(drawnAt(form().LibraryView, open), QColor(0, 255, 0));
+        colours.answers = {QColor(Qt::green), std::nullopt};
+        form().commands().backgroundColor->trigger();
+        QCOMPARE(colours.requests[0], DesktopColor());
+        QCOMPARE(form().controls().LibraryView->Color(), QColor(Qt::green));
+        QCOMPARE(drawnAt(form().controls().LibraryView, gap), QColor(0, 255, 0));
+        QCOMPARE(drawnAt(form().controls().LibraryView, open), QColor(0, 255, 0));
         // The dialog opens on the panel's colour; cancelled, nothing changes.
-        form().ChooseBackgroundColor();
-        QCOMPARE(colours.requests[1], 0x00FF00);
-        QCOMPARE(form().LibraryView->Color(), 0x00FF00);
+        form().commands().backgroundColor->trigger();
+        QCOMPARE(colours.requests[1], QColor(Qt::green));
+        QCOMPARE(form().controls().LibraryView->Color(), QColor(Qt::green));
 
         useExtracted();
-        colours.answers = {TColor(0x0000FF)};
+        colours.answers = {QColor(Qt::red)};
         form().commands().backgroundColor->trigger();
-        QCOMPARE(drawnAt(form().ExtractedView, open), QColor(255, 0, 0));
+        QCOMPARE(drawnAt(form().controls().ExtractedView, open), QColor(255, 0, 0));
         useLibrary();
-        form().SetDefaultBackground();
-        QCOMPARE(form().LibraryView->Color(), clBackground);
-        QCOMPARE(drawnAt(form().LibraryView, gap), ColorToQColor(clBackground));
-        QCOMPARE(form().ExtractedView->Color(), 0x0000FF);
-        QCOMPARE(drawnAt(form().ExtractedView, open), QColor(255, 0, 0));
+        form().commands().defaultBackground->trigger();
+        QCOMPARE(form().controls().LibraryView->Color(), DesktopColor());
+        QCOMPARE(drawnAt(form().controls().LibraryView, gap), DesktopColor());
+        QCOMPARE(form().controls().ExtractedView->Color(), QColor(Qt::red));
+        QCOMPARE(drawnAt(form().controls().ExtractedView, open), QColor(255, 0, 0));
     }
 
     // A pen or a finger reaches an icon without moving over the panel's
@@ -989,29 +986,29 @@ private slots:
         const IconId library = append();
         const IconId kept = append();
         useExtracted();
-        QWidget *area = form().LibraryView->viewport();
-        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, form().LibraryView->IconRect(library).center());
-        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, form().LibraryView->IconRect(library).center());
-        QCOMPARE(form().SelectedIcon, library);
-        QCOMPARE(form().CurrentPanel, &form().LibraryPanel);
-        QTest::keyClick(form().LibraryView, Qt::Key_Delete);
-        QVERIFY(form().LibraryPanel.Model.IsHidden(library));
-        QVERIFY(!form().LibraryPanel.Model.IsHidden(kept));
+        QWidget *area = form().controls().LibraryView->viewport();
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, form().controls().LibraryView->IconRect(library).center());
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, form().controls().LibraryView->IconRect(library).center());
+        QCOMPARE(form().workspace().PressedIcon(), library);
+        QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Library);
+        QTest::keyClick(form().controls().LibraryView, Qt::Key_Delete);
+        QVERIFY(form().workspace().Panel(PanelKind::Library).IsHidden(library));
+        QVERIFY(!form().workspace().Panel(PanelKind::Library).IsHidden(kept));
 
         // Back on the other panel with no move: the menu key opens the icon
         // menu on the icon pressed.
-        area = form().ExtractedView->viewport();
-        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, form().ExtractedView->IconRect(extracted).center());
-        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, form().ExtractedView->IconRect(extracted).center());
+        area = form().controls().ExtractedView->viewport();
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, form().controls().ExtractedView->IconRect(extracted).center());
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, form().controls().ExtractedView->IconRect(extracted).center());
         ControlDrag::Disarm();
         bool onIcon = false;
-        connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
-            onIcon = form().PopupOnIcon;
-            QTimer::singleShot(0, form().IconMenu, [&] { form().IconMenu->close(); });
+        connect(form().controls().IconMenu, &QMenu::aboutToShow, this, [&] {
+            onIcon = form().commands().view->isVisible();
+            QTimer::singleShot(0, form().controls().IconMenu, [&] { form().controls().IconMenu->close(); });
         });
-        QTest::keyClick(form().ExtractedView, Qt::Key_Menu);
+        QTest::keyClick(form().controls().ExtractedView, Qt::Key_Menu);
         QVERIFY(onIcon);
-        QCOMPARE(form().SelectedIcon, extracted);
+        QCOMPARE(form().workspace().PressedIcon(), extracted);
     }
 
     // The right press that opened the icon menu also raises a context menu
@@ -1030,23 +1027,23 @@ private slots:
         const IconId icon = append();
         QAction *chosen = move ? form().commands().moveToLibrary : form().commands().removeIcon;
         int menus = 0;
-        connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
+        connect(form().controls().IconMenu, &QMenu::aboutToShow, this, [&] {
             ++menus;
-            QTimer::singleShot(0, form().IconMenu, [&, chosen] {
+            QTimer::singleShot(0, form().controls().IconMenu, [&, chosen] {
                 if (menus == 1)
-                    form().IconMenu->setActiveAction(chosen);
-                QTest::keyClick(form().IconMenu, menus == 1 ? Qt::Key_Return : Qt::Key_Escape);
+                    form().controls().IconMenu->setActiveAction(chosen);
+                QTest::keyClick(form().controls().IconMenu, menus == 1 ? Qt::Key_Return : Qt::Key_Escape);
             });
         });
         // Through the window, as the window system delivers a press: the
         // context menu request follows it.
-        QWidget *area = form().ExtractedView->viewport();
-        const QPoint at = area->mapTo(&form(), form().ExtractedView->IconRect(icon).center());
+        QWidget *area = form().controls().ExtractedView->viewport();
+        const QPoint at = area->mapTo(&form(), form().controls().ExtractedView->IconRect(icon).center());
         QTest::mousePress(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
         QTest::mouseRelease(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
         QCoreApplication::processEvents();
         QCOMPARE(menus, 1);
-        QVERIFY(!form().ExtractedPanel.Model.Holds(icon) || form().ExtractedPanel.Model.IsHidden(icon));
+        QVERIFY(!form().workspace().Panel(PanelKind::Extracted).Holds(icon) || form().workspace().Panel(PanelKind::Extracted).IsHidden(icon));
 
         // A right press on the empty panel still opens the panel's menu.
         QTest::mousePress(form().windowHandle(), Qt::RightButton, Qt::NoModifier, at);
@@ -1080,19 +1077,19 @@ private slots:
             QCOMPARE(boxes().requests.size(), 1);
             QVERIFY2(boxes().requests[0].text.startsWith(text), qPrintable(boxes().requests[0].text));
             QVERIFY(boxes().requests[0].details.contains(QStringLiteral("offset")));
-            QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONSTOP | MB_OK));
+            QCOMPARE(boxes().requests[0].icon, QMessageBox::Critical);
         }
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2 * (broken + 1));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 2 * (broken + 1));
 
         // Drawing them, at once or later, reports nothing more.
-        form().ExtractedView->viewport()->repaint();
+        form().controls().ExtractedView->viewport()->repaint();
         QTest::qWait(20);
         QCOMPARE(boxes().requests.size(), 1);
 
         // The record is kept as read and saves back unchanged.
-        form().SelectedIcon = form().ExtractedPanel.Model.Icons().back();
+        form().workspace().SetPressedIcon(form().workspace().Panel(PanelKind::Extracted).Icons().back());
         files().answers = {path("broken.ico")};
-        form().SaveIconAsIco();
+        form().commands().saveAsIco->trigger();
         QCOMPARE(ReadFile(path("broken.ico")), bad);
     }
 
@@ -1103,13 +1100,13 @@ private slots:
         append();
         openCollection(path("pipe.ics"), &MainWindow::Commands::addCollection);
         QCOMPARE(boxes().requests.size(), 0);
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 1);
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 1 Icons"));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 1);
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 1 Icons"));
 
         // Open clears the panel first, as for a file without the trailer.
         openCollection(path("pipe.ics"));
         QCOMPARE(boxes().requests.size(), 0);
-        QCOMPARE(form().ExtractedPanel.Model.Size(), std::size_t(0));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).Size(), std::size_t(0));
         QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
@@ -1119,18 +1116,18 @@ private slots:
         // painted in a colour the panel never uses: none of it may show
         // through the panel or its size group.
         const QColor below(255, 0, 255);
-        for (QWidget *control : form().BrowserColumn->findChildren<QWidget *>()) {
-            if (control == form().ViewPanel || form().ViewPanel->isAncestorOf(control))
+        for (QWidget *control : form().controls().BrowserColumn->findChildren<QWidget *>()) {
+            if (control == form().controls().ViewPanel || form().controls().ViewPanel->isAncestorOf(control))
                 continue;
             QPalette palette = control->palette();
             palette.setColor(QPalette::Base, below);
             palette.setColor(QPalette::Window, below);
             control->setPalette(palette);
         }
-        form().SelectedIcon = append();
-        form().ViewIcon();
+        form().workspace().SetPressedIcon(append());
+        form().commands().view->trigger();
         const QImage window = form().grab().toImage();
-        const QRect panel(form().ViewPanel->mapTo(&form(), QPoint(0, 0)), form().ViewPanel->size());
+        const QRect panel(form().controls().ViewPanel->mapTo(&form(), QPoint(0, 0)), form().controls().ViewPanel->size());
         int seeThrough = 0;
         for (int y = panel.top(); y <= panel.bottom(); ++y)
             for (int x = panel.left(); x <= panel.right(); ++x)

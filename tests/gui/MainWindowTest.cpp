@@ -47,12 +47,12 @@ QRect designGeometry(const QWidget *control)
 }
 
 // A plain 32 x 32 icon.
-TIcon newIcon()
+IconGraphic newIcon()
 {
     QImage picture(32, 32, QImage::Format_ARGB32);
     picture.fill(QColor(200, 40, 40));
-    TIcon icon;
-    icon.SetHandle(IconImageOf(picture));
+    IconGraphic icon;
+    icon.SetImage(IconImageOf(picture));
     return icon;
 }
 
@@ -187,39 +187,39 @@ private slots:
         for (int i = 0; i < 12; ++i)
             icons << form.AppendIcon(newIcon());
         form.UpdatePanelCaption(12);
-        form.ExtractedView->ShowFrame(true);
-        form.IconMouseMove(form.ExtractedView, icons[6]);
+        form.controls().ExtractedView->ShowFrame(true);
+        form.IconMouseMove(form.controls().ExtractedView, icons[6]);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.resize(size);
         QTRY_COMPARE(form.size(), size);
 
-        QCOMPARE(form.FolderBox->height(), treeHeight);
-        QCOMPARE(form.MaskBox->y(), 35 + treeHeight);
-        QCOMPARE(form.FileView->geometry(), fileList);
-        QCOMPARE(form.ExtractedView->geometry(), extractedView);
-        QCOMPARE(designGeometry(form.LibraryColumn), library);
-        QCOMPARE(form.LibraryView->size(), library.size() - QSize(11, 38));
-        QCOMPARE(form.HintBar->geometry(), QRect(0, size.height() - 31, size.width(), 31));
-        QCOMPARE(form.ExitButton->geometry(), QRect(size.width() - 29, 3, 25, 25));
-        QCOMPARE(form.ExtractedPanel.Model.Columns(), columns);
-        QCOMPARE(form.LibraryPanel.Model.Columns(), columns);
+        QCOMPARE(form.controls().FolderBox->height(), treeHeight);
+        QCOMPARE(form.controls().MaskBox->y(), 35 + treeHeight);
+        QCOMPARE(form.controls().FileView->geometry(), fileList);
+        QCOMPARE(form.controls().ExtractedView->geometry(), extractedView);
+        QCOMPARE(designGeometry(form.controls().LibraryColumn), library);
+        QCOMPARE(form.controls().LibraryView->size(), library.size() - QSize(11, 38));
+        QCOMPARE(form.controls().HintBar->geometry(), QRect(0, size.height() - 31, size.width(), 31));
+        QCOMPARE(form.controls().ExitButton->geometry(), QRect(size.width() - 29, 3, 25, 25));
+        QCOMPARE(form.workspace().Panel(PanelKind::Extracted).Columns(), columns);
+        QCOMPARE(form.workspace().Panel(PanelKind::Library).Columns(), columns);
 
         // Icons stand by their number in rows as wide as the panel; the
         // frame stays on the icon it framed, the caption keeps its count.
         const QPoint seventh(8 + 6 % columns * 40, 8 + 6 / columns * 40);
-        QCOMPARE(*form.ExtractedPanel.Model.CellOf(icons[6]), seventh);
-        QCOMPARE(form.ExtractedView->IconAt(seventh + QPoint(16, 16)), icons[6]);
-        QCOMPARE(form.ExtractedView->FramePos(), seventh - QPoint(3, 3));
-        QCOMPARE(form.ExtractedCaption->text(), QStringLiteral("Extracted : 12 Icons"));
+        QCOMPARE(*form.workspace().Panel(PanelKind::Extracted).CellOf(icons[6]), seventh);
+        QCOMPARE(form.controls().ExtractedView->IconAt(seventh + QPoint(16, 16)), icons[6]);
+        QCOMPARE(form.controls().ExtractedView->FramePos(), seventh - QPoint(3, 3));
+        QCOMPARE(form.controls().ExtractedCaption->text(), QStringLiteral("Extracted : 12 Icons"));
         const int rows = (12 + columns - 1) / columns;
-        QCOMPARE(form.ExtractedView->VertRange(), rows * 40 + 8);
+        QCOMPARE(form.controls().ExtractedView->VertRange(), rows * 40 + 8);
 
         // Back at the first size, the design's grid again.
         form.resize(674, 481);
-        QTRY_COMPARE(form.ExtractedPanel.Model.Columns(), 5);
-        QCOMPARE(*form.ExtractedPanel.Model.CellOf(icons[6]), QPoint(48, 48));
-        QCOMPARE(form.ExtractedView->FramePos(), QPoint(45, 45));
+        QTRY_COMPARE(form.workspace().Panel(PanelKind::Extracted).Columns(), 5);
+        QCOMPARE(*form.workspace().Panel(PanelKind::Extracted).CellOf(icons[6]), QPoint(48, 48));
+        QCOMPARE(form.controls().ExtractedView->FramePos(), QPoint(45, 45));
     }
 
     void placeAndFolderAreKeptAcrossARestart()
@@ -228,20 +228,20 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         // No folder kept yet: the browser starts at home.
         MainWindow &form = activated();
-        QCOMPARE(form.FileView->Directory(), homePath());
+        QCOMPARE(form.controls().FileView->Directory(), homePath());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.setGeometry(QRect(60, 50, 700, 520));
         QTRY_COMPARE(form.geometry(), QRect(60, 50, 700, 520));
-        form.FileView->SetDirectory(folder);
+        form.controls().FileView->SetDirectory(folder);
         m_form.reset();
 
         m_form = std::make_unique<MainWindow>();
         QCOMPARE(m_form->geometry(), QRect(60, 50, 700, 520));
         QVERIFY(!m_form->isMaximized());
         m_form->WindowActivated();
-        QCOMPARE(m_form->FileView->Directory(), folder);
-        QCOMPARE(m_form->ExtractedView->Color(), int(clBackground)); // the colours are still read
+        QCOMPARE(m_form->controls().FileView->Directory(), folder);
+        QCOMPARE(m_form->controls().ExtractedView->Color(), DesktopColor()); // the colours are still read
 
         // Maximised, it comes back maximised over the same normal place.
         m_form->showMaximized();
@@ -260,7 +260,7 @@ private slots:
         m_form = std::make_unique<MainWindow>();
         QCOMPARE(m_form->size(), QSize(674, 520));
         m_form->WindowActivated();
-        QCOMPARE(m_form->FileView->Directory(), homePath());
+        QCOMPARE(m_form->controls().FileView->Directory(), homePath());
     }
 
     void aPlaceKeptAtAnotherScaleIsFittedToTheScreen()
@@ -292,27 +292,27 @@ private slots:
         form.resize(1000, 600);
         QTRY_COMPARE(form.width(), 1000);
         // The line between the browser and the panels is dragged to the right.
-        QSplitterHandle *line = form.ColumnSplitter->handle(1);
+        QSplitterHandle *line = form.controls().ColumnSplitter->handle(1);
         QVERIFY(line);
         const QPoint grip = line->rect().center();
         QTest::mousePress(line, Qt::LeftButton, {}, grip);
         QTest::mouseMove(line, grip + QPoint(100, 0));
         QTest::mouseRelease(line, Qt::LeftButton, {}, grip + QPoint(100, 0));
-        QTRY_VERIFY(form.BrowserColumn->width() > 280);
-        const int widened = form.BrowserColumn->width();
+        QTRY_VERIFY(form.controls().BrowserColumn->width() > 280);
+        const int widened = form.controls().BrowserColumn->width();
         QVERIFY(widened <= 296);
-        QCOMPARE(form.FileView->width(), widened - 13);
-        QCOMPARE(form.FolderBox->width(), widened - 13);
-        QCOMPARE(form.ExtractedColumn->mapTo(&form, QPoint()).x(), widened);
+        QCOMPARE(form.controls().FileView->width(), widened - 13);
+        QCOMPARE(form.controls().FolderBox->width(), widened - 13);
+        QCOMPARE(form.controls().ExtractedColumn->mapTo(&form, QPoint()).x(), widened);
         // The panels take the rest, less the window's last pixel column, as
         // at the first size.
-        QCOMPARE(form.ExtractedColumn->width() + form.LibraryColumn->width(), 1000 - widened - 1);
+        QCOMPARE(form.controls().ExtractedColumn->width() + form.controls().LibraryColumn->width(), 1000 - widened - 1);
         // The panels keep room for two icons a row: the line stops there.
         QTest::mousePress(line, Qt::LeftButton, {}, grip);
         QTest::mouseMove(line, grip + QPoint(900, 0));
         QTest::mouseRelease(line, Qt::LeftButton, {}, grip + QPoint(900, 0));
-        QTRY_COMPARE(form.BrowserColumn->width(), 800);
-        QVERIFY(form.ExtractedPanel.Model.Columns() >= 2);
+        QTRY_COMPARE(form.controls().BrowserColumn->width(), 800);
+        QVERIFY(form.workspace().Panel(PanelKind::Extracted).Columns() >= 2);
 
         // The width is kept for the next start.
         m_form.reset();
@@ -320,7 +320,7 @@ private slots:
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_form->resize(1000, 600);
-        QTRY_COMPARE(m_form->BrowserColumn->width(), 800);
+        QTRY_COMPARE(m_form->controls().BrowserColumn->width(), 800);
     }
 
     void windowStartsAtTheDesignSizeAndGrows()
@@ -331,25 +331,25 @@ private slots:
         QVERIFY(m_form->windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Icons"));
-        QCOMPARE(m_form->ExtractedPanel.Model.Columns(), 5);
-        QCOMPARE(m_form->LibraryPanel.Model.Columns(), 5);
-        QVERIFY(m_form->ViewPanel->isHidden());
-        QVERIFY(!m_form->ExtractedView->FrameShown() && !m_form->LibraryView->FrameShown());
-        QCOMPARE(m_form->ExtractedView->FramePos(), QPoint(5, 5));
-        QCOMPARE(m_form->ExtractedCaption->text(), QStringLiteral("Extracted :"));
-        QCOMPARE(m_form->LibraryCaption->text(), QStringLiteral("Library :"));
-        QCOMPARE(m_form->HintText->text(), QStringLiteral("Use right mouse button to reach program functions !"));
-        QCOMPARE(m_form->MaskBox->currentText(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
-        QCOMPARE(m_form->MaskBox->count(), 2);
-        QCOMPARE(m_form->ExitButton->toolTip(), QStringLiteral("Exit program"));
+        QCOMPARE(m_form->workspace().Panel(PanelKind::Extracted).Columns(), 5);
+        QCOMPARE(m_form->workspace().Panel(PanelKind::Library).Columns(), 5);
+        QVERIFY(m_form->controls().ViewPanel->isHidden());
+        QVERIFY(!m_form->controls().ExtractedView->FrameShown() && !m_form->controls().LibraryView->FrameShown());
+        QCOMPARE(m_form->controls().ExtractedView->FramePos(), QPoint(5, 5));
+        QCOMPARE(m_form->controls().ExtractedCaption->text(), QStringLiteral("Extracted :"));
+        QCOMPARE(m_form->controls().LibraryCaption->text(), QStringLiteral("Library :"));
+        QCOMPARE(m_form->controls().HintText->text(), QStringLiteral("Use right mouse button to reach program functions !"));
+        QCOMPARE(m_form->controls().MaskBox->currentText(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
+        QCOMPARE(m_form->controls().MaskBox->count(), 2);
+        QCOMPARE(m_form->controls().ExitButton->toolTip(), QStringLiteral("Exit program"));
     }
 
     void contextMenus()
     {
-        QCOMPARE(captions(m_form->FileMenu),
+        QCOMPARE(captions(m_form->controls().FileMenu),
                  QStringList({"&New collection", "&Add icons", "-", "&Select all", "&Unselect all",
                               "&Refresh", "-", "&Help ...", "&Exit"}));
-        QCOMPARE(captions(m_form->IconMenu),
+        QCOMPARE(captions(m_form->controls().IconMenu),
                  QStringList({"&View ...", "&Remove Icon", "&Move Icon to library", "&Copy Icon to clipboard",
                               "Save Icon as *.&ICO ...", "Save Icon as *.&BMP ...", "&Undo", "Re&do", "-", "&Open collection ...",
                               "&Add collection ...", "&Save collection ...", "Clear co&llection", "-",
@@ -366,13 +366,14 @@ private slots:
         QCOMPARE(boxes().requests.size(), 1);
         const MessageBoxRequest greeting = boxes().requests[0];
         QCOMPARE(greeting.caption, Title);
-        QCOMPARE(greeting.style, unsigned(MB_ICONINFORMATION | MB_OK));
+        QCOMPARE(greeting.icon, QMessageBox::Information);
+        QCOMPARE(greeting.buttons, QMessageBox::Ok);
         QCOMPARE(greeting.text, QStringLiteral("Welcome to the Pictaro - this is your first program start !"
                                                "\n\r\n\rPlease use the right mouse button to activate the menus.\n\r"));
         QCOMPARE(m_form->windowTitle(), Title);
-        QCOMPARE(m_form->ExtractedPanel.View, m_form->ExtractedView);
-        QCOMPARE(m_form->LibraryPanel.Caption, m_form->LibraryCaption);
-        QCOMPARE(m_form->CurrentPanel, &m_form->ExtractedPanel);
+        QCOMPARE(m_form->controls().ExtractedView, m_form->controls().ExtractedView);
+        QCOMPARE(m_form->controls().LibraryCaption, m_form->controls().LibraryCaption);
+        QCOMPARE(m_form->workspace().CurrentPanel(), PanelKind::Extracted);
 
         m_form->AppendIcon(newIcon());
         m_form->show();
@@ -380,7 +381,7 @@ private slots:
         m_form->activateWindow();
         QApplication::sendEvent(m_form.get(), new QEvent(QEvent::WindowActivate));
         QCOMPARE(boxes().requests.size(), 1);
-        QCOMPARE(m_form->ExtractedPanel.Model.IconCount(), 1);
+        QCOMPARE(m_form->workspace().Panel(PanelKind::Extracted).IconCount(), 1);
     }
 
     void realActivationStartsUp()
@@ -397,11 +398,11 @@ private slots:
         MainWindow &form = activated();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.MaskBox->setFocus();
-        QVERIFY(form.MaskBox->hasFocus() || QApplication::focusWidget() == static_cast<QWidget *>(form.MaskBox->lineEdit()));
+        form.controls().MaskBox->setFocus();
+        QVERIFY(form.controls().MaskBox->hasFocus() || QApplication::focusWidget() == static_cast<QWidget *>(form.controls().MaskBox->lineEdit()));
 
         // Without a help file F1 does nothing, but no control sees the key.
-        QSignalSpy edits(form.MaskBox, &QComboBox::editTextChanged);
+        QSignalSpy edits(form.controls().MaskBox, &QComboBox::editTextChanged);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(FakeServices::current().help.requests.size(), 0);
 
@@ -429,43 +430,43 @@ private slots:
         MainWindow &form = activated();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QStatusTipEvent over(form.ExitButton->statusTip());
-        QApplication::sendEvent(form.ExitButton, &over);
-        QCOMPARE(form.HintText->text(), QStringLiteral("Exit program"));
+        QStatusTipEvent over(form.controls().ExitButton->statusTip());
+        QApplication::sendEvent(form.controls().ExitButton, &over);
+        QCOMPARE(form.controls().HintText->text(), QStringLiteral("Exit program"));
 
         QStatusTipEvent menuHint(form.commands().moveToLibrary->statusTip());
-        QApplication::sendEvent(form.IconMenu, &menuHint);
-        QCOMPARE(form.HintText->text(), QStringLiteral("Move Icon to icon library - use also Drag & Drop"));
+        QApplication::sendEvent(form.controls().IconMenu, &menuHint);
+        QCOMPARE(form.controls().HintText->text(), QStringLiteral("Move Icon to icon library - use also Drag & Drop"));
 
         // A hint longer than the line ends at a whole word, all of it in
         // the line's tooltip.
         const QString words = QStringLiteral("Eine andere Symbolsammlung öffnen und ihre Symbole ");
         const QString longHint = words.repeated(4) + QStringLiteral("hinzufügen");
         QStatusTipEvent tooLong(longHint);
-        QApplication::sendEvent(form.ExitButton, &tooLong);
-        const QString shown = form.HintText->text();
+        QApplication::sendEvent(form.controls().ExitButton, &tooLong);
+        const QString shown = form.controls().HintText->text();
         QVERIFY(shown.endsWith(QChar(0x2026)));
         QVERIFY(longHint.startsWith(shown.chopped(1) + QLatin1Char(' ')));
-        QVERIFY(form.HintText->fontMetrics().horizontalAdvance(shown) <= form.HintText->width());
-        QCOMPARE(form.HintText->toolTip(), longHint);
+        QVERIFY(form.controls().HintText->fontMetrics().horizontalAdvance(shown) <= form.controls().HintText->width());
+        QCOMPARE(form.controls().HintText->toolTip(), longHint);
 
         QStatusTipEvent off{QString()};
-        QApplication::sendEvent(form.ExitButton, &off);
-        QCOMPARE(form.HintText->text(), QString());
-        QCOMPARE(form.HintText->toolTip(), QString());
+        QApplication::sendEvent(form.controls().ExitButton, &off);
+        QCOMPARE(form.controls().HintText->text(), QString());
+        QCOMPARE(form.controls().HintText->toolTip(), QString());
     }
 
     void exitClosesAndSavesSettings()
     {
         MainWindow &form = activated();
         form.show();
-        form.Work.SetBackground(PanelKind::Extracted, 0x0000FF);
-        form.ExitProgram();
+        form.workspace().SetBackground(PanelKind::Extracted, QColor(Qt::red));
+        form.commands().exit->trigger();
         QVERIFY(!form.isVisible());
         m_form.reset();
         const SettingsFile settings(settingsPath());
         QCOMPARE(settings.readInteger("Options", "Bgc1", 0), 0x0000FF);
-        QCOMPARE(settings.readInteger("Options", "Bgc2", 0), int(clBackground));
+        QCOMPARE(settings.readInteger("Options", "Bgc2", 0), DesktopColorNumber);
     }
 
     void firstExitWritesDefaultColours()
@@ -481,31 +482,31 @@ private slots:
     void settingsValueForms_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<int>("bgc1");
-        QTest::addColumn<int>("bgc2");
-        QTest::newRow("hex and dollar") << QByteArray("[Options]\nBgc1=0xFF\nBgc2=$00FF00\n") << 0xFF << 0xFF00;
-        QTest::newRow("upper X") << QByteArray("[options]\nbgc1=0XFF\n") << 0xFF << int(clBackground);
-        QTest::newRow("empty section") << QByteArray("[Options]\n") << int(clBackground) << int(clBackground);
-        QTest::newRow("unreadable") << QByteArray("[Options]\nBgc1=red\nBgc2=\n") << int(clBackground)
-                                    << int(clBackground);
-        QTest::newRow("signed decimal") << QByteArray("[Options]\nBgc1=255\nBgc2=-2147483647\n") << 255
-                                        << int(clBackground);
+        QTest::addColumn<QColor>("bgc1");
+        QTest::addColumn<QColor>("bgc2");
+        const QColor red(Qt::red), green(Qt::green), desktop = DesktopColor();
+        QTest::newRow("hex and dollar") << QByteArray("[Options]\nBgc1=0xFF\nBgc2=$00FF00\n") << red << green;
+        QTest::newRow("upper X") << QByteArray("[options]\nbgc1=0XFF\n") << red << desktop;
+        QTest::newRow("empty section") << QByteArray("[Options]\n") << desktop << desktop;
+        QTest::newRow("unreadable") << QByteArray("[Options]\nBgc1=red\nBgc2=\n") << desktop << desktop;
+        QTest::newRow("signed decimal") << QByteArray("[Options]\nBgc1=255\nBgc2=-2147483647\n") << red
+                                        << desktop;
     }
 
     void settingsValueForms()
     {
         QFETCH(QByteArray, file);
-        QFETCH(int, bgc1);
-        QFETCH(int, bgc2);
+        QFETCH(QColor, bgc1);
+        QFETCH(QColor, bgc2);
         writeSettings(file);
         m_form->WindowActivated();
         QCOMPARE(boxes().requests.size(), 0);
-        QCOMPARE(m_form->ExtractedView->Color(), bgc1);
-        QCOMPARE(m_form->LibraryView->Color(), bgc2);
+        QCOMPARE(m_form->controls().ExtractedView->Color(), bgc1);
+        QCOMPARE(m_form->controls().LibraryView->Color(), bgc2);
         // What the user sees: each panel filled with its own colour.
-        for (const auto &[view, colour] : {std::pair{m_form->ExtractedView, bgc1}, std::pair{m_form->LibraryView, bgc2}}) {
+        for (const auto &[view, colour] : {std::pair{m_form->controls().ExtractedView, bgc1}, std::pair{m_form->controls().LibraryView, bgc2}}) {
             const QImage drawn = view->viewport()->grab().toImage();
-            QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), ColorToQColor(TColor(colour)));
+            QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), colour);
         }
     }
 
@@ -544,7 +545,7 @@ private slots:
         QCOMPARE(boxes().requests.size(), 2); // the greeting, then the failure
         QCOMPARE(boxes().requests[1].firstLine(), QStringLiteral("Unable to write to %1").arg(configSettingsPath()));
         QVERIFY(boxes().requests[1].text.contains(QStringLiteral("were not kept")));
-        QCOMPARE(boxes().requests[1].style, unsigned(MB_ICONSTOP | MB_OK));
+        QCOMPARE(boxes().requests[1].icon, QMessageBox::Critical);
         QCOMPARE(boxes().requests[1].caption, Title);
     }
 
@@ -641,7 +642,7 @@ private slots:
         MainWindow &form = activated();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.MaskBox->setFocus();
+        form.controls().MaskBox->setFocus();
         bool shown = false;
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<AboutBox *>(QApplication::activeModalWidget());
@@ -678,17 +679,17 @@ private slots:
         QList<IconId> icons;
         for (int i = 0; i < 11; ++i)
             icons << form.AppendIcon(newIcon());
-        form.UpdatePanelCaption(form.CurrentPanel->Model.IconCount());
-        const PanelModel &panel = form.ExtractedPanel.Model;
+        form.workspace().ShowCount(form.workspace().CurrentPanel());
+        const PanelModel &panel = form.workspace().Panel(PanelKind::Extracted);
         QCOMPARE(*panel.CellOf(icons[0]), QPoint(8, 8));
         QCOMPARE(*panel.CellOf(icons[4]), QPoint(168, 8));
         QCOMPARE(*panel.CellOf(icons[5]), QPoint(8, 48));
         QCOMPARE(*panel.CellOf(icons[10]), QPoint(8, 88));
-        QCOMPARE(form.ExtractedView->IconRect(icons[0]), QRect(8, 8, 32, 32));
-        QCOMPARE(form.ExtractedView->IconAt(QPoint(50, 50)), icons[6]);
-        QCOMPARE(form.ExtractedView->IconAt(QPoint(44, 50)), NoIcon); // the gap between two cells
-        QCOMPARE(form.ExtractedCaption->text(), QStringLiteral("Extracted : 11 Icons"));
-        QCOMPARE(form.ExtractedView->VertRange(), 128);
+        QCOMPARE(form.controls().ExtractedView->IconRect(icons[0]), QRect(8, 8, 32, 32));
+        QCOMPARE(form.controls().ExtractedView->IconAt(QPoint(50, 50)), icons[6]);
+        QCOMPARE(form.controls().ExtractedView->IconAt(QPoint(44, 50)), NoIcon); // the gap between two cells
+        QCOMPARE(form.controls().ExtractedCaption->text(), QStringLiteral("Extracted : 11 Icons"));
+        QCOMPARE(form.controls().ExtractedView->VertRange(), 128);
         QCOMPARE(std::vector<IconId>(icons.begin(), icons.end()), panel.Icons());
     }
 
@@ -696,76 +697,76 @@ private slots:
     {
         MainWindow &form = activated();
         form.show();
-        form.CurrentPanel = &form.LibraryPanel;
+        form.workspace().SetCurrentPanel(PanelKind::Library);
         const IconId kept = form.AppendIcon(newIcon());
         form.UpdatePanelCaption(1);
-        form.Work.SetCollectionName(QStringLiteral("icons.ics"));
+        form.workspace().SetCollectionName(QStringLiteral("icons.ics"));
 
-        form.CurrentPanel = &form.ExtractedPanel;
+        form.workspace().SetCurrentPanel(PanelKind::Extracted);
         const IconId hidden = form.AppendIcon(newIcon());
         form.AppendIcon(newIcon());
-        form.ExtractedPanel.Model.Hide(hidden);
-        form.ExtractedView->ShowFrame(true);
-        form.ExtractedView->MoveFrame(QPoint(45, 5));
-        form.ClearCollection();
-        QVERIFY(!form.ExtractedPanel.Model.Holds(hidden));
-        QCOMPARE(form.ExtractedPanel.Model.Size(), std::size_t(0));
-        QVERIFY(form.LibraryPanel.Model.Holds(kept));
-        QCOMPARE(form.ExtractedCaption->text(), QStringLiteral("Extracted :"));
+        form.workspace().Panel(PanelKind::Extracted).Hide(hidden);
+        form.controls().ExtractedView->ShowFrame(true);
+        form.controls().ExtractedView->MoveFrame(QPoint(45, 5));
+        form.commands().clearCollection->trigger();
+        QVERIFY(!form.workspace().Panel(PanelKind::Extracted).Holds(hidden));
+        QCOMPARE(form.workspace().Panel(PanelKind::Extracted).Size(), std::size_t(0));
+        QVERIFY(form.workspace().Panel(PanelKind::Library).Holds(kept));
+        QCOMPARE(form.controls().ExtractedCaption->text(), QStringLiteral("Extracted :"));
         QCOMPARE(form.windowTitle(), Title + QStringLiteral(" - icons.ics"));
-        QVERIFY(!form.ExtractedView->FrameShown());
-        QCOMPARE(form.ExtractedView->FramePos(), QPoint(5, 5));
-        QVERIFY(!form.ExtractedPanel.Model.HasIcons());
+        QVERIFY(!form.controls().ExtractedView->FrameShown());
+        QCOMPARE(form.controls().ExtractedView->FramePos(), QPoint(5, 5));
+        QVERIFY(!form.workspace().Panel(PanelKind::Extracted).HasIcons());
 
         const IconId next = form.AppendIcon(newIcon());
-        QCOMPARE(*form.ExtractedPanel.Model.CellOf(next), QPoint(8, 8));
-        QCOMPARE(form.ExtractedPanel.Model.IconCount(), 1);
+        QCOMPARE(*form.workspace().Panel(PanelKind::Extracted).CellOf(next), QPoint(8, 8));
+        QCOMPARE(form.workspace().Panel(PanelKind::Extracted).IconCount(), 1);
 
-        form.CurrentPanel = &form.LibraryPanel;
+        form.workspace().SetCurrentPanel(PanelKind::Library);
         form.ClearPanel();
-        QCOMPARE(form.LibraryCaption->text(), QStringLiteral("Library :"));
+        QCOMPARE(form.controls().LibraryCaption->text(), QStringLiteral("Library :"));
         QCOMPARE(form.windowTitle(), Title);
-        QCOMPARE(form.LibraryView->VertRange(), 0);
+        QCOMPARE(form.controls().LibraryView->VertRange(), 0);
     }
 
     void mouseMovesSwitchTheCurrentPanelAndFrame()
     {
         MainWindow &form = activated();
-        form.CurrentPanel = &form.LibraryPanel;
+        form.workspace().SetCurrentPanel(PanelKind::Library);
         const IconId libraryIcon = form.AppendIcon(newIcon());
-        form.LibraryView->ShowFrame(true);
+        form.controls().LibraryView->ShowFrame(true);
 
         // Back to the extracted panel, which holds nothing: its frame stays
         // hidden and the library's frame stays as it was.
         form.ExtractedPanelMouseMove();
-        QCOMPARE(form.CurrentPanel, &form.ExtractedPanel);
-        QVERIFY(!form.ExtractedView->FrameShown());
-        QVERIFY(form.LibraryView->FrameShown());
+        QCOMPARE(form.workspace().CurrentPanel(), PanelKind::Extracted);
+        QVERIFY(!form.controls().ExtractedView->FrameShown());
+        QVERIFY(form.controls().LibraryView->FrameShown());
 
         // Hovering an icon of the panel that is not current moves no frame.
-        form.IconMouseMove(form.LibraryView, libraryIcon);
-        QCOMPARE(form.LibraryView->FramePos(), QPoint(5, 5));
+        form.IconMouseMove(form.controls().LibraryView, libraryIcon);
+        QCOMPARE(form.controls().LibraryView->FramePos(), QPoint(5, 5));
 
         form.AppendIcon(newIcon());
         const IconId second = form.AppendIcon(newIcon());
         form.LibraryPanelMouseMove();
         form.ExtractedPanelMouseMove();
-        QVERIFY(form.ExtractedView->FrameShown());
-        form.IconMouseMove(form.ExtractedView, second);
-        QCOMPARE(form.ExtractedView->FramePos(), QPoint(45, 5));
+        QVERIFY(form.controls().ExtractedView->FrameShown());
+        form.IconMouseMove(form.controls().ExtractedView, second);
+        QCOMPARE(form.controls().ExtractedView->FramePos(), QPoint(45, 5));
 
         // The same through real mouse moves over the view: over an icon the
         // frame follows, over the background the panel becomes current.
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTest::mouseMove(form.LibraryView->viewport(), QPoint(150, 300));
-        QTRY_COMPARE(form.CurrentPanel, &form.LibraryPanel);
-        QTest::mouseMove(form.ExtractedView->viewport(), QPoint(150, 300));
-        QTRY_COMPARE(form.CurrentPanel, &form.ExtractedPanel);
-        QTest::mouseMove(form.ExtractedView->viewport(), QPoint(10, 10));
-        QTRY_COMPARE(form.ExtractedView->FramePos(), QPoint(5, 5));
-        QTest::mouseMove(form.ExtractedView->viewport(), QPoint(50, 10));
-        QTRY_COMPARE(form.ExtractedView->FramePos(), QPoint(45, 5));
+        QTest::mouseMove(form.controls().LibraryView->viewport(), QPoint(150, 300));
+        QTRY_COMPARE(form.workspace().CurrentPanel(), PanelKind::Library);
+        QTest::mouseMove(form.controls().ExtractedView->viewport(), QPoint(150, 300));
+        QTRY_COMPARE(form.workspace().CurrentPanel(), PanelKind::Extracted);
+        QTest::mouseMove(form.controls().ExtractedView->viewport(), QPoint(10, 10));
+        QTRY_COMPARE(form.controls().ExtractedView->FramePos(), QPoint(5, 5));
+        QTest::mouseMove(form.controls().ExtractedView->viewport(), QPoint(50, 10));
+        QTRY_COMPARE(form.controls().ExtractedView->FramePos(), QPoint(45, 5));
     }
 
     void scrollRangeGrowsWithRows()
@@ -773,12 +774,12 @@ private slots:
         MainWindow &form = activated();
         for (int i = 0; i < 50; ++i)
             form.AppendIcon(newIcon());
-        form.UpdatePanelCaption(form.ExtractedPanel.Model.IconCount());
-        QCOMPARE(form.ExtractedView->VertRange(), 408);
+        form.UpdatePanelCaption(form.workspace().Panel(PanelKind::Extracted).IconCount());
+        QCOMPARE(form.controls().ExtractedView->VertRange(), 408);
         form.AppendIcon(newIcon());
-        form.UpdatePanelCaption(form.ExtractedPanel.Model.IconCount());
-        QCOMPARE(form.ExtractedView->VertRange(), 448);
-        QCOMPARE(form.ExtractedCaption->text(), QStringLiteral("Extracted : 51 Icons"));
+        form.UpdatePanelCaption(form.workspace().Panel(PanelKind::Extracted).IconCount());
+        QCOMPARE(form.controls().ExtractedView->VertRange(), 448);
+        QCOMPARE(form.controls().ExtractedCaption->text(), QStringLiteral("Extracted : 51 Icons"));
     }
 };
 

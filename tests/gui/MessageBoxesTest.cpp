@@ -1,4 +1,4 @@
-// The message box component: kinds and style values, indexes, what a box does
+// The message box component: kinds with their icons and buttons, indexes, what a box does
 // to the other forms while it is open, and the exception hooks it installs.
 
 #include "messages/MessageBoxes.h"
@@ -79,27 +79,36 @@ void MessageBoxesTest::kindsShowTheirIconsAndButtons_data()
 {
     QTest::addColumn<MessageKind>("kind");
     QTest::addColumn<bool>("showIcons");
-    QTest::addColumn<unsigned>("style");
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
 
-    QTest::newRow("information") << MessageKind::Information << true << 0x40u << int(idOK);
-    QTest::newRow("exclamation") << MessageKind::Exclamation << true << 0x30u << int(idOK);
-    QTest::newRow("confirmation") << MessageKind::Confirmation << true << 0x24u << int(idNo);
-    QTest::newRow("selection") << MessageKind::Selection << true << 0x23u << int(idCancel);
-    QTest::newRow("retry") << MessageKind::Retry << true << 0x25u << int(idRetry);
-    QTest::newRow("ignore") << MessageKind::Ignore << true << 0x22u << int(idIgnore);
-    QTest::newRow("stop") << MessageKind::Stop << true << 0x10u << int(idOK);
-    QTest::newRow("stop, no icons") << MessageKind::Stop << false << 0x00u << int(idOK);
-    QTest::newRow("selection, no icons") << MessageKind::Selection << false << 0x03u << int(idYes);
-    QTest::newRow("ignore, no icons") << MessageKind::Ignore << false << 0x02u << int(idAbort);
+    using B = QMessageBox;
+    QTest::newRow("information") << MessageKind::Information << true << B::Information << B::StandardButtons(B::Ok)
+                                 << B::Ok;
+    QTest::newRow("exclamation") << MessageKind::Exclamation << true << B::Warning << B::StandardButtons(B::Ok)
+                                 << B::Ok;
+    QTest::newRow("confirmation") << MessageKind::Confirmation << true << B::Question << (B::Yes | B::No) << B::No;
+    QTest::newRow("selection") << MessageKind::Selection << true << B::Question << (B::Yes | B::No | B::Cancel)
+                               << B::Cancel;
+    QTest::newRow("retry") << MessageKind::Retry << true << B::Question << (B::Retry | B::Cancel) << B::Retry;
+    QTest::newRow("ignore") << MessageKind::Ignore << true << B::Question << (B::Abort | B::Retry | B::Ignore)
+                            << B::Ignore;
+    QTest::newRow("stop") << MessageKind::Stop << true << B::Critical << B::StandardButtons(B::Ok) << B::Ok;
+    QTest::newRow("stop, no icons") << MessageKind::Stop << false << B::NoIcon << B::StandardButtons(B::Ok) << B::Ok;
+    QTest::newRow("selection, no icons") << MessageKind::Selection << false << B::NoIcon
+                                         << (B::Yes | B::No | B::Cancel) << B::Yes;
+    QTest::newRow("ignore, no icons") << MessageKind::Ignore << false << B::NoIcon << (B::Abort | B::Retry | B::Ignore)
+                                      << B::Abort;
 }
 
 void MessageBoxesTest::kindsShowTheirIconsAndButtons()
 {
     QFETCH(MessageKind, kind);
     QFETCH(bool, showIcons);
-    QFETCH(unsigned, style);
-    QFETCH(int, answer);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    QFETCH(QMessageBox::StandardButton, answer);
 
     m_msg->ShowIcons = showIcons;
     boxes().answers = {answer};
@@ -108,7 +117,8 @@ void MessageBoxesTest::kindsShowTheirIconsAndButtons()
 
     QCOMPARE(boxes().requests.size(), 1);
     const MessageBoxRequest &box = boxes().requests.first();
-    QCOMPARE(box.style, style);
+    QCOMPARE(box.icon, icon);
+    QCOMPARE(box.buttons, buttons);
     QCOMPARE(box.text, QStringLiteral("No icons found ! Really?"));
     QCOMPARE(box.caption, title);
     QCOMPARE(m_msg->BoxMessage, box.text);
@@ -119,27 +129,34 @@ void MessageBoxesTest::defaultKindIsChosenFromTheMessage_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QVariantList>("args");
-    QTest::addColumn<unsigned>("style");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
 
-    QTest::newRow("question and exclamation") << QStringLiteral("Delete it? Sure!") << QVariantList() << 0x24u;
-    QTest::newRow("exclamation") << QStringLiteral("Saved!") << QVariantList() << 0x30u;
-    QTest::newRow("neither") << QStringLiteral("Saved.") << QVariantList() << 0x40u;
+    using B = QMessageBox;
+    QTest::newRow("question and exclamation") << QStringLiteral("Delete it? Sure!") << QVariantList() << B::Question
+                                              << (B::Yes | B::No);
+    QTest::newRow("exclamation") << QStringLiteral("Saved!") << QVariantList() << B::Warning
+                                 << B::StandardButtons(B::Ok);
+    QTest::newRow("neither") << QStringLiteral("Saved.") << QVariantList() << B::Information
+                             << B::StandardButtons(B::Ok);
     // The kind follows the message as shown, arguments included.
-    QTest::newRow("question from an argument") << QStringLiteral("Open %s")
-                                                << QVariantList{QStringLiteral("what?")} << 0x24u;
+    QTest::newRow("question from an argument") << QStringLiteral("Open %s") << QVariantList{QStringLiteral("what?")}
+                                                << B::Question << (B::Yes | B::No);
 }
 
 void MessageBoxesTest::defaultKindIsChosenFromTheMessage()
 {
     QFETCH(QString, pattern);
     QFETCH(QVariantList, args);
-    QFETCH(unsigned, style);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QMessageBox::StandardButtons, buttons);
 
     m_msg->BoxMessage = pattern;
-    boxes().answers = {idNo};
-    QCOMPARE(m_msg->ShowBox(MessageKind::Default, 0, 0, args), int(idNo));
+    boxes().answers = {QMessageBox::No};
+    QCOMPARE(m_msg->ShowBox(MessageKind::Default, 0, 0, args), QMessageBox::No);
     QCOMPARE(boxes().requests.size(), 1);
-    QCOMPARE(boxes().requests.first().style, style);
+    QCOMPARE(boxes().requests.first().icon, icon);
+    QCOMPARE(boxes().requests.first().buttons, buttons);
 }
 
 void MessageBoxesTest::indexesSelectLinesOrTheProperties_data()
@@ -188,18 +205,18 @@ void MessageBoxesTest::emptyTextShowsNothing()
 {
     QFETCH(MessageKind, kind);
 
-    boxes().answers = {idNo};
+    boxes().answers = {QMessageBox::No};
     m_msg->ShowMsg(MessageKind::Confirmation, QStringLiteral("Keep?"));
     const QSignalSpy messages(m_msg, &MessageBoxes::messageShown);
     SetScreenCursor(ScreenCursorShape::HourGlass);
 
-    QCOMPARE(m_msg->ShowMsg(kind, QString()), 0);
+    QCOMPARE(m_msg->ShowMsg(kind, QString()), QMessageBox::NoButton);
     // An empty line of Messages is as empty as an empty BoxMessage.
     m_msg->Messages = {QString()};
-    QCOMPARE(m_msg->ShowBox(kind, 0, 1), 0);
+    QCOMPARE(m_msg->ShowBox(kind, 0, 1), QMessageBox::NoButton);
 
     QCOMPARE(boxes().requests.size(), 1);
-    QCOMPARE(m_msg->BoxResult(), int(idNo));
+    QCOMPARE(m_msg->BoxResult(), QMessageBox::No);
     QCOMPARE(ScreenCursor(), ScreenCursorShape::HourGlass);
     QCOMPARE(messages.count(), 0);
 }
@@ -278,14 +295,14 @@ void MessageBoxesTest::waitCursorTurnsIntoTheArrow()
 
 void MessageBoxesTest::onMessageReadsTheAnswer()
 {
-    int seen = -1;
+    QMessageBox::StandardButton seen = QMessageBox::NoButton;
     connect(m_msg, &MessageBoxes::messageShown, this, [&] { seen = m_msg->BoxResult(); });
     const QSignalSpy messages(m_msg, &MessageBoxes::messageShown);
-    boxes().answers = {idNo};
-    QCOMPARE(m_msg->ShowMsg(MessageKind::Confirmation, QStringLiteral("Replace the file?")), int(idNo));
-    QCOMPARE(seen, int(idNo));
+    boxes().answers = {QMessageBox::No};
+    QCOMPARE(m_msg->ShowMsg(MessageKind::Confirmation, QStringLiteral("Replace the file?")), QMessageBox::No);
+    QCOMPARE(seen, QMessageBox::No);
     QCOMPARE(messages.count(), 1);
-    QCOMPARE(messages.first().first().toInt(), int(idNo));
+    QCOMPARE(messages.first().first().value<QMessageBox::StandardButton>(), QMessageBox::No);
 }
 
 void MessageBoxesTest::otherFormsAreHeldAndPutBack_data()
@@ -332,12 +349,12 @@ void MessageBoxesTest::otherFormsAreHeldAndPutBack()
             throw Exception(QStringLiteral("The box could not be shown"));
     };
     const QSignalSpy messages(m_msg, &MessageBoxes::messageShown);
-    boxes().answers = {idYes};
+    boxes().answers = {QMessageBox::Yes};
 
     if (boxFails)
         QVERIFY_THROWS_EXCEPTION(Exception, m_msg->ShowMsg(MessageKind::Confirmation, QStringLiteral("Go on?")));
     else
-        QCOMPARE(m_msg->ShowMsg(MessageKind::Confirmation, QStringLiteral("Go on?")), int(idYes));
+        QCOMPARE(m_msg->ShowMsg(MessageKind::Confirmation, QStringLiteral("Go on?")), QMessageBox::Yes);
 
     QVERIFY(checkedDuringBox);
     QVERIFY(main.isEnabled());
@@ -348,7 +365,7 @@ void MessageBoxesTest::otherFormsAreHeldAndPutBack()
     QCOMPARE(onTop.pos(), onTopPosition);
     QTRY_COMPARE(QApplication::focusWidget(), edit);
     // A failed box leaves no answer behind and tells no one.
-    QCOMPARE(m_msg->BoxResult(), boxFails ? 0 : int(idYes));
+    QCOMPARE(m_msg->BoxResult(), boxFails ? QMessageBox::NoButton : QMessageBox::Yes);
     QCOMPARE(messages.count(), boxFails ? 0 : 1);
 }
 
@@ -362,7 +379,7 @@ void MessageBoxesTest::standingHandlerShowsTheExplanationAndDetails()
     QCOMPARE(boxes().requests.size(), 1);
     QCOMPARE(boxes().requests.first().text, QStringLiteral("Stream read error\n\n100% x.ics is not whole."));
     QCOMPARE(boxes().requests.first().details, QStringLiteral("collection trailer: 13 bytes needed"));
-    QCOMPARE(boxes().requests.first().style, 0x10u);
+    QCOMPARE(boxes().requests.first().icon, QMessageBox::Critical);
 
     // A message without them shows as it did, with no details.
     PictaroApplication::handleException(EReadError());
@@ -391,7 +408,7 @@ void MessageBoxesTest::standingHandlerShowsMessagesUnformatted()
     QCOMPARE(boxes().requests.size(), 1);
     QCOMPARE(boxes().requests.first().text, message);
     QCOMPARE(boxes().requests.first().caption, caption);
-    QCOMPARE(boxes().requests.first().style, 0x10u);
+    QCOMPARE(boxes().requests.first().icon, QMessageBox::Critical);
     QCOMPARE(m_msg->BoxMessage, message);
 }
 
@@ -407,14 +424,14 @@ void MessageBoxesTest::errorBoxEndsTheOperationSilently()
 
     QVERIFY(!wentOn);
     QCOMPARE(boxes().requests.size(), 1);
-    QCOMPARE(boxes().requests.first().style, 0x10u);
-    QCOMPARE(m_msg->BoxResult(), int(idOK));
+    QCOMPARE(boxes().requests.first().icon, QMessageBox::Critical);
+    QCOMPARE(m_msg->BoxResult(), QMessageBox::Ok);
 
     // The one-shot handler has put the standing handler back.
     CatchingExceptions([] { throw EReadError(); })();
     QCOMPARE(boxes().requests.size(), 2);
     QCOMPARE(boxes().requests.last().text, QStringLiteral("Stream read error"));
-    QCOMPARE(boxes().requests.last().style, 0x10u);
+    QCOMPARE(boxes().requests.last().icon, QMessageBox::Critical);
 }
 
 void MessageBoxesTest::secondErrorBoxKeepsTheHookToGoBackTo()
@@ -462,7 +479,7 @@ void MessageBoxesTest::hooksAreRestoredInReverseOrderOfCreation()
 
 void MessageBoxesTest::terminateEndsTheMessageLoopAfterTheHandler()
 {
-    int result = -1;
+    QMessageBox::StandardButton result = QMessageBox::NoButton;
     bool handlerFinished = false;
     QTimer::singleShot(0, this, [&] {
         result = m_msg->ShowMsg(MessageKind::Terminate, QStringLiteral("Fatal error, the program ends"));
@@ -478,9 +495,9 @@ void MessageBoxesTest::terminateEndsTheMessageLoopAfterTheHandler()
 
     QVERIFY(!watchdogFired);
     QVERIFY(handlerFinished);
-    QCOMPARE(result, int(idOK));
+    QCOMPARE(result, QMessageBox::Ok);
     QCOMPARE(boxes().requests.size(), 1);
-    QCOMPARE(boxes().requests.first().style, 0x30u);
+    QCOMPARE(boxes().requests.first().icon, QMessageBox::Warning);
 }
 
 PICTARO_GUI_TEST_MAIN(MessageBoxesTest)

@@ -48,9 +48,9 @@ QByteArray collectionOf(const QList<QRgb> &colours)
     return fixtures::CollectionFile(records);
 }
 
-QRgb centreOf(const TIcon &icon)
+QRgb centreOf(const IconGraphic &icon)
 {
-    return icon.Handle().color().pixel(16, 16);
+    return icon.Image().color().pixel(16, 16);
 }
 
 struct DragAnswer {
@@ -89,11 +89,11 @@ private:
         m_form->WaitForRuns();
     }
 
-    QList<QRgb> colours(const IconPanel &panel) const
+    QList<QRgb> colours(PanelKind panel) const
     {
         QList<QRgb> result;
-        for (IconId id : panel.Model.VisibleIcons())
-            result << centreOf(m_form->Icons.Icon(id));
+        for (IconId id : m_form->workspace().Panel(panel).VisibleIcons())
+            result << centreOf(m_form->workspace().Icons().Icon(id));
         return result;
     }
 
@@ -169,15 +169,15 @@ private slots:
     void namedFilesOpenAsTheCommandsWould()
     {
         start({prog("first.ics"), prog("three.exe"), prog("calendar.ics"), prog("second.ics"), prog("two.dll")});
-        QCOMPARE(colours(form().LibraryPanel), QList<QRgb>({qRgb(1, 1, 1), qRgb(2, 2, 2), qRgb(3, 3, 3)}));
+        QCOMPARE(colours(PanelKind::Library), QList<QRgb>({qRgb(1, 1, 1), qRgb(2, 2, 2), qRgb(3, 3, 3)}));
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - second.ics"));
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
-        QCOMPARE(colours(form().ExtractedPanel), QList<QRgb>({qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 3 Icons"));
+        QCOMPARE(colours(PanelKind::Extracted), QList<QRgb>({qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
                                                              qRgb(9, 9, 9), qRgb(99, 99, 99)}));
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 5 Icons"));
-        QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
-        QCOMPARE(form().FolderBox->Directory(), progs());
-        QCOMPARE(form().FileView->Directory(), progs());
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 5 Icons"));
+        QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
+        QCOMPARE(form().controls().FolderBox->Directory(), progs());
+        QCOMPARE(form().controls().FileView->Directory(), progs());
         QCOMPARE(boxes().requests.size(), 0);
     }
 
@@ -215,8 +215,8 @@ private slots:
         for (QString &message : messages)
             message.replace(QLatin1String("%1"), progs());
         QCOMPARE(shown, messages);
-        QCOMPARE(form().LibraryPanel.Model.IconCount(), library);
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), extracted);
+        QCOMPARE(form().workspace().Panel(PanelKind::Library).IconCount(), library);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), extracted);
         QCOMPARE(ScreenCursor(), ScreenCursorShape::Default);
     }
 
@@ -224,9 +224,9 @@ private slots:
     void aFolderNamedIsShown()
     {
         start({progs(), prog("second.ics")});
-        QCOMPARE(form().FolderBox->Directory(), progs());
-        QCOMPARE(form().FileView->Directory(), progs());
-        QCOMPARE(form().LibraryPanel.Model.IconCount(), 1);
+        QCOMPARE(form().controls().FolderBox->Directory(), progs());
+        QCOMPARE(form().controls().FileView->Directory(), progs());
+        QCOMPARE(form().workspace().Panel(PanelKind::Library).IconCount(), 1);
         QCOMPARE(boxes().requests.size(), 0);
     }
 
@@ -236,9 +236,9 @@ private slots:
         QDir().mkpath(m_disk + QStringLiteral("/.hidden"));
         writeBytes(m_disk + QStringLiteral("/.hidden/two.dll"), ProgramWithSolidIcons({qRgb(9, 9, 9)}));
         start({m_disk + QStringLiteral("/.hidden/two.dll")});
-        QCOMPARE(form().FileView->Directory(), m_disk + QStringLiteral("/.hidden"));
-        QCOMPARE(form().FolderBox->Directory(), m_disk);
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 1);
+        QCOMPARE(form().controls().FileView->Directory(), m_disk + QStringLiteral("/.hidden"));
+        QCOMPARE(form().controls().FolderBox->Directory(), m_disk);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 1);
     }
 
     // Dropped on the extracted panel, files are added after what it holds,
@@ -248,21 +248,21 @@ private slots:
     {
         start({prog("two.dll")});
         const DragAnswer answer =
-            drag(form().ExtractedView->viewport(), urlsOf({prog("three.exe"), prog("second.ics"), prog("readme.txt")}), true);
+            drag(form().controls().ExtractedView->viewport(), urlsOf({prog("three.exe"), prog("second.ics"), prog("readme.txt")}), true);
         QVERIFY(answer.accepted);
         QCOMPARE(answer.action, Qt::CopyAction);
-        QCOMPARE(colours(form().ExtractedPanel), QList<QRgb>({qRgb(9, 9, 9), qRgb(99, 99, 99), qRgb(255, 0, 0),
+        QCOMPARE(colours(PanelKind::Extracted), QList<QRgb>({qRgb(9, 9, 9), qRgb(99, 99, 99), qRgb(255, 0, 0),
                                                              qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(3, 3, 3)}));
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 6 Icons"));
-        QCOMPARE(form().LibraryPanel.Model.IconCount(), 0);
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 6 Icons"));
+        QCOMPARE(form().workspace().Panel(PanelKind::Library).IconCount(), 0);
 
-        for (QWidget *target : {static_cast<QWidget *>(form().ExtractedCaption), form().ExtractedView->viewport()})
+        for (QWidget *target : {static_cast<QWidget *>(form().controls().ExtractedCaption), form().controls().ExtractedView->viewport()})
             QVERIFY(drag(target, urlsOf({prog("three.exe")}), false).accepted);
         QCOMPARE(boxes().requests.size(), 0);
-        drag(form().ExtractedView, urlsOf({prog("readme.txt")}), true);
+        drag(form().controls().ExtractedView, urlsOf({prog("readme.txt")}), true);
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 6);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 6);
     }
 
     // The library takes collections only, known by their extension while the
@@ -270,16 +270,16 @@ private slots:
     void collectionsDroppedOnTheLibraryAreAdded()
     {
         start({});
-        QWidget *library = form().LibraryView->viewport();
+        QWidget *library = form().controls().LibraryView->viewport();
         QVERIFY(!drag(library, urlsOf({prog("three.exe"), prog("readme.txt")}), false).accepted);
         QVERIFY(!drag(library, {QUrl(QStringLiteral("https://example.org/icons.ics"))}, false).accepted);
         const DragAnswer answer =
             drag(library, urlsOf({prog("first.ics"), prog("calendar.ics"), prog("three.exe"), prog("second.ics")}), true);
         QVERIFY(answer.accepted);
         QCOMPARE(answer.action, Qt::CopyAction);
-        QCOMPARE(colours(form().LibraryPanel), QList<QRgb>({qRgb(1, 1, 1), qRgb(2, 2, 2), qRgb(3, 3, 3)}));
+        QCOMPARE(colours(PanelKind::Library), QList<QRgb>({qRgb(1, 1, 1), qRgb(2, 2, 2), qRgb(3, 3, 3)}));
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - second.ics"));
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 0);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 0);
         QCOMPARE(boxes().requests.size(), 0);
     }
 
@@ -288,8 +288,8 @@ private slots:
     void aDragThatCanOnlyMoveIsRefused()
     {
         start({});
-        QVERIFY(!drag(form().ExtractedView->viewport(), urlsOf({prog("three.exe")}), true, Qt::MoveAction).accepted);
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 0);
+        QVERIFY(!drag(form().controls().ExtractedView->viewport(), urlsOf({prog("three.exe")}), true, Qt::MoveAction).accepted);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 0);
     }
 
     // A name that is not UTF-8 comes percent-encoded in the drop and on the
@@ -308,12 +308,12 @@ private slots:
             ::close(fd);
         }
         start({DecodeFileName(folder + "/\xff.ics")});
-        QCOMPARE(colours(form().LibraryPanel), QList<QRgb>({qRgb(4, 4, 4)}));
+        QCOMPARE(colours(PanelKind::Library), QList<QRgb>({qRgb(4, 4, 4)}));
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - \uFFFD.ics"));
 
         const QUrl url = QUrl::fromEncoded(QByteArray("file://") + folder.toPercentEncoding("/") + "/caf%E9.exe");
-        QVERIFY(drag(form().ExtractedView->viewport(), {url}, true).accepted);
-        QCOMPARE(colours(form().ExtractedPanel), QList<QRgb>({qRgb(5, 5, 5)}));
+        QVERIFY(drag(form().controls().ExtractedView->viewport(), {url}, true).accepted);
+        QCOMPARE(colours(PanelKind::Extracted), QList<QRgb>({qRgb(5, 5, 5)}));
     }
 };
 

@@ -45,11 +45,11 @@ QByteArray manyRecords(int count)
 }
 
 // The records a panel would save, in its order.
-QList<QByteArray> recordsOf(MainWindow &form, const IconPanel &panel)
+QList<QByteArray> recordsOf(MainWindow &form, PanelKind panel)
 {
     QList<QByteArray> records;
-    for (IconId icon : panel.Model.VisibleIcons())
-        records << form.Icons.Icon(icon).SaveToBytes();
+    for (IconId icon : form.workspace().Panel(panel).VisibleIcons())
+        records << form.workspace().Icons().Icon(icon).RecordBytes();
     return records;
 }
 
@@ -71,11 +71,11 @@ private:
     // files when empty).
     void selectFiles(const QStringList &names = {})
     {
-        form().FileView->SetDirectory(m_dir->path());
-        form().MaskBox->setEditText(QStringLiteral("*.*"));
+        form().controls().FileView->SetDirectory(m_dir->path());
+        form().controls().MaskBox->setEditText(QStringLiteral("*.*"));
         form().MaskChosen();
-        for (int i = 0; i < form().FileView->ItemCount(); ++i) {
-            FileListItem *item = form().FileView->Item(i);
+        for (int i = 0; i < form().controls().FileView->ItemCount(); ++i) {
+            FileListItem *item = form().controls().FileView->Item(i);
             item->SetSelected(names.isEmpty() || names.contains(item->Caption()));
         }
     }
@@ -98,7 +98,7 @@ private slots:
         write("c.dll", fixtures::ProgramWithSolidIcons({qRgb(0, 0, 255)}));
         write("d.txt", "no icons here");
         selectFiles();
-        form().NewCollection();
+        form().commands().newCollection->trigger();
         QVERIFY(form().Running());
         form().WaitForRuns();
 
@@ -107,27 +107,27 @@ private slots:
         QList<QByteArray> expected;
         IconExtractor extractor;
         for (const char *name : {"a.exe", "b.ics", "c.dll", "d.txt"})
-            ForEachIconOfFile(extractor, path(name), [&](const TIcon &icon) { expected << icon.SaveToBytes(); });
-        QCOMPARE(recordsOf(form(), form().ExtractedPanel), expected);
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 6 Icons"));
-        QCOMPARE(form().ExtractedView->VertRange(), 88);
-        QVERIFY(form().ExtractedView->FrameShown());
+            ForEachIconOfFile(extractor, path(name), [&](const IconGraphic &icon) { expected << icon.RecordBytes(); });
+        QCOMPARE(recordsOf(form(), PanelKind::Extracted), expected);
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 6 Icons"));
+        QCOMPARE(form().controls().ExtractedView->VertRange(), 88);
+        QVERIFY(form().controls().ExtractedView->FrameShown());
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text,
                  QStringLiteral("Icon image is not valid\n\n2 icons cannot be drawn. The first of them is "
                                 "b.ics, icon 2 of 3: its picture is cut short."));
-        QVERIFY(form().ProgressText->isHidden());
-        QVERIFY(form().HintText->isVisible());
+        QVERIFY(form().controls().ProgressText->isHidden());
+        QVERIFY(form().controls().HintText->isVisible());
 
         // A collection that cannot be read ends the run after what came
         // before it, with the drawing report first, then its error.
         boxes().requests.clear();
         write("b2.ics", "0123456789");
         selectFiles({"b.ics", "b2.ics", "c.dll"});
-        form().NewCollection();
+        form().commands().newCollection->trigger();
         form().WaitForRuns();
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 3);
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 3);
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QCOMPARE(boxes().requests.size(), 2);
         QVERIFY(boxes().requests[0].text.contains(QStringLiteral("2 icons cannot be drawn")));
         QCOMPARE(boxes().requests[1].firstLine(), QStringLiteral("Stream read error"));
@@ -152,33 +152,33 @@ private slots:
         // The run reads ahead of the window by a bounded number of icons
         // only, so it cannot finish while no event is handled; one round of
         // events places a first batch.
-        while (form().LibraryPanel.Model.IconCount() == 0)
+        while (form().workspace().Panel(PanelKind::Library).IconCount() == 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QVERIFY(form().ProgressText->text().startsWith(QStringLiteral("big.ics: ")));
-        QVERIFY(form().LibraryPanel.Model.IconCount() < records);
-        QVERIFY(form().ProgressText->isVisible());
-        QVERIFY(form().StopButton->isVisible());
+        QVERIFY(form().controls().ProgressText->text().startsWith(QStringLiteral("big.ics: ")));
+        QVERIFY(form().workspace().Panel(PanelKind::Library).IconCount() < records);
+        QVERIFY(form().controls().ProgressText->isVisible());
+        QVERIFY(form().controls().StopButton->isVisible());
         if (byEscape) {
             // Wherever the focus is.
-            form().FileView->setFocus();
-            QTest::keyClick(form().FileView, Qt::Key_Escape);
+            form().controls().FileView->setFocus();
+            QTest::keyClick(form().controls().FileView, Qt::Key_Escape);
         }
         else
-            form().StopButton->click();
+            form().controls().StopButton->click();
         form().WaitForRuns();
 
-        const int kept = form().LibraryPanel.Model.IconCount();
+        const int kept = form().workspace().Panel(PanelKind::Library).IconCount();
         QVERIFY2(kept > 0 && kept < records, qPrintable(QString::number(kept)));
-        QCOMPARE(form().LibraryCaption->text(), QStringLiteral("Library : %1 Icons").arg(QLocale().toString(kept)));
+        QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : %1 Icons").arg(QLocale().toString(kept)));
         // The hint line says what the stopped run kept.
-        QVERIFY(form().HintText->isVisible());
-        QCOMPARE(form().HintText->text(),
+        QVERIFY(form().controls().HintText->isVisible());
+        QCOMPARE(form().controls().HintText->text(),
                  QStringLiteral("Stopped reading big.ics: %1 icons kept").arg(QLocale().toString(kept)));
-        QCOMPARE(int(form().LibraryPanel.Model.VisibleIcons().size()), kept);
-        QCOMPARE(recordsOf(form(), form().LibraryPanel).last(), SolidRecord(qRgb((kept - 1) % 256, (kept - 1) / 256, 7)));
+        QCOMPARE(int(form().workspace().Panel(PanelKind::Library).VisibleIcons().size()), kept);
+        QCOMPARE(recordsOf(form(), PanelKind::Library).last(), SolidRecord(qRgb((kept - 1) % 256, (kept - 1) / 256, 7)));
         QCOMPARE(boxes().requests.size(), 0);
-        QVERIFY(form().ProgressText->isHidden());
-        QVERIFY(form().StopButton->isHidden());
+        QVERIFY(form().controls().ProgressText->isHidden());
+        QVERIFY(form().controls().StopButton->isHidden());
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - big.ics"));
     }
 
@@ -186,10 +186,10 @@ private slots:
     {
         write("big.ics", manyRecords(20000));
         selectFiles({"big.ics"});
-        form().NewCollection();
-        QTRY_VERIFY(form().ExtractedPanel.Model.IconCount() > 0);
+        form().commands().newCollection->trigger();
+        QTRY_VERIFY(form().workspace().Panel(PanelKind::Extracted).IconCount() > 0);
         QVERIFY(form().Running());
-        form().ExitProgram();
+        form().commands().exit->trigger();
         QVERIFY(!form().isVisible());
         m_form.reset(); // waits for the run's thread, which stops at once
         QCOMPARE(boxes().requests.size(), 0);
@@ -215,8 +215,8 @@ private slots:
         boxes().requests.clear();
         form().ExtractedPanelDropFiles({path("one.ics")});
         form().WaitForRuns();
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 5001);
-        QCOMPARE(recordsOf(form(), form().ExtractedPanel).last(), SolidRecord(qRgb(50, 60, 70)));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 5001);
+        QCOMPARE(recordsOf(form(), PanelKind::Extracted).last(), SolidRecord(qRgb(50, 60, 70)));
         QCOMPARE(boxes().requests.size(), 0);
     }
 
@@ -236,24 +236,24 @@ private slots:
         form().Runs().SetLimits(IconLimits{2000, std::uint64_t(1) << 40});
         startOpening("sparse.ics");
         form().WaitForRuns();
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2000);
-        QCOMPARE(form().Icons.Count(), std::size_t(2000));
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : %1 Icons").arg(QLocale().toString(2000)));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 2000);
+        QCOMPARE(form().workspace().Icons().Count(), std::size_t(2000));
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : %1 Icons").arg(QLocale().toString(2000)));
         QVERIFY2(boxes().requests[0].text.startsWith(QStringLiteral("The panels hold as many icons as this machine allows")),
                  qPrintable(boxes().requests[0].text));
-        QCOMPARE(boxes().requests[0].style, unsigned(MB_ICONEXCLAMATION | MB_OK));
+        QCOMPARE(boxes().requests[0].icon, QMessageBox::Warning);
 
         // A memory limit holds the same way.
         boxes().requests.clear();
         form().Runs().SetLimits(IconLimits{1'000'000, 300 * IconStore::CostOf([] {
-                                                    TIcon icon;
-                                                    icon.LoadFromBytes(SolidRecord(qRgb(1, 2, 3)));
+                                                    IconGraphic icon;
+                                                    icon.LoadRecord(SolidRecord(qRgb(1, 2, 3)));
                                                     return icon;
                                                 }())});
         startOpening("sparse.ics");
         form().WaitForRuns();
-        QVERIFY(form().ExtractedPanel.Model.IconCount() <= 300);
-        QVERIFY(form().ExtractedPanel.Model.IconCount() >= 250);
+        QVERIFY(form().workspace().Panel(PanelKind::Extracted).IconCount() <= 300);
+        QVERIFY(form().workspace().Panel(PanelKind::Extracted).IconCount() >= 250);
         QVERIFY(boxes().requests[0].text.startsWith(QStringLiteral("The panels hold as many icons")));
     }
 
@@ -287,39 +287,39 @@ private slots:
         QFETCH(int, to);
         std::vector<IconId> icons;
         for (int i = 0; i < 12; ++i) {
-            TIcon icon;
-            icon.LoadFromBytes(SolidRecord(qRgb(20 * i, 0, 0)));
+            IconGraphic icon;
+            icon.LoadRecord(SolidRecord(qRgb(20 * i, 0, 0)));
             icons.push_back(form().AppendIcon(icon));
         }
         form().UpdatePanelCaption(12);
-        form().ExtractedPanel.Model.Hide(icons[7]);
-        form().ExtractedView->setFocus();
-        form().ExtractedView->SetCursor(icons[std::size_t(from)]);
-        QTest::keyClick(form().ExtractedView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(form().ExtractedView->Cursor(), icons[std::size_t(to)]);
-        QCOMPARE(form().SelectedIcon, icons[std::size_t(to)]);
-        QCOMPARE(form().ExtractedView->FramePos(),
-                 *form().ExtractedPanel.Model.CellOf(icons[std::size_t(to)]) - QPoint(3, 3));
+        form().workspace().Panel(PanelKind::Extracted).Hide(icons[7]);
+        form().controls().ExtractedView->setFocus();
+        form().controls().ExtractedView->SetCursor(icons[std::size_t(from)]);
+        QTest::keyClick(form().controls().ExtractedView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(form().controls().ExtractedView->Cursor(), icons[std::size_t(to)]);
+        QCOMPARE(form().workspace().PressedIcon(), icons[std::size_t(to)]);
+        QCOMPARE(form().controls().ExtractedView->FramePos(),
+                 *form().workspace().Panel(PanelKind::Extracted).CellOf(icons[std::size_t(to)]) - QPoint(3, 3));
     }
 
     void keysGiveTheIconCommands()
     {
         std::vector<IconId> icons;
         for (int i = 0; i < 3; ++i) {
-            TIcon icon;
-            icon.LoadFromBytes(SolidRecord(qRgb(0, 100 + i, 0)));
+            IconGraphic icon;
+            icon.LoadRecord(SolidRecord(qRgb(0, 100 + i, 0)));
             icons.push_back(form().AppendIcon(icon));
         }
         form().UpdatePanelCaption(3);
-        QWidget *panel = form().ExtractedView;
+        QWidget *panel = form().controls().ExtractedView;
         panel->setFocus();
         QTest::keyClick(panel, Qt::Key_Home);
-        QCOMPARE(form().ExtractedView->Cursor(), icons[0]);
+        QCOMPARE(form().controls().ExtractedView->Cursor(), icons[0]);
 
         // Enter views the icon.
         QTest::keyClick(panel, Qt::Key_Return);
-        QVERIFY(form().ViewPanel->isVisible());
-        QCOMPARE(form().ViewImage->Canvas().pixel(20, 10), qRgb(0, 100, 0));
+        QVERIFY(form().controls().ViewPanel->isVisible());
+        QCOMPARE(form().controls().ViewImage->Canvas().pixel(20, 10), qRgb(0, 100, 0));
 
         // Ctrl+C copies it.
         QTest::keyClick(panel, Qt::Key_C, Qt::ControlModifier);
@@ -328,22 +328,22 @@ private slots:
 
         // Delete removes it; the cursor goes on to the next icon.
         QTest::keyClick(panel, Qt::Key_Delete);
-        QVERIFY(form().ExtractedPanel.Model.IsHidden(icons[0]));
-        QCOMPARE(form().ExtractedView->Cursor(), icons[1]);
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
+        QVERIFY(form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[0]));
+        QCOMPARE(form().controls().ExtractedView->Cursor(), icons[1]);
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
 
         // The menu key and Shift+F10 open the icon menu on the cursor.
         for (const auto &[key, modifiers] : {std::pair{Qt::Key_Menu, Qt::NoModifier},
                                              std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
             bool onIcon = false;
-            const QMetaObject::Connection shown = connect(form().IconMenu, &QMenu::aboutToShow, this, [&] {
-                onIcon = form().PopupOnIcon;
-                QTimer::singleShot(0, form().IconMenu, [&] { form().IconMenu->close(); });
+            const QMetaObject::Connection shown = connect(form().controls().IconMenu, &QMenu::aboutToShow, this, [&] {
+                onIcon = form().commands().view->isVisible();
+                QTimer::singleShot(0, form().controls().IconMenu, [&] { form().controls().IconMenu->close(); });
             });
             QTest::keyClick(panel, key, modifiers);
             disconnect(shown);
             QVERIFY(onIcon);
-            QCOMPARE(form().SelectedIcon, icons[1]);
+            QCOMPARE(form().workspace().PressedIcon(), icons[1]);
         }
     }
 
@@ -352,26 +352,26 @@ private slots:
         write("a.exe", fixtures::ProgramWithSolidIcons({qRgb(255, 0, 0), qRgb(0, 255, 0)}));
         QVERIFY(QTest::qWaitForWindowExposed(&form()));
         selectFiles({"a.exe"});
-        form().FileView->setFocus();
-        QTest::keyClick(form().FileView, Qt::Key_Return);
+        form().controls().FileView->setFocus();
+        QTest::keyClick(form().controls().FileView, Qt::Key_Return);
         form().WaitForRuns();
-        QCOMPARE(form().ExtractedPanel.Model.IconCount(), 2);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 2);
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form().ExtractedView);
-        QCOMPARE(form().CurrentPanel, &form().ExtractedPanel);
+        QCOMPARE(QApplication::focusWidget(), form().controls().ExtractedView);
+        QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form().LibraryView);
-        QCOMPARE(form().CurrentPanel, &form().LibraryPanel);
+        QCOMPARE(QApplication::focusWidget(), form().controls().LibraryView);
+        QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Library);
 
         // Shift+F10 in the file list opens its menu.
-        form().FileView->setFocus();
+        form().controls().FileView->setFocus();
         bool opened = false;
-        connect(form().FileMenu, &QMenu::aboutToShow, this, [&] {
+        connect(form().controls().FileMenu, &QMenu::aboutToShow, this, [&] {
             opened = true;
-            QTimer::singleShot(0, form().FileMenu, [&] { form().FileMenu->close(); });
+            QTimer::singleShot(0, form().controls().FileMenu, [&] { form().controls().FileMenu->close(); });
         });
-        QTest::keyClick(form().FileView, Qt::Key_F10, Qt::ShiftModifier);
+        QTest::keyClick(form().controls().FileView, Qt::Key_F10, Qt::ShiftModifier);
         QVERIFY(opened);
     }
 };

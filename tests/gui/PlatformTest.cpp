@@ -57,8 +57,8 @@ private slots:
     void dialogsOfferTheTypesNameAndTakeTheChosenType();
     void colorDialogTakesTheChosenColor();
 
-    void qtMessageBoxShowsTheStyleAndAnswersTheButtonCode_data();
-    void qtMessageBoxShowsTheStyleAndAnswersTheButtonCode();
+    void qtMessageBoxShowsItsIconAndButtonsAndAnswersThePressedOne_data();
+    void qtMessageBoxShowsItsIconAndButtonsAndAnswersThePressedOne();
     void qtMessageBoxKeepsDetailsBehindItsButton();
     void qtFileDialogTakesTheRequest();
     void qtFileDialogNameFollowsTheChosenType();
@@ -203,15 +203,16 @@ void TestPlatform::dialogsOfferTheTypesNameAndTakeTheChosenType()
 void TestPlatform::colorDialogTakesTheChosenColor()
 {
     FakeColorDialog &colors = FakeServices::current().colorDialog;
-    colors.answers = {clPurple, std::nullopt};
+    const QColor purple(128, 0, 128), teal(0, 128, 128);
+    colors.answers = {purple, std::nullopt};
     ColorDialog dialog;
-    dialog.color = clBackground;
+    dialog.color = teal;
 
     QVERIFY(dialog.exec());
-    QCOMPARE(dialog.color, clPurple);
+    QCOMPARE(dialog.color, purple);
     QVERIFY(!dialog.exec());
-    QCOMPARE(dialog.color, clPurple);
-    QCOMPARE(colors.requests, (QList<TColor>{clBackground, clPurple}));
+    QCOMPARE(dialog.color, purple);
+    QCOMPARE(colors.requests, (QList<QColor>{teal, purple}));
 }
 
 // The Qt services themselves: a window really opens here, so a queued call
@@ -261,61 +262,67 @@ void TestPlatform::everyClipboardFormIsTheFullSizePicture()
     Services::setClipboard(&FakeServices::current().clipboard);
 }
 
-void TestPlatform::qtMessageBoxShowsTheStyleAndAnswersTheButtonCode_data()
+void TestPlatform::qtMessageBoxShowsItsIconAndButtonsAndAnswersThePressedOne_data()
 {
-    QTest::addColumn<unsigned>("style");
     QTest::addColumn<int>("icon");
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("pressed");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("firstButton");
 
-    QTest::newRow("information, OK") << 0x40u << int(QMessageBox::Information) << int(QMessageBox::Ok)
-                                     << int(QMessageBox::Ok) << int(idOK);
-    QTest::newRow("question, Yes No") << 0x24u << int(QMessageBox::Question)
-                                      << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No) << int(idNo);
+    QTest::newRow("information, OK") << int(QMessageBox::Information) << int(QMessageBox::Ok) << int(QMessageBox::Ok)
+                                     << int(QMessageBox::Ok);
+    QTest::newRow("question, Yes No") << int(QMessageBox::Question) << int(QMessageBox::Yes | QMessageBox::No)
+                                      << int(QMessageBox::No) << int(QMessageBox::Yes);
     QTest::newRow("question, Yes No Cancel")
-        << 0x23u << int(QMessageBox::Question) << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
-        << int(QMessageBox::Cancel) << int(idCancel);
-    QTest::newRow("question, Retry Cancel") << 0x25u << int(QMessageBox::Question)
+        << int(QMessageBox::Question) << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+        << int(QMessageBox::Cancel) << int(QMessageBox::Yes);
+    QTest::newRow("question, Save Discard Cancel")
+        << int(QMessageBox::Question) << int(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)
+        << int(QMessageBox::Discard) << int(QMessageBox::Save);
+    QTest::newRow("question, Retry Cancel") << int(QMessageBox::Question)
                                             << int(QMessageBox::Retry | QMessageBox::Cancel)
-                                            << int(QMessageBox::Retry) << int(idRetry);
+                                            << int(QMessageBox::Retry) << int(QMessageBox::Retry);
     QTest::newRow("question, Abort Retry Ignore")
-        << 0x22u << int(QMessageBox::Question) << int(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore)
-        << int(QMessageBox::Ignore) << int(idIgnore);
-    QTest::newRow("exclamation, OK") << 0x30u << int(QMessageBox::Warning) << int(QMessageBox::Ok)
-                                     << int(QMessageBox::Ok) << int(idOK);
-    QTest::newRow("stop, OK") << 0x10u << int(QMessageBox::Critical) << int(QMessageBox::Ok)
-                              << int(QMessageBox::Ok) << int(idOK);
-    QTest::newRow("no icon") << 0x00u << int(QMessageBox::NoIcon) << int(QMessageBox::Ok)
-                             << int(QMessageBox::Ok) << int(idOK);
+        << int(QMessageBox::Question) << int(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore)
+        << int(QMessageBox::Ignore) << int(QMessageBox::Abort);
+    QTest::newRow("exclamation, OK") << int(QMessageBox::Warning) << int(QMessageBox::Ok) << int(QMessageBox::Ok)
+                                     << int(QMessageBox::Ok);
+    QTest::newRow("stop, OK") << int(QMessageBox::Critical) << int(QMessageBox::Ok) << int(QMessageBox::Ok)
+                              << int(QMessageBox::Ok);
+    QTest::newRow("no icon") << int(QMessageBox::NoIcon) << int(QMessageBox::Ok) << int(QMessageBox::Ok)
+                             << int(QMessageBox::Ok);
 }
 
-void TestPlatform::qtMessageBoxShowsTheStyleAndAnswersTheButtonCode()
+void TestPlatform::qtMessageBoxShowsItsIconAndButtonsAndAnswersThePressedOne()
 {
-    QFETCH(unsigned, style);
     QFETCH(int, icon);
     QFETCH(int, buttons);
     QFETCH(int, pressed);
-    QFETCH(int, code);
+    QFETCH(int, firstButton);
 
     Services::setMessageBox(nullptr);
     int shownIcon = -1;
     int shownButtons = -1;
+    int defaultButton = -1;
     QString shownText;
     bool plainText = false;
     answerWhenOpen<QMessageBox>([&](QMessageBox *box) {
         shownIcon = box->icon();
         shownButtons = int(box->standardButtons());
+        defaultButton = int(box->standardButton(box->defaultButton()));
         shownText = box->text();
         plainText = box->textFormat() == Qt::PlainText;
         box->button(QMessageBox::StandardButton(pressed))->click();
     });
-    const int answer = Services::messageBox().show(nullptr, QStringLiteral("<b>50%</b>"), QStringLiteral("Title"), style);
+    const QMessageBox::StandardButton answer
+        = Services::messageBox().show(nullptr, QStringLiteral("<b>50%</b>"), QStringLiteral("Title"),
+                                      QMessageBox::Icon(icon), QMessageBox::StandardButtons(buttons));
     Services::setMessageBox(&FakeServices::current().messageBox);
 
-    QCOMPARE(answer, code);
+    QCOMPARE(int(answer), pressed);
     QCOMPARE(shownIcon, icon);
     QCOMPARE(shownButtons, buttons);
+    QCOMPARE(defaultButton, firstButton);
     // Texts carry file names and exception messages: shown as they are.
     QCOMPARE(shownText, QStringLiteral("<b>50%</b>"));
     QVERIFY(plainText);
@@ -331,12 +338,14 @@ void TestPlatform::qtMessageBoxKeepsDetailsBehindItsButton()
         shown << box->text() << box->detailedText();
         box->button(QMessageBox::Ok)->click();
     });
-    Services::messageBox().show(nullptr, text, QStringLiteral("Title"), MB_ICONSTOP | MB_OK, details);
+    Services::messageBox().show(nullptr, text, QStringLiteral("Title"), QMessageBox::Critical, QMessageBox::Ok,
+                                details);
     answerWhenOpen<QMessageBox>([&](QMessageBox *box) {
         shown << box->detailedText();
         box->button(QMessageBox::Ok)->click();
     });
-    Services::messageBox().show(nullptr, QStringLiteral("No icons found !"), QStringLiteral("Title"), MB_OK);
+    Services::messageBox().show(nullptr, QStringLiteral("No icons found !"), QStringLiteral("Title"),
+                                QMessageBox::NoIcon, QMessageBox::Ok);
     Services::setMessageBox(&FakeServices::current().messageBox);
 
     QCOMPARE(shown, QStringList({text, details, QString()}));

@@ -147,11 +147,11 @@ void TestSystemIcons::filesShowTheirOwnFirstIconAtBothSizes_data()
 
     // A collection: its records (766 bytes each, made from pictures), then
     // the trailer.
-    TIcon first;
-    first.SetHandle(IconImageOf(fixtures::SolidImage(32, red)));
-    TIcon second;
-    second.SetHandle(IconImageOf(fixtures::SolidImage(32, 0xFF0000FF)));
-    QByteArray collection = first.SaveToBytes() + second.SaveToBytes();
+    IconGraphic first;
+    first.SetImage(IconImageOf(fixtures::SolidImage(32, red)));
+    IconGraphic second;
+    second.SetImage(IconImageOf(fixtures::SolidImage(32, 0xFF0000FF)));
+    QByteArray collection = first.RecordBytes() + second.RecordBytes();
     QCOMPARE(collection.size(), 2 * IconRecordSize);
     collection.append(CollectionTrailer.data(), qsizetype(CollectionTrailer.size()));
     QTest::newRow("collection") << "lib.ics" << collection;

@@ -77,10 +77,10 @@ private slots:
 
         QCOMPARE(InstallTranslators(QLocale(locale), m_translations), found);
         const auto form = window();
-        QCOMPARE(form->ExtractedCaption->text(), extracted);
+        QCOMPARE(form->controls().ExtractedCaption->text(), extracted);
         QCOMPARE(PanelCaption(false, 2), library);
         QCOMPARE(menuText(*form, &MainWindow::Commands::newCollection), menuItem);
-        QCOMPARE(form->HintText->text(), hint);
+        QCOMPARE(form->controls().HintText->text(), hint);
     }
 
     void singularAndPluralCaptions()
@@ -107,18 +107,18 @@ private slots:
     {
         QVERIFY(InstallTranslators(QLocale(QStringLiteral("de_DE")), {QStringLiteral(PICTARO_PARTIAL_TRANSLATIONS)}));
         const auto form = window();
-        QCOMPARE(form->ExtractedCaption->text(), QStringLiteral("Extrahiert :"));
+        QCOMPARE(form->controls().ExtractedCaption->text(), QStringLiteral("Extrahiert :"));
         QCOMPARE(menuText(*form, &MainWindow::Commands::addIcons), QStringLiteral("Symbole &hinzufügen"));
-        QCOMPARE(form->LibraryCaption->text(), QStringLiteral("Library :"));
+        QCOMPARE(form->controls().LibraryCaption->text(), QStringLiteral("Library :"));
         QCOMPARE(PanelCaption(false, 3), QStringLiteral("Library : 3 Icons"));
         QCOMPARE(menuText(*form, &MainWindow::Commands::newCollection), QStringLiteral("&New collection"));
-        QCOMPARE(form->HintText->text(), QStringLiteral("Use right mouse button to reach program functions !"));
+        QCOMPARE(form->controls().HintText->text(), QStringLiteral("Use right mouse button to reach program functions !"));
     }
 
     void aMissingTranslationFolderIsNoError()
     {
         QVERIFY(!InstallTranslators(QLocale(QStringLiteral("de_DE")), {m_dir->filePath(QStringLiteral("none"))}));
-        QCOMPARE(window()->ExtractedCaption->text(), QStringLiteral("Extracted :"));
+        QCOMPARE(window()->controls().ExtractedCaption->text(), QStringLiteral("Extracted :"));
     }
 
     void qtsOwnDialogsFollowTheLanguage()

@@ -88,28 +88,28 @@ private:
     // Extracts the icons of the files `names` and gives them.
     std::vector<IconId> extract(const QStringList &names)
     {
-        form().FileView->SetDirectory(m_dir->path());
-        form().MaskBox->setEditText(QStringLiteral("*.exe"));
+        form().controls().FileView->SetDirectory(m_dir->path());
+        form().controls().MaskBox->setEditText(QStringLiteral("*.exe"));
         form().MaskChosen();
-        for (int i = 0; i < form().FileView->ItemCount(); ++i)
-            form().FileView->Item(i)->SetSelected(names.contains(form().FileView->Item(i)->Caption()));
-        form().NewCollection();
+        for (int i = 0; i < form().controls().FileView->ItemCount(); ++i)
+            form().controls().FileView->Item(i)->SetSelected(names.contains(form().controls().FileView->Item(i)->Caption()));
+        form().commands().newCollection->trigger();
         form().WaitForRuns();
-        return form().ExtractedPanel.Model.VisibleIcons();
+        return form().workspace().Panel(PanelKind::Extracted).VisibleIcons();
     }
 
     // An icon placed on the extracted panel as a collection's record.
     IconId placeRecord(const QString &collection, int record)
     {
-        TIcon icon;
-        icon.LoadFromBytes(SolidRecord(qRgb(0, 200, 0)));
+        IconGraphic icon;
+        icon.LoadRecord(SolidRecord(qRgb(0, 200, 0)));
         IconSource source;
         source.collection = collection;
         source.record = record;
-        form().Work.BeginChange(QStringLiteral("read"));
-        const IconId id = form().Work.Place(PanelKind::Extracted, icon, source);
-        form().Work.ShowCount(PanelKind::Extracted);
-        form().Work.EndChange();
+        form().workspace().BeginChange(QStringLiteral("read"));
+        const IconId id = form().workspace().Place(PanelKind::Extracted, icon, source);
+        form().workspace().ShowCount(PanelKind::Extracted);
+        form().workspace().EndChange();
         return id;
     }
 
@@ -155,15 +155,15 @@ private slots:
         MainWindow other;
         other.WindowActivated();
         other.show();
-        QVERIFY(DropOn(other.LibraryView->viewport(), *data));
-        QTRY_COMPARE(other.LibraryPanel.Model.ShownIcons().size(), std::size_t(2));
-        QCOMPARE(other.LibraryCaption->text(), QStringLiteral("Library : 2 Icons"));
-        const IconSource kept = other.Icons.SourceOf(other.LibraryPanel.Model.ShownIcons().front());
+        QVERIFY(DropOn(other.controls().LibraryView->viewport(), *data));
+        QTRY_COMPARE(other.workspace().Panel(PanelKind::Library).ShownIcons().size(), std::size_t(2));
+        QCOMPARE(other.controls().LibraryCaption->text(), QStringLiteral("Library : 2 Icons"));
+        const IconSource kept = other.workspace().Icons().SourceOf(other.workspace().Panel(PanelKind::Library).ShownIcons().front());
         QVERIFY(kept.unchanged());
         QCOMPARE(kept.resource, QStringLiteral("#7"));
-        QVERIFY(other.Work.History().canUndo());
+        QVERIFY(other.workspace().History().canUndo());
         // A drag that only moves would take the icons away: refused.
-        QVERIFY(!DropOn(other.ExtractedView->viewport(), *data, Qt::MoveAction));
+        QVERIFY(!DropOn(other.controls().ExtractedView->viewport(), *data, Qt::MoveAction));
     }
 
     void whatAnIconHoldsShowsOnHoverAndAtTheCursor()
@@ -171,21 +171,21 @@ private slots:
         write("tool.exe", TwoSizes());
         const IconId extracted = extract({QStringLiteral("tool.exe")}).front();
         const IconId record = placeRecord(QStringLiteral("/x/mine.ics"), 0);
-        IconPanelView *view = form().ExtractedView;
+        IconPanelView *view = form().controls().ExtractedView;
         QTest::mouseMove(view->viewport(), view->IconRect(extracted).center());
-        QCOMPARE(form().HintText->text(), QStringLiteral("tool.exe, resource #7: 2 images, 16 x 16 to 64 x 64"));
+        QCOMPARE(form().controls().HintText->text(), QStringLiteral("tool.exe, resource #7: 2 images, 16 x 16 to 64 x 64"));
         QCOMPARE(form().IconDetailsLines(extracted),
                  QStringLiteral("tool.exe, resource #7\n2 images:\n16 x 16, true colour with alpha, bitmap\n"
                                 "64 x 64, true colour with alpha, PNG"));
         QTest::mouseMove(view->viewport(), QPoint(view->viewport()->width() - 5, view->viewport()->height() - 5));
-        QCOMPARE(form().HintText->text(), QString());
+        QCOMPARE(form().controls().HintText->text(), QString());
 
         // From the keyboard: the cursor's icon.
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Home);
         QTest::keyClick(view, Qt::Key_Right);
         QCOMPARE(view->Cursor(), record);
-        QCOMPARE(form().HintText->text(), QStringLiteral("mine.ics, record 1: 32 x 32, 16 colours, bitmap"));
+        QCOMPARE(form().controls().HintText->text(), QStringLiteral("mine.ics, record 1: 32 x 32, 16 colours, bitmap"));
     }
 
     void findShowsOnlyMatchingIconsTogetherAndEscapeEndsIt()
@@ -194,15 +194,15 @@ private slots:
         write("other.exe", ProgramWithSolidIcons({qRgb(0, 0, 0), Small}));
         const std::vector<IconId> icons = extract({QStringLiteral("tool.exe"), QStringLiteral("other.exe")});
         QCOMPARE(icons.size(), std::size_t(3));
-        const bool toolFirst = form().Icons.SourceOf(icons[0]).path.endsWith(QLatin1String("tool.exe"));
+        const bool toolFirst = form().workspace().Icons().SourceOf(icons[0]).path.endsWith(QLatin1String("tool.exe"));
         const IconId tool = toolFirst ? icons[0] : icons[2];
-        IconPanelView *view = form().ExtractedView;
+        IconPanelView *view = form().controls().ExtractedView;
         view->setFocus();
         QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(view->FindShown());
         QVERIFY(view->FindField()->hasFocus());
         QTest::keyClicks(view->FindField(), QStringLiteral("TOOL"));
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 1 of 3 shown"));
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 1 of 3 shown"));
         // The icon found stands in the first cell and is drawn there.
         QCOMPARE(view->IconRect(tool).topLeft(), QPoint(8, 8));
         QTRY_COMPARE(CentreOf(view, tool), Large);
@@ -211,31 +211,31 @@ private slots:
         QVERIFY(view->hasFocus());
         QTest::keyClick(view, Qt::Key_Escape);
         QVERIFY(!view->FindShown());
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         view->ShowFind();
         QTest::keyClicks(view->FindField(), QStringLiteral("other"));
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 2 of 3 shown"));
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 2 of 3 shown"));
         QTest::keyClick(view->FindField(), Qt::Key_Escape);
         QVERIFY(!view->FindShown());
         QVERIFY(view->hasFocus());
-        QCOMPARE(form().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
-        QCOMPARE(form().ExtractedPanel.Model.ShownIcons().size(), std::size_t(3));
+        QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).ShownIcons().size(), std::size_t(3));
     }
 
     void zoomDrawsLargerIconsFromTheirOwnImagesAndIsKept()
     {
         write("tool.exe", TwoSizes());
         const IconId icon = extract({QStringLiteral("tool.exe")}).front();
-        IconPanelView *view = form().ExtractedView;
-        const int columns = form().ExtractedPanel.Model.Columns();
+        IconPanelView *view = form().controls().ExtractedView;
+        const int columns = form().workspace().Panel(PanelKind::Extracted).Columns();
         QCOMPARE(view->IconRect(icon), QRect(8, 8, 32, 32));
 
         QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
         QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
         QCOMPARE(view->IconSide(), 64);
         QCOMPARE(view->IconRect(icon), QRect(16, 16, 64, 64));
-        QVERIFY(form().ExtractedPanel.Model.Columns() < columns);
-        QCOMPARE(form().LibraryView->IconSide(), 64);
+        QVERIFY(form().workspace().Panel(PanelKind::Extracted).Columns() < columns);
+        QCOMPARE(form().controls().LibraryView->IconSide(), 64);
         // Drawn from the file's 64 x 64 image, not the 32 x 32 scaled up.
         QTRY_COMPARE(CentreOf(view, icon), Large);
 
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(view->IconSide(), 96);
         QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(view->IconSide(), 32);
-        QCOMPARE(form().ExtractedPanel.Model.Columns(), columns);
+        QCOMPARE(form().workspace().Panel(PanelKind::Extracted).Columns(), columns);
         QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(view->IconSide(), 32);
 
@@ -258,7 +258,7 @@ private slots:
         form().SaveSettings();
         MainWindow next;
         next.WindowActivated();
-        QCOMPARE(next.ExtractedView->IconSide(), 48);
+        QCOMPARE(next.controls().ExtractedView->IconSide(), 48);
     }
 };
 

@@ -27,10 +27,10 @@ QString Colours(int depth)
 }
 
 // The record's own image, as a collection stores it.
-std::optional<ImageInfo> RecordImage(const TIcon &icon)
+std::optional<ImageInfo> RecordImage(const IconGraphic &icon)
 {
     try {
-        const QByteArray record = icon.SaveToBytes();
+        const QByteArray record = icon.RecordBytes();
         const auto image = IconRecordImage(Bytes(reinterpret_cast<const std::uint8_t *>(record.constData()),
                                                  std::size_t(record.size())));
         if (!image)
@@ -88,7 +88,7 @@ QString IconDetails::Lines() const
     return lines.join(QLatin1Char('\n'));
 }
 
-IconDetails DescribeIcon(IconExtractor &extractor, const IconSource &source, const TIcon &icon)
+IconDetails DescribeIcon(IconExtractor &extractor, const IconSource &source, const IconGraphic &icon)
 {
     IconDetails details;
     if (source.known()) {

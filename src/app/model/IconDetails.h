@@ -32,7 +32,7 @@ public:
 // `extractor` (which keeps the file parsed for the next icon of it); a
 // collection's record, or a file changed or gone since, gives the one image
 // the window holds.
-IconDetails DescribeIcon(IconExtractor &extractor, const IconSource &source, const TIcon &icon);
+IconDetails DescribeIcon(IconExtractor &extractor, const IconSource &source, const IconGraphic &icon);
 
 // "48 x 48, 256 colours, bitmap".
 QString ImageText(const ImageInfo &image);

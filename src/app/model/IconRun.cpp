@@ -41,7 +41,7 @@ void IconRun::work(QStringList paths)
     std::optional<UndrawableIcon> firstPassedOver;
     FileKind fileKind = FileKind::Special;
     // A record's icon comes with where it lies when it cannot be drawn.
-    const auto recordIcon = [&](const TIcon &icon, const IconPlace &place) {
+    const auto recordIcon = [&](const IconGraphic &icon, const IconPlace &place) {
         IconSource source;
         source.collection = current;
         source.record = place.record;
@@ -56,7 +56,7 @@ void IconRun::work(QStringList paths)
             setProgress({1, 1, ExtractFileName(current), 0});
             // A file that gives an icon is a collection, also when the run
             // is stopped before its end.
-            fileKind = ForEachIconOfCollectionFile(current, [&](const TIcon &icon, const IconPlace &place) {
+            fileKind = ForEachIconOfCollectionFile(current, [&](const IconGraphic &icon, const IconPlace &place) {
                 fileKind = FileKind::Collection;
                 push(recordIcon(icon, place));
             });
@@ -78,7 +78,7 @@ void IconRun::work(QStringList paths)
                 std::shared_ptr<const IconSet> names;
                 ForEachIconOfFileAt(
                     extractor, current,
-                    [&](const TIcon &icon, const IconPlace &place) {
+                    [&](const IconGraphic &icon, const IconPlace &place) {
                         IconSource source = file;
                         source.index = place.index;
                         if (place.index >= 0 && !names)

@@ -48,7 +48,7 @@ struct UndrawableIcon {
 };
 
 struct RunIcon {
-    TIcon icon;
+    IconGraphic icon;
     IconSource source;
     // Nothing for an icon that draws.
     std::optional<UndrawableIcon> undrawable;

@@ -48,7 +48,7 @@ IconLimits IconLimits::ForMachine(std::uint64_t physicalMemory)
     return IconLimits{kMostIcons, memory / 4};
 }
 
-IconId IconStore::Add(const TIcon &icon, IconSource source)
+IconId IconStore::Add(const IconGraphic &icon, IconSource source)
 {
     const IconId id = ++m_last;
     const std::uint64_t bytes = CostOf(icon);
@@ -97,10 +97,10 @@ void IconStore::Remove(IconId id)
     m_icons.erase(found);
 }
 
-TIcon IconStore::Icon(IconId id) const
+IconGraphic IconStore::Icon(IconId id) const
 {
     const auto found = m_icons.find(id);
-    return found == m_icons.end() ? TIcon() : found->second.icon;
+    return found == m_icons.end() ? IconGraphic() : found->second.icon;
 }
 
 IconSource IconStore::SourceOf(IconId id) const
@@ -109,7 +109,7 @@ IconSource IconStore::SourceOf(IconId id) const
     return found == m_icons.end() ? IconSource() : found->second.source;
 }
 
-std::uint64_t IconStore::CostOf(const TIcon &icon)
+std::uint64_t IconStore::CostOf(const IconGraphic &icon)
 {
     return icon.HeldBytes() + kBookkeepingBytes;
 }

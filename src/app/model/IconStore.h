@@ -56,7 +56,7 @@ struct IconLimits {
 class IconStore {
 public:
     // Takes `icon` (not empty) and gives it the next number.
-    IconId Add(const TIcon &icon, IconSource source = {});
+    IconId Add(const IconGraphic &icon, IconSource source = {});
     IconStore() = default;
     ~IconStore();
     IconStore(const IconStore &) = delete;
@@ -72,7 +72,7 @@ public:
 
     bool Holds(IconId id) const { return m_icons.count(id) != 0; }
     // The icon numbered `id`; an empty graphic when there is none.
-    TIcon Icon(IconId id) const;
+    IconGraphic Icon(IconId id) const;
     // Where an extracted icon came from; empty for any other.
     IconSource SourceOf(IconId id) const;
 
@@ -85,11 +85,11 @@ public:
         return Count() < limits.maxIcons && Bytes() + bytes <= limits.maxBytes;
     }
     // What holding `icon` costs: its graphic and the store's own bookkeeping.
-    static std::uint64_t CostOf(const TIcon &icon);
+    static std::uint64_t CostOf(const IconGraphic &icon);
 
 private:
     struct Stored {
-        TIcon icon;
+        IconGraphic icon;
         IconSource source;
         std::uint64_t bytes;
     };

@@ -29,8 +29,8 @@ std::optional<KeptSettings> KeptSettings::Read(const QString &fileName)
         return std::nullopt;
     const SettingsFile file(fileName);
     KeptSettings kept;
-    kept.extractedBackground = file.readInteger(Section, Bgc1, clBackground);
-    kept.libraryBackground = file.readInteger(Section, Bgc2, clBackground);
+    kept.extractedBackground = ColorOfNumber(file.readInteger(Section, Bgc1, DesktopColorNumber));
+    kept.libraryBackground = ColorOfNumber(file.readInteger(Section, Bgc2, DesktopColorNumber));
     kept.folder = file.readString(Browser, Folder, QString());
     int place[4];
     for (int i = 0; i < 4; ++i)
@@ -46,8 +46,8 @@ std::optional<KeptSettings> KeptSettings::Read(const QString &fileName)
 void KeptSettings::Write(const QString &fileName) const
 {
     SettingsFile file(fileName);
-    file.writeInteger(Section, Bgc1, extractedBackground);
-    file.writeInteger(Section, Bgc2, libraryBackground);
+    file.writeInteger(Section, Bgc1, NumberOfColor(extractedBackground));
+    file.writeInteger(Section, Bgc2, NumberOfColor(libraryBackground));
     if (iconSide)
         file.writeInteger(Section, IconSize, *iconSide);
     if (windowPlace) {

@@ -12,8 +12,8 @@
 #include <optional>
 
 struct KeptSettings {
-    TColor extractedBackground = clBackground;
-    TColor libraryBackground = clBackground;
+    QColor extractedBackground = DesktopColor();
+    QColor libraryBackground = DesktopColor();
     // The window's place when it was not maximised; none for a window never
     // shown, or a place the file does not hold whole.
     std::optional<QRect> windowPlace;

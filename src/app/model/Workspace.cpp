@@ -1,5 +1,6 @@
 #include "app/model/Workspace.h"
 
+#include "app/model/PanelGrid.h"
 #include "icons/IconGraphic.h"
 
 #include <QUndoCommand>
@@ -83,6 +84,84 @@ void Workspace::Select(PanelKind kind, const std::vector<IconId> &icons)
     emit SelectionChanged(kind);
 }
 
+void Workspace::SetCurrentPanel(PanelKind kind)
+{
+    m_current = kind;
+}
+
+void Workspace::Press(PanelKind kind, IconId icon, Qt::KeyboardModifiers modifiers)
+{
+    SetCurrentPanel(kind);
+    if (!Panel(kind).IsShown(icon))
+        return;
+    IconId &anchor = m_anchor[index(kind)];
+    std::vector<IconId> selection = Selection(kind);
+    const bool selected = std::find(selection.begin(), selection.end(), icon) != selection.end();
+    if (modifiers & Qt::ControlModifier) {
+        if (selected)
+            std::erase(selection, icon);
+        else
+            selection.push_back(icon);
+        anchor = icon;
+    } else if ((modifiers & Qt::ShiftModifier) && Panel(kind).Holds(anchor)) {
+        selection = Range(kind, anchor, icon);
+    } else if (!selected) {
+        selection = {icon};
+        anchor = icon;
+    }
+    m_pressed = icon;
+    Select(kind, selection);
+}
+
+void Workspace::Click(PanelKind kind, IconId icon)
+{
+    if (!Panel(kind).IsShown(icon))
+        return;
+    m_anchor[index(kind)] = icon;
+    Select(kind, {icon});
+}
+
+void Workspace::MoveCursor(PanelKind kind, IconId icon, bool extend)
+{
+    if (!Panel(kind).IsShown(icon))
+        return;
+    SetCurrentPanel(kind);
+    m_pressed = icon;
+    IconId &anchor = m_anchor[index(kind)];
+    if (!extend || !Panel(kind).Holds(anchor))
+        anchor = icon;
+    Select(kind, Range(kind, anchor, icon));
+}
+
+std::vector<IconId> Workspace::Range(PanelKind kind, IconId from, IconId to) const
+{
+    const PanelModel &model = Panel(kind);
+    const std::optional<QPoint> a = model.CellOf(from), b = model.CellOf(to);
+    if (!a || !b)
+        return {};
+    qint64 first = CellAt(*a, model.Columns()), last = CellAt(*b, model.Columns());
+    if (first > last)
+        std::swap(first, last);
+    std::vector<IconId> icons;
+    for (qint64 cell = first; cell <= last; ++cell)
+        if (const IconId shown = model.ShownIconInCell(int(cell)); shown != NoIcon)
+            icons.push_back(shown);
+    return icons;
+}
+
+void Workspace::SetPressedIcon(IconId icon)
+{
+    m_pressed = icon;
+}
+
+std::vector<IconId> Workspace::ActedOn() const
+{
+    for (const std::vector<IconId> &selection : m_selection)
+        if (std::find(selection.begin(), selection.end(), m_pressed) != selection.end())
+            return selection;
+    return {m_pressed};
+}
+
 void Workspace::pruneSelection(PanelKind kind)
 {
     Select(kind, m_selection[index(kind)]);
@@ -135,6 +214,8 @@ void Workspace::release(const State &from, const State &to)
         return;
     std::sort(gone.begin(), gone.end());
     m_icons.Remove(gone);
+    if (std::binary_search(gone.begin(), gone.end(), m_pressed))
+        m_pressed = NoIcon;
     emit IconsReleased(gone);
 }
 
@@ -237,7 +318,7 @@ void Workspace::BeginChange(const QString &text)
     m_pending = std::make_unique<Pending>(Pending{text, capture(true, true), 1});
 }
 
-IconId Workspace::Place(PanelKind kind, const TIcon &icon, const IconSource &source)
+IconId Workspace::Place(PanelKind kind, const IconGraphic &icon, const IconSource &source)
 {
     const IconId id = m_icons.Add(icon, source);
     Panel(kind).PlaceFiltered(id, QSize(StandardIconSize, StandardIconSize), passesFilter(kind, id));
@@ -286,7 +367,7 @@ void Workspace::SetCollectionName(const QString &name)
     emit CollectionNameChanged(name);
 }
 
-void Workspace::SetBackground(PanelKind kind, TColor color)
+void Workspace::SetBackground(PanelKind kind, const QColor &color)
 {
     m_background[index(kind)] = color;
     emit BackgroundChanged(kind, color);

@@ -44,6 +44,39 @@ public:
     const std::vector<IconId> &Selection(PanelKind kind) const { return m_selection[index(kind)]; }
     void Select(PanelKind kind, const std::vector<IconId> &icons);
 
+    // --- What the user points at; not part of the history.
+
+    // The panel the commands act on: the one the mouse last moved over, an
+    // icon was last pressed on or the keys last acted on. The extracted panel
+    // at the start.
+    PanelKind CurrentPanel() const { return m_current; }
+    void SetCurrentPanel(PanelKind kind);
+    // The icon last pressed (or reached with the keys), which the icon
+    // commands act on; none at the start and once it has left the store.
+    IconId PressedIcon() const { return m_pressed; }
+    void SetPressedIcon(IconId icon);
+
+    // A press on `icon` of panel `kind` makes that panel current and the icon
+    // the pressed one, and selects: with Ctrl it adds or takes the icon, with
+    // Shift the range from the anchor (the icon last clicked), otherwise the
+    // icon alone, unless it is selected already, so that all of the selection
+    // is dragged or offered the menu. An icon the panel does not show (a
+    // removed one, one the find hides) is not pressed.
+    void Press(PanelKind kind, IconId icon, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A click let go where it was pressed, without Ctrl or Shift: the icon
+    // alone is selected, and is the anchor.
+    void Click(PanelKind kind, IconId icon);
+    // The keys moved the cursor to `icon`: it is pressed, and selected alone
+    // (it becomes the anchor) or, with `extend`, with the range from the
+    // anchor.
+    void MoveCursor(PanelKind kind, IconId icon, bool extend);
+    // The shown icons of panel `kind` from `from` to `to`, in the order of
+    // their cells; none unless the panel holds both.
+    std::vector<IconId> Range(PanelKind kind, IconId from, IconId to) const;
+    // What the icon commands act on: the selection holding the pressed icon,
+    // when there is one; otherwise the pressed icon alone.
+    std::vector<IconId> ActedOn() const;
+
     // --- Commands, each one step of the history.
 
     // Moves `icons` of the extracted panel to the library's next cells, in
@@ -63,7 +96,7 @@ public:
     // placements follow (Place, then ShowCount after each batch), and End
     // records the whole as one step named `text`, unless nothing changed.
     void BeginChange(const QString &text);
-    IconId Place(PanelKind kind, const TIcon &icon, const IconSource &source = IconSource());
+    IconId Place(PanelKind kind, const IconGraphic &icon, const IconSource &source = IconSource());
     // The caption counts what the panel has placed since it was last cleared.
     void ShowCount(PanelKind kind);
     void EndChange();
@@ -84,8 +117,8 @@ public:
     void MarkLibrarySaved();
 
     // Background colours; not part of the history.
-    TColor Background(PanelKind kind) const { return m_background[index(kind)]; }
-    void SetBackground(PanelKind kind, TColor color);
+    QColor Background(PanelKind kind) const { return m_background[index(kind)]; }
+    void SetBackground(PanelKind kind, const QColor &color);
 
     // The find on a panel: only icons whose source matches `text` (see
     // IconSource::matches) are shown; an empty text shows all again. Not part
@@ -100,7 +133,7 @@ signals:
     // The panel's icons, cells, caption or scroll range changed.
     void PanelChanged(PanelKind kind);
     void SelectionChanged(PanelKind kind);
-    void BackgroundChanged(PanelKind kind, TColor color);
+    void BackgroundChanged(PanelKind kind, const QColor &color);
     void CollectionNameChanged(const QString &name);
     void LibraryChangedChanged(bool changed);
     // Icons left the store: drawings made of them are no longer needed.
@@ -133,7 +166,11 @@ private:
     PanelModel m_extracted{PanelKind::Extracted};
     PanelModel m_library{PanelKind::Library};
     std::vector<IconId> m_selection[2];
-    TColor m_background[2] = {clBackground, clBackground};
+    PanelKind m_current = PanelKind::Extracted;
+    IconId m_pressed = NoIcon;
+    // Where a Shift range begins on each panel.
+    IconId m_anchor[2] = {NoIcon, NoIcon};
+    QColor m_background[2] = {DesktopColor(), DesktopColor()};
     QString m_collectionName;
     QString m_filter[2];
     std::vector<IconId> m_savedLibrary;

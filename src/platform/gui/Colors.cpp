@@ -31,16 +31,23 @@ QColor systemColor(int index)
 
 } // namespace
 
-QColor ColorToQColor(TColor color)
+QColor DesktopColor()
 {
-    const auto value = std::uint32_t(color);
+    return systemColor(DesktopColorNumber & 0xFF);
+}
+
+QColor ColorOfNumber(std::int32_t number)
+{
+    const auto value = std::uint32_t(number);
     if (value & 0x80000000u)
         return systemColor(int(value & 0xFFu));
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-TColor QColorToColor(const QColor &color)
+std::int32_t NumberOfColor(const QColor &color)
 {
-    return TColor(std::uint32_t(color.red()) | std::uint32_t(color.green()) << 8
-                  | std::uint32_t(color.blue()) << 16);
+    if (color.rgb() == DesktopColor().rgb())
+        return DesktopColorNumber;
+    return std::int32_t(std::uint32_t(color.red()) | std::uint32_t(color.green()) << 8
+                        | std::uint32_t(color.blue()) << 16);
 }

@@ -1,20 +1,19 @@
 #pragma once
-// Colour numbers stay 32-bit values everywhere (settings, dialogs, state):
-// 0x00BBGGRR for a colour given by its parts, 0x80000000 + n for colour n of
-// the desktop's scheme. They become a QColor only to paint.
+// The settings file keeps colours as 32-bit numbers: 0x00BBGGRR for a colour
+// given by its parts, 0x80000000 + n for colour n of the desktop's scheme.
+// The program holds QColors and meets those numbers only there.
 
 #include <QColor>
 #include <cstdint>
 
-using TColor = std::int32_t;
+// The panels' background until the user chooses one: the desktop's colour.
+QColor DesktopColor();
+// The number the settings file keeps the desktop's colour as.
+constexpr std::int32_t DesktopColorNumber = std::int32_t(0x80000001u);
 
-constexpr TColor clBackground = TColor(0x80000001u); // the desktop colour
-constexpr TColor clBtnFace = TColor(0x8000000Fu);
-constexpr TColor clWhite = 0x00FFFFFF;
-constexpr TColor clBlack = 0x00000000;
-constexpr TColor clGray = 0x00808080;
-constexpr TColor clBlue = 0x00FF0000;
-constexpr TColor clPurple = 0x00800080;
-
-QColor ColorToQColor(TColor color);
-TColor QColorToColor(const QColor &color);
+// A colour number as it shows now (a scheme's colour from the application's
+// palette).
+QColor ColorOfNumber(std::int32_t number);
+// The number kept for `color`: the desktop's colour as the desktop's own
+// number, any other by its parts.
+std::int32_t NumberOfColor(const QColor &color);

@@ -90,7 +90,8 @@ void PictaroApplication::showException(const Exception &error)
     if (error.Message().isEmpty())
         return;
     try {
-        Services::messageBox().show(nullptr, error.Text(), theTitle, MB_ICONSTOP | MB_OK, error.Details());
+        Services::messageBox().show(nullptr, error.Text(), theTitle, QMessageBox::Critical, QMessageBox::Ok,
+                                    error.Details());
     } catch (...) {
         // Nothing is left to report a failing report with.
     }

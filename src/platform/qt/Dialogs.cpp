@@ -90,7 +90,7 @@ bool FileDialog::exec(QWidget *owner)
 
 bool ColorDialog::exec(QWidget *owner)
 {
-    TColor chosen = color;
+    QColor chosen = color;
     if (!Services::colorDialog().run(owner, chosen))
         return false;
     color = chosen;

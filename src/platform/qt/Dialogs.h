@@ -64,7 +64,7 @@ private:
 class ColorDialog {
 public:
     // Offered before, the chosen colour after a confirmed exec().
-    TColor color = clBlack;
+    QColor color = Qt::black;
 
     // Runs the dialog; true when the user confirmed. False leaves color as it was.
     bool exec(QWidget *owner = nullptr);

@@ -53,6 +53,6 @@ void HelpWindow::followLink(const QUrl &link)
         Services::messageBox().show(this,
                                     tr("Cannot open %1: no program to open it was found.")
                                         .arg(target.toDisplayString()),
-                                    caption, MB_ICONEXCLAMATION | MB_OK);
+                                    caption, QMessageBox::Warning, QMessageBox::Ok);
     }
 }

@@ -30,8 +30,9 @@ namespace {
 class QtMessageBoxService final : public IMessageBoxService {
 public:
     using IMessageBoxService::show;
-    int show(QWidget *owner, const QString &text, const QString &caption, unsigned style,
-             const QString &details) override
+    QMessageBox::StandardButton show(QWidget *owner, const QString &text, const QString &caption,
+                                     QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                     const QString &details) override
     {
         QMessageBox box(owner);
         box.setWindowModality(Qt::ApplicationModal);
@@ -42,70 +43,22 @@ public:
         box.setText(text);
         // Behind the box's "Show Details..." button, as plain text always.
         box.setDetailedText(details);
-        box.setIcon(iconOf(style));
-
-        struct Choice {
-            QMessageBox::StandardButton button;
-            int code;
-        };
-        QList<Choice> choices;
-        switch (style & 0x0Fu) {
-        case MB_OKCANCEL:
-            choices = {{QMessageBox::Ok, idOK}, {QMessageBox::Cancel, idCancel}};
-            break;
-        case MB_ABORTRETRYIGNORE:
-            choices = {{QMessageBox::Abort, idAbort},
-                       {QMessageBox::Retry, idRetry},
-                       {QMessageBox::Ignore, idIgnore}};
-            break;
-        case MB_YESNOCANCEL:
-            choices = {{QMessageBox::Yes, idYes}, {QMessageBox::No, idNo}, {QMessageBox::Cancel, idCancel}};
-            break;
-        case MB_YESNO:
-            choices = {{QMessageBox::Yes, idYes}, {QMessageBox::No, idNo}};
-            break;
-        case MB_RETRYCANCEL:
-            choices = {{QMessageBox::Retry, idRetry}, {QMessageBox::Cancel, idCancel}};
-            break;
-        case MB_SAVEDISCARDCANCEL:
-            choices = {{QMessageBox::Save, idYes}, {QMessageBox::Discard, idNo}, {QMessageBox::Cancel, idCancel}};
-            break;
-        default:
-            choices = {{QMessageBox::Ok, idOK}};
-            break;
-        }
-        QMessageBox::StandardButtons buttons;
-        for (const Choice &choice : choices)
-            buttons |= choice.button;
+        box.setIcon(icon);
+        if (!buttons)
+            buttons = QMessageBox::Ok;
         box.setStandardButtons(buttons);
-        box.setDefaultButton(choices.first().button);
+        box.setDefaultButton(FirstButton(buttons));
 
         box.exec();
-        if (QAbstractButton *clicked = box.clickedButton()) {
-            const QMessageBox::StandardButton pressed = box.standardButton(clicked);
-            for (const Choice &choice : choices)
-                if (choice.button == pressed)
-                    return choice.code;
-        }
+        if (QAbstractButton *clicked = box.clickedButton())
+            if (const QMessageBox::StandardButton pressed = box.standardButton(clicked); buttons & pressed)
+                return pressed;
         // Closed without a button (window manager, Escape): the answer that
         // commits to nothing among the buttons shown.
-        for (const int code : {idCancel, idNo, idAbort})
-            for (const Choice &choice : choices)
-                if (choice.code == code)
-                    return code;
-        return idOK;
-    }
-
-private:
-    static QMessageBox::Icon iconOf(unsigned style)
-    {
-        switch (style & 0xF0u) {
-        case MB_ICONSTOP: return QMessageBox::Critical;
-        case MB_ICONQUESTION: return QMessageBox::Question;
-        case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-        case MB_ICONINFORMATION: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
-        }
+        for (const QMessageBox::StandardButton button : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort})
+            if (buttons & button)
+                return button;
+        return QMessageBox::Ok;
     }
 };
 
@@ -178,13 +131,12 @@ public:
 
 class QtColorDialogService final : public IColorDialogService {
 public:
-    bool run(QWidget *owner, TColor &color) override
+    bool run(QWidget *owner, QColor &color) override
     {
-        // A system colour number is offered as the colour it shows now.
-        const QColor chosen = QColorDialog::getColor(ColorToQColor(color), owner);
+        const QColor chosen = QColorDialog::getColor(color, owner);
         if (!chosen.isValid())
             return false;
-        color = QColorToColor(chosen);
+        color = chosen;
         return true;
     }
 };

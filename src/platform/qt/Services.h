@@ -5,10 +5,11 @@
 // and a test double (tests/gui/support); the program reaches them only through
 // Services, so a test installs its doubles and never waits on a real window.
 
-#include "platform/gui/Colors.h"
+#include <QColor>
 
 #include <QByteArray>
 #include <QFlags>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -18,35 +19,28 @@
 class QImage;
 class QWidget;
 
-// Button codes a message box returns.
-enum TModalResult { idOK = 1, idCancel = 2, idAbort = 3, idRetry = 4, idIgnore = 5, idYes = 6, idNo = 7 };
-
-// Style values of a message box: one icon value plus one buttons value.
-enum TMessageBoxStyle : unsigned {
-    MB_OK = 0x00,
-    MB_OKCANCEL = 0x01,
-    MB_ABORTRETRYIGNORE = 0x02,
-    MB_YESNOCANCEL = 0x03,
-    MB_YESNO = 0x04,
-    MB_RETRYCANCEL = 0x05,
-    MB_SAVEDISCARDCANCEL = 0x06, // answers idYes for Save and idNo for Discard
-    MB_ICONSTOP = 0x10,
-    MB_ICONQUESTION = 0x20,
-    MB_ICONEXCLAMATION = 0x30,
-    MB_ICONINFORMATION = 0x40,
-};
-
 class IMessageBoxService {
 public:
     virtual ~IMessageBoxService() = default;
-    // Shows a modal box and returns the code of the button pressed.
-    // `details`, when not empty, is the technical part of the message
-    // (offsets, byte counts, the system's words), shown on request.
-    virtual int show(QWidget *owner, const QString &text, const QString &caption, unsigned style,
-                     const QString &details) = 0;
-    int show(QWidget *owner, const QString &text, const QString &caption, unsigned style)
+    // Shows a modal box with `icon` and `buttons` and returns the button
+    // pressed. The first of the buttons in Qt's order (OK, Save, Yes, Abort,
+    // Retry) is the default; a box closed without a button answers the one
+    // that commits to nothing (Cancel, No, Abort), or OK. `details`, when not
+    // empty, is the technical part of the message (offsets, byte counts, the
+    // system's words), shown on request.
+    virtual QMessageBox::StandardButton show(QWidget *owner, const QString &text, const QString &caption,
+                                             QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                             const QString &details) = 0;
+    QMessageBox::StandardButton show(QWidget *owner, const QString &text, const QString &caption,
+                                     QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
     {
-        return show(owner, text, caption, style, QString());
+        return show(owner, text, caption, icon, buttons, QString());
+    }
+    // The button a box of `buttons` offers first, which Enter presses.
+    static QMessageBox::StandardButton FirstButton(QMessageBox::StandardButtons buttons)
+    {
+        const auto value = buttons.toInt();
+        return value ? QMessageBox::StandardButton(value & -value) : QMessageBox::Ok;
     }
 };
 
@@ -85,7 +79,7 @@ class IColorDialogService {
 public:
     virtual ~IColorDialogService() = default;
     // Runs the dialog preset with `color`; true and `color` replaced on confirm.
-    virtual bool run(QWidget *owner, TColor &color) = 0;
+    virtual bool run(QWidget *owner, QColor &color) = 0;
 };
 
 class IHelpService {

@@ -4,18 +4,6 @@ namespace {
 
 FakeServices *installedFakes = nullptr;
 
-// The button Enter would press: the first one of the box.
-int firstButtonOf(unsigned style)
-{
-    switch (style & 0x0Fu) {
-    case MB_ABORTRETRYIGNORE: return idAbort;
-    case MB_YESNOCANCEL:
-    case MB_YESNO: return idYes;
-    case MB_RETRYCANCEL: return idRetry;
-    default: return idOK;
-    }
-}
-
 template <typename T>
 std::optional<T> takeFirst(QList<T> &answers)
 {
@@ -26,14 +14,15 @@ std::optional<T> takeFirst(QList<T> &answers)
 
 } // namespace
 
-int FakeMessageBox::show(QWidget *owner, const QString &text, const QString &caption, unsigned style,
-                         const QString &details)
+QMessageBox::StandardButton FakeMessageBox::show(QWidget *owner, const QString &text, const QString &caption,
+                                                 QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                                 const QString &details)
 {
-    requests.append({owner, text, caption, style, details});
+    requests.append({owner, text, caption, icon, buttons, details});
     // A copy: the callback may reassign whileOpen or open another box.
     if (const auto callback = whileOpen)
         callback(requests.constLast());
-    return takeFirst(answers).value_or(firstButtonOf(style));
+    return takeFirst(answers).value_or(FirstButton(buttons));
 }
 
 bool FakeFileDialog::run(QWidget *owner, FileDialogRequest &request)
@@ -51,12 +40,12 @@ bool FakeFileDialog::run(QWidget *owner, FileDialogRequest &request)
     return true;
 }
 
-bool FakeColorDialog::run(QWidget *owner, TColor &color)
+bool FakeColorDialog::run(QWidget *owner, QColor &color)
 {
     requests.append(color);
     if (const auto callback = whileOpen)
         callback(color);
-    const std::optional<TColor> answer = takeFirst(answers).value_or(std::nullopt);
+    const std::optional<QColor> answer = takeFirst(answers).value_or(std::nullopt);
     if (!answer)
         return false;
     color = *answer;

@@ -10,7 +10,7 @@
 //     void init() { FakeServices::current().reset(); }
 //
 //     auto &boxes = FakeServices::current().messageBox;
-//     boxes.answers = {idNo};                       // the next box answers No
+//     boxes.answers = {QMessageBox::No};            // the next box answers No
 //     boxes.whileOpen = [&](const MessageBoxRequest &) {
 //         QVERIFY(!mainWindow->isEnabled());         // runs while the "box" is open
 //     };
@@ -43,7 +43,8 @@ struct MessageBoxRequest {
     QPointer<QWidget> owner;
     QString text;
     QString caption;
-    unsigned style = 0; // icon value | buttons value
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
     QString details;    // the technical part behind the box's details button
 
     // The text up to its first line break: the class library's message of an
@@ -55,15 +56,16 @@ class FakeMessageBox final : public IMessageBoxService {
 public:
     // Every box shown, in order.
     QList<MessageBoxRequest> requests;
-    // Button codes (idOK, idYes, ...) for the next boxes, first first. Once
-    // used up, a box answers with its first button: OK, Yes, Abort or Retry.
-    QList<int> answers;
+    // The buttons that answer the next boxes, first first. Once used up, a
+    // box answers with its first button: OK, Save, Yes, Abort or Retry.
+    QList<QMessageBox::StandardButton> answers;
     // Runs while the box is open, after it was recorded and before it answers.
     std::function<void(const MessageBoxRequest &)> whileOpen;
 
     using IMessageBoxService::show;
-    int show(QWidget *owner, const QString &text, const QString &caption, unsigned style,
-             const QString &details) override;
+    QMessageBox::StandardButton show(QWidget *owner, const QString &text, const QString &caption,
+                                     QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                     const QString &details) override;
 };
 
 class FakeFileDialog final : public IFileDialogService {
@@ -84,13 +86,13 @@ public:
 class FakeColorDialog final : public IColorDialogService {
 public:
     // The colour each dialog was preset with.
-    QList<TColor> requests;
+    QList<QColor> requests;
     // The colours the next dialogs confirm with; std::nullopt cancels.
     // Cancels once used up.
-    QList<std::optional<TColor>> answers;
-    std::function<void(TColor preset)> whileOpen;
+    QList<std::optional<QColor>> answers;
+    std::function<void(const QColor &preset)> whileOpen;
 
-    bool run(QWidget *owner, TColor &color) override;
+    bool run(QWidget *owner, QColor &color) override;
 };
 
 struct HelpRequest {

@@ -18,10 +18,10 @@
 
 namespace {
 
-TIcon extracted(int seed)
+IconGraphic extracted(int seed)
 {
-    TIcon icon;
-    icon.SetHandle(IconImageOf(fixtures::ColourfulIcon(seed)));
+    IconGraphic icon;
+    icon.SetImage(IconImageOf(fixtures::ColourfulIcon(seed)));
     return icon;
 }
 
@@ -46,7 +46,7 @@ std::vector<QByteArray> iconsOf(const QString &path)
     const ClassifiedFile file = ClassifyFile(path);
     file.throwFailure();
     if (file.kind == FileKind::Collection)
-        ForEachCollectionIcon(*file.collection, [&](const TIcon &icon) { records.push_back(icon.SaveToBytes()); });
+        ForEachCollectionIcon(*file.collection, [&](const IconGraphic &icon) { records.push_back(icon.RecordBytes()); });
     return records;
 }
 
@@ -58,18 +58,18 @@ protected:
 
 TEST_F(Collection, ThreeIconsSaveAndLoadBack)
 {
-    const std::vector<TIcon> icons = {extracted(1), TIcon(), extracted(2), extracted(3)};
+    const std::vector<IconGraphic> icons = {extracted(1), IconGraphic(), extracted(2), extracted(3)};
     const QString file = path("three.ics");
     EXPECT_EQ(SaveCollectionFile(file, icons), 3); // the empty graphic is left out
 
     const QByteArray bytes = readAll(file);
     ASSERT_EQ(bytes.size(), 2311);
     EXPECT_EQ(bytes.right(13), QByteArray("Icons.ics    "));
-    EXPECT_EQ(bytes.left(766), icons[0].SaveToBytes());
+    EXPECT_EQ(bytes.left(766), icons[0].RecordBytes());
 
     const auto records = iconsOf(file);
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[1], icons[2].SaveToBytes());
+    EXPECT_EQ(records[1], icons[2].RecordBytes());
     EXPECT_EQ(records[2], bytes.mid(2 * 766, 766));
 }
 
@@ -99,7 +99,7 @@ TEST_F(Collection, TrailerTest)
         {"cut by a zero byte", QByteArray("Icons.ic\0    ", 13), false},
         {"blanks before the extension", "Icons .ics   ", false},
     };
-    const QByteArray records = extracted(4).SaveToBytes() + extracted(5).SaveToBytes();
+    const QByteArray records = extracted(4).RecordBytes() + extracted(5).RecordBytes();
     for (const Case &c : cases) {
         QByteArray bytes = records + c.tail;
         QBuffer buffer(&bytes);
@@ -111,7 +111,7 @@ TEST_F(Collection, TrailerTest)
 TEST_F(Collection, NameExtensionIsLowerCasedByTheCaller)
 {
     const QString file = path("ICONS.ICS");
-    ASSERT_EQ(SaveCollectionFile(file, std::vector<TIcon>{extracted(1)}), 1);
+    ASSERT_EQ(SaveCollectionFile(file, std::vector<IconGraphic>{extracted(1)}), 1);
     EXPECT_EQ(LowerCaseExtension(file), ".ics");
     EXPECT_EQ(iconsOf(file).size(), 1u);
 
@@ -144,11 +144,11 @@ TEST_F(Collection, ShortOrMissingFilesFailLikeTheClassLibrary)
 // not a regular file is opened.
 TEST_F(Collection, WhichFilesAreCollections)
 {
-    ASSERT_EQ(SaveCollectionFile(path("icons.ics"), std::vector<TIcon>{extracted(1)}), 1);
-    ASSERT_EQ(SaveCollectionFile(path("EMPTY.ICS"), std::vector<TIcon>{}), 0);
+    ASSERT_EQ(SaveCollectionFile(path("icons.ics"), std::vector<IconGraphic>{extracted(1)}), 1);
+    ASSERT_EQ(SaveCollectionFile(path("EMPTY.ICS"), std::vector<IconGraphic>{}), 0);
     writeFile(path("calendar.ics"), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
     writeFile(path("short.ics"), "Icons");
-    writeFile(path("records.ico"), extracted(1).SaveToBytes() + trailer());
+    writeFile(path("records.ico"), extracted(1).RecordBytes() + trailer());
     ASSERT_TRUE(QDir(path("folder.ics")).mkpath("."));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.ics")).constData(), 0600), 0);
 
@@ -172,7 +172,7 @@ TEST_F(Collection, WhichFilesAreCollections)
     // A collection comes open at its first record.
     const ClassifiedFile icons = ClassifyFile(path("icons.ics"));
     ASSERT_TRUE(icons.collection);
-    EXPECT_EQ(icons.collection->read(IconRecordSize), extracted(1).SaveToBytes());
+    EXPECT_EQ(icons.collection->read(IconRecordSize), extracted(1).RecordBytes());
     EXPECT_THROW(ClassifyFile(path("short.ics")).throwFailure(), EReadError);
     EXPECT_THROW(ClassifyFile(path("pipe.ics")).throwFailure(), EFOpenError);
 }
@@ -180,7 +180,7 @@ TEST_F(Collection, WhichFilesAreCollections)
 TEST_F(Collection, WrongTrailerLoadsNothing)
 {
     const QString file = path("wrong.ics");
-    writeFile(file, extracted(1).SaveToBytes() + "Icons.xyz    ");
+    writeFile(file, extracted(1).RecordBytes() + "Icons.xyz    ");
     EXPECT_TRUE(iconsOf(file).empty());
 }
 
@@ -188,12 +188,12 @@ TEST_F(Collection, WrongTrailerLoadsNothing)
 // gap; a record that loads but cannot be drawn still counts as an icon.
 TEST_F(Collection, DamagedRecordsAreSkipped)
 {
-    const QByteArray first = extracted(1).SaveToBytes();
-    QByteArray wrongType = extracted(2).SaveToBytes();
+    const QByteArray first = extracted(1).RecordBytes();
+    QByteArray wrongType = extracted(2).RecordBytes();
     fixtures::Put16(wrongType, 2, 2);
-    QByteArray undecodable = extracted(3).SaveToBytes();
+    QByteArray undecodable = extracted(3).RecordBytes();
     fixtures::Put32(undecodable, 22, 7); // bitmap header size
-    const QByteArray last = extracted(4).SaveToBytes();
+    const QByteArray last = extracted(4).RecordBytes();
 
     const QString file = path("damaged.ics");
     writeFile(file, first + wrongType + undecodable + last + QByteArray(500, 'x') + trailer());
@@ -208,7 +208,7 @@ TEST_F(Collection, FileThatCannotBeCreated)
 {
     const QString file = path("no/such/folder/x.ics");
     try {
-        SaveCollectionFile(file, std::vector<TIcon>{extracted(1)});
+        SaveCollectionFile(file, std::vector<IconGraphic>{extracted(1)});
         FAIL() << "saved into a missing folder";
     } catch (const EFCreateError &error) {
         EXPECT_EQ(error.Message(), "Cannot create file " + file);
@@ -220,7 +220,7 @@ TEST_F(Collection, FileThatCannotBeCreated)
 TEST_F(Collection, FailedSaveKeepsTheEarlierFile)
 {
     const QString file = path("kept.ics");
-    const std::vector<TIcon> before = {extracted(1)};
+    const std::vector<IconGraphic> before = {extracted(1)};
     ASSERT_EQ(SaveCollectionFile(file, before), 1);
     const QByteArray earlier = readAll(file);
 
@@ -230,7 +230,7 @@ TEST_F(Collection, FailedSaveKeepsTheEarlierFile)
     rlimit small = saved;
     small.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::vector<TIcon> three = {extracted(1), extracted(2), extracted(3)};
+    const std::vector<IconGraphic> three = {extracted(1), extracted(2), extracted(3)};
     EXPECT_THROW(SaveCollectionFile(file, three), EWriteError);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
@@ -241,15 +241,15 @@ TEST_F(Collection, FailedSaveKeepsTheEarlierFile)
 
 TEST_F(Collection, StoredRecordOfAnotherLengthIsWrittenAsItsPicture)
 {
-    TIcon wholeFile;
-    wholeFile.LoadFromBytes(extracted(6).SaveToBytes() + QByteArray(100, '\0'));
+    IconGraphic wholeFile;
+    wholeFile.LoadRecord(extracted(6).RecordBytes() + QByteArray(100, '\0'));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    EXPECT_EQ(WriteCollection(buffer, std::vector<TIcon>{wholeFile}), 1);
+    EXPECT_EQ(WriteCollection(buffer, std::vector<IconGraphic>{wholeFile}), 1);
     EXPECT_EQ(buffer.data().size(), 766 + 13);
-    TIcon written;
-    written.LoadFromBytes(buffer.data().left(766));
-    EXPECT_EQ(written.Handle().color(), wholeFile.Handle().color());
+    IconGraphic written;
+    written.LoadRecord(buffer.data().left(766));
+    EXPECT_EQ(written.Image().color(), wholeFile.Image().color());
 }
 
 } // namespace

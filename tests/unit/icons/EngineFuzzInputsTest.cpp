@@ -47,10 +47,10 @@ void Replay(const QString &format, const QString &path)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     if (format == QLatin1String("iconrecord")) {
-        TIcon icon;
+        IconGraphic icon;
         try {
-            icon.LoadFromBytes(bytes);
-            (void)icon.Handle();
+            icon.LoadRecord(bytes);
+            (void)icon.Image();
         } catch (const Exception &) {
         }
         return;

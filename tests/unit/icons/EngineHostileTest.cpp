@@ -44,7 +44,7 @@ int DrawnIcons(const QString &path)
 {
     IconExtractor extractor;
     int icons = 0;
-    ForEachIconOfFile(extractor, path, [&](const TIcon &) { ++icons; });
+    ForEachIconOfFile(extractor, path, [&](const IconGraphic &) { ++icons; });
     return icons;
 }
 

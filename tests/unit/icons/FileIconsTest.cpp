@@ -19,7 +19,7 @@ int iconsOf(const QString &path)
 {
     IconExtractor extractor;
     int icons = 0;
-    ForEachIconOfFile(extractor, path, [&](const TIcon &) { ++icons; });
+    ForEachIconOfFile(extractor, path, [&](const IconGraphic &) { ++icons; });
     return icons;
 }
 

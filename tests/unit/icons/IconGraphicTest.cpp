@@ -44,28 +44,28 @@ QByteArray foreignRecord(int size = 32)
                               .reserved = 0, .planes = 1, .bitCount = 4});
 }
 
-TIcon loaded(const QByteArray &bytes)
+IconGraphic loaded(const QByteArray &bytes)
 {
-    TIcon icon;
-    icon.LoadFromBytes(bytes);
+    IconGraphic icon;
+    icon.LoadRecord(bytes);
     return icon;
 }
 
-QImage drawnOverWhite(const TIcon &icon)
+QImage drawnOverWhite(const IconGraphic &icon)
 {
     QImage canvas(32, 32, QImage::Format_ARGB32);
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
-    DrawIcon(painter, QPoint(0, 0), icon.Handle());
+    DrawIcon(painter, QPoint(0, 0), icon.Image());
     painter.end();
     return canvas;
 }
 
 TEST(IconRecord, BuiltRecordHasTheFixedLayout)
 {
-    TIcon icon;
-    icon.SetHandle(colourful(3));
-    const QByteArray record = icon.SaveToBytes();
+    IconGraphic icon;
+    icon.SetImage(colourful(3));
+    const QByteArray record = icon.RecordBytes();
     ASSERT_EQ(record.size(), IconRecordSize);
 
     const std::vector<std::uint8_t> start = {0, 0, 1, 0, 1, 0, 32, 32, 4, 0, 0, 0, 0, 0};
@@ -97,8 +97,8 @@ TEST(IconRecord, BuiltRecordHasTheFixedLayout)
     // The record decodes to the same mask and close colours, and is kept.
     const auto decoded = DecodeIconRecord(span(record));
     ASSERT_TRUE(decoded.ok()) << decoded.error().describe().toStdString();
-    EXPECT_EQ(decoded->mask(), icon.Handle().mask());
-    EXPECT_EQ(icon.SaveToBytes(), record);
+    EXPECT_EQ(decoded->mask(), icon.Image().mask());
+    EXPECT_EQ(icon.RecordBytes(), record);
 }
 
 // Icons of 15 colours or fewer plus transparency need no reduction: the
@@ -116,9 +116,9 @@ TEST(IconRecord, FewColoursSurviveExactly)
                                        [](int x, int y) { return (x * y) % 11 == 3; });
         const auto source = DecodeIconDib(span(dib));
         ASSERT_TRUE(source.ok());
-        TIcon icon;
-        icon.SetHandle(*source);
-        const auto back = DecodeIconRecord(span(icon.SaveToBytes()));
+        IconGraphic icon;
+        icon.SetImage(*source);
+        const auto back = DecodeIconRecord(span(icon.RecordBytes()));
         ASSERT_TRUE(back.ok());
         EXPECT_EQ(back->color(), source->color()) << bits << " bits";
         EXPECT_EQ(back->mask(), source->mask()) << bits << " bits";
@@ -131,15 +131,15 @@ TEST(IconRecord, LoadedRecordSavesBackByteForByte)
     // colours-used field are kept as they are, also after drawing.
     const QByteArray foreign = foreignRecord();
     ASSERT_EQ(foreign.size(), IconRecordSize);
-    TIcon icon = loaded(foreign);
+    IconGraphic icon = loaded(foreign);
     EXPECT_FALSE(icon.Empty());
-    EXPECT_EQ(icon.SaveToBytes(), foreign);
+    EXPECT_EQ(icon.RecordBytes(), foreign);
     drawnOverWhite(icon);
-    EXPECT_FALSE(icon.Handle().isNull());
+    EXPECT_FALSE(icon.Image().isNull());
 
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    icon.SaveToStream(out);
+    icon.WriteRecord(out);
     EXPECT_EQ(out.data(), foreign);
 }
 
@@ -150,9 +150,9 @@ TEST(IconRecord, LoadTakesTheRestOfTheStream)
     QBuffer in(&bytes);
     in.open(QIODevice::ReadOnly);
     in.seek(6);
-    TIcon icon;
-    icon.LoadFromStream(in);
-    EXPECT_EQ(icon.SaveToBytes(), record);
+    IconGraphic icon;
+    icon.LoadRecord(in);
+    EXPECT_EQ(icon.RecordBytes(), record);
 }
 
 TEST(IconRecord, TypeFieldDecidesWhatLoads)
@@ -163,29 +163,29 @@ TEST(IconRecord, TypeFieldDecidesWhatLoads)
     fixtures::Put16(typeTwo, 2, 2);
 
     // Type 0: the default application picture, saved back unchanged.
-    TIcon application = loaded(typeZero);
-    EXPECT_EQ(application.Handle().color(), DefaultApplicationIcon().color());
-    EXPECT_EQ(application.SaveToBytes(), typeZero);
+    IconGraphic application = loaded(typeZero);
+    EXPECT_EQ(application.Image().color(), DefaultApplicationIcon().color());
+    EXPECT_EQ(application.RecordBytes(), typeZero);
     EXPECT_FALSE(application.DecodeError());
 
     // Type 2, and fewer than 6 bytes: refused, and the graphic keeps what it held.
-    TIcon icon = loaded(foreignRecord());
+    IconGraphic icon = loaded(foreignRecord());
     try {
-        icon.LoadFromBytes(typeTwo);
+        icon.LoadRecord(typeTwo);
         FAIL() << "type 2 loaded";
     } catch (const EInvalidGraphic &error) {
         EXPECT_EQ(error.Message(), "Icon image is not valid");
     }
-    EXPECT_THROW(icon.LoadFromBytes(QByteArray(5, '\0')), EReadError);
+    EXPECT_THROW(icon.LoadRecord(QByteArray(5, '\0')), EReadError);
     QBuffer empty;
     empty.open(QIODevice::ReadOnly);
-    EXPECT_THROW(icon.LoadFromStream(empty), EReadError);
-    EXPECT_EQ(icon.SaveToBytes(), foreignRecord());
+    EXPECT_THROW(icon.LoadRecord(empty), EReadError);
+    EXPECT_EQ(icon.RecordBytes(), foreignRecord());
 
     // Six bytes of type 1 load (nothing else is examined yet) but cannot be drawn.
-    TIcon header = loaded(QByteArray::fromHex("000001000100"));
+    IconGraphic header = loaded(QByteArray::fromHex("000001000100"));
     EXPECT_FALSE(header.Empty());
-    EXPECT_TRUE(header.Handle().isNull());
+    EXPECT_TRUE(header.Image().isNull());
 }
 
 TEST(IconRecord, SmallerImageIsStretchedToStandardSize)
@@ -193,26 +193,26 @@ TEST(IconRecord, SmallerImageIsStretchedToStandardSize)
     const QByteArray record = foreignRecord(16);
     const auto source = DecodeIconDib(span(record.mid(22)), {.honourColorsUsed = false});
     ASSERT_TRUE(source.ok());
-    TIcon icon = loaded(record);
+    IconGraphic icon = loaded(record);
     EXPECT_EQ(icon.Width(), 32);
     EXPECT_EQ(icon.Height(), 32);
-    const IconImage &image = icon.Handle();
+    const IconImage &image = icon.Image();
     ASSERT_EQ(image.size(), QSize(32, 32));
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             ASSERT_EQ(image.color().pixel(x, y), source->color().pixel(x / 2, y / 2)) << x << "," << y;
             ASSERT_EQ(image.mask().transparent(x, y), source->mask().transparent(x / 2, y / 2));
         }
-    EXPECT_EQ(icon.SaveToBytes(), record);
+    EXPECT_EQ(icon.RecordBytes(), record);
 }
 
 TEST(IconRecord, EmptyGraphicAndFixedSize)
 {
-    TIcon icon;
+    IconGraphic icon;
     EXPECT_TRUE(icon.Empty());
     EXPECT_EQ(icon.Width(), 32);
     try {
-        icon.SaveToBytes();
+        icon.RecordBytes();
         FAIL() << "an empty graphic saved";
     } catch (const EInvalidGraphic &error) {
         EXPECT_EQ(error.Message(), "Icon image is not valid");
@@ -221,27 +221,18 @@ TEST(IconRecord, EmptyGraphicAndFixedSize)
     white.fill(Qt::white);
     EXPECT_EQ(drawnOverWhite(icon), white);
 
-    for (auto set : {&TIcon::SetWidth, &TIcon::SetHeight}) {
-        try {
-            (icon.*set)(32);
-            FAIL() << "size was set";
-        } catch (const EInvalidGraphicOperation &error) {
-            EXPECT_EQ(error.Message(), "Cannot change the size of an icon");
-        }
-    }
-
-    icon.SetHandle(colourful());
+    icon.SetImage(colourful());
     EXPECT_FALSE(icon.Empty());
-    icon.SetHandle(IconImage());
+    icon.SetImage(IconImage());
     EXPECT_TRUE(icon.Empty());
 }
 
 TEST(IconRecord, DrawsWithItsMaskAtItsOwnSize)
 {
-    TIcon icon;
-    icon.SetHandle(IconImageOf(fixtures::ColourfulIcon(1, 64))); // scaled to 32 when taken over
+    IconGraphic icon;
+    icon.SetImage(IconImageOf(fixtures::ColourfulIcon(1, 64))); // scaled to 32 when taken over
     const QImage drawn = drawnOverWhite(icon);
-    const IconImage &image = icon.Handle();
+    const IconImage &image = icon.Image();
     ASSERT_EQ(image.size(), QSize(32, 32));
     EXPECT_EQ(drawn.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(drawn.pixel(16, 16), image.color().pixel(16, 16) | 0xFF000000u);
@@ -249,15 +240,15 @@ TEST(IconRecord, DrawsWithItsMaskAtItsOwnSize)
 
 TEST(IconRecord, CopiesShareAndLoadingGivesNewState)
 {
-    TIcon first;
-    first.SetHandle(colourful(5));
-    TIcon second = first;
-    const QByteArray built = second.SaveToBytes();
-    EXPECT_EQ(first.SaveToBytes(), built);
+    IconGraphic first;
+    first.SetImage(colourful(5));
+    IconGraphic second = first;
+    const QByteArray built = second.RecordBytes();
+    EXPECT_EQ(first.RecordBytes(), built);
 
-    second.LoadFromBytes(foreignRecord());
-    EXPECT_EQ(first.SaveToBytes(), built);
-    EXPECT_EQ(second.SaveToBytes(), foreignRecord());
+    second.LoadRecord(foreignRecord());
+    EXPECT_EQ(first.RecordBytes(), built);
+    EXPECT_EQ(second.RecordBytes(), foreignRecord());
 }
 
 // A record that loads but cannot be decoded draws as an empty picture, gives
@@ -266,8 +257,8 @@ TEST(IconRecord, UndecodableRecordIsReportedOnce)
 {
     QByteArray damaged = foreignRecord();
     fixtures::Put32(damaged, 18, 700); // image offset: 744 bytes from 700 run past the end
-    TIcon icon = loaded(damaged);
-    TIcon copy = icon;
+    IconGraphic icon = loaded(damaged);
+    IconGraphic copy = icon;
 
     EXPECT_FALSE(icon.Empty());
     QImage white(32, 32, QImage::Format_ARGB32);
@@ -281,7 +272,7 @@ TEST(IconRecord, UndecodableRecordIsReportedOnce)
     EXPECT_TRUE(error->Message().startsWith("Icon image is not valid"));
     EXPECT_FALSE(icon.TakeDecodeError());
     EXPECT_FALSE(copy.TakeDecodeError());
-    EXPECT_EQ(icon.SaveToBytes(), damaged);
+    EXPECT_EQ(icon.RecordBytes(), damaged);
 
     // Damage inside the bitmap is reported with where it is in the record.
     QByteArray badDepth = foreignRecord();
@@ -291,11 +282,11 @@ TEST(IconRecord, UndecodableRecordIsReportedOnce)
 
 TEST(IconRecord, SaveFailsWhenTheDeviceRefusesBytes)
 {
-    TIcon icon;
-    icon.SetHandle(colourful());
+    IconGraphic icon;
+    icon.SetImage(colourful());
     QBuffer readOnly;
     readOnly.open(QIODevice::ReadOnly);
-    EXPECT_THROW(icon.SaveToStream(readOnly), EWriteError);
+    EXPECT_THROW(icon.WriteRecord(readOnly), EWriteError);
 }
 
 TEST(Quantize, KeepsAColourfulIconClose)

@@ -166,9 +166,9 @@ TEST(InvertingPixels, KeptByTheRecordAndItsBitmapOverWhite)
         SCOPED_TRACE(depth.name);
         const auto decoded = DecodeIconDib(AsBytes(DibOf(depth)));
         ASSERT_TRUE(decoded);
-        TIcon extracted;
-        extracted.SetHandle(*decoded);
-        const QByteArray record = extracted.SaveToBytes();
+        IconGraphic extracted;
+        extracted.SetImage(*decoded);
+        const QByteArray record = extracted.RecordBytes();
         ASSERT_EQ(record.size(), IconRecordSize);
 
         // In the record: mask bit 1 with a colour of the table that is not
@@ -184,11 +184,11 @@ TEST(InvertingPixels, KeptByTheRecordAndItsBitmapOverWhite)
 
         // Read back, the record inverts where the icon did; a bitmap of it
         // (the drawing over white) holds the inverse of the colour there.
-        TIcon loaded;
-        loaded.LoadFromBytes(record);
-        ASSERT_TRUE(loaded.Handle().inverts());
-        ExpectDrawnAsThePlatformDraws(loaded.Handle(), depth.opaque, depth.inverting);
-        for (const TIcon *icon : {&extracted, &loaded}) {
+        IconGraphic loaded;
+        loaded.LoadRecord(record);
+        ASSERT_TRUE(loaded.Image().inverts());
+        ExpectDrawnAsThePlatformDraws(loaded.Image(), depth.opaque, depth.inverting);
+        for (const IconGraphic *icon : {&extracted, &loaded}) {
             const Picture bitmap = DrawingOverWhite(*icon);
             EXPECT_EQ(bitmap.pixel(31, 0) | 0xFF000000u, Xor(qRgb(255, 255, 255), depth.inverting));
             EXPECT_EQ(bitmap.pixel(31, 31) | 0xFF000000u, qRgb(255, 255, 255));
@@ -213,11 +213,11 @@ TEST(InvertingPixels, RecordTakesTheNearestColourThatIsNotBlack)
     }
     const IconImage icon = IconImageOf(colour, QImage(), inversion);
     ASSERT_TRUE(icon.inverts());
-    TIcon extracted;
-    extracted.SetHandle(icon);
-    TIcon loaded;
-    loaded.LoadFromBytes(extracted.SaveToBytes());
-    const IconImage &back = loaded.Handle();
+    IconGraphic extracted;
+    extracted.SetImage(icon);
+    IconGraphic loaded;
+    loaded.LoadRecord(extracted.RecordBytes());
+    const IconImage &back = loaded.Image();
     ASSERT_TRUE(back.inverts());
     for (int x = 0; x < 32; ++x) {
         EXPECT_NE(back.inversion().pixel(x, 0) & 0xFFFFFFu, 0u) << x;

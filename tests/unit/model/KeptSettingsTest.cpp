@@ -25,8 +25,8 @@ TEST(KeptSettings, ReadsTheFileAsWrittenByHand)
                                           "[Browser]\nFolder=/tmp/icons\n"));
     const std::optional<KeptSettings> kept = KeptSettings::Read(path);
     ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->extractedBackground, 0xFF);
-    EXPECT_EQ(kept->libraryBackground, 0x00FF00);
+    EXPECT_EQ(kept->extractedBackground, QColor(Qt::red)); // 0x00BBGGRR
+    EXPECT_EQ(kept->libraryBackground, QColor(Qt::green));
     EXPECT_FALSE(kept->windowPlace);
     EXPECT_EQ(kept->folder, QStringLiteral("/tmp/icons"));
 }
@@ -37,7 +37,7 @@ TEST(KeptSettings, WhatIsWrittenReadsBackAndOtherLinesStay)
     const QString path = dir.filePath(QStringLiteral("pictaro.INI"));
     ASSERT_TRUE(fixtures::WriteFile(path, "; mine\n[Other]\nKey=1\n"));
     KeptSettings kept;
-    kept.extractedBackground = 0x123456;
+    kept.extractedBackground = QColor(0x56, 0x34, 0x12);
     kept.windowPlace = QRect(-5, 30, 800, 600);
     kept.maximized = true;
     kept.folder = QStringLiteral("/home/a b");
@@ -45,8 +45,8 @@ TEST(KeptSettings, WhatIsWrittenReadsBackAndOtherLinesStay)
 
     const std::optional<KeptSettings> read = KeptSettings::Read(path);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->extractedBackground, 0x123456);
-    EXPECT_EQ(read->libraryBackground, clBackground);
+    EXPECT_EQ(read->extractedBackground, QColor(0x56, 0x34, 0x12));
+    EXPECT_EQ(read->libraryBackground, DesktopColor());
     EXPECT_EQ(read->windowPlace, QRect(-5, 30, 800, 600));
     EXPECT_TRUE(read->maximized);
     EXPECT_EQ(read->folder, QStringLiteral("/home/a b"));

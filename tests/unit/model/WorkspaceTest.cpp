@@ -11,10 +11,10 @@ namespace {
 
 using Ids = std::vector<IconId>;
 
-TIcon anIcon()
+IconGraphic anIcon()
 {
-    TIcon icon;
-    icon.LoadFromBytes(fixtures::SolidRecord(qRgb(200, 30, 30), true));
+    IconGraphic icon;
+    icon.LoadRecord(fixtures::SolidRecord(qRgb(200, 30, 30), true));
     return icon;
 }
 
@@ -204,7 +204,7 @@ TEST(Workspace, SignalsSayWhatChanged)
     std::vector<QString> name;
     QObject::connect(&work, &Workspace::PanelChanged, [&](PanelKind kind) { panels.push_back(kind); });
     QObject::connect(&work, &Workspace::SelectionChanged, [&](PanelKind kind) { selection.push_back(kind); });
-    QObject::connect(&work, &Workspace::BackgroundChanged, [&](PanelKind kind, TColor) { colour.push_back(kind); });
+    QObject::connect(&work, &Workspace::BackgroundChanged, [&](PanelKind kind, const QColor &) { colour.push_back(kind); });
     QObject::connect(&work, &Workspace::LibraryChangedChanged, [&](bool changed) { library.push_back(changed); });
     QObject::connect(&work, &Workspace::CollectionNameChanged, [&](const QString &n) { name.push_back(n); });
 
@@ -227,9 +227,9 @@ TEST(Workspace, SignalsSayWhatChanged)
     EXPECT_EQ(work.CollectionName(), QString());
     EXPECT_EQ(name.size(), 2u);
 
-    work.SetBackground(PanelKind::Library, 0x00FF00);
-    EXPECT_EQ(work.Background(PanelKind::Library), 0x00FF00);
-    EXPECT_EQ(work.Background(PanelKind::Extracted), clBackground);
+    work.SetBackground(PanelKind::Library, Qt::green);
+    EXPECT_EQ(work.Background(PanelKind::Library), QColor(Qt::green));
+    EXPECT_EQ(work.Background(PanelKind::Extracted), DesktopColor());
     EXPECT_EQ(colour, std::vector<PanelKind>({PanelKind::Library}));
 }
 
@@ -367,4 +367,98 @@ TEST(WorkspaceFind, CaptionCursorSelectionAndHistoryFollowTheFind)
     work.SetFilter(PanelKind::Extracted, QString());
     EXPECT_EQ(panel.ShownIcons(), (Ids{2, 4, 5, found, other}));
     EXPECT_EQ(panel.Caption(), QStringLiteral("Extracted : 7 Icons"));
+}
+
+namespace {
+
+// Presses on the icons of the extracted panel, which holds icons 1 to 7 with
+// icon 4 removed (its cell a gap):
+//   p3 a plain press on icon 3, c3 with Ctrl, s3 with Shift,
+//   k3 a click let go where it was pressed,
+//   K3 / S3 the keys' cursor moved onto icon 3 (S: with Shift).
+struct Pressing {
+    const char *steps;
+    const char *selected;
+    IconId pressed;
+    const char *actedOn;
+};
+
+const Pressing Pressings[] = {
+    {"p3", "3", 3, "3"},
+    {"p2 c5", "2,5", 5, "2,5"},
+    // Ctrl takes an icon off again; the commands then act on it alone.
+    {"p2 c5 c2", "5", 2, "2"},
+    // Shift selects the range from the icon last clicked, over the gap, in
+    // either direction.
+    {"p2 s6", "2,3,5,6", 6, "2,3,5,6"},
+    {"p6 s2", "2,3,5,6", 2, "2,3,5,6"},
+    {"p2 c6 s7", "6,7", 7, "6,7"},
+    // A press on a selected icon keeps the selection, to drag or offer all of
+    // it; let go without a drag, the icon alone is selected.
+    {"p2 c5 p5", "2,5", 5, "2,5"},
+    {"p2 c5 p5 k5", "5", 5, "5"},
+    // Shift with nothing clicked before selects the icon alone.
+    {"s3", "3", 3, "3"},
+    // A removed icon is not pressed.
+    {"p2 p4", "2", 2, "2"},
+    {"K2 S5", "2,3,5", 5, "2,3,5"},
+    {"K2 S5 K7", "7", 7, "7"},
+    {"p6 S2", "2,3,5,6", 2, "2,3,5,6"},
+};
+
+} // namespace
+
+TEST(Workspace, PressesClicksAndTheKeysSelect)
+{
+    for (const Pressing &pressing : Pressings) {
+        SCOPED_TRACE(pressing.steps);
+        Workspace work;
+        step(work, QStringLiteral("E+7"));
+        step(work, QStringLiteral("r4"));
+        for (const QString &s : QString::fromLatin1(pressing.steps).split(QLatin1Char(' '))) {
+            const IconId icon = s.mid(1).toULongLong();
+            const char op = s[0].toLatin1();
+            if (op == 'p' || op == 'c' || op == 's')
+                work.Press(PanelKind::Extracted, icon,
+                           op == 'c' ? Qt::ControlModifier : op == 's' ? Qt::ShiftModifier : Qt::NoModifier);
+            else if (op == 'k')
+                work.Click(PanelKind::Extracted, icon);
+            else
+                work.MoveCursor(PanelKind::Extracted, icon, op == 'S');
+        }
+        EXPECT_EQ(work.Selection(PanelKind::Extracted), numbers(QString::fromLatin1(pressing.selected)));
+        EXPECT_EQ(work.PressedIcon(), pressing.pressed);
+        EXPECT_EQ(work.ActedOn(), numbers(QString::fromLatin1(pressing.actedOn)));
+    }
+}
+
+// The panel pressed becomes the one the commands act on; each panel keeps
+// its own selection and anchor; the pressed icon is forgotten once it has
+// left the store.
+TEST(Workspace, PressesMakeTheirPanelCurrent)
+{
+    Workspace work;
+    EXPECT_EQ(work.CurrentPanel(), PanelKind::Extracted);
+    step(work, QStringLiteral("E+3"));
+    step(work, QStringLiteral("m1,2"));
+    work.Press(PanelKind::Extracted, 3);
+    work.Press(PanelKind::Library, 1);
+    EXPECT_EQ(work.CurrentPanel(), PanelKind::Library);
+    work.Press(PanelKind::Library, 2, Qt::ShiftModifier);
+    EXPECT_EQ(work.Selection(PanelKind::Library), Ids({1, 2}));
+    EXPECT_EQ(work.Selection(PanelKind::Extracted), Ids({3}));
+    EXPECT_EQ(work.ActedOn(), Ids({1, 2}));
+
+    // A press on an icon the panel does not hold still makes it current.
+    work.Press(PanelKind::Extracted, 1);
+    EXPECT_EQ(work.CurrentPanel(), PanelKind::Extracted);
+    EXPECT_EQ(work.PressedIcon(), 2u);
+
+    step(work, QStringLiteral("E+1"));
+    work.Press(PanelKind::Extracted, 4);
+    step(work, QStringLiteral("u"));
+    EXPECT_EQ(work.PressedIcon(), 4u);
+    // A new step: the reading undone cannot come back, nor its icon.
+    step(work, QStringLiteral("r3"));
+    EXPECT_EQ(work.PressedIcon(), NoIcon);
 }

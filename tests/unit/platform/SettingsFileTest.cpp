@@ -45,7 +45,7 @@ protected:
 TEST(ParseSettingsInteger, ValueForms)
 {
     constexpr int D = 12345;
-    const int desktop = clBackground;
+    const int desktop = DesktopColorNumber;
     const struct {
         const char *text;
         int expected;
@@ -131,11 +131,11 @@ TEST_F(SettingsFileTest, ReadsKeysOfSectionsWithoutRegardToCaseOrBlanks)
 TEST_F(SettingsFileTest, FirstRunWritesBothColoursAndReadsThemBack)
 {
     SettingsFile ini(path());
-    ini.writeInteger("Options", "Bgc1", clBackground);
-    ini.writeInteger("Options", "Bgc2", clBackground);
+    ini.writeInteger("Options", "Bgc1", DesktopColorNumber);
+    ini.writeInteger("Options", "Bgc2", DesktopColorNumber);
     EXPECT_EQ(readBytes(path()), "[Options]\nBgc1=-2147483647\nBgc2=-2147483647\n");
-    EXPECT_EQ(ini.readInteger("Options", "Bgc1", 0), clBackground);
-    EXPECT_EQ(ini.readInteger("Options", "Bgc2", 0), clBackground);
+    EXPECT_EQ(ini.readInteger("Options", "Bgc1", 0), DesktopColorNumber);
+    EXPECT_EQ(ini.readInteger("Options", "Bgc2", 0), DesktopColorNumber);
 
     ini.writeInteger("OPTIONS", "bgc1", 0x0000FF);
     EXPECT_EQ(readBytes(path()), "[Options]\nBgc1=255\nBgc2=-2147483647\n");
