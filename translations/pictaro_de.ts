@@ -217,6 +217,13 @@
     </message>
 </context>
 <context>
+    <name>IconDragData</name>
+    <message>
+        <source>Files for the first %1 of %2 icons only: a drag gives at most %3 files or %4 MB</source>
+        <translation>Dateien nur für die ersten %1 von %2 Symbolen: ein Ziehen gibt höchstens %3 Dateien oder %4 MB</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Icons</source>

@@ -217,6 +217,13 @@
     </message>
 </context>
 <context>
+    <name>IconDragData</name>
+    <message>
+        <source>Files for the first %1 of %2 icons only: a drag gives at most %3 files or %4 MB</source>
+        <translation>Fichiers pour les %1 premières icônes sur %2 seulement : un glisser donne au plus %3 fichiers ou %4 Mo</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Icons</source>
