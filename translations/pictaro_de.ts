@@ -504,7 +504,7 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
-        <translation>Rück&amp;gängig</translation>
+        <translation>Rüc&amp;kgängig</translation>
     </message>
     <message>
         <source>Undo the last change to the panels</source>

@@ -391,7 +391,7 @@
     </message>
     <message>
         <source>S&amp;et default background</source>
-        <translation>Rétablir le fond par défau&amp;t</translation>
+        <translation>Rétablir le fon&amp;d par défaut</translation>
     </message>
     <message>
         <source>Set default background color</source>
@@ -504,7 +504,7 @@ Voulez-vous le remplacer ?</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
-        <translation>A&amp;nnuler</translation>
+        <translation>Ann&amp;uler</translation>
     </message>
     <message>
         <source>Undo the last change to the panels</source>
