@@ -57,7 +57,7 @@ QIcon SharpAtEveryScale(const QIcon &icon, int side)
     return sharp.isNull() ? icon : sharp;
 }
 
-QIcon DriveIcon(const QString &root, int kind)
+QIcon DriveIcon(int kind)
 {
     // Desktop themes have icons per kind of medium, drawn at many sizes or
     // as lines. Without a theme the desktop's own drive icon has 16 pixels
@@ -69,17 +69,14 @@ QIcon DriveIcon(const QString &root, int kind)
     else if (kind == VolumeKind::Removable)
         themed = QStringLiteral("drive-removable-media");
     else if (kind == VolumeKind::Remote)
-        themed = QStringLiteral("network-server");
+        themed = QStringLiteral("network-workgroup");
     const QIcon fromTheme = QIcon::fromTheme(themed);
     if (!fromTheme.isNull())
         return SharpAtEveryScale(fromTheme, SystemIcons::pixels(SystemIconSize::Small));
-    if (kind == VolumeKind::Remote)
-        return SharpAtEveryScale(systemIconOr(root, QAbstractFileIconProvider::Network),
-                                 SystemIcons::pixels(SystemIconSize::Small));
-    return DrawnDriveIcon();
+    return DrawnDriveIcon(kind == VolumeKind::Remote);
 }
 
-QIcon DrawnDriveIcon()
+QIcon DrawnDriveIcon(bool remote)
 {
     QIcon icon;
     for (const qreal scale : {1.0, 1.25, 1.5, 2.0, 3.0, 4.0}) {
@@ -101,6 +98,12 @@ QIcon DrawnDriveIcon()
         painter.drawRect(QRectF(3, 9.5, 8, 1.5));
         painter.setBrush(QColor(0x2e, 0xb8, 0x4a));
         painter.drawRect(QRectF(12, 9.5, 1.5, 1.5));
+        if (remote) {
+            // Reached over a cable.
+            painter.setPen(QPen(QColor(0x4a, 0x52, 0x5e), 1));
+            painter.drawLine(QPointF(8, 13), QPointF(8, 15.5));
+            painter.drawLine(QPointF(3, 15.5), QPointF(13, 15.5));
+        }
         icon.addPixmap(picture);
     }
     return icon;
