@@ -19,6 +19,14 @@ QRgb ShownAt(QWidget &window, QPoint at)
     return shot.pixel(at * shot.devicePixelRatio());
 }
 
+// Has `lists` draw what they show anew, now.
+void redraw(const QList<QAbstractScrollArea *> &lists)
+{
+    for (QAbstractScrollArea *list : lists)
+        list->viewport()->update();
+    QCoreApplication::sendPostedEvents();
+}
+
 } // namespace
 
 class TestViewPanel : public QObject, public WindowUnderTest {
@@ -52,16 +60,12 @@ private slots:
             dialog.show();
             dialog.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
-            for (QAbstractScrollArea *list : below)
-                list->viewport()->update();
-            QTest::qWait(50);
+            redraw(below);
         };
         form().commands().backgroundColor->trigger();
         QCOMPARE(FakeServices::current().colorDialog.requests.size(), 1);
         form().activateWindow();
-        for (QAbstractScrollArea *list : below)
-            list->viewport()->update();
-        QTest::qWait(50);
+        redraw(below);
 
         for (const QPoint &at : points) {
             QCOMPARE(ShownAt(form(), at), face);
