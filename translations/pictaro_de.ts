@@ -213,6 +213,13 @@
     </message>
 </context>
 <context>
+    <name>IconDragData</name>
+    <message>
+        <source>Files for the first %1 of %2 icons only: a drag gives at most %3 files or %4 MB</source>
+        <translation>Dateien nur für die ersten %1 von %2 Symbolen: ein Ziehen gibt höchstens %3 Dateien oder %4 MB</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Icons</source>
@@ -493,7 +500,7 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
-        <translation>Rück&amp;gängig</translation>
+        <translation>Rüc&amp;kgängig</translation>
     </message>
     <message>
         <source>Undo the last change to the panels</source>

@@ -213,6 +213,13 @@
     </message>
 </context>
 <context>
+    <name>IconDragData</name>
+    <message>
+        <source>Files for the first %1 of %2 icons only: a drag gives at most %3 files or %4 MB</source>
+        <translation>Fichiers pour les %1 premières icônes sur %2 seulement : un glisser donne au plus %3 fichiers ou %4 Mo</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Icons</source>
@@ -380,7 +387,7 @@
     </message>
     <message>
         <source>S&amp;et default background</source>
-        <translation>Rétablir le fond par défau&amp;t</translation>
+        <translation>Rétablir le fon&amp;d par défaut</translation>
     </message>
     <message>
         <source>Set default background color</source>
@@ -493,7 +500,7 @@ Voulez-vous le remplacer ?</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
-        <translation>A&amp;nnuler</translation>
+        <translation>Ann&amp;uler</translation>
     </message>
     <message>
         <source>Undo the last change to the panels</source>

@@ -330,6 +330,60 @@ BevelPanel::BevelPanel(QWidget *parent, const QString &name, QRect bounds, Bevel
     }
 }
 
+bool BevelPanel::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        keepCoveredOut();
+        break;
+    default:
+        break;
+    }
+    return QFrame::event(event);
+}
+
+bool BevelPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A control below that moves or grows (the window made larger) is
+    // clipped anew.
+    if (watched != this && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        keepCoveredOut();
+    return QFrame::eventFilter(watched, event);
+}
+
+void BevelPanel::keepCoveredOut()
+{
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    const QRect covered = isVisible() ? geometry() : QRect();
+    QList<QPointer<QWidget>> clipped;
+    for (QObject *child : parent->children()) {
+        if (child == this)
+            break; // only what lies below
+        auto *control = qobject_cast<QWidget *>(child);
+        if (!control || control->isWindow())
+            continue;
+        const QRect place = control->geometry();
+        if (covered.intersects(place)) {
+            control->setMask(QRegion(control->rect()) - QRegion(covered.translated(-place.topLeft())));
+            clipped.append(control);
+        }
+    }
+    for (const QPointer<QWidget> &control : std::as_const(m_clipped)) {
+        if (control && !clipped.contains(control)) {
+            control->clearMask();
+            control->removeEventFilter(this);
+        }
+    }
+    for (const QPointer<QWidget> &control : std::as_const(clipped))
+        control->installEventFilter(this);
+    m_clipped = clipped;
+}
+
 // ---------------------------------------------------------------- speed button
 
 GlyphButton::GlyphButton(QWidget *parent, const QString &name, QRect bounds, const QIcon &glyph,

@@ -73,11 +73,27 @@ void TakeIcons(QWidget *target, IconsDropHandler take);
 
 // A panel at a fixed place, drawn raised (the window's columns and hint
 // line) or lowered (the view panel).
+//
+// A panel shown over other controls of its parent (the view panel over the
+// file browser) keeps them out of its area while it covers them: Qt draws a
+// control that repaints on its own (a list on a change of the window's
+// activation, after any dialog) over a control stacked above it, so the
+// controls below are clipped to what the panel leaves of them.
 class BevelPanel : public QFrame {
     Q_OBJECT
 public:
     enum Bevel { Raised, LoweredInner };
     BevelPanel(QWidget *parent, const QString &name, QRect bounds, Bevel bevel = Raised, int borderWidth = 0);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void keepCoveredOut();
+
+    // The controls below whose area this panel takes, clipped to the rest.
+    QList<QPointer<QWidget>> m_clipped;
 };
 
 // A flat button that shows a glyph, with its hint as tooltip and status tip.

@@ -5,12 +5,20 @@
 #include "icons/IconExtractor.h"
 #include "icons/PngWriter.h"
 
+#include <QApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPalette>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -114,10 +122,20 @@ QByteArray IconDragData::fileList() const
         return m_fileList;
     IconExtractor extractor;
     const QDir folder(m_folder->path());
+    std::size_t files = 0;
+    qint64 bytesWritten = 0;
     for (const DraggedIcon &dragged : m_icons) {
+        if (files == kMostDraggedFiles) {
+            tellCut(files);
+            break;
+        }
         const QByteArray bytes = IconFileOf(extractor, dragged);
         if (bytes.isEmpty())
             continue;
+        if (bytesWritten + bytes.size() > kMostDraggedBytes) {
+            tellCut(files);
+            break;
+        }
         // Icons of one name are told apart by a number.
         const QString name = DraggedIconFileName(dragged.source);
         QString path = folder.filePath(name);
@@ -129,8 +147,22 @@ QByteArray IconDragData::fileList() const
             continue;
         }
         m_fileList += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+        ++files;
+        bytesWritten += bytes.size();
     }
     return m_fileList;
+}
+
+void IconDragData::tellCut(std::size_t files) const
+{
+    // The hint line follows status tips; the drop itself goes on with the
+    // files written, and every icon still travels to another window.
+    const QLocale locale;
+    QStatusTipEvent tip(tr("Files for the first %1 of %2 icons only: a drag gives at most %3 files or %4 MB")
+                            .arg(locale.toString(qulonglong(files)), locale.toString(qulonglong(m_icons.size())),
+                                 locale.toString(qulonglong(kMostDraggedFiles)),
+                                 locale.toString(kMostDraggedBytes / (1024 * 1024))));
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &tip);
 }
 
 QByteArray IconDragData::picture() const
@@ -149,6 +181,45 @@ QByteArray IconDragData::picture() const
             m_picture = PngOfPicture(drawing.color());
     }
     return m_picture;
+}
+
+QPixmap DragPicture(const std::vector<QPixmap> &pictures, std::size_t count)
+{
+    if (pictures.empty())
+        return {};
+    if (count <= 1)
+        return pictures.front();
+    const qreal ratio = pictures.front().devicePixelRatio();
+    const QSizeF side = pictures.front().deviceIndependentSize();
+    const int shown = int(std::min<std::size_t>(pictures.size(), 3));
+    const qreal step = std::max(4.0, side.width() / 8);
+
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(std::max(7.0, side.height() / 4));
+    const QString text = QLocale().toString(qulonglong(count));
+    const QFontMetricsF metrics(font);
+    const qreal badgeHeight = metrics.height() + 2;
+    const qreal badgeWidth = std::max(badgeHeight, metrics.horizontalAdvance(text) + badgeHeight / 2 + 2);
+    const QSizeF stack(side.width() + step * (shown - 1), side.height() + step * (shown - 1));
+    const QSizeF whole(stack.width() + badgeWidth / 2, stack.height() + badgeHeight / 2);
+
+    QPixmap picture((whole * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    // The icons behind first, each a step further down and right.
+    for (int i = shown - 1; i >= 0; --i)
+        painter.drawPixmap(QPointF(step * i, step * i), pictures[std::size_t(i)]);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF badge(whole.width() - badgeWidth, whole.height() - badgeHeight, badgeWidth, badgeHeight);
+    const QPalette palette = QApplication::palette();
+    painter.setPen(QPen(palette.color(QPalette::HighlightedText), 1));
+    painter.setBrush(palette.color(QPalette::Highlight));
+    painter.drawRoundedRect(badge.adjusted(0.5, 0.5, -0.5, -0.5), badgeHeight / 2, badgeHeight / 2);
+    painter.setFont(font);
+    painter.drawText(badge, Qt::AlignCenter, text);
+    return picture;
 }
 
 QByteArray EncodeDraggedIcons(const std::vector<DraggedIcon> &icons)

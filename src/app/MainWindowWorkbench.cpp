@@ -185,11 +185,19 @@ void MainWindow::showIconDetails(IconPanel &panel, IconId icon, bool tooltip)
 
 void MainWindow::startIconDrag(IconPanelView *view, IconId icon)
 {
-    // The icon's picture follows the mouse as the panel draws it, pixels
-    // that invert what lies below included.
-    const QPixmap picture = Drawings.Drawing(icon, view->devicePixelRatioF(), m_iconSide, view->Color());
+    // The pressed icon's picture follows the mouse as the panel draws it,
+    // pixels that invert what lies below included; several icons show up
+    // to three of them and their count.
     const std::vector<IconId> icons = Work.ActedOn();
-    ControlDrag::Arm(view, QCursor::pos(), picture, [this, icons, icon] { return IconDragDataFor(icons, icon); });
+    const auto drawing = [&](IconId id) {
+        return Drawings.Drawing(id, view->devicePixelRatioF(), m_iconSide, view->Color());
+    };
+    std::vector<QPixmap> pictures{drawing(icon)};
+    for (auto other = icons.begin(); other != icons.end() && pictures.size() < 3; ++other)
+        if (*other != icon)
+            pictures.push_back(drawing(*other));
+    ControlDrag::Arm(view, QCursor::pos(), DragPicture(pictures, std::max<std::size_t>(icons.size(), 1)),
+                     [this, icons, icon] { return IconDragDataFor(icons, icon); });
 }
 
 QMimeData *MainWindow::IconDragDataFor(const std::vector<IconId> &icons, IconId pictured)

@@ -200,7 +200,7 @@ void FolderTree::RebuildTree()
         auto *node = new QTreeWidgetItem;
         node->setText(0, DisplayFileName(volume.root));
         node->setData(0, NameRole, volume.root);
-        node->setIcon(0, DriveIcon(volume.root, kind));
+        node->setIcon(0, DriveIcon(kind));
         addTopLevelItem(node);
         m_driveNodes.insert(volume.root, node);
         if (kind == VolumeKind::Fixed)

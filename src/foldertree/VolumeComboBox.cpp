@@ -34,7 +34,7 @@ void VolumeComboBox::BuildList()
         const int kind = volumes.DriveType(volume.root);
         if (kind <= VolumeKind::NoRoot || findData(volume.root) >= 0)
             continue;
-        addItem(DriveIcon(volume.root, kind), DisplayFileName(volume.root), volume.root);
+        addItem(DriveIcon(kind), DisplayFileName(volume.root), volume.root);
     }
     int index = findData(wanted);
     if (index < 0 && count() > 0)

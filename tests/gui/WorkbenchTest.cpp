@@ -3,6 +3,8 @@
 
 #include "support/TestMain.h"
 
+#include "app/Controls.h"
+#include "app/IconDragData.h"
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
 #include "filelist/FileListView.h"
@@ -259,6 +261,31 @@ private slots:
         MainWindow next;
         next.WindowActivated();
         QCOMPARE(next.controls().ExtractedView->IconSide(), 48);
+    }
+
+    void aVeryLargeDragGivesFilesForTheFirstIconsAndSaysSo()
+    {
+        // Records only: each is a 766-byte file, so the count is reached
+        // long before the bytes.
+        IconGraphic icon;
+        icon.LoadRecord(SolidRecord(qRgb(0, 0, 200)));
+        std::vector<DraggedIcon> icons(IconDragData::kMostDraggedFiles + 5, DraggedIcon{icon, IconSource()});
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            icons[i].source.collection = path(QStringLiteral("big.ics"));
+            icons[i].source.record = int(i);
+        }
+        auto folder = std::make_shared<QTemporaryDir>();
+        IconDragData data(icons, 0, folder);
+        const QList<QUrl> files = data.urls();
+        QCOMPARE(files.size(), qsizetype(IconDragData::kMostDraggedFiles));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files).size(), qsizetype(IconDragData::kMostDraggedFiles));
+        const QLocale locale;
+        QCOMPARE(PictaroApplication::instance()->hint(),
+                 QStringLiteral("Files for the first %1 of %2 icons only: a drag gives at most %1 files or 64 MB")
+                     .arg(locale.toString(1000), locale.toString(1005)));
+        // Another window still gets every icon, an image editor the picture.
+        QCOMPARE(DecodeDraggedIcons(data.data(ControlDrag::IconsMimeType)).size(), icons.size());
+        QVERIFY(!QImage::fromData(data.data(QStringLiteral("image/png")), "PNG").isNull());
     }
 };
 
