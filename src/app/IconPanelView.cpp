@@ -322,8 +322,9 @@ int IconPanelView::ColumnsThatFit() const
     // The scroll bar's room is kept whether it shows or not, so that the
     // rows do not change width when it comes and goes.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    return ColumnsForWidth((contentsRect().width() - scrollBar) * CellSide / m_side,
-                           m_side == CellSide ? GridColumns : 1);
+    // A window smaller than its first size (a small screen at a large
+    // scale) gets fewer columns rather than icons under the scroll bar.
+    return ColumnsForWidth((contentsRect().width() - scrollBar) * CellSide / m_side);
 }
 
 void IconPanelView::resizeEvent(QResizeEvent *event)

@@ -196,7 +196,7 @@ void MainWindow::arrangeControls()
 int MainWindow::BrowserColumnWidth(int wanted, int windowWidth)
 {
     // The panels keep room for two icons to a row each.
-    constexpr int SmallestPanelColumn = 100;
+    constexpr int SmallestPanelColumn = 120;
     return std::max(DefaultBrowserWidth, std::min(wanted, windowWidth - 2 * SmallestPanelColumn));
 }
 

@@ -311,8 +311,11 @@ private slots:
         QTest::mousePress(line, Qt::LeftButton, {}, grip);
         QTest::mouseMove(line, grip + QPoint(900, 0));
         QTest::mouseRelease(line, Qt::LeftButton, {}, grip + QPoint(900, 0));
-        QTRY_COMPARE(form.controls().BrowserColumn->width(), 800);
-        QVERIFY(form.workspace().Panel(PanelKind::Extracted).Columns() >= 2);
+        QTRY_COMPARE(form.controls().BrowserColumn->width(), 760);
+        // A narrow panel shows as many columns as fit beside its scroll bar,
+        // not the five of the first size under it.
+        QCOMPARE(form.workspace().Panel(PanelKind::Extracted).Columns(), 2);
+        QCOMPARE(form.workspace().Panel(PanelKind::Library).Columns(), 2);
 
         // The width is kept for the next start.
         m_form.reset();
@@ -320,7 +323,7 @@ private slots:
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_form->resize(1000, 600);
-        QTRY_COMPARE(m_form->controls().BrowserColumn->width(), 800);
+        QTRY_COMPARE(m_form->controls().BrowserColumn->width(), 760);
     }
 
     void windowStartsAtTheDesignSizeAndGrows()

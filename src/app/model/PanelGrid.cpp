@@ -52,10 +52,10 @@ qint64 CellAt(QPoint at, int columns)
     return qint64(row) * columns + column;
 }
 
-int ColumnsForWidth(int width, int fewest)
+int ColumnsForWidth(int width)
 {
     // A column is an icon and the gap before it; the last gap closes the row.
-    return std::max(std::max(1, fewest), (width - GridGap) / CellPitch);
+    return std::max(1, (width - GridGap) / CellPitch);
 }
 
 int PanelScrollRange(int count, int imageHeight, int columns)

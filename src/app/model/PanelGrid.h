@@ -22,10 +22,9 @@ QPoint CellPosition(int cell, int columns);
 // The cell whose icon covers content position `at` on a grid `columns` wide,
 // or -1 for a gap, an edge or a column beyond the grid.
 qint64 CellAt(QPoint at, int columns);
-// How many columns a panel `width` pixels wide shows: as many as fit, and
-// never fewer than `fewest` (the five of the window's first size; one for a
-// panel that draws its icons larger).
-int ColumnsForWidth(int width, int fewest = GridColumns);
+// How many columns a panel `width` pixels wide shows: as many as fit, at
+// least one (the window's first size fits five).
+int ColumnsForWidth(int width);
 
 struct PanelGrid {
     bool HasIcons = false; // icons were placed since the panel was last cleared

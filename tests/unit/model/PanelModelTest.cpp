@@ -152,15 +152,12 @@ TEST(PanelModel, AWiderRowLaysCellsOutAgainByTheirNumber)
     EXPECT_EQ(panel.CellOf(26), QPoint(8, 48));
 }
 
-TEST(PanelGrid, ColumnsFitTheWidthAndNeverFallBelowFive)
+TEST(PanelGrid, ColumnsAreAsManyAsFitAndAtLeastOne)
 {
-    const std::pair<int, int> cases[] = {{100, 5}, {208, 5}, {247, 5}, {248, 6}, {287, 6}, {1008, 25}};
+    const std::pair<int, int> cases[] = {{10, 1},   {47, 1},   {88, 2},   {167, 3},  {207, 4},
+                                         {208, 5},  {247, 5},  {248, 6},  {287, 6},  {1008, 25}};
     for (const auto &[width, columns] : cases)
         EXPECT_EQ(ColumnsForWidth(width), columns) << width << " pixels";
-    // Icons drawn larger fit fewer to a row, down to one.
-    EXPECT_EQ(ColumnsForWidth(71, 1), 1);
-    EXPECT_EQ(ColumnsForWidth(30, 1), 1);
-    EXPECT_EQ(ColumnsForWidth(142, 1), 3);
 }
 
 } // namespace
