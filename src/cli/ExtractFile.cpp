@@ -1,9 +1,9 @@
 #include "cli/ExtractFile.h"
 
 #include "cli/Cli.h"
+#include "cli/ExtractRun.h"
 #include "cli/InputFiles.h"
 #include "cli/InputGuard.h"
-#include "cli/ExtractRun.h"
 #include "cli/Records.h"
 #include "cli/TakenIcons.h"
 #include "icons/Collection.h"

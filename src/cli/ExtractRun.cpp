@@ -87,8 +87,8 @@ private:
 
 // Takes the pieces in file order on the calling thread: writes the
 // collection's records and the messages (of the files the workers wrote
-// too), and keeps the counts. With
-// JSON Lines, each file's line goes out as its last part is taken.
+// too), and keeps the counts. With JSON Lines, each file's line goes out as
+// its last part is taken.
 class ExtractWriter {
 public:
     // `lines` is on only for JSON Lines: a document is one summary at the end.

@@ -728,7 +728,8 @@ public:
     // place: once it is, noting it allocates nothing, so that a failure to
     // allocate is never reported for a file that was written whole.
     // Files of other threads may be prepared for meanwhile: the room made
-    // counts every file prepared for and not added yet.
+    // counts every file prepared for and not added yet (a save that fails
+    // after preparing leaves only a little room unused).
     static std::size_t Prepare(SaveBatch &batch, const QByteArray &folder, std::uint64_t device)
     {
         const std::lock_guard lock(batch.m_mutex);
