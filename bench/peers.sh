@@ -118,6 +118,15 @@ if part 1 && ! missing wrestool; then
     count_ours() { "$spawn_runs" "$STARTS" "$cli" count "$program"; }
     count_theirs() { "$spawn_runs" "$STARTS" wrestool -l -t14 "$program"; }
     pair "count $(basename "$program") against wrestool -l -t14" nothing count_ours count_theirs 3.9 "<= 2.5"
+    # What loading the class library's core alone costs (the distribution's
+    # shared QtCore with its ICU, glib and PCRE): the least pictaro-cli can
+    # start in, against the same peer.
+    printf '#include <QString>\n#include <cstdio>\nint main(int, char **argv) { std::puts(qPrintable(QString::fromUtf8(argv[0]))); }\n' \
+        >"$scratch/qtcore_alone.cpp"
+    # shellcheck disable=SC2046 # the flags are words
+    c++ -O2 -fPIC -o "$scratch/qtcore_alone" "$scratch/qtcore_alone.cpp" $(pkg-config --cflags --libs Qt6Core)
+    floor_ours() { "$spawn_runs" "$STARTS" "$scratch/qtcore_alone"; }
+    pair "(floor) a program that only loads QtCore, against --help" nothing floor_ours help_theirs - -
 fi
 
 part 2 && echo "2. thumbnails of ${#thumbnail_files[@]} files with icons, one run a file"

@@ -174,9 +174,11 @@ std::optional<QString> FileOptions::takeJson(JsonForm form)
     return std::nullopt;
 }
 
-int FileOptions::jobCount(std::size_t files) const
+int FileOptions::jobCount(std::size_t files, bool filesSplit) const
 {
     const int wanted = jobs > 0 ? jobs : ProcessorsAvailable();
+    if (filesSplit)
+        return files > 0 ? wanted : 1;
     return int(std::clamp<std::size_t>(files, 1, std::size_t(wanted)));
 }
 

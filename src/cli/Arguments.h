@@ -38,7 +38,10 @@ struct FileOptions {
     JsonForm json = JsonForm::None;
 
     std::vector<Option> options();
-    int jobCount(std::size_t files) const;
+    // The jobs of a run over `files` files: no more than there are files,
+    // unless the work of a file may be split into parts (`filesSplit`),
+    // which then run on every job.
+    int jobCount(std::size_t files, bool filesSplit = false) const;
 
 private:
     std::optional<QString> takeJson(JsonForm form);

@@ -1,7 +1,9 @@
 #include "cli/ExtractFile.h"
 
 #include "cli/Cli.h"
+#include "cli/ExtractRun.h"
 #include "cli/InputFiles.h"
+#include "cli/InputGuard.h"
 #include "cli/Records.h"
 #include "cli/TakenIcons.h"
 #include "icons/Collection.h"
@@ -37,8 +39,8 @@ constexpr int kMaxPartsPerFile = 64;
 class FileExtraction {
 public:
     FileExtraction(IconExtractor &extractor, const InputFile &input, const ExtractSettings &settings,
-                   Sink<ExtractPiece> &sink)
-        : m_extractor(extractor), m_input(input), m_settings(settings), m_sink(sink)
+                   OutputFiles &outputs, Sink<ExtractPiece> &sink)
+        : m_extractor(extractor), m_input(input), m_settings(settings), m_outputs(outputs), m_sink(sink)
     {
     }
 
@@ -121,8 +123,15 @@ private:
         ExtractPiece piece;
         piece.kind = kind;
         piece.path = path;
-        piece.bytes = std::move(bytes);
-        m_sink.put(std::move(piece), size);
+        if (kind == ExtractPiece::Kind::Record) {
+            piece.bytes = std::move(bytes);
+            m_sink.put(std::move(piece), size);
+            return;
+        }
+        // Written here, so that writing files, most of the work of a run of
+        // many small pictures, goes on in every job.
+        m_outputs.write(piece, bytes);
+        m_sink.put(std::move(piece));
     }
 
     // Before making a piece of about `bytes` (an icon file, a picture): the
@@ -345,6 +354,7 @@ private:
     IconExtractor &m_extractor;
     const InputFile &m_input;
     const ExtractSettings &m_settings;
+    OutputFiles &m_outputs;
     Sink<ExtractPiece> &m_sink;
     int m_imageErrors = 0;
     std::uint64_t m_outputBudget = kOutputBytesPerInput; // this part's share
@@ -357,10 +367,42 @@ private:
 
 } // namespace
 
-void ExtractPart(IconExtractor &extractor, const InputFile &input, const ExtractSettings &settings,
-                 const WorkUnit &unit, Sink<ExtractPiece> &sink)
+void OutputFiles::write(ExtractPiece &piece, const QByteArray &bytes)
 {
-    FileExtraction(extractor, input, settings, sink).run(unit);
+    // Below a walked folder, pictures keep the path below it: its folders
+    // are made as they are first needed.
+    const QString folder = piece.path.left(piece.path.lastIndexOf(QLatin1Char('/')));
+    if (!folder.isEmpty())
+        if ((piece.folderError = makeFolder(folder)))
+            return;
+    // A picture's name may lead to an input by a link: that input stays.
+    if (const auto input = m_inputs.inputAt(piece.path)) {
+        piece.writeError = InputGuard::Refusal(*input);
+        return;
+    }
+    try {
+        SaveBytesAtomically(piece.path, bytes,
+                            piece.kind == ExtractPiece::Kind::Picture ? &pictures : &iconFiles);
+    } catch (const std::exception &failure) {
+        piece.writeError = Describe(failure);
+    }
+}
+
+std::optional<QString> OutputFiles::makeFolder(const QString &folder)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_folders.count(folder))
+        return std::nullopt;
+    if (auto why = MakeFolder(folder))
+        return why;
+    m_folders.insert(folder);
+    return std::nullopt;
+}
+
+void ExtractPart(IconExtractor &extractor, const InputFile &input, const ExtractSettings &settings,
+                 OutputFiles &outputs, const WorkUnit &unit, Sink<ExtractPiece> &sink)
+{
+    FileExtraction(extractor, input, settings, outputs, sink).run(unit);
 }
 
 } // namespace cli

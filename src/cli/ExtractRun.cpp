@@ -85,14 +85,15 @@ private:
     std::optional<QString> m_failure; // the device's words on a failed write
 };
 
-// Takes the pieces in file order on the calling thread: writes the files,
-// the collection's records and the messages, and keeps the counts. With
-// JSON Lines, each file's line goes out as its last part is taken.
+// Takes the pieces in file order on the calling thread: writes the
+// collection's records and the messages (of the files the workers wrote
+// too), and keeps the counts. With JSON Lines, each file's line goes out as
+// its last part is taken.
 class ExtractWriter {
 public:
     // `lines` is on only for JSON Lines: a document is one summary at the end.
-    ExtractWriter(const ExtractSettings &settings, const InputGuard &inputs, JsonForm json, JsonFileList &lines)
-        : m_settings(settings), m_inputs(inputs), m_json(json), m_lines(lines)
+    ExtractWriter(const ExtractSettings &settings, OutputFiles &outputs, JsonForm json, JsonFileList &lines)
+        : m_settings(settings), m_outputs(outputs), m_json(json), m_lines(lines)
     {
     }
 
@@ -113,11 +114,11 @@ public:
                 collection->add(piece.bytes);
             break;
         case ExtractPiece::Kind::Picture:
-            if (save(piece, m_pictures))
+            if (written(piece))
                 ++outcome.picturesWritten;
             break;
         case ExtractPiece::Kind::IconFile:
-            if (save(piece, m_iconFiles))
+            if (written(piece))
                 ++outcome.iconFilesWritten;
             break;
         case ExtractPiece::Kind::Error:
@@ -161,9 +162,9 @@ public:
             }
         };
         if (!m_settings.pngFolder.isEmpty())
-            finishBatch(m_pictures, m_settings.pngFolder);
+            finishBatch(m_outputs.pictures, m_settings.pngFolder);
         if (!m_settings.icoFolder.isEmpty())
-            finishBatch(m_iconFiles, m_settings.icoFolder);
+            finishBatch(m_outputs.iconFiles, m_settings.icoFolder);
     }
 
     // `unreadable`: why the file being done could not be read, which its
@@ -201,33 +202,23 @@ private:
         m_lines.entry(path, facts, m_file.failed);
     }
 
-    bool save(const ExtractPiece &piece, SaveBatch &batch)
+    // Says why a file written by a worker is not there. A folder that could
+    // not be made is said once: the files below it are left out silently.
+    bool written(const ExtractPiece &piece)
     {
-        // Below a walked folder, pictures keep the path below it: its
-        // folders are made as they are first needed.
-        const QString folder = piece.path.left(piece.path.lastIndexOf(QLatin1Char('/')));
-        if (!folder.isEmpty() && !m_folders.count(folder)) {
-            if (belowFailedFolder(folder))
-                return false; // said once, for the folder that could not be made
-            if (const auto why = MakeFolder(folder)) {
+        if (piece.folderError) {
+            const QString folder = piece.path.left(piece.path.lastIndexOf(QLatin1Char('/')));
+            if (!belowFailedFolder(folder)) {
                 m_failedFolders.insert(folder);
-                error(folder, Texts::tr("cannot create the folder: %1").arg(*why));
-                return false;
+                error(folder, Texts::tr("cannot create the folder: %1").arg(*piece.folderError));
             }
-            m_folders.insert(folder);
-        }
-        // A picture's name may lead to an input by a link: that input stays.
-        if (const auto input = m_inputs.inputAt(piece.path)) {
-            error(piece.path, InputGuard::Refusal(*input));
             return false;
         }
-        try {
-            SaveBytesAtomically(piece.path, piece.bytes, &batch);
-            return true;
-        } catch (const std::exception &failure) {
-            error(piece.path, Describe(failure));
+        if (piece.writeError) {
+            error(piece.path, *piece.writeError);
             return false;
         }
+        return true;
     }
 
     bool belowFailedFolder(const QString &folder) const
@@ -239,12 +230,9 @@ private:
     }
 
     const ExtractSettings &m_settings;
-    const InputGuard &m_inputs;
+    OutputFiles &m_outputs;
     const JsonForm m_json;
     JsonFileList &m_lines;
-    SaveBatch m_pictures;
-    SaveBatch m_iconFiles;
-    std::set<QString> m_folders;
     std::set<QString> m_failedFolders;
     // The file whose parts are being taken.
     struct FileState {
@@ -306,7 +294,8 @@ ExtractOutcome RunExtraction(const ExtractOptions &options, const InputFiles &in
                              JsonFileList &lines)
 {
     const ExtractSettings &settings = options.settings;
-    ExtractWriter writer(settings, guard, options.files.json, lines);
+    OutputFiles outputs(guard);
+    ExtractWriter writer(settings, outputs, options.files.json, lines);
     if (lines.on()) {
         writer.outcome.status = ReportInputFailures(inputs, lines);
     } else {
@@ -317,9 +306,9 @@ ExtractOutcome RunExtraction(const ExtractOptions &options, const InputFiles &in
     writer.progress = &progress;
     const auto extractAll = [&] {
         RunInOrder<ExtractPiece, IconExtractor>(
-            inputs.files.size(), options.files.jobCount(inputs.files.size()),
+            inputs.files.size(), options.files.jobCount(inputs.files.size(), true),
             [&](IconExtractor &extractor, const WorkUnit &unit, Sink<ExtractPiece> &sink) {
-                ExtractPart(extractor, inputs.files[unit.file], settings, unit, sink);
+                ExtractPart(extractor, inputs.files[unit.file], settings, outputs, unit, sink);
             },
             [&](const WorkUnit &, ExtractPiece &&piece) { writer.take(std::move(piece)); });
     };

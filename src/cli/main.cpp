@@ -14,11 +14,15 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
+
+#include <optional>
 
 namespace {
 
@@ -87,8 +91,17 @@ int main(int argc, char **argv)
     // Ctrl+C, SIGTERM and SIGHUP end the tool with 128 + the signal, after
     // removing any temporary file a write had to name.
     InstallInterruptCleanup();
-    QCoreApplication application(argc, argv);
-    InstallTranslators();
+    // An application object is made only to translate: the class library
+    // looks translations up through it. Making one costs about as much as
+    // counting the icons of a program, for nothing in English. The C
+    // library's locale is the user's either way, for the system's own words
+    // in messages.
+    std::setlocale(LC_ALL, "");
+    std::optional<QCoreApplication> application;
+    if (TranslationWanted()) {
+        application.emplace(argc, argv);
+        InstallTranslators();
+    }
     // File names are bytes: a name that is not UTF-8 is kept as FileNames.h
     // describes, so that the file it names can be opened.
     QStringList arguments;
@@ -96,5 +109,13 @@ int main(int argc, char **argv)
         arguments << DecodeFileName(QByteArray(argv[i]));
     const int status = Run(arguments);
     cli::CloseOutput();
-    return status;
+#if defined(__SANITIZE_ADDRESS__)
+    return status; // the leak check runs at exit
+#else
+    // Every thread is joined, every file closed and standard output checked:
+    // what is left are the libraries' own teardowns, a twentieth of a short
+    // run, which the system does as well by ending the process.
+    std::fflush(stderr);
+    std::_Exit(status);
+#endif
 }

@@ -712,11 +712,11 @@ bool SaveInPlace(const QString &fileName, const Target &target, const SaveWriter
 
 namespace {
 
-// Room for one more element, growing as push_back would.
+// Room for `more` elements beyond those there, growing as push_back would.
 template <typename Vector>
-void RoomForOneMore(Vector &vector)
+void RoomFor(Vector &vector, std::size_t more)
 {
-    if (vector.size() == vector.capacity())
+    while (vector.size() + more > vector.capacity())
         vector.reserve(std::max<std::size_t>(16, 2 * vector.capacity()));
 }
 
@@ -727,22 +727,28 @@ public:
     // Makes room for one more file of `folder` before the file is put in
     // place: once it is, noting it allocates nothing, so that a failure to
     // allocate is never reported for a file that was written whole.
+    // Files of other threads may be prepared for meanwhile: the room made
+    // counts every file prepared for and not added yet (a save that fails
+    // after preparing leaves only a little room unused).
     static std::size_t Prepare(SaveBatch &batch, const QByteArray &folder, std::uint64_t device)
     {
+        const std::lock_guard lock(batch.m_mutex);
         auto found = batch.m_folderIndex.constFind(folder);
         if (found == batch.m_folderIndex.constEnd()) {
-            RoomForOneMore(batch.m_folders);
+            RoomFor(batch.m_folders, 1);
             found = batch.m_folderIndex.insert(folder, batch.m_folders.size());
             batch.m_folders.push_back({folder, device});
         }
-        RoomForOneMore(batch.m_files);
+        RoomFor(batch.m_files, batch.m_promised + 1);
+        ++batch.m_promised;
         return *found;
     }
 
-
     static void Add(SaveBatch &batch, std::size_t folder, const QByteArray &name) noexcept
     {
+        const std::lock_guard lock(batch.m_mutex);
         batch.m_files.push_back({folder, name}); // room made by Prepare; the name is shared, not copied
+        --batch.m_promised;
     }
 };
 
@@ -751,9 +757,11 @@ SaveBatch::~SaveBatch() = default;
 
 void SaveBatch::Finish()
 {
+    std::unique_lock lock(m_mutex);
     const std::vector<Folder> folders = std::exchange(m_folders, {});
     const std::vector<File> files = std::exchange(m_files, {});
     m_folderIndex.clear();
+    lock.unlock();
 
     // One syncfs per file system writes out every file and folder of the
     // batch at once. Where it fails (or the system lacks it) each file and

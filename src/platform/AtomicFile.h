@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 class QIODevice;
@@ -30,6 +31,8 @@ class QIODevice;
 // save through a batch is complete and in place when it returns, but is not
 // waited for on the disk; Finish() then waits once for all of them. A batch
 // dropped without Finish() does nothing more (its files stay as written).
+// Several threads may save through one batch at once; Finish() comes after
+// their saves.
 class SaveBatch {
 public:
     SaveBatch();
@@ -55,9 +58,11 @@ private:
         std::size_t folder = 0;
         QByteArray name;
     };
+    std::mutex m_mutex; // over everything below
     std::vector<Folder> m_folders;
     QHash<QByteArray, std::size_t> m_folderIndex;
     std::vector<File> m_files;
+    std::size_t m_promised = 0; // files prepared for and not added yet
 };
 
 // Calls `write` with a device for the new content, then puts the file in

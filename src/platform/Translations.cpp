@@ -16,6 +16,19 @@ namespace {
 std::unique_ptr<QTranslator> programTranslator;
 std::unique_ptr<QTranslator> qtTranslator;
 
+bool IsTextsOwnLanguage(const QLocale &locale)
+{
+    return locale.language() == QLocale::C || locale.language() == QLocale::English;
+}
+
+// Whether any translation can serve `locale`: not when the first of its
+// languages is the texts' own.
+bool AsksForTranslation(const QLocale &locale)
+{
+    const QStringList languages = locale.uiLanguages();
+    return !languages.isEmpty() && !IsTextsOwnLanguage(QLocale(languages.first()));
+}
+
 // A translator from the first folder holding `name` for the first of
 // `locale`'s languages that has one, or none. English, wherever it stands in
 // the list, is the texts' own language and ends the search.
@@ -23,7 +36,7 @@ std::unique_ptr<QTranslator> Load(const QLocale &locale, const QString &name, co
 {
     for (const QString &language : locale.uiLanguages()) {
         const QLocale one(language);
-        if (one.language() == QLocale::C || one.language() == QLocale::English)
+        if (IsTextsOwnLanguage(one))
             return nullptr;
         for (const QString &folder : folders) {
             auto translator = std::make_unique<QTranslator>();
@@ -70,9 +83,19 @@ QStringList TranslationFolders(const QString &exeFolder)
 
 bool InstallTranslators(const QLocale &locale, const QStringList &folders)
 {
-    Replace(programTranslator, Load(locale, QStringLiteral("pictaro"), folders));
-    Replace(qtTranslator, Load(locale, QStringLiteral("qtbase"), {QLibraryInfo::path(QLibraryInfo::TranslationsPath)}));
+    // Qt's folder is asked for only when a translation is wanted: asking
+    // reads its configuration, a cost every start in English would pay.
+    const bool wanted = AsksForTranslation(locale);
+    Replace(programTranslator, wanted ? Load(locale, QStringLiteral("pictaro"), folders) : nullptr);
+    Replace(qtTranslator,
+            wanted ? Load(locale, QStringLiteral("qtbase"), {QLibraryInfo::path(QLibraryInfo::TranslationsPath)})
+                   : nullptr);
     return programTranslator != nullptr;
+}
+
+bool TranslationWanted()
+{
+    return !MessagesInCLocale() && AsksForTranslation(QLocale::system());
 }
 
 bool InstallTranslators()

@@ -25,7 +25,14 @@ QStringList TranslationFolders(const QString &exeFolder);
 // translation was found.
 bool InstallTranslators(const QLocale &locale, const QStringList &folders);
 
-// The same for the user's locale and the folders of the running executable.
-// As with the C library's messages, the C locale keeps the texts English
-// also where LANGUAGE names other languages.
+// Whether the user's locale asks for a language other than the texts' own
+// (English), so that a program that has nothing else to do with an
+// application object makes one only then. As with the C library's messages,
+// the C locale keeps the texts English also where LANGUAGE names other
+// languages.
+bool TranslationWanted();
+
+// The same for the user's locale and the folders of the running executable;
+// the application object is made. The C locale keeps the texts English, as
+// TranslationWanted says.
 bool InstallTranslators();
