@@ -112,6 +112,17 @@ public:
     QString m_fileName;
 };
 
+// Lets the window throw away the library it is asked about: the benchmark
+// opens a collection over one it has not saved.
+class DiscardChanges : public IMessageBoxService {
+public:
+    QMessageBox::StandardButton show(QWidget *, const QString &, const QString &, QMessageBox::Icon,
+                                     QMessageBox::StandardButtons buttons, const QString &) override
+    {
+        return buttons.testFlag(QMessageBox::Discard) ? QMessageBox::Discard : FirstButton(buttons);
+    }
+};
+
 // Watches the window's thread: a timer that should fire every 5 ms, and the
 // most it was late, which is the longest the thread did not come back to
 // its event loop.
@@ -173,6 +184,8 @@ CollectionFigures OpenInWindow(int argc, char *argv[], const QTemporaryDir &home
         out.windowKb = PeakKilobytes();
         AnswerWith open(source);
         Services::setFileDialog(&open);
+        DiscardChanges discard;
+        Services::setMessageBox(&discard);
         QElapsedTimer timer;
         timer.start();
         form.OpenCollection();
@@ -191,6 +204,7 @@ CollectionFigures OpenInWindow(int argc, char *argv[], const QTemporaryDir &home
         timer.restart();
         made.reset();
         out.closeMs = timer.nsecsElapsed() / 1e6;
+        Services::setMessageBox(nullptr);
         Services::setFileDialog(nullptr);
     });
 }
