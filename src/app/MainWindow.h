@@ -66,13 +66,11 @@ public:
     // command line (a file manager's "Open with"), each collection is added
     // to the library and every other file extracted afresh, and the browser
     // shows the folder of the first (a folder named is shown, not
-    // extracted); dropped on the extracted panel, files are extracted and
-    // added. Names given before the window has started are opened once it
-    // has.
+    // extracted). Names given before the window has started are opened once
+    // it has.
     void WindowActivated();
     void SaveSettings();
     void OpenFiles(const QStringList &FileNames);
-    void ExtractedPanelDropFiles(const QStringList &FileNames);
 
     // Commands the benchmarks and the screenshots give directly, as the
     // menus do. The mouse over the library's background makes it the
@@ -212,7 +210,9 @@ private:
     // extracted panel.
     void FileDoubleClicked();
     void AddIcons();
-    // Collections dropped on the library are added.
+    // Files dropped on the extracted panel are extracted and added;
+    // collections dropped on the library are added.
+    void ExtractedPanelDropFiles(const QStringList &FileNames);
     void LibraryPanelDropFiles(const QStringList &FileNames);
 
     // Before the library's unsaved changes would be lost: asks whether to

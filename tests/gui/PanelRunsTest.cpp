@@ -12,6 +12,7 @@
 #include "icons/IconExtractor.h"
 #include "messages/MessageBoxes.h"
 #include "support/BrowserInput.h"
+#include "support/FileDrops.h"
 #include "support/IconFixtures.h"
 #include "support/PanelMouse.h"
 #include "support/ResourceWriters.h"
@@ -212,10 +213,9 @@ private slots:
         }
         QCOMPARE(FakeServices::current().fileDialog.requests.size(), 1); // the first opening's only
 
-        // Files named from outside wait for the run and follow it.
+        // Files dropped from outside wait for the run and follow it.
         boxes().requests.clear();
-        form().ExtractedPanelDropFiles({path("one.ics")});
-        form().WaitForRuns();
+        FileDrops::drag(form(), form().controls().ExtractedView->viewport(), FileDrops::urlsOf({path("one.ics")}), true);
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 5001);
         QCOMPARE(recordsOf(form(), PanelKind::Extracted).last(), SolidRecord(qRgb(50, 60, 70)));
         QCOMPARE(boxes().requests.size(), 0);
