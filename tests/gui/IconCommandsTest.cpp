@@ -207,11 +207,16 @@ private slots:
 
     void pressesSelectAndArmDragsOnBothPanels()
     {
+        // Let go where it was pressed: the drag is disarmed.
+        const auto letGo = [](IconPanelView *view, IconId icon) {
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, PanelMouse::iconPoint(view, icon));
+            QCOMPARE(ControlDrag::Armed(), nullptr);
+        };
         const IconId extracted = append();
         PanelMouse::press(form().controls().ExtractedView, extracted);
         QCOMPARE(form().workspace().PressedIcon(), extracted);
         QCOMPARE(ControlDrag::Armed(), form().controls().ExtractedView);
-        ControlDrag::Disarm();
+        letGo(form().controls().ExtractedView, extracted);
 
         // A library icon is dragged out to other programs, never onto its
         // own panel.
@@ -220,7 +225,7 @@ private slots:
         PanelMouse::press(form().controls().LibraryView, library);
         QCOMPARE(form().workspace().PressedIcon(), library);
         QCOMPARE(ControlDrag::Armed(), form().controls().LibraryView);
-        ControlDrag::Disarm();
+        letGo(form().controls().LibraryView, library);
         ControlDrag::Begin(form().controls().LibraryView);
         QVERIFY(!heldOver(form().controls().LibraryView->viewport(), PanelMouse::backgroundPoint(form().controls().LibraryView)));
         ControlDrag::End();
@@ -229,7 +234,7 @@ private slots:
         PanelMouse::press(form().controls().ExtractedView, extracted);
         QCOMPARE(form().workspace().PressedIcon(), extracted);
         QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
-        ControlDrag::Disarm();
+        letGo(form().controls().ExtractedView, extracted);
     }
 
     void movingIconsFillsTheLibraryGrid()

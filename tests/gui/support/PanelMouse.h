@@ -2,9 +2,11 @@
 // The mouse on an icon panel, as a user moves and presses it: events sent
 // to the panel's viewport at the cells where the view draws the icons.
 //
-// A move with no button held is sent as the window system would deliver it:
-// QTest::mouseMove without a button only sets the cursor's position, which
-// the offscreen platform answers with no move event at all.
+// A move with no button held is sent as the window system would deliver it.
+// QTest::mouseMove without a button only sets the cursor's position; the
+// offscreen platform turns that into a move only over an exposed window, and
+// a move to where the cursor already stands is dropped, so a panel chosen by
+// a move stays unchosen once a command has made the other panel current.
 
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
