@@ -66,46 +66,25 @@ public:
     // command line (a file manager's "Open with"), each collection is added
     // to the library and every other file extracted afresh, and the browser
     // shows the folder of the first (a folder named is shown, not
-    // extracted); dropped on the extracted panel, files are extracted and
-    // added. Names given before the window has started are opened once it
-    // has.
+    // extracted). Names given before the window has started are opened once
+    // it has.
     void WindowActivated();
-    void ShowHelp();
     void SaveSettings();
     void OpenFiles(const QStringList &FileNames);
-    void ExtractedPanelDropFiles(const QStringList &FileNames);
 
-    // Commands on the panels that the menus and events reach; public for
-    // the tests and benchmarks that give them directly. Icons are known by
-    // their number in the icon store; AppendIcon puts a new icon at the
-    // current panel's next cell.
-    IconId AppendIcon(const IconGraphic &Icon, const IconSource &Source = IconSource());
-    void UpdatePanelCaption(int Count);
-    void ClearPanel();
+    // Commands the benchmarks and the screenshots give directly, as the
+    // menus do. The mouse over the library's background makes it the
+    // panel the commands act on.
     void ClearCollection();
-    // The mouse over a panel's background makes that panel current; over an
-    // icon of the current panel, the highlight frame follows it.
-    void ExtractedPanelMouseMove();
     void LibraryPanelMouseMove();
-    void IconMouseMove(IconPanelView *View, IconId Icon);
-    void IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button,
-                       Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
-    // Shows the icon menu's items for a menu opened on an icon or on a
-    // panel's background.
-    void PrepareIconMenu(bool onIcon);
-    // Whether the library takes what is dragged from `source`.
-    bool LibraryAcceptsDrag(const QObject *source) const;
     void MoveIconToLibrary();
-    void CloseViewPanel();
     void OpenCollection();
-    // Browser wiring, and extraction from the selected files: a double
-    // click adds to what the extracted panel holds, "New collection" starts
-    // afresh.
+    // Browser wiring, and extraction from the selected files: "New
+    // collection" starts afresh.
     void MaskChosen();
     void SelectAllFiles();
     void UnselectAllFiles();
     void RefreshFiles();
-    void FileDoubleClicked();
     void NewCollection();
 
     // The desktop logs out: whether it may, asking about the library's
@@ -129,22 +108,11 @@ public:
     };
     const Commands &commands() const { return m_commands; }
 
-    // The panels as a workbench (MainWindowWorkbench.cpp): icons dragged out
-    // to other programs and windows, what an icon holds, the find and the
-    // zoom. Bound once the controls exist.
-    void FindInPanel();
-    // The panels draw icons `side` points square (one of
-    // IconPanelView::kIconSides); ZoomIcons goes `steps` sizes up or down.
-    void SetIconSide(int side);
-    void ZoomIcons(int steps);
-    int IconSide() const { return m_iconSide; }
-    // What a drag of `icons` offers other programs, in their order; image
-    // editors get the picture of `pictured` (the icon pressed), or the first.
+    // The panels as a workbench (MainWindowWorkbench.cpp): what a drag of
+    // `icons` offers other programs, in their order; image editors get the
+    // picture of `pictured` (the icon pressed), or the first.
     QMimeData *IconDragDataFor(const std::vector<IconId> &icons, IconId pictured = NoIcon);
-    // Icons dragged in from another window, added to `panel`.
-    void DropIcons(IconPanel &panel, const QByteArray &icons);
-    // What icon `icon` holds, in one line and in several.
-    QString IconDetailsLine(IconId icon);
+    // What icon `icon` holds, in several lines.
     QString IconDetailsLines(IconId icon);
     // What the user works on: both panels' icons, what is selected and
     // pressed, their history and whether the library was saved.
@@ -187,8 +155,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Shut-down, hint line, exit and about.
+    // Shut-down, help, hint line, exit and about.
     void WindowClosing();
+    void ShowHelp();
     void ExitProgram();
     void ShowAbout();
     void ShowHint();
@@ -197,9 +166,22 @@ private:
     void LoadSettings();
     void ResetFrame();
 
+    // The panels: emptying the current one, the mouse over an icon of the
+    // current panel (the highlight frame follows it) and a press on an icon
+    // of either.
+    void ClearPanel();
+    void IconMouseMove(IconPanelView *View, IconId Icon);
+    void IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
+
     // Icon commands.
     // A plain click on an icon selects it alone, once the button is let go.
     void IconClicked(IconPanelView *View, IconId Icon);
+    // Shows the icon menu's items for a menu opened on an icon or on a
+    // panel's background.
+    void PrepareIconMenu(bool onIcon);
+    // Whether the library takes what is dragged from `source`.
+    bool LibraryAcceptsDrag(const QObject *source) const;
+    void CloseViewPanel();
     void RemoveIcon();
     void LibraryDragDrop();
     void ViewIcon();
@@ -224,8 +206,13 @@ private:
     void VolumeChosen();
     void FolderChosen();
     void FileSelectionChanged();
+    // A double click in the file list adds what the file holds to the
+    // extracted panel.
+    void FileDoubleClicked();
     void AddIcons();
-    // Collections dropped on the library are added.
+    // Files dropped on the extracted panel are extracted and added;
+    // collections dropped on the library are added.
+    void ExtractedPanelDropFiles(const QStringList &FileNames);
     void LibraryPanelDropFiles(const QStringList &FileNames);
 
     // Before the library's unsaved changes would be lost: asks whether to
@@ -235,7 +222,15 @@ private:
     // Stops every run; what was found is kept.
     void StopRuns();
 
-    // The workbench's commands.
+    // The workbench: the find and the zoom, icons dragged in from another
+    // window (added to `panel`), what an icon holds in one line. The panels
+    // draw icons `side` points square (one of IconPanelView::kIconSides);
+    // ZoomIcons goes `steps` sizes up or down.
+    void FindInPanel();
+    void SetIconSide(int side);
+    void ZoomIcons(int steps);
+    void DropIcons(IconPanel &panel, const QByteArray &icons);
+    QString IconDetailsLine(IconId icon);
     QAction *FindAction = nullptr, *ZoomInAction = nullptr, *ZoomOutAction = nullptr, *ActualSizeAction = nullptr;
 
     Workspace Work;

@@ -11,19 +11,6 @@
 
 #include <algorithm>
 
-IconId MainWindow::AppendIcon(const IconGraphic &Icon, const IconSource &Source)
-{
-    const IconId id = Work.Place(current().Model.Kind(), Icon, Source);
-    current().View->IconsChanged();
-    return id;
-}
-
-void MainWindow::UpdatePanelCaption(int Count)
-{
-    current().Model.UpdateCaption(Count, StandardIconSize);
-    showCaption(current());
-}
-
 void MainWindow::showCaption(const IconPanel &panel)
 {
     panel.Caption->setText(panel.Model.Caption());
@@ -94,11 +81,6 @@ void MainWindow::setPanelColumns(IconPanel &panel, int columns)
         panel.View->MoveFrame(CellPosition(int(framedCell), columns) - QPoint(FrameMargin, FrameMargin));
     panel.View->SetVertRange(panel.Model.ScrollRange());
     panel.View->IconsChanged();
-}
-
-void MainWindow::ExtractedPanelMouseMove()
-{
-    switchCurrentPanel(&ExtractedPanel);
 }
 
 void MainWindow::LibraryPanelMouseMove()

@@ -11,8 +11,10 @@
 #include "icons/Collection.h"
 #include "messages/MessageBoxes.h"
 #include "platform/gui/Cursor.h"
+#include "support/BrowserInput.h"
 #include "support/FakeVolumes.h"
 #include "support/IconFixtures.h"
+#include "support/PanelMouse.h"
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
 
@@ -246,8 +248,7 @@ private slots:
     void aDoubleClickExtractsTheIconsOfAFile()
     {
         openProgs();
-        select({"three.exe"});
-        form().FileDoubleClicked();
+        QVERIFY(BrowserInput::doubleClickFile(form(), QStringLiteral("three.exe")));
         form().WaitForRuns();
         QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}}));
         QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
@@ -271,13 +272,10 @@ private slots:
     void aFileWithoutIconsSaysSo()
     {
         openProgs();
-        select({"three.exe"});
-        form().FileDoubleClicked();
+        QVERIFY(BrowserInput::doubleClickFile(form(), QStringLiteral("three.exe")));
         form().WaitForRuns();
-        form().controls().MaskBox->setEditText(QStringLiteral("*.*"));
-        form().MaskChosen();
-        select({"readme.txt"});
-        form().FileDoubleClicked();
+        BrowserInput::typeMask(form(), QStringLiteral("*.*"));
+        QVERIFY(BrowserInput::doubleClickFile(form(), QStringLiteral("readme.txt")));
         form().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
@@ -297,10 +295,9 @@ private slots:
     {
         writeBytes(progs() + "/seven.exe", ProgramWithSolidIcons(std::vector<QRgb>(7, qRgb(7, 7, 7))));
         openProgs();
-        select({"seven.exe"});
-        form().FileDoubleClicked();
+        QVERIFY(BrowserInput::doubleClickFile(form(), QStringLiteral("seven.exe")));
         form().WaitForRuns();
-        form().LibraryPanelMouseMove();
+        PanelMouse::clickBackground(form().controls().LibraryView);
         select({"two.dll"});
         form().commands().addIcons->trigger();
         form().WaitForRuns();
@@ -319,7 +316,7 @@ private slots:
         writeBytes(progs() + "/UPPER.ICS", CollectionFile({SolidRecord(qRgb(4, 4, 4))}));
         openProgs();
         select({"four.ics", "UPPER.ICS"});
-        form().FileDoubleClicked();
+        BrowserInput::pressEnterInFileList(form());
         form().WaitForRuns();
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 4);
         QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}, {128, 8}}));
@@ -329,8 +326,7 @@ private slots:
     {
         writeBytes(progs() + "/tiny.ics", "12345");
         openProgs();
-        form().controls().MaskBox->setEditText(QStringLiteral("*.*"));
-        form().MaskChosen();
+        BrowserInput::typeMask(form(), QStringLiteral("*.*"));
         QCOMPARE(captions(form().controls().FileView), QStringList({"readme.txt", "three.exe", "tiny.ics", "two.dll"}));
         select({"three.exe", "tiny.ics", "two.dll"});
         form().commands().newCollection->trigger();
@@ -393,7 +389,7 @@ private slots:
         QCOMPARE(captions(form().controls().FileView), QStringList({"pipe.ics", "three.exe", "two.dll"}));
         const auto run = [&] {
             if (command.isEmpty())
-                form().FileDoubleClicked();
+                BrowserInput::pressEnterInFileList(form());
             else
                 (command == "new" ? form().commands().newCollection : form().commands().addIcons)->trigger();
             form().WaitForRuns();
@@ -418,7 +414,7 @@ private slots:
         writeBytes(progs() + "/broken.ics", CollectionFile(QList<QByteArray>(40, broken)));
         openProgs();
         select({"broken.ics", "three.exe"});
-        form().FileDoubleClicked();
+        BrowserInput::pressEnterInFileList(form());
         form().WaitForRuns();
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 43);
         QCOMPARE(boxes().requests.size(), 1);

@@ -11,7 +11,9 @@
 #include "app/model/SourceDrawer.h"
 #include "filelist/FileListView.h"
 #include "messages/MessageBoxes.h"
+#include "support/BrowserInput.h"
 #include "support/IconFixtures.h"
+#include "support/PanelMouse.h"
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
 #include "support/WindowUnderTest.h"
@@ -65,8 +67,7 @@ private:
     IconId extract(const QString &name)
     {
         form().controls().FileView->SetDirectory(m_dir->path());
-        form().controls().MaskBox->setEditText(QStringLiteral("*.*"));
-        form().MaskChosen();
+        BrowserInput::typeMask(form(), QStringLiteral("*.*"));
         for (int i = 0; i < form().controls().FileView->ItemCount(); ++i)
             form().controls().FileView->Item(i)->SetSelected(form().controls().FileView->Item(i)->Caption() == name);
         form().commands().newCollection->trigger();
@@ -78,7 +79,7 @@ private:
     // Opens the collection `name` in the library and gives its first icon.
     IconId openInLibrary(const QString &name)
     {
-        form().LibraryPanelMouseMove();
+        PanelMouse::clickBackground(form().controls().LibraryView);
         files().answers = {path(name)};
         form().commands().openCollection->trigger();
         form().WaitForRuns();
@@ -89,8 +90,7 @@ private:
     // The hint of an icon menu item, as the menu shows it for `icon`.
     QString hintOf(IconId icon, QAction *MainWindow::Commands::*item)
     {
-        form().workspace().SetPressedIcon(icon);
-        form().PrepareIconMenu(true);
+        PanelMouse::menuItems(form(), PanelMouse::viewOf(form(), icon), icon);
         return (form().commands().*item)->statusTip();
     }
 
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(Centre(record.toImage()), Middle);
 
         // The view panel draws at its size in device pixels by the same rule.
-        form().workspace().SetPressedIcon(extracted);
+        PanelMouse::click(form(), extracted);
         form().commands().view->trigger();
         const QList<QAbstractButton *> sizes = form().controls().ViewSizeGroup->findChildren<QAbstractButton *>();
         sizes[3]->click(); // 64 x 64
@@ -167,7 +167,7 @@ private slots:
         const std::vector<ResourceImage> images = ThreeSizes(largestAsBitmap);
         write("prog.exe", ProgramOf(images));
         const IconId icon = extract("prog.exe");
-        form().workspace().SetPressedIcon(icon);
+        PanelMouse::click(form(), icon);
         QCOMPARE(hintOf(icon, &MainWindow::Commands::saveAsIco), QStringLiteral("Save icon as ... icon"));
 
         // The icon file: the program's own 766 bytes first, every image
@@ -221,7 +221,7 @@ private slots:
             QVERIFY(hintOf(icon, &MainWindow::Commands::copyToClipboard)
                         .contains(fromCollection ? QStringLiteral("read from a collection")
                                                  : QStringLiteral("its file changed")));
-            form().workspace().SetPressedIcon(icon);
+            PanelMouse::click(form(), icon);
             files().requests.clear();
             files().answers = {path("own"), path("own")};
             form().commands().saveAsIco->trigger();
@@ -236,7 +236,7 @@ private slots:
     void aFileChangedWhileTheDialogIsOpenIsAnErrorAndWritesNothing()
     {
         write("prog.exe", ProgramOf(ThreeSizes()));
-        form().workspace().SetPressedIcon(extract("prog.exe"));
+        PanelMouse::click(form(), extract("prog.exe"));
         files().answers = {path("whole")};
         files().chosenTypes = {1};
         files().whileOpen = [this](const FileDialogRequest &) {

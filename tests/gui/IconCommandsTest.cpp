@@ -15,6 +15,7 @@
 #include "platform/gui/Cursor.h"
 #include "platform/Exceptions.h"
 #include "support/IconFixtures.h"
+#include "support/PanelMouse.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
@@ -98,15 +99,6 @@ QByteArray pngIconFile()
     return fixtures::MakeIconFile(png, {.bitCount = 32});
 }
 
-QStringList visibleItems(const QMenu *menu)
-{
-    QStringList names;
-    for (const QAction *item : menu->actions())
-        if (item->isVisible())
-            names << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    return names;
-}
-
 } // namespace
 
 class TestIconCommands : public QObject {
@@ -127,8 +119,14 @@ private:
     {
         IconGraphic icon;
         icon.LoadRecord(recordOf(colour));
-        const IconId id = form().AppendIcon(icon);
-        form().workspace().ShowCount(form().workspace().CurrentPanel());
+        return place(icon);
+    }
+
+    IconId place(const IconGraphic &icon, const IconSource &source = IconSource())
+    {
+        const PanelKind panel = form().workspace().CurrentPanel();
+        const IconId id = form().workspace().Place(panel, icon, source);
+        form().workspace().ShowCount(panel);
         return id;
     }
 
@@ -141,8 +139,23 @@ private:
         return QPoint(-1, -1);
     }
 
-    void useLibrary() { form().LibraryPanelMouseMove(); }
-    void useExtracted() { form().ExtractedPanelMouseMove(); }
+    // A click on a panel's background makes it the panel the commands act on.
+    void useLibrary() { PanelMouse::clickBackground(form().controls().LibraryView); }
+    void useExtracted() { PanelMouse::clickBackground(form().controls().ExtractedView); }
+
+    // Whether a drag of the program's own, held over `target`, would be
+    // dropped there; drags reach controls through the window, as the desktop
+    // delivers them.
+    bool heldOver(QWidget *target, QPoint inTarget = QPoint(2, 2))
+    {
+        QMimeData data;
+        const QPoint at = target->mapTo(&form(), inTarget);
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form().windowHandle(), &enter);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(form().windowHandle(), &leave);
+        return enter.isAccepted();
+    }
 
     void openCollection(const QString &fileName, QAction *MainWindow::Commands::*item = &MainWindow::Commands::openCollection)
     {
@@ -175,64 +188,53 @@ private slots:
         const QStringList always = {"&Open collection ...", "-", "Backgro&und color ...", "S&et default background", "&Help ..."};
         const QStringList panelItems = {"&Open collection ...", "&Add collection ...", "&Save collection ...", "Clear co&llection",
                                         "-", "Backgro&und color ...", "S&et default background", "&Help ..."};
-        form().PrepareIconMenu(false);
-        QCOMPARE(visibleItems(form().controls().IconMenu), always);
+        IconPanelView *extracted = form().controls().ExtractedView;
+        QCOMPARE(PanelMouse::menuItems(form(), extracted), always);
 
-        append();
-        form().PrepareIconMenu(false);
-        QCOMPARE(visibleItems(form().controls().IconMenu), panelItems);
+        const IconId icon = append();
+        QCOMPARE(PanelMouse::menuItems(form(), extracted), panelItems);
 
-        form().PrepareIconMenu(true);
-        QCOMPARE(visibleItems(form().controls().IconMenu).size(), 17);
+        const QStringList onIcon = PanelMouse::menuItems(form(), extracted, icon);
+        QCOMPARE(onIcon.size(), 17);
+        QVERIFY(onIcon.contains("&View ...") && onIcon.contains("&Move Icon to library"));
+        QCOMPARE(form().workspace().PressedIcon(), icon);
 
         useLibrary();
-        append();
-        form().PrepareIconMenu(true);
-        QStringList allButMove = visibleItems(form().controls().IconMenu);
+        const QStringList allButMove = PanelMouse::menuItems(form(), form().controls().LibraryView, append());
         QCOMPARE(allButMove.size(), 16);
         QVERIFY(!allButMove.contains("&Move Icon to library"));
     }
 
-    void rightPressOnAnIconOpensTheMenuOnIt()
-    {
-        const IconId icon = append();
-        QStringList shown;
-        connect(form().controls().IconMenu, &QMenu::aboutToShow, this, [&] {
-            QTimer::singleShot(0, form().controls().IconMenu, [&] {
-                shown = visibleItems(form().controls().IconMenu);
-                form().controls().IconMenu->close();
-            });
-        });
-        IconPanelView *view = form().controls().ExtractedView;
-        QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, view->IconRect(icon).center());
-        QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, view->IconRect(icon).center());
-        QVERIFY(shown.contains("&View ...") && shown.contains("&Move Icon to library"));
-        QCOMPARE(form().workspace().PressedIcon(), icon);
-    }
-
     void pressesSelectAndArmDragsOnBothPanels()
     {
+        // Let go where it was pressed: the drag is disarmed.
+        const auto letGo = [](IconPanelView *view, IconId icon) {
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, PanelMouse::iconPoint(view, icon));
+            QCOMPARE(ControlDrag::Armed(), nullptr);
+        };
         const IconId extracted = append();
-        form().IconMouseDown(form().controls().ExtractedView, extracted, Qt::LeftButton);
+        PanelMouse::press(form().controls().ExtractedView, extracted);
         QCOMPARE(form().workspace().PressedIcon(), extracted);
         QCOMPARE(ControlDrag::Armed(), form().controls().ExtractedView);
-        ControlDrag::Disarm();
+        letGo(form().controls().ExtractedView, extracted);
 
         // A library icon is dragged out to other programs, never onto its
         // own panel.
         useLibrary();
         const IconId library = append();
-        form().IconMouseDown(form().controls().LibraryView, library, Qt::LeftButton);
+        PanelMouse::press(form().controls().LibraryView, library);
         QCOMPARE(form().workspace().PressedIcon(), library);
         QCOMPARE(ControlDrag::Armed(), form().controls().LibraryView);
-        ControlDrag::Disarm();
-        QVERIFY(!form().LibraryAcceptsDrag(form().controls().LibraryView));
+        letGo(form().controls().LibraryView, library);
+        ControlDrag::Begin(form().controls().LibraryView);
+        QVERIFY(!heldOver(form().controls().LibraryView->viewport(), PanelMouse::backgroundPoint(form().controls().LibraryView)));
+        ControlDrag::End();
 
         // A press on an icon of the other panel makes that panel current.
-        form().IconMouseDown(form().controls().ExtractedView, extracted, Qt::LeftButton);
+        PanelMouse::press(form().controls().ExtractedView, extracted);
         QCOMPARE(form().workspace().PressedIcon(), extracted);
         QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
-        ControlDrag::Disarm();
+        letGo(form().controls().ExtractedView, extracted);
     }
 
     void movingIconsFillsTheLibraryGrid()
@@ -242,7 +244,7 @@ private slots:
             icons << append();
         const QString extractedCaption = form().controls().ExtractedCaption->text();
         for (IconId icon : icons) {
-            form().workspace().SetPressedIcon(icon);
+            PanelMouse::click(form(), icon);
             form().commands().moveToLibrary->trigger();
             QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
         }
@@ -270,9 +272,9 @@ private slots:
         QList<IconId> icons;
         for (int i = 0; i < 3; ++i)
             icons << append();
-        form().workspace().SetPressedIcon(icons[1]);
+        PanelMouse::click(form(), icons[1]);
         form().commands().moveToLibrary->trigger();
-        form().workspace().SetPressedIcon(icons[2]);
+        PanelMouse::click(form(), icons[2]);
         form().commands().removeIcon->trigger();
         QCOMPARE(form().controls().ExtractedView->IconAt(form().controls().ExtractedView->IconRect(icons[2]).center()), NoIcon);
 
@@ -304,7 +306,8 @@ private slots:
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
         QVERIFY(!form().workspace().LibraryChanged());
-        form().PrepareIconMenu(true);
+        IconPanelView *library = form().controls().LibraryView;
+        PanelMouse::menuItems(form(), library, form().workspace().Panel(PanelKind::Library).Icons().front());
         QAction *undo = form().commands().undo;
         QVERIFY(undo->isVisible() && undo->isEnabled());
         QCOMPARE(undo->statusTip(), QStringLiteral("Undo: Open collection"));
@@ -312,7 +315,7 @@ private slots:
         QCOMPARE(form().windowTitle(), Title);
         QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 1 Icons"));
         QVERIFY(form().workspace().Panel(PanelKind::Library).Holds(icons[1]));
-        form().PrepareIconMenu(true);
+        PanelMouse::menuItems(form(), library, icons[1]);
         QCOMPARE(form().commands().redo->statusTip(), QStringLiteral("Redo: Open collection"));
         form().commands().redo->trigger();
         QCOMPARE(form().windowTitle(), Title + QStringLiteral(" - set.ics"));
@@ -330,7 +333,7 @@ private slots:
         QVERIFY(!form().isVisible());
         form().show();
 
-        form().workspace().SetPressedIcon(icon);
+        PanelMouse::click(form(), icon);
         form().commands().moveToLibrary->trigger();
         boxes().answers = {QMessageBox::Cancel};
         form().controls().ExitButton->click();
@@ -369,7 +372,7 @@ private slots:
         QVERIFY(form().close());
         QCOMPARE(boxes().requests.size(), 5);
         form().show();
-        form().workspace().SetPressedIcon(icon);
+        PanelMouse::click(form(), icon);
         form().commands().removeIcon->trigger();
         boxes().answers = {QMessageBox::Discard};
         QVERIFY(form().close());
@@ -387,11 +390,12 @@ private slots:
         IconSource tools;
         tools.path = QStringLiteral("/nowhere/tools.dll");
         tools.index = 4;
-        const IconId first = form().AppendIcon(fromFile, tools);
+        const IconId first = place(fromFile, tools);
         const IconId second = append(qRgb(40, 50, 60));
         const IconId third = append(qRgb(70, 80, 90));
-        form().workspace().SetPressedIcon(second);
-        form().workspace().Select(PanelKind::Extracted, {first, second, third});
+        PanelMouse::click(form(), first);
+        for (IconId more : {second, third})
+            PanelMouse::click(form().controls().ExtractedView, more, Qt::ControlModifier);
         writeBytes(path("icon_2.ico"), "mine");
         files().answers = {m_dir->path()};
         boxes().answers = {QMessageBox::No};
@@ -433,7 +437,7 @@ private slots:
         QVERIFY(form().LogoutMayGoOn(true));
         QVERIFY(boxes().requests.isEmpty());
 
-        form().workspace().SetPressedIcon(icon);
+        PanelMouse::click(form(), icon);
         form().commands().moveToLibrary->trigger();
         // The offscreen platform's session lets no program ask: its request
         // goes through without a question.
@@ -555,26 +559,18 @@ private slots:
     void dropsAreTakenByTheLibraryColumnOnly()
     {
         const IconId dragged = append();
-        form().workspace().SetPressedIcon(dragged);
+        PanelMouse::click(form(), dragged);
         useLibrary();
         const IconId inLibrary = append();
         useExtracted();
 
-        QVERIFY(form().LibraryAcceptsDrag(form().controls().ExtractedView));
-        QVERIFY(!form().LibraryAcceptsDrag(form().controls().ExtractedCaption));
+        // Only the extracted panel's icons are taken.
+        ControlDrag::Begin(form().controls().ExtractedCaption);
+        QVERIFY(!heldOver(form().controls().LibraryCaption));
+        ControlDrag::End();
 
         ControlDrag::Begin(form().controls().ExtractedView);
-        // Drags reach controls through the window, as the desktop delivers them.
         QWindow *window = form().windowHandle();
-        auto heldOver = [&](QWidget *target, QPoint inTarget = QPoint(2, 2)) {
-            QMimeData data;
-            const QPoint at = target->mapTo(&form(), inTarget);
-            QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(window, &enter);
-            QDragLeaveEvent leave;
-            QApplication::sendEvent(window, &leave);
-            return enter.isAccepted();
-        };
         QWidget *library = form().controls().LibraryView->viewport();
         QVERIFY(heldOver(form().controls().LibraryCaption));
         QVERIFY(heldOver(library, QPoint(100, 300)));
@@ -601,7 +597,7 @@ private slots:
         append(qRgb(255, 0, 0));
         const IconId removed = append(qRgb(0, 255, 0));
         append(qRgb(0, 0, 255));
-        form().workspace().SetPressedIcon(removed);
+        PanelMouse::click(form(), removed);
         form().commands().removeIcon->trigger();
         QVERIFY(form().workspace().Panel(PanelKind::Extracted).IsHidden(removed));
         QCOMPARE(form().controls().ExtractedView->IconAt(cellOf(removed) + QPoint(3, 3)), NoIcon);
@@ -623,7 +619,7 @@ private slots:
         append(qRgb(0, 255, 0));
         const IconId c = append(qRgb(0, 0, 255));
         for (IconId icon : {c, a}) {
-            form().workspace().SetPressedIcon(icon);
+            PanelMouse::click(form(), icon);
             form().commands().moveToLibrary->trigger();
         }
         useLibrary();
@@ -639,7 +635,7 @@ private slots:
     void savingAnEmptiedPanelWritesTheTrailerAlone()
     {
         const IconId only = append();
-        form().workspace().SetPressedIcon(only);
+        PanelMouse::click(form(), only);
         form().commands().removeIcon->trigger();
         files().answers = {path("empty.ics")};
         form().commands().saveCollection->trigger();
@@ -786,7 +782,7 @@ private slots:
         const QByteArray record = recordOf(qRgb(10, 200, 30));
         writeBytes(path("one.ics"), CollectionFile({record}));
         openCollection(path("one.ics"));
-        form().workspace().SetPressedIcon(form().workspace().Panel(PanelKind::Extracted).Icons().front());
+        PanelMouse::click(form(), form().workspace().Panel(PanelKind::Extracted).Icons().front());
         files().answers = {path("copy")};
         form().commands().saveAsIco->trigger();
         QCOMPARE(ReadFile(path("copy.ico")), record);
@@ -795,7 +791,7 @@ private slots:
         // An extracted icon is written as a 766-byte, 16-colour record.
         IconGraphic drawn;
         drawn.SetImage(IconImageOf(fixtures::ColourfulIcon(3)));
-        form().workspace().SetPressedIcon(form().AppendIcon(drawn));
+        PanelMouse::click(form(), place(drawn));
         files().answers = {path("built.ico")};
         form().commands().saveAsIco->trigger();
         const QByteArray built = ReadFile(path("built.ico"));
@@ -813,7 +809,7 @@ private slots:
             [](int x, int) { return x < 16 ? 1u : 2u; }, [](int x, int) { return x >= 16; });
         IconGraphic icon;
         icon.LoadRecord(fixtures::MakeIconFile(dib));
-        const IconId id = form().AppendIcon(icon);
+        const IconId id = place(icon);
         for (const QColor background : {QColor(Qt::white), QColor(Qt::black), QColor(0x50, 0xA0, 0x30)}) {
             form().controls().ExtractedView->SetColor(background);
             const QImage shot = form().controls().ExtractedView->viewport()->grab().toImage();
@@ -824,7 +820,7 @@ private slots:
         }
 
         // The bitmap, the drawing over white, holds the inverse of the colour.
-        form().workspace().SetPressedIcon(id);
+        PanelMouse::click(form(), id);
         files().answers = {path("inverting")};
         form().commands().saveAsBmp->trigger();
         QImage bitmap;
@@ -835,7 +831,7 @@ private slots:
 
     void bitmapsAreTheDrawingOverWhite()
     {
-        form().workspace().SetPressedIcon(append(qRgb(0, 0, 200)));
+        PanelMouse::click(form(), append(qRgb(0, 0, 200)));
         files().answers = {path("picture")};
         form().commands().saveAsBmp->trigger();
         QCOMPARE(files().requests.last().nameFilters, QStringList{"Bitmap (*.bmp)"});
@@ -875,7 +871,7 @@ private slots:
         form().commands().saveCollection->trigger();
         QCOMPARE(files().requests.last().directory, home);
         QCOMPARE(files().requests.last().fileName, QStringLiteral("icons.ics"));
-        form().workspace().SetPressedIcon(append());
+        PanelMouse::click(form(), append());
         form().commands().saveAsIco->trigger();
         QCOMPARE(files().requests.last().directory, elsewhere);
         QVERIFY(QDir(elsewhere).removeRecursively());
@@ -901,7 +897,7 @@ private slots:
         // The name comes from the icon, with the extension of the type
         // offered: an icon saved as a bitmap is never offered the icon
         // file's name, so Enter writes beside it, not over it.
-        form().workspace().SetPressedIcon(append(qRgb(0, 0, 200)));
+        PanelMouse::click(form(), append(qRgb(0, 0, 200)));
         files().whileOpen = [this](const FileDialogRequest &request) {
             files().answers = {request.directory + '/' + request.fileName};
         };
@@ -921,7 +917,7 @@ private slots:
 
     void viewPanelShowsTheIconAtTheChosenSize()
     {
-        form().workspace().SetPressedIcon(append(qRgb(0, 150, 0)));
+        PanelMouse::click(form(), append(qRgb(0, 150, 0)));
         form().commands().view->trigger();
         QVERIFY(form().controls().ViewPanel->isVisible());
         QCOMPARE(form().controls().ViewImage->Canvas().size(), QSize(32, 32));
@@ -1087,7 +1083,7 @@ private slots:
         QCOMPARE(boxes().requests.size(), 1);
 
         // The record is kept as read and saves back unchanged.
-        form().workspace().SetPressedIcon(form().workspace().Panel(PanelKind::Extracted).Icons().back());
+        PanelMouse::click(form(), form().workspace().Panel(PanelKind::Extracted).Icons().back());
         files().answers = {path("broken.ico")};
         form().commands().saveAsIco->trigger();
         QCOMPARE(ReadFile(path("broken.ico")), bad);
@@ -1124,7 +1120,7 @@ private slots:
             palette.setColor(QPalette::Window, below);
             control->setPalette(palette);
         }
-        form().workspace().SetPressedIcon(append());
+        PanelMouse::click(form(), append());
         form().commands().view->trigger();
         const QImage window = form().grab().toImage();
         const QRect panel(form().controls().ViewPanel->mapTo(&form(), QPoint(0, 0)), form().controls().ViewPanel->size());
@@ -1135,7 +1131,7 @@ private slots:
         QCOMPARE(seeThrough, 0);
 
         // Closed, the browser shows again where it was.
-        form().CloseViewPanel();
+        form().controls().CloseViewButton->click();
         QCOMPARE(form().grab().toImage().pixelColor(panel.center()), below);
     }
 

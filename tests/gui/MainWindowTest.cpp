@@ -16,6 +16,7 @@
 #include "platform/Volumes.h"
 #include "support/FakeVolumes.h"
 #include "support/IconFixtures.h"
+#include "support/PanelMouse.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,6 +55,15 @@ IconGraphic newIcon()
     IconGraphic icon;
     icon.SetImage(IconImageOf(picture));
     return icon;
+}
+
+// A new icon at `panel`'s next cell, counted in its caption, as a run or a
+// collection places it.
+IconId place(MainWindow &form, PanelKind panel = PanelKind::Extracted)
+{
+    const IconId id = form.workspace().Place(panel, newIcon());
+    form.workspace().ShowCount(panel);
+    return id;
 }
 
 QStringList captions(const QMenu *menu)
@@ -185,12 +195,11 @@ private slots:
         MainWindow &form = activated();
         QList<IconId> icons;
         for (int i = 0; i < 12; ++i)
-            icons << form.AppendIcon(newIcon());
-        form.UpdatePanelCaption(12);
+            icons << place(form);
         form.controls().ExtractedView->ShowFrame(true);
-        form.IconMouseMove(form.controls().ExtractedView, icons[6]);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        PanelMouse::hover(form.controls().ExtractedView, icons[6]);
         form.resize(size);
         QTRY_COMPARE(form.size(), size);
 
@@ -378,7 +387,7 @@ private slots:
         QCOMPARE(m_form->controls().LibraryCaption, m_form->controls().LibraryCaption);
         QCOMPARE(m_form->workspace().CurrentPanel(), PanelKind::Extracted);
 
-        m_form->AppendIcon(newIcon());
+        place(*m_form);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_form->activateWindow();
@@ -423,7 +432,7 @@ private slots:
         page.close();
         MainWindow &form = activated();
         QCOMPARE(PictaroApplication::helpFile(), page.fileName());
-        form.ShowHelp();
+        form.controls().HelpButton->click();
         QCOMPARE(FakeServices::current().help.requests.size(), 1);
         QCOMPARE(FakeServices::current().help.requests[0].file, page.fileName());
     }
@@ -543,7 +552,7 @@ private slots:
         QVERIFY(QDir().mkpath(configSettingsPath()));
         MainWindow &form = *m_form;
         form.WindowActivated();
-        form.AppendIcon(newIcon());
+        place(form);
         m_form.reset();
         QCOMPARE(boxes().requests.size(), 2); // the greeting, then the failure
         QCOMPARE(boxes().requests[1].firstLine(), QStringLiteral("Unable to write to %1").arg(configSettingsPath()));
@@ -612,7 +621,7 @@ private slots:
         FakeDesktop &desktop = FakeServices::current().desktop;
         desktop.opens = false;
         Services::setHelp(nullptr);
-        form.ShowHelp();
+        form.controls().HelpButton->click();
         Services::setHelp(&FakeServices::current().help);
 
         QCOMPARE(desktop.requests, QList<QUrl>{QUrl::fromLocalFile(page.fileName())});
@@ -634,7 +643,7 @@ private slots:
         QTRY_VERIFY(!help);
         desktop.opens = true;
         Services::setHelp(nullptr);
-        form.ShowHelp();
+        form.controls().HelpButton->click();
         Services::setHelp(&FakeServices::current().help);
         QCOMPARE(desktop.requests.size(), 3);
         QVERIFY(!HelpWindow::Current());
@@ -681,8 +690,7 @@ private slots:
         MainWindow &form = activated();
         QList<IconId> icons;
         for (int i = 0; i < 11; ++i)
-            icons << form.AppendIcon(newIcon());
-        form.workspace().ShowCount(form.workspace().CurrentPanel());
+            icons << place(form);
         const PanelModel &panel = form.workspace().Panel(PanelKind::Extracted);
         QCOMPARE(*panel.CellOf(icons[0]), QPoint(8, 8));
         QCOMPARE(*panel.CellOf(icons[4]), QPoint(168, 8));
@@ -700,14 +708,11 @@ private slots:
     {
         MainWindow &form = activated();
         form.show();
-        form.workspace().SetCurrentPanel(PanelKind::Library);
-        const IconId kept = form.AppendIcon(newIcon());
-        form.UpdatePanelCaption(1);
+        const IconId kept = place(form, PanelKind::Library);
         form.workspace().SetCollectionName(QStringLiteral("icons.ics"));
 
-        form.workspace().SetCurrentPanel(PanelKind::Extracted);
-        const IconId hidden = form.AppendIcon(newIcon());
-        form.AppendIcon(newIcon());
+        const IconId hidden = place(form);
+        place(form);
         form.workspace().Panel(PanelKind::Extracted).Hide(hidden);
         form.controls().ExtractedView->ShowFrame(true);
         form.controls().ExtractedView->MoveFrame(QPoint(45, 5));
@@ -721,12 +726,14 @@ private slots:
         QCOMPARE(form.controls().ExtractedView->FramePos(), QPoint(5, 5));
         QVERIFY(!form.workspace().Panel(PanelKind::Extracted).HasIcons());
 
-        const IconId next = form.AppendIcon(newIcon());
+        const IconId next = place(form);
         QCOMPARE(*form.workspace().Panel(PanelKind::Extracted).CellOf(next), QPoint(8, 8));
         QCOMPARE(form.workspace().Panel(PanelKind::Extracted).IconCount(), 1);
 
-        form.workspace().SetCurrentPanel(PanelKind::Library);
-        form.ClearPanel();
+        // The library's icon was never saved: clearing it asks first.
+        PanelMouse::clickBackground(form.controls().LibraryView);
+        boxes().answers = {QMessageBox::Discard};
+        form.commands().clearCollection->trigger();
         QCOMPARE(form.controls().LibraryCaption->text(), QStringLiteral("Library :"));
         QCOMPARE(form.windowTitle(), Title);
         QCOMPARE(form.controls().LibraryView->VertRange(), 0);
@@ -735,28 +742,30 @@ private slots:
     void mouseMovesSwitchTheCurrentPanelAndFrame()
     {
         MainWindow &form = activated();
-        form.workspace().SetCurrentPanel(PanelKind::Library);
-        const IconId libraryIcon = form.AppendIcon(newIcon());
-        form.controls().LibraryView->ShowFrame(true);
+        IconPanelView *extracted = form.controls().ExtractedView, *library = form.controls().LibraryView;
+        const IconId libraryIcon = place(form, PanelKind::Library);
+        PanelMouse::hover(library, PanelMouse::backgroundPoint(library));
+        QCOMPARE(form.workspace().CurrentPanel(), PanelKind::Library);
+        QVERIFY(library->FrameShown());
 
         // Back to the extracted panel, which holds nothing: its frame stays
         // hidden and the library's frame stays as it was.
-        form.ExtractedPanelMouseMove();
+        PanelMouse::hover(extracted, PanelMouse::backgroundPoint(extracted));
         QCOMPARE(form.workspace().CurrentPanel(), PanelKind::Extracted);
-        QVERIFY(!form.controls().ExtractedView->FrameShown());
-        QVERIFY(form.controls().LibraryView->FrameShown());
+        QVERIFY(!extracted->FrameShown());
+        QVERIFY(library->FrameShown());
 
         // Hovering an icon of the panel that is not current moves no frame.
-        form.IconMouseMove(form.controls().LibraryView, libraryIcon);
-        QCOMPARE(form.controls().LibraryView->FramePos(), QPoint(5, 5));
+        PanelMouse::hover(library, libraryIcon);
+        QCOMPARE(library->FramePos(), QPoint(5, 5));
 
-        form.AppendIcon(newIcon());
-        const IconId second = form.AppendIcon(newIcon());
-        form.LibraryPanelMouseMove();
-        form.ExtractedPanelMouseMove();
-        QVERIFY(form.controls().ExtractedView->FrameShown());
-        form.IconMouseMove(form.controls().ExtractedView, second);
-        QCOMPARE(form.controls().ExtractedView->FramePos(), QPoint(45, 5));
+        place(form);
+        const IconId second = place(form);
+        PanelMouse::hover(library, PanelMouse::backgroundPoint(library));
+        PanelMouse::hover(extracted, PanelMouse::backgroundPoint(extracted));
+        QVERIFY(extracted->FrameShown());
+        PanelMouse::hover(extracted, second);
+        QCOMPARE(extracted->FramePos(), QPoint(45, 5));
 
         // The same through real mouse moves over the view: over an icon the
         // frame follows, over the background the panel becomes current.
@@ -776,11 +785,9 @@ private slots:
     {
         MainWindow &form = activated();
         for (int i = 0; i < 50; ++i)
-            form.AppendIcon(newIcon());
-        form.UpdatePanelCaption(form.workspace().Panel(PanelKind::Extracted).IconCount());
+            place(form);
         QCOMPARE(form.controls().ExtractedView->VertRange(), 408);
-        form.AppendIcon(newIcon());
-        form.UpdatePanelCaption(form.workspace().Panel(PanelKind::Extracted).IconCount());
+        place(form);
         QCOMPARE(form.controls().ExtractedView->VertRange(), 448);
         QCOMPARE(form.controls().ExtractedCaption->text(), QStringLiteral("Extracted : 51 Icons"));
     }

@@ -12,14 +12,13 @@
 #include "platform/gui/Cursor.h"
 #include "platform/FileNames.h"
 #include "support/FakeVolumes.h"
+#include "support/FileDrops.h"
 #include "support/IconFixtures.h"
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
-#include <QDropEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -53,10 +52,8 @@ QRgb centreOf(const IconGraphic &icon)
     return icon.Image().color().pixel(16, 16);
 }
 
-struct DragAnswer {
-    bool accepted = false;
-    Qt::DropAction action = Qt::IgnoreAction;
-};
+using FileDrops::DragAnswer;
+using FileDrops::urlsOf;
 
 } // namespace
 
@@ -97,39 +94,10 @@ private:
         return result;
     }
 
-    static QMimeData *filesData(const QList<QUrl> &urls)
-    {
-        auto *data = new QMimeData;
-        data->setUrls(urls);
-        return data;
-    }
-
-    static QList<QUrl> urlsOf(const QStringList &paths)
-    {
-        QList<QUrl> urls;
-        for (const QString &path : paths)
-            urls << QUrl::fromLocalFile(path);
-        return urls;
-    }
-
-    // A file manager's drag held over `target`, then let go when `drop` is
-    // set; the answer to the last event sent.
     DragAnswer drag(QWidget *target, const QList<QUrl> &urls, bool drop,
-                           Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
+                    Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
     {
-        const std::unique_ptr<QMimeData> data(filesData(urls));
-        const QPointF at(20, 20);
-        QDragEnterEvent enter(at.toPoint(), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
-        if (!drop || !enter.isAccepted())
-            return {enter.isAccepted(), enter.dropAction()};
-        QDropEvent dropped(at, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &dropped);
-        const DragAnswer answer{dropped.isAccepted(), dropped.dropAction()};
-        // The files are taken once the drop has been answered.
-        QCoreApplication::processEvents();
-        m_form->WaitForRuns();
-        return answer;
+        return FileDrops::drag(*m_form, target, urls, drop, actions);
     }
 
 private slots:

@@ -11,7 +11,10 @@
 #include "icons/FileIcons.h"
 #include "icons/IconExtractor.h"
 #include "messages/MessageBoxes.h"
+#include "support/BrowserInput.h"
+#include "support/FileDrops.h"
 #include "support/IconFixtures.h"
+#include "support/PanelMouse.h"
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
 #include "support/WindowUnderTest.h"
@@ -72,8 +75,7 @@ private:
     void selectFiles(const QStringList &names = {})
     {
         form().controls().FileView->SetDirectory(m_dir->path());
-        form().controls().MaskBox->setEditText(QStringLiteral("*.*"));
-        form().MaskChosen();
+        BrowserInput::typeMask(form(), QStringLiteral("*.*"));
         for (int i = 0; i < form().controls().FileView->ItemCount(); ++i) {
             FileListItem *item = form().controls().FileView->Item(i);
             item->SetSelected(names.isEmpty() || names.contains(item->Caption()));
@@ -146,7 +148,7 @@ private slots:
         QFETCH(bool, byEscape);
         constexpr int records = 40000;
         write("big.ics", manyRecords(records));
-        form().LibraryPanelMouseMove();
+        PanelMouse::clickBackground(form().controls().LibraryView);
         startOpening("big.ics");
         QVERIFY(form().Running());
         // The run reads ahead of the window by a bounded number of icons
@@ -211,10 +213,9 @@ private slots:
         }
         QCOMPARE(FakeServices::current().fileDialog.requests.size(), 1); // the first opening's only
 
-        // Files named from outside wait for the run and follow it.
+        // Files dropped from outside wait for the run and follow it.
         boxes().requests.clear();
-        form().ExtractedPanelDropFiles({path("one.ics")});
-        form().WaitForRuns();
+        FileDrops::drag(form(), form().controls().ExtractedView->viewport(), FileDrops::urlsOf({path("one.ics")}), true);
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 5001);
         QCOMPARE(recordsOf(form(), PanelKind::Extracted).last(), SolidRecord(qRgb(50, 60, 70)));
         QCOMPARE(boxes().requests.size(), 0);
@@ -289,12 +290,11 @@ private slots:
         for (int i = 0; i < 12; ++i) {
             IconGraphic icon;
             icon.LoadRecord(SolidRecord(qRgb(20 * i, 0, 0)));
-            icons.push_back(form().AppendIcon(icon));
+            icons.push_back(form().workspace().Place(PanelKind::Extracted, icon));
         }
-        form().UpdatePanelCaption(12);
+        form().workspace().ShowCount(PanelKind::Extracted);
         form().workspace().Panel(PanelKind::Extracted).Hide(icons[7]);
-        form().controls().ExtractedView->setFocus();
-        form().controls().ExtractedView->SetCursor(icons[std::size_t(from)]);
+        PanelMouse::click(form().controls().ExtractedView, icons[std::size_t(from)]);
         QTest::keyClick(form().controls().ExtractedView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(form().controls().ExtractedView->Cursor(), icons[std::size_t(to)]);
         QCOMPARE(form().workspace().PressedIcon(), icons[std::size_t(to)]);
@@ -308,9 +308,9 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             IconGraphic icon;
             icon.LoadRecord(SolidRecord(qRgb(0, 100 + i, 0)));
-            icons.push_back(form().AppendIcon(icon));
+            icons.push_back(form().workspace().Place(PanelKind::Extracted, icon));
         }
-        form().UpdatePanelCaption(3);
+        form().workspace().ShowCount(PanelKind::Extracted);
         QWidget *panel = form().controls().ExtractedView;
         panel->setFocus();
         QTest::keyClick(panel, Qt::Key_Home);

@@ -8,6 +8,7 @@
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
 #include "filelist/FileListView.h"
+#include "support/BrowserInput.h"
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
 #include "support/WindowUnderTest.h"
@@ -91,8 +92,7 @@ private:
     std::vector<IconId> extract(const QStringList &names)
     {
         form().controls().FileView->SetDirectory(m_dir->path());
-        form().controls().MaskBox->setEditText(QStringLiteral("*.exe"));
-        form().MaskChosen();
+        BrowserInput::typeMask(form(), QStringLiteral("*.exe"));
         for (int i = 0; i < form().controls().FileView->ItemCount(); ++i)
             form().controls().FileView->Item(i)->SetSelected(names.contains(form().controls().FileView->Item(i)->Caption()));
         form().commands().newCollection->trigger();
