@@ -385,7 +385,10 @@ public:
         for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
             // Registered before it exists, so that no signal finds it unknown.
             auto named = std::make_unique<TemporaryName>(RandomTemporaryPath(folder, name));
-            m_fd = OpenRetrying(named->path(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, mode);
+            {
+                const MakingRegisteredName making;
+                m_fd = OpenRetrying(named->path(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, mode);
+            }
             if (m_fd >= 0) {
                 m_name = std::move(named);
                 return true;
@@ -523,7 +526,12 @@ public:
         for (int attempt = 0; !temporary && attempt < TemporaryNameAttempts; ++attempt) {
             // Registered before it exists, so that no signal finds it unknown.
             auto named = std::make_unique<TemporaryName>(RandomTemporaryPath(m_folder, m_name));
-            if (LinkUnnamed(m_unnamed, named->path())) {
+            bool linked = false;
+            {
+                const MakingRegisteredName making;
+                linked = LinkUnnamed(m_unnamed, named->path());
+            }
+            if (linked) {
                 temporary = std::move(named);
                 continue;
             }

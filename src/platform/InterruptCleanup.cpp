@@ -4,6 +4,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <unistd.h>
 
@@ -14,6 +15,15 @@
 // releases a slot only by moving it from Ready to Free. So the handler never
 // reads a path that is being written, and the owner never reuses one that is
 // being removed.
+//
+// Other threads go on while the handler runs. One of them may be making a
+// registered name exist (creating or linking the file) as the handler looks
+// at the slots, and would leave the file behind. So a thread marks the call
+// that makes a name (MakingRegisteredName), and the handler first says the
+// process is ending and then waits for the marked calls to end: one that
+// starts after it sees the ending and does not make its name. The store of
+// the one and the load of the other are sequentially consistent, so at
+// least one side sees the other.
 
 namespace {
 
@@ -33,8 +43,32 @@ Slot registry[kSlots];
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+std::atomic<bool> ending{false};
+// Calls that make a registered name, on every thread.
+std::atomic<int> namesBeingMade{0};
+static_assert(std::atomic<bool>::is_always_lock_free);
+// Whether this thread is inside such a call, counted in namesBeingMade: the
+// handler may have interrupted it there and must not wait for itself.
+thread_local volatile sig_atomic_t makingHere = 0;
+
+// How long the handler waits for other threads' calls. A call that takes
+// longer (a hung network file system) is given up on, as it must be for the
+// process to end.
+constexpr long kWaitMilliseconds = 2000;
+
+void WaitForNamesBeingMade()
+{
+    const int own = makingHere ? 1 : 0;
+    for (long waited = 0; namesBeingMade.load() > own && waited < kWaitMilliseconds; ++waited) {
+        const timespec millisecond{0, 1000000};
+        ::nanosleep(&millisecond, nullptr);
+    }
+}
+
 void RemoveTemporaries()
 {
+    ending.store(true);
+    WaitForNamesBeingMade();
     for (Slot &slot : registry) {
         int ready = Ready;
         if (slot.state.compare_exchange_strong(ready, Removing))
@@ -72,6 +106,26 @@ void InstallInterruptCleanup()
                 ::sigaction(signal, &action, nullptr);
         }
     });
+}
+
+MakingRegisteredName::MakingRegisteredName()
+{
+    namesBeingMade.fetch_add(1);
+    makingHere = 1;
+    if (ending.load()) {
+        // The process is ending and the handler may have looked already:
+        // the name must not be made. Wait for the end.
+        makingHere = 0;
+        namesBeingMade.fetch_sub(1);
+        for (;;)
+            ::pause();
+    }
+}
+
+MakingRegisteredName::~MakingRegisteredName()
+{
+    makingHere = 0;
+    namesBeingMade.fetch_sub(1);
 }
 
 RemovedOnInterrupt::RemovedOnInterrupt(const QByteArray &path)

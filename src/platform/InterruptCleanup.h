@@ -26,6 +26,19 @@ void InstallInterruptCleanup();
 // signals while the object lives. Removing the file stays the owner's job:
 // the object only says when it no longer needs to be removed. When no slot
 // is free, or the path is too long to keep, nothing is registered.
+// Marks, while it lives, the call that makes a registered name exist (the
+// open that creates the file, the link that names it). A signal on another
+// thread waits for the call to end before it removes the names, so that the
+// new one goes too; once a signal has come, the constructor does not return
+// (the process is ending) and the name is never made.
+class MakingRegisteredName {
+public:
+    MakingRegisteredName();
+    ~MakingRegisteredName();
+    MakingRegisteredName(const MakingRegisteredName &) = delete;
+    MakingRegisteredName &operator=(const MakingRegisteredName &) = delete;
+};
+
 class RemovedOnInterrupt {
 public:
     explicit RemovedOnInterrupt(const QByteArray &path);

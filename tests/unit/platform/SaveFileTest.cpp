@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 using fixtures::ReadFile;
@@ -516,5 +518,51 @@ TEST(InterruptCleanup, SignalsRemoveRegisteredNamesAndExit)
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
         EXPECT_EQ(Entries(dir.path()), QList<QByteArray>{"kept"});
         QFile::remove(dir.filePath("kept"));
+    }
+}
+
+// A signal that comes while other threads are saving removes the names they
+// are making as well: none is made after the signal's cleanup has looked.
+TEST(InterruptCleanup, SignalsRemoveNamesThatOtherThreadsAreMaking)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    constexpr int Savers = 6;
+    for (int i = 0; i < Savers; ++i)
+        WriteFile(folder + QStringLiteral("/%1.png").arg(i), "earlier");
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            InstallInterruptCleanup(); // as the tool does at its start
+            // Each thread replaces its own file again and again, so that
+            // every save passes through a hidden name.
+            std::vector<std::thread> savers;
+            for (int i = 0; i < Savers; ++i)
+                savers.emplace_back([&folder, i] {
+                    const QString name = folder + QStringLiteral("/%1.png").arg(i);
+                    for (;;)
+                        SaveBytesAtomically(name, "replaced");
+                });
+            (void)!::write(started[1], "s", 1);
+            for (std::thread &saver : savers)
+                saver.join();
+            ::_exit(0);
+        }
+        ::close(started[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(started[0], &byte, 1), 1);
+        ::close(started[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(100 * round));
+        ::kill(child, SIGTERM);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+        for (const QByteArray &name : Entries(folder))
+            ASSERT_TRUE(name.endsWith(".png") && !name.startsWith('.')) << name.toStdString();
     }
 }
