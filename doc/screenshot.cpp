@@ -13,10 +13,12 @@
 
 #include "app/Artwork.h"
 #include "app/MainWindow.h"
+#include "filelist/FileListView.h"
 #include "foldertree/FolderTree.h"
 #include "platform/Volumes.h"
 #include "platform/qt/Application.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -96,10 +98,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     form->controls().MaskBox->setEditText(mask);
-    form->MaskChosen();
-    form->SelectAllFiles();
-    form->NewCollection();
-    form->WaitForRuns();
+    form->controls().FileView->SetFileMask(mask);
+    form->commands().selectAllFiles->trigger();
+    form->commands().newCollection->trigger();
+    form->Runs().WaitForRuns();
 
     // Six icons from along the panel moved to the library, leaving gaps.
     Workspace &work = form->workspace();
@@ -107,7 +109,7 @@ int main(int argc, char *argv[])
     const std::size_t step = std::max<std::size_t>(1, icons.size() / 6);
     for (std::size_t index = 1; index < icons.size() && index < 1 + 6 * step; index += step) {
         work.SetPressedIcon(icons[index]);
-        form->MoveIconToLibrary();
+        form->commands().moveToLibrary->trigger();
     }
     work.SetPressedIcon(NoIcon);
 

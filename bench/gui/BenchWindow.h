@@ -4,16 +4,21 @@
 // up and shown, on the offscreen platform.
 
 #include "app/MainWindow.h"
+#include "filelist/FileListView.h"
 #include "platform/qt/Application.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 inline void ShowStartedUp(MainWindow &form)
 {
-    form.WindowActivated();
     form.show();
+    // The window starts up as the desktop first activates it, or once shown
+    // where nothing activates it; it then bears the program's title.
+    while (form.windowTitle() != PictaroApplication::title())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
 }
 

@@ -39,14 +39,14 @@ int main(int argc, char *argv[])
     timer.start();
     form.controls().FileView->SetDirectory(folder);
     form.controls().MaskBox->setEditText(mask);
-    form.MaskChosen();
+    form.controls().FileView->SetFileMask(mask);
     const double listed = timer.nsecsElapsed() / 1e6;
-    form.SelectAllFiles();
+    form.commands().selectAllFiles->trigger();
     const int files = form.controls().FileView->SelCount();
 
     timer.restart();
-    form.NewCollection();
-    form.WaitForRuns();
+    form.commands().newCollection->trigger();
+    form.Runs().WaitForRuns();
     const double extracted = timer.nsecsElapsed() / 1e6;
     QCoreApplication::processEvents();
     const double shown = timer.nsecsElapsed() / 1e6;

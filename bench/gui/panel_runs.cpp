@@ -180,7 +180,7 @@ CollectionFigures OpenInWindow(int argc, char *argv[], const QTemporaryDir &home
         auto made = std::make_unique<MainWindow>();
         MainWindow &form = *made;
         ShowStartedUp(form);
-        form.LibraryPanelMouseMove();
+        form.workspace().SetCurrentPanel(PanelKind::Library);
         out.windowKb = PeakKilobytes();
         AnswerWith open(source);
         Services::setFileDialog(&open);
@@ -188,19 +188,19 @@ CollectionFigures OpenInWindow(int argc, char *argv[], const QTemporaryDir &home
         Services::setMessageBox(&discard);
         QElapsedTimer timer;
         timer.start();
-        form.OpenCollection();
-        form.WaitForRuns();
+        form.commands().openCollection->trigger();
+        form.Runs().WaitForRuns();
         QCoreApplication::processEvents(); // the first paint of the icons in view
         out.ms = timer.nsecsElapsed() / 1e6;
         out.icons = form.workspace().Panel(PanelKind::Library).IconCount();
         out.peakKb = PeakKilobytes();
         timer.restart();
-        form.ClearCollection();
+        form.commands().clearCollection->trigger();
         out.clearMs = timer.nsecsElapsed() / 1e6;
 
         // Opened again, then the window closed with every icon in it.
-        form.OpenCollection();
-        form.WaitForRuns();
+        form.commands().openCollection->trigger();
+        form.Runs().WaitForRuns();
         timer.restart();
         made.reset();
         out.closeMs = timer.nsecsElapsed() / 1e6;
@@ -274,8 +274,8 @@ int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
         ShowStartedUp(form);
         form.controls().FileView->SetDirectory(folderPath);
         form.controls().MaskBox->setEditText(QStringLiteral("*.*"));
-        form.MaskChosen();
-        form.SelectAllFiles();
+        form.controls().FileView->SetFileMask(QStringLiteral("*.*"));
+        form.commands().selectAllFiles->trigger();
         QCoreApplication::processEvents();
 
         StallWatch watch;
@@ -287,8 +287,8 @@ int benchFolder(int argc, char *argv[], const QString &folderPath, int rounds)
                 firstShown = timer.nsecsElapsed() / 1e6;
             }
         });
-        form.NewCollection();
-        form.WaitForRuns();
+        form.commands().newCollection->trigger();
+        form.Runs().WaitForRuns();
         const double whole = timer.nsecsElapsed() / 1e6;
         watch.stop();
         const int icons = form.workspace().Panel(PanelKind::Extracted).IconCount();

@@ -128,18 +128,18 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        form.RefreshFiles();
+        form.commands().refreshFiles->trigger();
         QCoreApplication::processEvents();
         listing.add(since(timer));
 
-        form.SelectAllFiles();
+        form.commands().selectAllFiles->trigger();
         const double handler = since(timer);
         QCoreApplication::processEvents(); // the list shows the selection
         const double shown = since(timer);
         selected = form.controls().FileView->SelCount();
 
-        form.NewCollection();
-        form.WaitForRuns();
+        form.commands().newCollection->trigger();
+        form.Runs().WaitForRuns();
         QCoreApplication::processEvents();
         const double collected = since(timer);
         icons = form.workspace().Panel(PanelKind::Extracted).IconCount();
@@ -154,7 +154,7 @@ int main(int argc, char **argv)
         ratio.add((handler + shown + collected) / listing.ms.back());
         overOpening.add(collected / opened);
 
-        form.UnselectAllFiles();
+        form.commands().unselectAllFiles->trigger();
         QCoreApplication::processEvents();
     }
     if (selected != files || icons != kIconFiles) {

@@ -1,6 +1,7 @@
 #include "app/Controls.h"
 
 #include "platform/FileNames.h"
+#include "platform/qt/Services.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -261,7 +262,7 @@ void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons)
         return;
     Disarm();
     Begin(source);
-    auto *drag = new QDrag(source);
+    const QPointer<QDrag> drag = new QDrag(source);
     const std::function<QMimeData *()> makeData = std::exchange(state.data, {});
     QMimeData *data = makeData ? makeData() : new QMimeData;
     data->setData(ControlMimeType, QByteArray());
@@ -273,9 +274,12 @@ void MouseMoved(QWidget *source, QPoint globalPos, Qt::MouseButtons buttons)
     // Other programs copy what they take: a file manager the icon files, an
     // image editor the picture, another window the icons.
     if (makeData)
-        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        Services::drag().exec(*drag, Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     else
-        drag->exec(Qt::MoveAction);
+        Services::drag().exec(*drag, Qt::MoveAction, Qt::IgnoreAction);
+    // Qt lets the drag go once it ends; one that never reached Qt goes too.
+    if (drag)
+        drag->deleteLater();
     End();
 }
 

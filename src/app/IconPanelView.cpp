@@ -404,7 +404,7 @@ void IconPanelView::mousePressEvent(QMouseEvent *event)
     m_clickedIcon = plainLeft ? icon : NoIcon;
     m_clickedAt = event->position().toPoint();
     if (icon != NoIcon && OnIconMouseDown)
-        OnIconMouseDown(icon, event->button(), event->modifiers());
+        OnIconMouseDown(icon, event->button(), event->modifiers(), event->globalPosition().toPoint());
     // A left press on the background begins a rubber band.
     if (icon == NoIcon && event->button() == Qt::LeftButton) {
         m_bandOrigin = toContent(event->position().toPoint());

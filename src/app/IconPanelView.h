@@ -90,11 +90,12 @@ public:
     void IconsChanged() { viewport()->update(); }
 
     // The mouse moves over the background / over a shown icon; a button is
-    // pressed on a shown icon; a context menu is asked for from the keyboard;
-    // a key is pressed (true: handled).
+    // pressed on a shown icon (at `globalPos` on the screen); a context menu
+    // is asked for from the keyboard; a key is pressed (true: handled).
     std::function<void(QPoint viewportPos)> OnBackgroundMouseMove;
     std::function<void(IconId icon)> OnIconMouseMove;
-    std::function<void(IconId icon, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)> OnIconMouseDown;
+    std::function<void(IconId icon, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint globalPos)>
+        OnIconMouseDown;
     // A left click without a modifier on an icon: pressed and let go without
     // moving the desktop's drag distance in between.
     std::function<void(IconId icon)> OnIconClicked;

@@ -22,7 +22,6 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QSessionManager>
 #include <QSplitter>
 
 #include <algorithm>
@@ -83,17 +82,9 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window)
         move(screen->availableGeometry().center() - rect().center());
     restoreWindowPlace();
 
-    // The desktop logs out: a library gathered and not saved is asked about
-    // as on Exit, where the session lets the program ask.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
-        if (!Work.LibraryChanged() || !session.allowsInteraction())
-            return;
-        bool mayEnd = false;
-        CatchingExceptions([&] { mayEnd = LogoutMayGoOn(true); })();
-        session.release();
-        if (!mayEnd)
-            session.cancel();
-    });
+    if (PictaroApplication *application = PictaroApplication::instance())
+        connect(application, &PictaroApplication::logoutAsked, this,
+                [this](LogoutQuestion &question) { CatchingExceptions([&] { LogoutAsked(question); })(); });
 
     // The window sees every key first, wherever the focus is.
     qApp->installEventFilter(this);
@@ -332,9 +323,10 @@ IconPanelView *MainWindow::createPanelView(IconPanel &panel, QWidget *column, co
     IconPanel *state = &panel;
     view->OnBackgroundMouseMove = CatchingExceptions([this, state](QPoint) { switchCurrentPanel(state); });
     view->OnIconMouseMove = CatchingExceptions([this, view](IconId icon) { IconMouseMove(view, icon); });
-    view->OnIconMouseDown = CatchingExceptions([this, view](IconId icon, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-        IconMouseDown(view, icon, button, modifiers);
-    });
+    view->OnIconMouseDown = CatchingExceptions(
+        [this, view](IconId icon, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint globalPos) {
+            IconMouseDown(view, icon, button, modifiers, globalPos);
+        });
     view->OnIconClicked = CatchingExceptions([this, view](IconId icon) { IconClicked(view, icon); });
     view->OnBackgroundMouseDown = CatchingExceptions([this, state](Qt::KeyboardModifiers modifiers) {
         switchCurrentPanel(state);

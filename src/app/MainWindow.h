@@ -44,6 +44,7 @@ class FileListItem;
 class MessageBoxes;
 class FileDialog;
 class ColorDialog;
+class LogoutQuestion;
 
 // One icon panel: the view that draws it, its caption, and the model of what
 // it holds (its icons, the grid, the caption text).
@@ -55,48 +56,24 @@ struct IconPanel {
     PanelModel &Model;
 };
 
+// What drives the window from outside does what a user does: it triggers
+// the QActions of commands(), works the widgets of controls(), and reads or
+// changes what the user works on through workspace() and Runs(). The window
+// starts up when the desktop first activates it, logs out through the
+// application's logoutAsked signal, and keeps its settings when it goes.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up (once the window is first activated), help, and the files
-    // handed over from outside, as the commands take them: named on the
-    // command line (a file manager's "Open with"), each collection is added
-    // to the library and every other file extracted afresh, and the browser
-    // shows the folder of the first (a folder named is shown, not
-    // extracted). Names given before the window has started are opened once
-    // it has.
-    void WindowActivated();
-    void SaveSettings();
+    // The files handed over from outside: named on the command line (a file
+    // manager's "Open with"), each collection is added to the library and
+    // every other file extracted afresh, and the browser shows the folder of
+    // the first (a folder named is shown, not extracted). Names given before
+    // the window has started up (its first activation) wait for it. Public
+    // for `main`, which alone has the command line.
     void OpenFiles(const QStringList &FileNames);
-
-    // Commands the benchmarks and the screenshots give directly, as the
-    // menus do. The mouse over the library's background makes it the
-    // panel the commands act on.
-    void ClearCollection();
-    void LibraryPanelMouseMove();
-    void MoveIconToLibrary();
-    void OpenCollection();
-    // Browser wiring, and extraction from the selected files: "New
-    // collection" starts afresh.
-    void MaskChosen();
-    void SelectAllFiles();
-    void UnselectAllFiles();
-    void RefreshFiles();
-    void NewCollection();
-
-    // The desktop logs out: whether it may, asking about the library's
-    // unsaved changes only where the session lets the program ask.
-    bool LogoutMayGoOn(bool mayAsk);
-
-    // Runs of reading icons, which go on while the window answers. Whether
-    // one goes on, on either panel.
-    bool Running() const;
-    // Waits, answering events, until no run goes on: for tests, benchmarks
-    // and the end of the program.
-    void WaitForRuns();
 
     // The menus' commands, in the order the menus show them.
     struct Commands {
@@ -108,12 +85,6 @@ public:
     };
     const Commands &commands() const { return m_commands; }
 
-    // The panels as a workbench (MainWindowWorkbench.cpp): what a drag of
-    // `icons` offers other programs, in their order; image editors get the
-    // picture of `pictured` (the icon pressed), or the first.
-    QMimeData *IconDragDataFor(const std::vector<IconId> &icons, IconId pictured = NoIcon);
-    // What icon `icon` holds, in several lines.
-    QString IconDetailsLines(IconId icon);
     // What the user works on: both panels' icons, what is selected and
     // pressed, their history and whether the library was saved.
     Workspace &workspace() { return Work; }
@@ -137,7 +108,8 @@ public:
     Controls controls() const;
     // The drawings of the icons in view, at the screens' pixels.
     IconDrawings &drawings() { return Drawings; }
-    // The runs reading icons into the panels.
+    // The runs reading icons into the panels, which go on while the window
+    // answers: whether one goes on, and waiting for them to end.
     PanelRuns &Runs() { return *m_runs; }
 
     // The window's first size, the design's, and the smallest it gets.
@@ -155,7 +127,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Start-up, once the window is first activated (or first drawn, on a
+    // desktop that activates no window): the settings, the layout, the
+    // files named before it.
+    void WindowActivated();
     // Shut-down, help, hint line, exit and about.
+    void SaveSettings();
     void WindowClosing();
     void ShowHelp();
     void ExitProgram();
@@ -171,7 +148,10 @@ private:
     // of either.
     void ClearPanel();
     void IconMouseMove(IconPanelView *View, IconId Icon);
-    void IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
+    // The menu opens and a drag is measured from where the press was, not
+    // from the mouse pointer: a pen or a finger may press far from it.
+    void IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers,
+                       QPoint globalPos);
 
     // Icon commands.
     // A plain click on an icon selects it alone, once the button is let go.
@@ -215,6 +195,21 @@ private:
     void ExtractedPanelDropFiles(const QStringList &FileNames);
     void LibraryPanelDropFiles(const QStringList &FileNames);
 
+    // The menus' commands on the browser's files and the panels: extraction
+    // from the selected files ("New collection" starts afresh), the mask
+    // chosen in the mask box, collections, and moving icons to the library.
+    void MaskChosen();
+    void SelectAllFiles();
+    void UnselectAllFiles();
+    void RefreshFiles();
+    void NewCollection();
+    void ClearCollection();
+    void MoveIconToLibrary();
+    void OpenCollection();
+
+    // The desktop logs out: a library gathered and not saved is asked about
+    // as on Exit, where the session lets the program ask.
+    void LogoutAsked(LogoutQuestion &question);
     // Before the library's unsaved changes would be lost: asks whether to
     // save them. True when the command may go on (saved, or discarded, or
     // nothing to lose).
@@ -231,6 +226,11 @@ private:
     void ZoomIcons(int steps);
     void DropIcons(IconPanel &panel, const QByteArray &icons);
     QString IconDetailsLine(IconId icon);
+    // What icon `icon` holds, in several lines: the tooltip on it.
+    QString IconDetailsLines(IconId icon);
+    // What a drag of `icons` offers other programs, in their order; image
+    // editors get the picture of `pictured` (the icon pressed), or the first.
+    QMimeData *IconDragDataFor(const std::vector<IconId> &icons, IconId pictured = NoIcon);
     QAction *FindAction = nullptr, *ZoomInAction = nullptr, *ZoomOutAction = nullptr, *ActualSizeAction = nullptr;
 
     Workspace Work;
@@ -274,7 +274,7 @@ private:
     // Shows what `icon` holds in the hint line (and, from the keyboard, as a
     // tooltip at the icon).
     void showIconDetails(IconPanel &panel, IconId icon, bool tooltip);
-    void startIconDrag(IconPanelView *view, IconId icon);
+    void startIconDrag(IconPanelView *view, IconId icon, QPoint pressedAt);
     int m_iconSide = 32;
     bool m_detailsHintShown = false;
     IconId m_detailsHintIcon = NoIcon;

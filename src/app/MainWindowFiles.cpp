@@ -161,9 +161,10 @@ bool MainWindow::saveCollectionOf(IconPanel &panel)
     return true;
 }
 
-bool MainWindow::LogoutMayGoOn(bool mayAsk)
+void MainWindow::LogoutAsked(LogoutQuestion &question)
 {
-    return !mayAsk || LibraryMayBeLost();
+    if (Work.LibraryChanged() && question.mayAsk() && !LibraryMayBeLost())
+        question.refuse();
 }
 
 bool MainWindow::LibraryMayBeLost()

@@ -9,7 +9,6 @@
 #include "platform/qt/Dialogs.h"
 
 #include <QAbstractButton>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -22,7 +21,8 @@ constexpr int ViewSizes[] = {32, 24, 16, 64};
 
 } // namespace
 
-void MainWindow::IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers)
+void MainWindow::IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers,
+                               QPoint globalPos)
 {
     // The press makes its panel current, whatever the mouse did before: a
     // pen or a finger reaches an icon without passing over the background.
@@ -35,13 +35,13 @@ void MainWindow::IconMouseDown(IconPanelView *View, IconId Icon, Qt::MouseButton
     Work.Press(panel.Model.Kind(), Icon, Button == Qt::LeftButton ? Modifiers : Qt::NoModifier);
     View->SetCursor(Icon);
     if (current().Model.HasIcons() && Button == Qt::RightButton) {
-        openIconMenuOn(Icon, QCursor::pos());
+        openIconMenuOn(Icon, globalPos);
         return;
     }
     // A drag starts once the mouse has moved the desktop's drag distance
     // with the button held; only icons of the extracted panel move to the
     // library, icons of either go out to other programs.
-    startIconDrag(View, Icon);
+    startIconDrag(View, Icon, globalPos);
 }
 
 void MainWindow::IconClicked(IconPanelView *View, IconId Icon)

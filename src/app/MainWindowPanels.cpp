@@ -83,11 +83,6 @@ void MainWindow::setPanelColumns(IconPanel &panel, int columns)
     panel.View->IconsChanged();
 }
 
-void MainWindow::LibraryPanelMouseMove()
-{
-    switchCurrentPanel(&LibraryPanel);
-}
-
 void MainWindow::IconMouseMove(IconPanelView *View, IconId Icon)
 {
     if (View != current().View || !current().Model.Holds(Icon))

@@ -18,19 +18,9 @@ const char *const BusyText = QT_TRANSLATE_NOOP(
 
 } // namespace
 
-bool MainWindow::Running() const
-{
-    return m_runs->Running();
-}
-
 void MainWindow::StopRuns()
 {
     m_runs->Stop();
-}
-
-void MainWindow::WaitForRuns()
-{
-    m_runs->WaitForRuns();
 }
 
 bool MainWindow::refuseWhileRunning(IconPanel &panel)

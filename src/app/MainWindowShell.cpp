@@ -172,7 +172,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 bool MainWindow::previewKey(QObject *receiver, QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && Running()) {
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && m_runs->Running()) {
         StopRuns();
         return true;
     }

@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QStatusTipEvent>
-#include <QCursor>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -183,7 +182,7 @@ void MainWindow::showIconDetails(IconPanel &panel, IconId icon, bool tooltip)
 
 // ---------------------------------------------------------------- drag and drop
 
-void MainWindow::startIconDrag(IconPanelView *view, IconId icon)
+void MainWindow::startIconDrag(IconPanelView *view, IconId icon, QPoint pressedAt)
 {
     // The pressed icon's picture follows the mouse as the panel draws it,
     // pixels that invert what lies below included; several icons show up
@@ -196,7 +195,7 @@ void MainWindow::startIconDrag(IconPanelView *view, IconId icon)
     for (auto other = icons.begin(); other != icons.end() && pictures.size() < 3; ++other)
         if (*other != icon)
             pictures.push_back(drawing(*other));
-    ControlDrag::Arm(view, QCursor::pos(), DragPicture(pictures, std::max<std::size_t>(icons.size(), 1)),
+    ControlDrag::Arm(view, pressedAt, DragPicture(pictures, std::max<std::size_t>(icons.size(), 1)),
                      [this, icons, icon] { return IconDragDataFor(icons, icon); });
 }
 

@@ -77,12 +77,13 @@ private:
         QCOMPARE(form().controls().FileView->Directory(), progs());
     }
 
+    // Selects the files `names` with the mouse; none: "Unselect all".
     void select(const QStringList &names)
     {
-        for (int i = 0; i < form().controls().FileView->ItemCount(); ++i) {
-            FileListItem *item = form().controls().FileView->Item(i);
-            item->SetSelected(names.contains(item->Caption()));
-        }
+        if (names.isEmpty())
+            form().commands().unselectAllFiles->trigger();
+        else
+            QVERIFY(BrowserInput::selectFiles(form(), names));
     }
 
     // The centre pixel of the extracted panel's icon `index`.
@@ -224,8 +225,9 @@ private slots:
         select({});
         QCOMPARE(form().controls().MaskBox->currentText(), QStringLiteral("*.ic?;*.exe;*.dll;*.ocx;*.cpl"));
 
-        // Enter then applies the echoed name as a mask.
+        // Enter in the mask box then applies the echoed name as a mask.
         select({"two.dll"});
+        form().controls().MaskBox->setFocus();
         QTest::keyClick(form().controls().MaskBox, Qt::Key_Return);
         QCOMPARE(captions(form().controls().FileView), QStringList({"two.dll"}));
     }
@@ -249,7 +251,7 @@ private slots:
     {
         openProgs();
         QVERIFY(BrowserInput::doubleClickFile(form(), QStringLiteral("three.exe")));
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}}));
         QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QVERIFY(form().controls().ExtractedView->FrameShown());
@@ -263,7 +265,7 @@ private slots:
         openProgs();
         select({"two.dll", "three.exe"});
         form().commands().addIcons->trigger();
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 5);
         QCOMPARE(colourAt(3), qRgb(9, 9, 9));
         QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 5 Icons"));
@@ -273,10 +275,10 @@ private slots:
     {
         openProgs();
         QVERIFY(BrowserInput::doubleClickFile(form(), QStringLiteral("three.exe")));
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         BrowserInput::typeMask(form(), QStringLiteral("*.*"));
         QVERIFY(BrowserInput::doubleClickFile(form(), QStringLiteral("readme.txt")));
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, QStringLiteral("No icons found !"));
         QCOMPARE(boxes().requests[0].icon, QMessageBox::Information);
@@ -285,7 +287,7 @@ private slots:
         QVERIFY(!form().controls().ExtractedView->FrameShown());
 
         form().commands().newCollection->trigger();
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).Size(), std::size_t(0));
         QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted :"));
         QCOMPARE(boxes().requests.size(), 2);
@@ -296,11 +298,11 @@ private slots:
         writeBytes(progs() + "/seven.exe", ProgramWithSolidIcons(std::vector<QRgb>(7, qRgb(7, 7, 7))));
         openProgs();
         QVERIFY(BrowserInput::doubleClickFile(form(), QStringLiteral("seven.exe")));
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         PanelMouse::clickBackground(form().controls().LibraryView);
         select({"two.dll"});
         form().commands().addIcons->trigger();
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QCOMPARE(form().workspace().CurrentPanel(), PanelKind::Extracted);
         QCOMPARE(iconPlaces()[7], QPoint(88, 48));
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 9);
@@ -317,7 +319,7 @@ private slots:
         openProgs();
         select({"four.ics", "UPPER.ICS"});
         BrowserInput::pressEnterInFileList(form());
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 4);
         QCOMPARE(iconPlaces(), QList<QPoint>({{8, 8}, {48, 8}, {88, 8}, {128, 8}}));
     }
@@ -330,7 +332,7 @@ private slots:
         QCOMPARE(captions(form().controls().FileView), QStringList({"readme.txt", "three.exe", "tiny.ics", "two.dll"}));
         select({"three.exe", "tiny.ics", "two.dll"});
         form().commands().newCollection->trigger();
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Stream read error"));
         QVERIFY(boxes().requests[0].text.contains(QStringLiteral("tiny.ics is not a whole collection")));
@@ -361,7 +363,7 @@ private slots:
         if (goneBeforeTheRun)
             QVERIFY(QFile::remove(progs() + "/zz.ics"));
         form().commands().addIcons->trigger();
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), error.contains("%1") ? error.arg(progs()) : error);
         QVERIFY2(boxes().requests[0].text.contains(QStringLiteral("\n\nzz.ics ")),
@@ -392,7 +394,7 @@ private slots:
                 BrowserInput::pressEnterInFileList(form());
             else
                 (command == "new" ? form().commands().newCollection : form().commands().addIcons)->trigger();
-            form().WaitForRuns();
+            form().Runs().WaitForRuns();
         };
         select({"pipe.ics", "three.exe"});
         run();
@@ -415,7 +417,7 @@ private slots:
         openProgs();
         select({"broken.ics", "three.exe"});
         BrowserInput::pressEnterInFileList(form());
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 43);
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text,

@@ -68,10 +68,10 @@ private:
     {
         form().controls().FileView->SetDirectory(m_dir->path());
         BrowserInput::typeMask(form(), QStringLiteral("*.*"));
-        for (int i = 0; i < form().controls().FileView->ItemCount(); ++i)
-            form().controls().FileView->Item(i)->SetSelected(form().controls().FileView->Item(i)->Caption() == name);
+        if (!BrowserInput::selectFiles(form(), {name}))
+            return NoIcon;
         form().commands().newCollection->trigger();
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         const std::vector<IconId> icons = form().workspace().Panel(PanelKind::Extracted).VisibleIcons();
         return icons.empty() ? NoIcon : icons.front();
     }
@@ -82,7 +82,7 @@ private:
         PanelMouse::clickBackground(form().controls().LibraryView);
         files().answers = {path(name)};
         form().commands().openCollection->trigger();
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         const std::vector<IconId> icons = form().workspace().Panel(PanelKind::Library).VisibleIcons();
         return icons.empty() ? NoIcon : icons.front();
     }

@@ -8,6 +8,7 @@
 
 #include "app/MainWindow.h"
 #include "platform/Translations.h"
+#include "support/WindowUnderTest.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -127,7 +128,7 @@ private slots:
         QFile::remove(m_dir.filePath(QStringLiteral("pictaro.html")));
         for (const QString &copy : {QStringLiteral(".html"), ending})
             QFile::copy(helpPagePath(copy), m_dir.filePath(QStringLiteral("pictaro") + copy));
-        form.WindowActivated();
+        ShowStartedUp(form);
         QCOMPARE(PictaroApplication::helpFile(), m_dir.filePath(QStringLiteral("pictaro") + ending));
     }
 };

@@ -17,6 +17,7 @@
 #include "support/IconFixtures.h"
 #include "support/PanelMouse.h"
 #include "support/TestFiles.h"
+#include "support/WindowUnderTest.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -161,7 +162,7 @@ private:
     {
         files().answers = {fileName};
         (form().commands().*item)->trigger();
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
     }
 
 private slots:
@@ -173,8 +174,7 @@ private slots:
         PictaroApplication::setTitle(Title);
         writeBytes(path(QStringLiteral("pictaro.INI")), "[Options]\n");
         m_form = std::make_unique<MainWindow>();
-        m_form->WindowActivated();
-        m_form->show();
+        ShowStartedUp(*m_form);
     }
 
     void cleanup()
@@ -226,9 +226,9 @@ private slots:
         QCOMPARE(form().workspace().PressedIcon(), library);
         QCOMPARE(ControlDrag::Armed(), form().controls().LibraryView);
         letGo(form().controls().LibraryView, library);
-        ControlDrag::Begin(form().controls().LibraryView);
-        QVERIFY(!heldOver(form().controls().LibraryView->viewport(), PanelMouse::backgroundPoint(form().controls().LibraryView)));
-        ControlDrag::End();
+        QVERIFY(PanelMouse::drag(form().controls().LibraryView, library, [&](QDrag &) {
+            QVERIFY(!heldOver(form().controls().LibraryView->viewport(), PanelMouse::backgroundPoint(form().controls().LibraryView)));
+        }));
 
         // A press on an icon of the other panel makes that panel current.
         PanelMouse::press(form().controls().ExtractedView, extracted);
@@ -433,8 +433,20 @@ private slots:
     void logoutAsksOnlyWhenTheLibraryIsUnsaved()
     {
         const QString question = QStringLiteral("Save the changes to the library?");
+        // The desktop logs out; its session lets the program ask the user,
+        // or not. True when the program lets the logout go on.
+        const auto logout = [](bool sessionLetsAsk) {
+            struct Session final : LogoutQuestion {
+                bool letsAsk = false, refused = false;
+                bool mayAsk() override { return letsAsk; }
+                void refuse() override { refused = true; }
+            } session;
+            session.letsAsk = sessionLetsAsk;
+            emit PictaroApplication::instance()->logoutAsked(session);
+            return !session.refused;
+        };
         const IconId icon = append();
-        QVERIFY(form().LogoutMayGoOn(true));
+        QVERIFY(logout(true));
         QVERIFY(boxes().requests.isEmpty());
 
         PanelMouse::click(form(), icon);
@@ -445,22 +457,23 @@ private slots:
             emit qApp->commitDataRequest(*session);
             QVERIFY(boxes().requests.isEmpty());
         }
-        QVERIFY(form().LogoutMayGoOn(false));
+        QVERIFY(logout(false));
         QVERIFY(boxes().requests.isEmpty());
         boxes().answers = {QMessageBox::Cancel};
-        QVERIFY(!form().LogoutMayGoOn(true));
+        QVERIFY(!logout(true));
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].text, question);
         boxes().answers = {QMessageBox::Discard};
-        QVERIFY(form().LogoutMayGoOn(true));
+        QVERIFY(logout(true));
         QCOMPARE(boxes().requests.size(), 2);
 
         // Saved, the logout asks nothing.
         boxes().answers = {QMessageBox::Save};
         files().answers = {path("kept.ics")};
-        QVERIFY(form().LogoutMayGoOn(true));
+        QVERIFY(logout(true));
         QCOMPARE(boxes().requests.size(), 3);
-        QVERIFY(form().LogoutMayGoOn(true));
+        QVERIFY(QFile::exists(path("kept.ics")));
+        QVERIFY(logout(true));
         QCOMPARE(boxes().requests.size(), 3);
     }
 
@@ -476,7 +489,6 @@ private slots:
         QWidget *area = view->viewport();
         const auto press = [&](IconId icon, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             QTest::mouseClick(area, Qt::LeftButton, modifiers, view->IconRect(icon).center());
-            ControlDrag::Disarm();
         };
         const auto selection = [&] {
             const std::vector<IconId> &selected = form().workspace().Selection(PanelKind::Extracted);
@@ -506,10 +518,7 @@ private slots:
         QCOMPARE(selection(), QList<IconId>({icons[3]}));
         // Ctrl+A again, and a press that moves away to drag keeps it all.
         QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
-        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, view->IconRect(icons[3]).center());
-        ControlDrag::Disarm();
-        QTest::mouseMove(area, view->IconRect(icons[3]).center() + QPoint(QApplication::startDragDistance() + 2, 0));
-        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, view->IconRect(icons[3]).center());
+        QVERIFY(PanelMouse::drag(view, icons[3], [](QDrag &) {}));
         QCOMPARE(selection().size(), 8);
 
         // The band from the background selects what it touches.
@@ -562,31 +571,38 @@ private slots:
         PanelMouse::click(form(), dragged);
         useLibrary();
         const IconId inLibrary = append();
+        // The mouse comes to the library over its background and rests on
+        // its icon: the frame stands round it.
+        PanelMouse::hover(form().controls().ExtractedView, PanelMouse::backgroundPoint(form().controls().ExtractedView));
+        PanelMouse::hover(form().controls().LibraryView, PanelMouse::backgroundPoint(form().controls().LibraryView));
+        PanelMouse::hover(form().controls().LibraryView, inLibrary);
+        QVERIFY(form().controls().LibraryView->FrameShown());
+        QCOMPARE(form().controls().LibraryView->FramePos(), cellOf(inLibrary) - QPoint(3, 3));
         useExtracted();
 
         // Only the extracted panel's icons are taken.
-        ControlDrag::Begin(form().controls().ExtractedCaption);
-        QVERIFY(!heldOver(form().controls().LibraryCaption));
-        ControlDrag::End();
+        QVERIFY(PanelMouse::drag(form().controls().LibraryView, inLibrary,
+                                 [&](QDrag &) { QVERIFY(!heldOver(form().controls().LibraryCaption)); }));
 
-        ControlDrag::Begin(form().controls().ExtractedView);
-        QWindow *window = form().windowHandle();
-        QWidget *library = form().controls().LibraryView->viewport();
-        QVERIFY(heldOver(form().controls().LibraryCaption));
-        QVERIFY(heldOver(library, QPoint(100, 300)));
-        QVERIFY(!heldOver(library, cellOf(inLibrary) + QPoint(3, 3)));
-        form().controls().LibraryView->MoveFrame(QPoint(85, 85));
-        form().controls().LibraryView->ShowFrame(true);
-        QVERIFY(!heldOver(library, QPoint(86, 86)));
-        QVERIFY(!heldOver(form().controls().ExtractedView->viewport(), QPoint(100, 300)));
+        QVERIFY(PanelMouse::drag(form().controls().ExtractedView, dragged, [&](QDrag &drag) {
+            QWidget *library = form().controls().LibraryView->viewport();
+            QVERIFY(heldOver(form().controls().LibraryCaption));
+            QVERIFY(heldOver(library, QPoint(100, 300)));
+            QVERIFY(!heldOver(library, cellOf(inLibrary) + QPoint(3, 3)));
+            // The frame refuses them too, beside its icon.
+            QVERIFY(form().controls().LibraryView->FrameShown());
+            QVERIFY(!heldOver(library, cellOf(inLibrary) + QPoint(33, 33)));
+            QVERIFY(heldOver(library, cellOf(inLibrary) + QPoint(37, 37)));
+            QVERIFY(!heldOver(form().controls().ExtractedView->viewport(), QPoint(100, 300)));
 
-        QMimeData data;
-        const QPoint onLabel = form().controls().LibraryCaption->mapTo(&form(), QPoint(2, 2));
-        QDragEnterEvent enter(onLabel, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &enter);
-        QDropEvent drop(onLabel, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &drop);
-        ControlDrag::End();
+            // Let go on the library's caption.
+            QWindow *window = form().windowHandle();
+            const QPoint onLabel = form().controls().LibraryCaption->mapTo(&form(), QPoint(2, 2));
+            QDragEnterEvent enter(onLabel, drag.supportedActions(), drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window, &enter);
+            QDropEvent drop(onLabel, drag.supportedActions(), drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window, &drop);
+        }));
         QVERIFY(form().workspace().Panel(PanelKind::Library).Holds(dragged));
         QCOMPARE(cellOf(dragged), QPoint(48, 8));
         QCOMPARE(form().controls().LibraryCaption->text(), QStringLiteral("Library : 2 Icons"));
@@ -751,7 +767,7 @@ private slots:
         writeBytes(path("short.ics"), "0123456789");
         files().answers = {path("short.ics")};
         form().commands().openCollection->trigger();
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QCOMPARE(boxes().requests.size(), 1);
         QCOMPARE(boxes().requests[0].firstLine(), QStringLiteral("Stream read error"));
         QCOMPARE(boxes().requests[0].caption, Title);
@@ -996,7 +1012,6 @@ private slots:
         area = form().controls().ExtractedView->viewport();
         QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, form().controls().ExtractedView->IconRect(extracted).center());
         QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, form().controls().ExtractedView->IconRect(extracted).center());
-        ControlDrag::Disarm();
         bool onIcon = false;
         connect(form().controls().IconMenu, &QMenu::aboutToShow, this, [&] {
             onIcon = form().commands().view->isVisible();
@@ -1005,6 +1020,37 @@ private slots:
         QTest::keyClick(form().controls().ExtractedView, Qt::Key_Menu);
         QVERIFY(onIcon);
         QCOMPARE(form().workspace().PressedIcon(), extracted);
+    }
+
+    // A pen or a finger presses where the mouse pointer is not: the icon
+    // menu opens where the press was, and a drag is measured from there.
+    void aPressAwayFromThePointerActsWhereItWas()
+    {
+        const IconId icon = append();
+        IconPanelView *view = form().controls().ExtractedView;
+        QWidget *area = view->viewport();
+        const QPoint at = PanelMouse::iconPoint(view, icon);
+        QCursor::setPos(area->mapToGlobal(PanelMouse::backgroundPoint(view)));
+        QMenu *menu = form().controls().IconMenu;
+        QPoint menuAt;
+        const QMetaObject::Connection shown = connect(menu, &QMenu::aboutToShow, this, [&] {
+            QTimer::singleShot(0, menu, [&] {
+                menuAt = menu->pos();
+                menu->close();
+            });
+        });
+        QTest::mousePress(area, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(area, Qt::RightButton, Qt::NoModifier, at);
+        disconnect(shown);
+        QCOMPARE(menuAt, area->mapToGlobal(at));
+
+        const FakeDrag &drags = FakeServices::current().drag;
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseMove(area, at + QPoint(1, 0));
+        QCOMPARE(drags.requests.size(), 0);
+        QTest::mouseMove(area, at + QPoint(QApplication::startDragDistance() + 1, 0));
+        QCOMPARE(drags.requests.size(), 1);
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, at);
     }
 
     // The right press that opened the icon menu also raises a context menu
@@ -1231,7 +1277,7 @@ private slots:
             dialogs.answers = {file};
             form().commands().saveCollection->trigger();
         }
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
 
         QCOMPARE(boxes().requests.size(), 1);
         const MessageBoxRequest &box = boxes().requests[0];

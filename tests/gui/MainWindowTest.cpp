@@ -17,6 +17,8 @@
 #include "support/FakeVolumes.h"
 #include "support/IconFixtures.h"
 #include "support/PanelMouse.h"
+#include "support/TestFiles.h"
+#include "support/WindowUnderTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,7 +98,7 @@ private:
     MainWindow &activated()
     {
         writeSettings("[Options]\nBgc1=-2147483647\nBgc2=-2147483647\n");
-        m_form->WindowActivated();
+        ShowStartedUp(*m_form);
         return *m_form;
     }
 
@@ -196,10 +198,14 @@ private slots:
         QList<IconId> icons;
         for (int i = 0; i < 12; ++i)
             icons << place(form);
-        form.controls().ExtractedView->ShowFrame(true);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The mouse comes to the panel over its background, and rests on
+        // the seventh icon: the frame stands round it.
+        PanelMouse::hover(form.controls().LibraryView, PanelMouse::backgroundPoint(form.controls().LibraryView));
+        PanelMouse::hover(form.controls().ExtractedView, PanelMouse::backgroundPoint(form.controls().ExtractedView));
         PanelMouse::hover(form.controls().ExtractedView, icons[6]);
+        QVERIFY(form.controls().ExtractedView->FrameShown());
         form.resize(size);
         QTRY_COMPARE(form.size(), size);
 
@@ -248,7 +254,7 @@ private slots:
         m_form = std::make_unique<MainWindow>();
         QCOMPARE(m_form->geometry(), QRect(60, 50, 700, 520));
         QVERIFY(!m_form->isMaximized());
-        m_form->WindowActivated();
+        ShowStartedUp(*m_form);
         QCOMPARE(m_form->controls().FileView->Directory(), folder);
         QCOMPARE(m_form->controls().ExtractedView->Color(), DesktopColor()); // the colours are still read
 
@@ -268,7 +274,7 @@ private slots:
         SettingsFile(settingsPath()).writeString(QStringLiteral("Browser"), QStringLiteral("Folder"), folder);
         m_form = std::make_unique<MainWindow>();
         QCOMPARE(m_form->size(), QSize(674, 520));
-        m_form->WindowActivated();
+        ShowStartedUp(*m_form);
         QCOMPARE(m_form->controls().FileView->Directory(), homePath());
     }
 
@@ -374,7 +380,7 @@ private slots:
     {
         // No settings file: the first activation greets, binds the panels and
         // sets the caption; a later activation does none of it again.
-        m_form->WindowActivated();
+        ShowStartedUp(*m_form);
         QCOMPARE(boxes().requests.size(), 1);
         const MessageBoxRequest greeting = boxes().requests[0];
         QCOMPARE(greeting.caption, Title);
@@ -483,7 +489,7 @@ private slots:
 
     void firstExitWritesDefaultColours()
     {
-        m_form->WindowActivated();
+        ShowStartedUp(*m_form);
         m_form.reset();
         const QByteArray text = readSettings(configSettingsPath());
         QVERIFY2(text.contains("[Options]"), text.constData());
@@ -511,7 +517,7 @@ private slots:
         QFETCH(QColor, bgc1);
         QFETCH(QColor, bgc2);
         writeSettings(file);
-        m_form->WindowActivated();
+        ShowStartedUp(*m_form);
         QCOMPARE(boxes().requests.size(), 0);
         QCOMPARE(m_form->controls().ExtractedView->Color(), bgc1);
         QCOMPARE(m_form->controls().LibraryView->Color(), bgc2);
@@ -525,11 +531,18 @@ private slots:
     void otherSettingsAreKept()
     {
         writeSettings("; mine\n[Other]\nKey=1\n[Options]\nBgc1=255\nExtra=x\n");
-        m_form->WindowActivated();
+        ShowStartedUp(*m_form);
+        const QRect place = m_form->geometry();
         m_form.reset();
+        const QByteArray window = QStringLiteral("[Window]\nLeft=%1\nTop=%2\nWidth=674\nHeight=481\nMaximized=0\n"
+                                                 "BrowserWidth=193\n")
+                                      .arg(place.left())
+                                      .arg(place.top())
+                                      .toUtf8();
         QCOMPARE(readSettings(settingsPath()), QByteArray("; mine\n[Other]\nKey=1\n[Options]\nBgc1=255\nExtra=x\n"
-                                                          "Bgc2=-2147483647\nIconSize=32\n\n[Browser]\nFolder=")
-                                                   + QFile::encodeName(homePath()) + "\n");
+                                                          "Bgc2=-2147483647\nIconSize=32\n\n")
+                                                   + window + "\n[Browser]\nFolder=" + QFile::encodeName(homePath())
+                                                   + "\n");
     }
 
     void nothingIsWrittenFromACdRom()
@@ -537,7 +550,7 @@ private slots:
         FakeVolumes volumes;
         volumes.addRoot(m_dir->path(), 5);
         Volumes::setService(&volumes);
-        m_form->WindowActivated();
+        ShowStartedUp(*m_form);
         QCOMPARE(boxes().requests.size(), 1); // greeted, as at every start from a CD-ROM
         m_form.reset();
         Volumes::setService(nullptr);
@@ -551,7 +564,7 @@ private slots:
         // whoever runs the test.
         QVERIFY(QDir().mkpath(configSettingsPath()));
         MainWindow &form = *m_form;
-        form.WindowActivated();
+        ShowStartedUp(form);
         place(form);
         m_form.reset();
         QCOMPARE(boxes().requests.size(), 2); // the greeting, then the failure
@@ -708,14 +721,29 @@ private slots:
     {
         MainWindow &form = activated();
         form.show();
-        const IconId kept = place(form, PanelKind::Library);
-        form.workspace().SetCollectionName(QStringLiteral("icons.ics"));
+        // The collection icons.ics opened in the library, which the caption
+        // names, and changed since.
+        const QString collection = m_dir->filePath(QStringLiteral("icons.ics"));
+        QVERIFY(fixtures::WriteFile(collection, fixtures::CollectionFile({fixtures::SolidRecord(qRgb(9, 9, 9))})));
+        PanelMouse::clickBackground(form.controls().LibraryView);
+        FakeServices::current().fileDialog.answers = {collection};
+        form.commands().openCollection->trigger();
+        form.Runs().WaitForRuns();
+        QCOMPARE(form.windowTitle(), Title + QStringLiteral(" - icons.ics"));
+        QCOMPARE(form.workspace().Panel(PanelKind::Library).IconCount(), 1);
+        const IconId kept = form.workspace().Panel(PanelKind::Library).Icons().front();
+        place(form, PanelKind::Library);
 
+        // On the extracted panel, one icon removed (its cell kept, hidden)
+        // and the mouse resting on the other: the frame stands round it.
         const IconId hidden = place(form);
-        place(form);
-        form.workspace().Panel(PanelKind::Extracted).Hide(hidden);
-        form.controls().ExtractedView->ShowFrame(true);
-        form.controls().ExtractedView->MoveFrame(QPoint(45, 5));
+        const IconId second = place(form);
+        PanelMouse::click(form, hidden);
+        form.commands().removeIcon->trigger();
+        QVERIFY(form.workspace().Panel(PanelKind::Extracted).IsHidden(hidden));
+        PanelMouse::hover(form.controls().ExtractedView, second);
+        QVERIFY(form.controls().ExtractedView->FrameShown());
+        QCOMPARE(form.controls().ExtractedView->FramePos(), QPoint(45, 5));
         form.commands().clearCollection->trigger();
         QVERIFY(!form.workspace().Panel(PanelKind::Extracted).Holds(hidden));
         QCOMPARE(form.workspace().Panel(PanelKind::Extracted).Size(), std::size_t(0));
@@ -730,7 +758,7 @@ private slots:
         QCOMPARE(*form.workspace().Panel(PanelKind::Extracted).CellOf(next), QPoint(8, 8));
         QCOMPARE(form.workspace().Panel(PanelKind::Extracted).IconCount(), 1);
 
-        // The library's icon was never saved: clearing it asks first.
+        // The library changed since it was saved: clearing it asks first.
         PanelMouse::clickBackground(form.controls().LibraryView);
         boxes().answers = {QMessageBox::Discard};
         form.commands().clearCollection->trigger();

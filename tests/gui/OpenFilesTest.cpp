@@ -83,7 +83,7 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QTRY_VERIFY(!m_form->windowTitle().startsWith(QStringLiteral("Icons")));
         QCoreApplication::processEvents();
-        m_form->WaitForRuns();
+        m_form->Runs().WaitForRuns();
     }
 
     QList<QRgb> colours(PanelKind panel) const

@@ -70,16 +70,16 @@ private:
         (form().commands().*item)->trigger();
     }
 
-    // Lists the test folder in the file list and selects `names` (all
-    // files when empty).
+    // Lists the test folder in the file list and selects `names` with the
+    // mouse ("Select all" when empty).
     void selectFiles(const QStringList &names = {})
     {
         form().controls().FileView->SetDirectory(m_dir->path());
         BrowserInput::typeMask(form(), QStringLiteral("*.*"));
-        for (int i = 0; i < form().controls().FileView->ItemCount(); ++i) {
-            FileListItem *item = form().controls().FileView->Item(i);
-            item->SetSelected(names.isEmpty() || names.contains(item->Caption()));
-        }
+        if (names.isEmpty())
+            form().commands().selectAllFiles->trigger();
+        else
+            QVERIFY(BrowserInput::selectFiles(form(), names));
     }
 
 private slots:
@@ -101,8 +101,8 @@ private slots:
         write("d.txt", "no icons here");
         selectFiles();
         form().commands().newCollection->trigger();
-        QVERIFY(form().Running());
-        form().WaitForRuns();
+        QVERIFY(form().Runs().Running());
+        form().Runs().WaitForRuns();
 
         // The same icons in the same order as the engine gives them file by
         // file, one report of the icons that cannot be drawn, and the caption.
@@ -127,7 +127,7 @@ private slots:
         write("b2.ics", "0123456789");
         selectFiles({"b.ics", "b2.ics", "c.dll"});
         form().commands().newCollection->trigger();
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 3);
         QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : 3 Icons"));
         QCOMPARE(boxes().requests.size(), 2);
@@ -150,7 +150,7 @@ private slots:
         write("big.ics", manyRecords(records));
         PanelMouse::clickBackground(form().controls().LibraryView);
         startOpening("big.ics");
-        QVERIFY(form().Running());
+        QVERIFY(form().Runs().Running());
         // The run reads ahead of the window by a bounded number of icons
         // only, so it cannot finish while no event is handled; one round of
         // events places a first batch.
@@ -167,7 +167,7 @@ private slots:
         }
         else
             form().controls().StopButton->click();
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
 
         const int kept = form().workspace().Panel(PanelKind::Library).IconCount();
         QVERIFY2(kept > 0 && kept < records, qPrintable(QString::number(kept)));
@@ -190,7 +190,7 @@ private slots:
         selectFiles({"big.ics"});
         form().commands().newCollection->trigger();
         QTRY_VERIFY(form().workspace().Panel(PanelKind::Extracted).IconCount() > 0);
-        QVERIFY(form().Running());
+        QVERIFY(form().Runs().Running());
         form().commands().exit->trigger();
         QVERIFY(!form().isVisible());
         m_form.reset(); // waits for the run's thread, which stops at once
@@ -202,7 +202,7 @@ private slots:
         write("big.ics", manyRecords(5000));
         write("one.ics", CollectionFile({SolidRecord(qRgb(50, 60, 70))}));
         startOpening("big.ics");
-        QVERIFY(form().Running());
+        QVERIFY(form().Runs().Running());
         for (auto item : {&MainWindow::Commands::clearCollection, &MainWindow::Commands::openCollection,
                           &MainWindow::Commands::addCollection}) {
             boxes().requests.clear();
@@ -236,7 +236,7 @@ private slots:
         }
         form().Runs().SetLimits(IconLimits{2000, std::uint64_t(1) << 40});
         startOpening("sparse.ics");
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 2000);
         QCOMPARE(form().workspace().Icons().Count(), std::size_t(2000));
         QCOMPARE(form().controls().ExtractedCaption->text(), QStringLiteral("Extracted : %1 Icons").arg(QLocale().toString(2000)));
@@ -252,7 +252,7 @@ private slots:
                                                     return icon;
                                                 }())});
         startOpening("sparse.ics");
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QVERIFY(form().workspace().Panel(PanelKind::Extracted).IconCount() <= 300);
         QVERIFY(form().workspace().Panel(PanelKind::Extracted).IconCount() >= 250);
         QVERIFY(boxes().requests[0].text.startsWith(QStringLiteral("The panels hold as many icons")));
@@ -293,7 +293,10 @@ private slots:
             icons.push_back(form().workspace().Place(PanelKind::Extracted, icon));
         }
         form().workspace().ShowCount(PanelKind::Extracted);
-        form().workspace().Panel(PanelKind::Extracted).Hide(icons[7]);
+        // The eighth removed, as its menu removes it: a gap the keys pass.
+        PanelMouse::click(form().controls().ExtractedView, icons[7]);
+        form().commands().removeIcon->trigger();
+        QVERIFY(form().workspace().Panel(PanelKind::Extracted).IsHidden(icons[7]));
         PanelMouse::click(form().controls().ExtractedView, icons[std::size_t(from)]);
         QTest::keyClick(form().controls().ExtractedView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(form().controls().ExtractedView->Cursor(), icons[std::size_t(to)]);
@@ -354,7 +357,7 @@ private slots:
         selectFiles({"a.exe"});
         form().controls().FileView->setFocus();
         QTest::keyClick(form().controls().FileView, Qt::Key_Return);
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         QCOMPARE(form().workspace().Panel(PanelKind::Extracted).IconCount(), 2);
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

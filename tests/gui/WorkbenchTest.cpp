@@ -9,17 +9,21 @@
 #include "app/MainWindow.h"
 #include "filelist/FileListView.h"
 #include "support/BrowserInput.h"
+#include "support/PanelMouse.h"
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
 #include "support/WindowUnderTest.h"
 
 #include <QComboBox>
+#include <QDrag>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QToolTip>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -93,10 +97,10 @@ private:
     {
         form().controls().FileView->SetDirectory(m_dir->path());
         BrowserInput::typeMask(form(), QStringLiteral("*.exe"));
-        for (int i = 0; i < form().controls().FileView->ItemCount(); ++i)
-            form().controls().FileView->Item(i)->SetSelected(names.contains(form().controls().FileView->Item(i)->Caption()));
+        if (!BrowserInput::selectFiles(form(), names))
+            return {};
         form().commands().newCollection->trigger();
-        form().WaitForRuns();
+        form().Runs().WaitForRuns();
         return form().workspace().Panel(PanelKind::Extracted).VisibleIcons();
     }
 
@@ -115,6 +119,13 @@ private:
         return id;
     }
 
+    // A drag out of `view` by `pressed`: while it is held, `drop` gets what
+    // it carries, as the place where it is let go would.
+    void dragOut(IconPanelView *view, IconId pressed, const std::function<void(const QMimeData &)> &drop)
+    {
+        QVERIFY(PanelMouse::drag(view, pressed, [&](QDrag &drag) { drop(*drag.mimeData()); }));
+    }
+
 private slots:
     void init() { openWindow(); }
     void cleanup() { closeWindow(); }
@@ -124,15 +135,27 @@ private slots:
         write("tool.exe", TwoSizes());
         const IconId extracted = extract({QStringLiteral("tool.exe")}).front();
         const IconId record = placeRecord(path(QStringLiteral("My icons.ics")), 4);
-        std::unique_ptr<QMimeData> data(form().IconDragDataFor({extracted, record}, record));
-        std::unique_ptr<QMimeData> extractedFirst(form().IconDragDataFor({extracted, record}, extracted));
+        IconPanelView *view = form().controls().ExtractedView;
+        PanelMouse::click(view, extracted);
+        PanelMouse::click(view, record, Qt::ControlModifier);
+        MainWindow other;
+        ShowStartedUp(other);
+
+        // Both dragged by the record: a file manager and an image editor
+        // take them, and another running program gets the bytes of each
+        // form the drag offers.
+        DropTarget files;
+        files.show();
+        QMimeData carried;
+        dragOut(view, record, [&](const QMimeData &data) {
+            QVERIFY(DropOn(&files, data));
+            for (const QString &format : data.formats())
+                carried.setData(format, data.data(format));
+        });
 
         // A file manager gets an icon file for each: every image of the
         // group where the file is known, the record otherwise; named from
         // the source, in a folder only the user may read.
-        DropTarget files;
-        files.show();
-        QVERIFY(DropOn(&files, *data));
         QCOMPARE(files.urls.size(), 2);
         const QString first = files.urls[0].toLocalFile(), second = files.urls[1].toLocalFile();
         QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("tool-7.ico"));
@@ -147,17 +170,14 @@ private slots:
 
         // An image editor gets the pressed icon's largest image, whole.
         QCOMPARE(QImage::fromData(files.png, "PNG").size(), QSize(32, 32));
-        QVERIFY(DropOn(&files, *extractedFirst));
+        dragOut(view, extracted, [&](const QMimeData &data) { QVERIFY(DropOn(&files, data)); });
         const QImage picture = QImage::fromData(files.png, "PNG");
         QCOMPARE(picture.size(), QSize(64, 64));
         QCOMPARE(picture.pixel(32, 32), Large);
 
-        // Another window adds the icons to the panel they are dropped on,
-        // and keeps where they came from.
-        MainWindow other;
-        other.WindowActivated();
-        other.show();
-        QVERIFY(DropOn(other.controls().LibraryView->viewport(), *data));
+        // Another program's window adds the icons to the panel they are
+        // dropped on, and keeps where they came from.
+        QVERIFY(DropOn(other.controls().LibraryView->viewport(), carried));
         QTRY_COMPARE(other.workspace().Panel(PanelKind::Library).ShownIcons().size(), std::size_t(2));
         QCOMPARE(other.controls().LibraryCaption->text(), QStringLiteral("Library : 2 Icons"));
         const IconSource kept = other.workspace().Icons().SourceOf(other.workspace().Panel(PanelKind::Library).ShownIcons().front());
@@ -165,7 +185,7 @@ private slots:
         QCOMPARE(kept.resource, QStringLiteral("#7"));
         QVERIFY(other.workspace().History().canUndo());
         // A drag that only moves would take the icons away: refused.
-        QVERIFY(!DropOn(other.controls().ExtractedView->viewport(), *data, Qt::MoveAction));
+        QVERIFY(!DropOn(other.controls().ExtractedView->viewport(), carried, Qt::MoveAction));
     }
 
     void whatAnIconHoldsShowsOnHoverAndAtTheCursor()
@@ -176,9 +196,14 @@ private slots:
         IconPanelView *view = form().controls().ExtractedView;
         QTest::mouseMove(view->viewport(), view->IconRect(extracted).center());
         QCOMPARE(form().controls().HintText->text(), QStringLiteral("tool.exe, resource #7: 2 images, 16 x 16 to 64 x 64"));
-        QCOMPARE(form().IconDetailsLines(extracted),
-                 QStringLiteral("tool.exe, resource #7\n2 images:\n16 x 16, true colour with alpha, bitmap\n"
-                                "64 x 64, true colour with alpha, PNG"));
+        // Resting there, the tooltip tells it all.
+        const QPoint at = view->IconRect(extracted).center();
+        QHelpEvent rest(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &rest);
+        QTRY_COMPARE(QToolTip::text(),
+                     QStringLiteral("tool.exe, resource #7\n2 images:\n16 x 16, true colour with alpha, bitmap\n"
+                                    "64 x 64, true colour with alpha, PNG"));
+        QToolTip::hideText();
         QTest::mouseMove(view->viewport(), QPoint(view->viewport()->width() - 5, view->viewport()->height() - 5));
         QCOMPARE(form().controls().HintText->text(), QString());
 
@@ -255,11 +280,14 @@ private slots:
         QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(view->IconSide(), 32);
 
-        // Kept in the settings file for the next start.
+        // Kept in the settings file for the next start: Exit, and the
+        // program ends; started again, it draws at the size kept.
         QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
-        form().SaveSettings();
+        QTest::mouseClick(form().controls().ExitButton, Qt::LeftButton);
+        QVERIFY(!form().isVisible());
+        closeWindow();
         MainWindow next;
-        next.WindowActivated();
+        ShowStartedUp(next);
         QCOMPARE(next.controls().ExtractedView->IconSide(), 48);
     }
 

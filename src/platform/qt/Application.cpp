@@ -2,6 +2,7 @@
 
 #include "platform/qt/Services.h"
 
+#include <QSessionManager>
 #include <QStatusTipEvent>
 
 namespace {
@@ -9,6 +10,32 @@ QString theTitle;
 QString theHelpFile;
 QString theExecutablePath;
 ExceptionHandler theExceptionHandler;
+
+// The session manager's request as a question to the program. Asking lets
+// the session hold the logout until the user answers; it is released once
+// every window has answered.
+class SessionQuestion final : public LogoutQuestion {
+public:
+    explicit SessionQuestion(QSessionManager &session) : m_session(session) {}
+    ~SessionQuestion() override
+    {
+        if (m_asked)
+            m_session.release();
+    }
+    bool mayAsk() override
+    {
+        if (!m_asked)
+            m_allowed = m_session.allowsInteraction();
+        m_asked = true;
+        return m_allowed;
+    }
+    void refuse() override { m_session.cancel(); }
+
+private:
+    QSessionManager &m_session;
+    bool m_asked = false;
+    bool m_allowed = false;
+};
 } // namespace
 
 PictaroApplication::PictaroApplication(int &argc, char **argv) : QApplication(argc, argv)
@@ -21,6 +48,10 @@ PictaroApplication::PictaroApplication(int &argc, char **argv) : QApplication(ar
     // (Qt reads the setting when it first paints).
     if (!qEnvironmentVariableIsSet("QT_NO_SUBTRACTOPAQUESIBLINGS"))
         qputenv("QT_NO_SUBTRACTOPAQUESIBLINGS", "1");
+    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
+        SessionQuestion question(session);
+        emit logoutAsked(question);
+    });
 }
 
 PictaroApplication::~PictaroApplication() = default;

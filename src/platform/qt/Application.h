@@ -24,6 +24,18 @@
 // about the file.
 using ExceptionHandler = std::function<void(const Exception &error)>;
 
+// The desktop's question before it logs out: whether the program may end.
+// The session manager's request reaches the windows as one of these, so that
+// what they answer does not hang on what the desktop's session offers.
+class LogoutQuestion {
+public:
+    virtual ~LogoutQuestion() = default;
+    // Whether the session lets the program ask the user now.
+    virtual bool mayAsk() = 0;
+    // The logout stops: the user keeps the program running.
+    virtual void refuse() = 0;
+};
+
 class PictaroApplication : public QApplication {
     Q_OBJECT
 public:
@@ -64,6 +76,9 @@ public:
 
 signals:
     void hintChanged(const QString &hint);
+    // The desktop logs out (the session manager's request for the program's
+    // data); a receiver that must keep the program refuses the question.
+    void logoutAsked(LogoutQuestion &question);
 
 private:
     void setHint(const QString &hint);

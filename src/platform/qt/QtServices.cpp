@@ -10,6 +10,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDrag>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -228,6 +229,14 @@ public:
     }
 };
 
+class QtDragService final : public IDragService {
+public:
+    Qt::DropAction exec(QDrag &drag, Qt::DropActions actions, Qt::DropAction defaultAction) override
+    {
+        return drag.exec(actions, defaultAction);
+    }
+};
+
 // The installed doubles; nullptr while the Qt implementation serves.
 IMessageBoxService *installedMessageBox = nullptr;
 IFileDialogService *installedFileDialog = nullptr;
@@ -235,6 +244,7 @@ IColorDialogService *installedColorDialog = nullptr;
 IHelpService *installedHelp = nullptr;
 IDesktopService *installedDesktop = nullptr;
 IClipboardService *installedClipboard = nullptr;
+IDragService *installedDrag = nullptr;
 
 template <typename Interface, typename QtImplementation>
 Interface &serviceOr(Interface *installed)
@@ -269,9 +279,12 @@ IClipboardService &Services::clipboard()
     return serviceOr<IClipboardService, QtClipboardService>(installedClipboard);
 }
 
+IDragService &Services::drag() { return serviceOr<IDragService, QtDragService>(installedDrag); }
+
 void Services::setMessageBox(IMessageBoxService *service) { installedMessageBox = service; }
 void Services::setFileDialog(IFileDialogService *service) { installedFileDialog = service; }
 void Services::setColorDialog(IColorDialogService *service) { installedColorDialog = service; }
 void Services::setHelp(IHelpService *service) { installedHelp = service; }
 void Services::setDesktop(IDesktopService *service) { installedDesktop = service; }
 void Services::setClipboard(IClipboardService *service) { installedClipboard = service; }
+void Services::setDrag(IDragService *service) { installedDrag = service; }

@@ -1,7 +1,7 @@
 #pragma once
 // The platform services that would block on a modal window or depend on the
 // desktop: message boxes, the common dialogs, help, opening a file or address,
-// the clipboard. Each is an interface with a Qt implementation (QtServices.cpp)
+// the clipboard, dragging out of the program. Each is an interface with a Qt implementation (QtServices.cpp)
 // and a test double (tests/gui/support); the program reaches them only through
 // Services, so a test installs its doubles and never waits on a real window.
 
@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class QDrag;
 class QImage;
 class QWidget;
 
@@ -113,6 +114,16 @@ public:
     virtual void setImage(const QImage &image, const QByteArray &png = QByteArray()) = 0;
 };
 
+class IDragService {
+public:
+    virtual ~IDragService() = default;
+    // Runs the drag `drag` holds (its data, its picture) until the user
+    // drops it or gives up, and returns what the target did with it. On a
+    // desktop the drag is modal: the program goes on answering events, but
+    // this returns only once the mouse is let go.
+    virtual Qt::DropAction exec(QDrag &drag, Qt::DropActions actions, Qt::DropAction defaultAction) = 0;
+};
+
 // Where the program finds its services. Each setter takes a service the caller
 // keeps alive; nullptr puts the Qt implementation back.
 class Services {
@@ -123,6 +134,7 @@ public:
     static IHelpService &help();
     static IDesktopService &desktop();
     static IClipboardService &clipboard();
+    static IDragService &drag();
 
     static void setMessageBox(IMessageBoxService *service);
     static void setFileDialog(IFileDialogService *service);
@@ -130,4 +142,5 @@ public:
     static void setHelp(IHelpService *service);
     static void setDesktop(IDesktopService *service);
     static void setClipboard(IClipboardService *service);
+    static void setDrag(IDragService *service);
 };

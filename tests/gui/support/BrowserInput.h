@@ -1,6 +1,7 @@
 #pragma once
-// The browser column as a user works it: a mask typed into the mask box, a
-// double click on a file, Enter in the file list.
+// The browser column as a user works it: a mask typed into the mask box,
+// files clicked and Ctrl+clicked, a double click on a file, Enter in the
+// file list.
 
 #include "app/MainWindow.h"
 #include "filelist/FileListView.h"
@@ -19,6 +20,26 @@ inline void typeMask(MainWindow &window, const QString &mask)
     QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
     QTest::keyClicks(box, mask);
     QTest::keyClick(box, Qt::Key_Return);
+}
+
+// The files listed as `names` selected as a user selects them: a click on
+// the first (which unselects every other file), Ctrl+click on each other.
+// False when one of them is not listed.
+inline bool selectFiles(MainWindow &window, const QStringList &names)
+{
+    FileListView *list = window.controls().FileView;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    qsizetype found = 0;
+    for (int i = 0; i < list->ItemCount(); ++i) {
+        if (!names.contains(list->Item(i)->Caption()))
+            continue;
+        const QModelIndex index = list->model()->index(i, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualRect(index).center());
+        modifiers = Qt::ControlModifier;
+        ++found;
+    }
+    return found == names.size();
 }
 
 // A double click on the file listed as `name`; its press selects it alone.

@@ -1,5 +1,8 @@
 #include "support/FakeServices.h"
 
+#include <QDrag>
+#include <QMimeData>
+
 namespace {
 
 FakeServices *installedFakes = nullptr;
@@ -52,6 +55,15 @@ bool FakeColorDialog::run(QWidget *owner, QColor &color)
     return true;
 }
 
+Qt::DropAction FakeDrag::exec(QDrag &drag, Qt::DropActions actions, Qt::DropAction defaultAction)
+{
+    Q_UNUSED(actions);
+    Q_UNUSED(defaultAction);
+    requests.append(drag.mimeData() ? drag.mimeData()->formats() : QStringList());
+    // Let go where nothing takes it, unless the test drops it somewhere.
+    return whileOpen ? whileOpen(drag) : Qt::IgnoreAction;
+}
+
 FakeServices::FakeServices() : m_previous(installedFakes)
 {
     installedFakes = this;
@@ -61,6 +73,7 @@ FakeServices::FakeServices() : m_previous(installedFakes)
     Services::setHelp(&help);
     Services::setDesktop(&desktop);
     Services::setClipboard(&clipboard);
+    Services::setDrag(&drag);
 }
 
 FakeServices::~FakeServices()
@@ -73,6 +86,7 @@ FakeServices::~FakeServices()
     Services::setHelp(previous ? &previous->help : nullptr);
     Services::setDesktop(previous ? &previous->desktop : nullptr);
     Services::setClipboard(previous ? &previous->clipboard : nullptr);
+    Services::setDrag(previous ? &previous->drag : nullptr);
 }
 
 FakeServices &FakeServices::current()
@@ -89,4 +103,5 @@ void FakeServices::reset()
     help = FakeHelp();
     desktop = FakeDesktop();
     clipboard = FakeClipboard();
+    drag = FakeDrag();
 }

@@ -22,6 +22,9 @@
 //     files.answers = {dir.filePath("out")};         // confirm with this name
 //     files.answers = {QString()};                   // or: cancel
 //
+//     auto &drags = FakeServices::current().drag;      // a drag out of a panel
+//     drags.whileOpen = [&](QDrag &drag) { ... drop drag.mimeData() ... };
+//
 // Every double answers "cancel" (or, for message boxes, the box's first
 // button) once its scripted answers are used up. A whileOpen callback may
 // throw, to make the service fail as a real window could.
@@ -134,6 +137,18 @@ public:
     }
 };
 
+// A drag out of the program: while it is held (whileOpen), the test drops
+// what it carries where a user would let go of it.
+class FakeDrag final : public IDragService {
+public:
+    // The formats each drag carried, in order.
+    QList<QStringList> requests;
+    // Runs while the drag is held; returns what the target did with it.
+    std::function<Qt::DropAction(QDrag &drag)> whileOpen;
+
+    Qt::DropAction exec(QDrag &drag, Qt::DropActions actions, Qt::DropAction defaultAction) override;
+};
+
 // One double of each service, installed for its lifetime; the Qt services are
 // back after it.
 class FakeServices {
@@ -155,6 +170,7 @@ public:
     FakeHelp help;
     FakeDesktop desktop;
     FakeClipboard clipboard;
+    FakeDrag drag;
 
 private:
     FakeServices *m_previous = nullptr;

@@ -44,7 +44,7 @@ inline DragAnswer drag(MainWindow &window, QWidget *target, const QList<QUrl> &u
     const DragAnswer answer{dropped.isAccepted(), dropped.dropAction()};
     // The files are taken once the drop has been answered.
     QCoreApplication::processEvents();
-    window.WaitForRuns();
+    window.Runs().WaitForRuns();
     return answer;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The mouse on an icon panel, as a user moves and presses it: events sent
-// to the panel's viewport at the cells where the view draws the icons.
+// The mouse on an icon panel, as a user moves, presses and drags it: events
+// sent to the panel's viewport at the cells where the view draws the icons.
 //
 // A move with no button held is sent as the window system would deliver it.
 // QTest::mouseMove without a button only sets the cursor's position; the
@@ -10,9 +10,13 @@
 
 #include "app/IconPanelView.h"
 #include "app/MainWindow.h"
+#include "support/FakeServices.h"
 
+#include <QDrag>
 #include <QMenu>
 #include <QtTest>
+
+#include <functional>
 
 namespace PanelMouse {
 
@@ -66,6 +70,29 @@ inline void hover(IconPanelView *view, QPoint at)
 inline void hover(IconPanelView *view, IconId icon)
 {
     hover(view, iconPoint(view, icon));
+}
+
+// A drag of `icon` (with the selection it belongs to) as the mouse makes
+// it: pressed, then moved the desktop's drag distance with the button held.
+// While the drag is held, `held` runs: there the test holds the drag over
+// targets and drops what it carries where a user would let go of it. True
+// when the drag started.
+inline bool drag(IconPanelView *view, IconId icon, const std::function<void(QDrag &drag)> &held)
+{
+    FakeDrag &drags = FakeServices::current().drag;
+    const qsizetype before = drags.requests.size();
+    drags.whileOpen = [&](QDrag &drag) {
+        held(drag);
+        return Qt::CopyAction;
+    };
+    QWidget *area = view->viewport();
+    const QPoint at = iconPoint(view, icon);
+    const QPoint away = at + QPoint(QApplication::startDragDistance() + 2, 0);
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(area, away);
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, away);
+    drags.whileOpen = nullptr;
+    return drags.requests.size() == before + 1;
 }
 
 // The panel of `window` that holds `icon`.

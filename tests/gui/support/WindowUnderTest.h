@@ -8,7 +8,7 @@
 //     private slots:
 //         void init() { openWindow(); }
 //         void cleanup() { closeWindow(); }
-//         void something() { write("a.exe", ...); form().NewCollection(); ... }
+//         void something() { write("a.exe", ...); form().commands().newCollection->trigger(); ... }
 //     };
 
 #include "app/MainWindow.h"
@@ -16,10 +16,20 @@
 #include "support/FakeServices.h"
 #include "support/TestFiles.h"
 
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+// Shows `window` and waits for its start-up, which runs as the desktop first
+// activates it (or once it is drawn, where nothing activates it): it then
+// bears the program's title.
+inline void ShowStartedUp(MainWindow &window)
+{
+    window.show();
+    QTRY_COMPARE(window.windowTitle(), PictaroApplication::title());
+}
 
 class WindowUnderTest {
 protected:
@@ -30,9 +40,11 @@ protected:
         PictaroApplication::setExecutablePath(path(QStringLiteral("pictaro")));
         PictaroApplication::setTitle(QStringLiteral("Pictaro 1.0"));
         QVERIFY(fixtures::WriteFile(path(QStringLiteral("pictaro.INI")), "[Options]\n"));
+        // The hint of a window of an earlier test is not this one's.
+        QStatusTipEvent noHint{QString()};
+        QApplication::sendEvent(qApp, &noHint);
         m_form = std::make_unique<MainWindow>();
-        m_form->WindowActivated();
-        m_form->show();
+        ShowStartedUp(*m_form);
     }
     void closeWindow() { m_form.reset(); }
 
