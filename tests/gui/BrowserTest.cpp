@@ -18,6 +18,7 @@
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -208,8 +209,14 @@ private slots:
     void pickingAMaskFiltersAtOnce()
     {
         openProgs();
-        form().controls().MaskBox->setCurrentIndex(1);
-        emit form().controls().MaskBox->activated(1);
+        // "*.*" picked from the box's list with the mouse.
+        QComboBox *box = form().controls().MaskBox;
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        const QRect item = list->visualRect(box->model()->index(1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+        QTRY_VERIFY(!list->isVisible());
         QCOMPARE(form().controls().FileView->FileMask(), QStringLiteral("*.*"));
         QCOMPARE(captions(form().controls().FileView), QStringList({"readme.txt", "three.exe", "two.dll"}));
     }

@@ -478,7 +478,11 @@ private slots:
     {
         MainWindow &form = activated();
         form.show();
-        form.workspace().SetBackground(PanelKind::Extracted, QColor(Qt::red));
+        // Red chosen for the extracted panel in the colour dialog.
+        PanelMouse::clickBackground(form.controls().ExtractedView);
+        FakeServices::current().colorDialog.answers = {QColor(Qt::red)};
+        form.commands().backgroundColor->trigger();
+        QCOMPARE(form.controls().ExtractedView->Color(), QColor(Qt::red));
         form.commands().exit->trigger();
         QVERIFY(!form.isVisible());
         m_form.reset();
