@@ -1,15 +1,12 @@
 #include "icons/IconRecord.h"
 
+#include "icons/ContentMemo.h"
 #include "icons/Dib.h"
 #include "icons/IconDirectory.h"
 #include "icons/Png.h"
 #include "icons/Quantize.h"
 
-#include <QHash>
-
 #include <cstring>
-#include <list>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <utility>
@@ -79,67 +76,46 @@ IconImage stretchToStandard(const IconImage &image)
                      ScaledToNearest(image.inversion(), side, side));
 }
 
-// The records built lately, by the exact 32 x 32 picture each was built from.
-// The same icon is stored in many files (the default program icon in most
-// programs of a suite, a library's icons in each of its versions), and the
-// record depends on nothing but the picture, while reducing its colours is
-// nearly all the cost of a record. The least recently used record goes
-// first; a few megabytes at most, whatever the run.
-class RecordCache {
-public:
-    static constexpr qsizetype kCapacity = 1024;
-
-    // Every pixel of colour, mask and inversion: equal keys, equal records.
-    static QByteArray keyOf(const IconImage &image)
-    {
-        QByteArray key;
-        key.reserve(qsizetype(image.byteCount()));
-        key.append(reinterpret_cast<const char *>(image.color().pixels()), qsizetype(image.color().byteCount()));
-        key.append(reinterpret_cast<const char *>(image.mask().row(0)), qsizetype(image.mask().byteCount()));
-        if (image.inverts())
-            key.append(reinterpret_cast<const char *>(image.inversion().pixels()),
-                       qsizetype(image.inversion().byteCount()));
-        return key;
-    }
-
-    std::optional<QByteArray> find(const QByteArray &key)
-    {
-        const std::lock_guard lock(m_mutex);
-        const auto found = m_places.constFind(key);
-        if (found == m_places.cend())
-            return std::nullopt;
-        m_recent.splice(m_recent.begin(), m_recent, *found);
-        return (*found)->second;
-    }
-
-    void add(const QByteArray &key, const QByteArray &record)
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_places.contains(key))
-            return; // another thread built the same record meanwhile
-        if (m_places.size() >= kCapacity) {
-            m_places.remove(m_recent.back().first);
-            m_recent.pop_back();
-        }
-        m_recent.emplace_front(key, record);
-        m_places.insert(key, m_recent.begin());
-    }
-
-private:
-    using Entries = std::list<std::pair<QByteArray, QByteArray>>; // key, record; most recent first
-    std::mutex m_mutex;
-    Entries m_recent;
-    QHash<QByteArray, Entries::iterator> m_places;
-};
-
-RecordCache &recordCache()
+// The records built lately, by the exact 32 x 32 picture each was built from
+// (colour, mask and inversion): reducing the colours is nearly all the cost
+// of a record.
+ContentMemo<QByteArray> &builtRecords()
 {
-    static RecordCache cache;
-    return cache;
+    static ContentMemo<QByteArray> memo(1024, 8 << 20);
+    return memo;
 }
 
-QByteArray buildRecord(const IconImage &image)
+QByteArray pictureKey(const IconImage &image)
 {
+    QByteArray key;
+    key.reserve(qsizetype(image.byteCount()));
+    key.append(reinterpret_cast<const char *>(image.color().pixels()), qsizetype(image.color().byteCount()));
+    key.append(reinterpret_cast<const char *>(image.mask().row(0)), qsizetype(image.mask().byteCount()));
+    if (image.inverts())
+        key.append(reinterpret_cast<const char *>(image.inversion().pixels()), qsizetype(image.inversion().byteCount()));
+    return key;
+}
+
+} // namespace
+
+QByteArray BuildIconRecord(const IconImage &source)
+{
+    if (source.isNull())
+        return {};
+    const IconImage image = source.scaled(QSize(StandardIconSize, StandardIconSize));
+    const QByteArray key = pictureKey(image);
+    if (std::optional<QByteArray> known = builtRecords().find(key))
+        return *std::move(known);
+    const QByteArray record = BuildIconRecordAfresh(image);
+    builtRecords().add(key, record, record.size());
+    return record;
+}
+
+QByteArray BuildIconRecordAfresh(const IconImage &source)
+{
+    if (source.isNull())
+        return {};
+    const IconImage image = source.scaled(QSize(StandardIconSize, StandardIconSize));
     const Reduced16 reduced = ReduceTo16Colours(image);
 
     QByteArray record(IconRecordSize, '\0');
@@ -172,21 +148,6 @@ QByteArray buildRecord(const IconImage &image)
         std::memcpy(record.data() + kMaskOffset + stored * kMaskRowBytes, image.mask().row(y),
                     kMaskRowBytes);
     }
-    return record;
-}
-
-} // namespace
-
-QByteArray BuildIconRecord(const IconImage &source)
-{
-    if (source.isNull())
-        return {};
-    const IconImage image = source.scaled(QSize(StandardIconSize, StandardIconSize));
-    const QByteArray key = RecordCache::keyOf(image);
-    if (std::optional<QByteArray> known = recordCache().find(key))
-        return *std::move(known);
-    const QByteArray record = buildRecord(image);
-    recordCache().add(key, record);
     return record;
 }
 

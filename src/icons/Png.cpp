@@ -1,5 +1,6 @@
 #include "icons/Png.h"
 
+#include "icons/ContentMemo.h"
 #include "icons/Limits.h"
 
 #include <QtEndian>
@@ -330,7 +331,9 @@ bool RowFiltersKnown(const InflatedPng &image)
 
 } // namespace
 
-bool PngDecodesSurely(Bytes png)
+namespace {
+
+bool decodesSurely(Bytes png)
 {
     const auto image = InflateRows(png, nullptr);
     if (!image)
@@ -348,6 +351,21 @@ bool PngDecodesSurely(Bytes png)
             return false;
     }
     return RowFiltersKnown(*image);
+}
+
+} // namespace
+
+bool PngDecodesSurely(Bytes png)
+{
+    // The answers given lately, by the image's bytes: the same PNG image is
+    // stored in many files, and telling costs inflating all of its data.
+    static ContentMemo<bool> told(4096, 16 << 20);
+    const QByteArray key = QByteArray::fromRawData(reinterpret_cast<const char *>(png.data()), qsizetype(png.size()));
+    if (const std::optional<bool> known = told.find(key))
+        return *known;
+    const bool surely = decodesSurely(png);
+    told.add(key, surely);
+    return surely;
 }
 
 Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)

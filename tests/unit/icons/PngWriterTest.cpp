@@ -191,10 +191,11 @@ TEST(PngWriter, ASurePngDecodesAndAnUnknownRowFilterIsCaught)
         {"transparency chunk: left to the decoder", rgba(0, transparency), false, true},
         {"cut in its data", rgba(0).left(60), false, false},
     };
-    for (const auto &c : cases) {
-        EXPECT_EQ(PngDecodesSurely(AsBytes(c.png)), c.sure) << c.name;
-        EXPECT_EQ(bool(DecodePng(AsBytes(c.png))), c.decodes) << c.name;
-    }
+    for (const int pass : {1, 2}) // the second answered by the memo of answers
+        for (const auto &c : cases) {
+            EXPECT_EQ(PngDecodesSurely(AsBytes(c.png)), c.sure) << c.name << ", pass " << pass;
+            EXPECT_EQ(bool(DecodePng(AsBytes(c.png))), c.decodes) << c.name;
+        }
 
     // Whatever one byte of it is changed to, a PNG the check is sure of
     // decodes.
