@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The pixel data of a PNG is one deflate stream, and deflate turns a few
@@ -219,6 +220,72 @@ Result<PngHeader> ReadPngHeader(Bytes png)
     if (chunk->length != PngHeader::kSize || !chunk->isHeader)
         return Fail(QStringLiteral("PNG image does not start with its header chunk"), sizeof kPngSignature);
     return chunk->header;
+}
+
+namespace {
+
+// The gamma and chromaticities that describe sRGB itself (as the PNG
+// specification gives them), which every reader assumes of an image that
+// names none.
+constexpr std::uint8_t kSrgbGamma[] = {0x00, 0x00, 0xB1, 0x8F}; // 1 / 2.2
+constexpr std::uint8_t kSrgbChromaticities[] = {
+    0x00, 0x00, 0x7A, 0x26, 0x00, 0x00, 0x80, 0x84, // white point
+    0x00, 0x00, 0xFA, 0x00, 0x00, 0x00, 0x80, 0xE8, // red
+    0x00, 0x00, 0x75, 0x30, 0x00, 0x00, 0xEA, 0x60, // green
+    0x00, 0x00, 0x3A, 0x98, 0x00, 0x00, 0x17, 0x70, // blue
+};
+
+bool BodyIs(Bytes body, std::span<const std::uint8_t> value)
+{
+    return body.size() == value.size() && std::equal(body.begin(), body.end(), value.begin());
+}
+
+// Whether a chunk beside the image data leaves the colours a reader shows
+// as they are: text, resolution, time, a suggested background, a statement
+// of sRGB (by name, or by its gamma and chromaticities), and chunks private
+// to some program (the second letter of the type in lower case), which no
+// other reader interprets.
+bool LeavesColoursAlone(Bytes type, Bytes body)
+{
+    const bool ancillary = type[0] & 0x20;
+    const bool privateChunk = type[1] & 0x20;
+    return ChunkIs(type, "tEXt") || ChunkIs(type, "zTXt") || ChunkIs(type, "iTXt") || ChunkIs(type, "pHYs")
+        || ChunkIs(type, "tIME") || ChunkIs(type, "bKGD") || ChunkIs(type, "sRGB")
+        || (ChunkIs(type, "gAMA") && BodyIs(body, kSrgbGamma))
+        || (ChunkIs(type, "cHRM") && BodyIs(body, kSrgbChromaticities)) || (ancillary && privateChunk);
+}
+
+} // namespace
+
+bool PngShowsAsDecoded(Bytes png)
+{
+    if (!HasPngSignature(png))
+        return false;
+    for (std::uint64_t at = sizeof kPngSignature;;) {
+        const auto header = SliceOf(png, at, 8);
+        if (!header)
+            return false;
+        const std::uint32_t length = Be32(*header, 0);
+        const auto chunk = SliceOf(png, at, std::uint64_t(length) + kChunkOverhead);
+        if (!chunk)
+            return false;
+        const Bytes type = chunk->subspan(4, 4);
+        const Bytes body = chunk->subspan(8, length);
+        if (ChunkIs(type, "IHDR")) {
+            // 8-bit grey or colour, with or without alpha: pixels that
+            // every reader takes as they are.
+            if (length != PngHeader::kSize)
+                return false;
+            const auto ihdr = PngHeader::Decode(body);
+            if (ihdr.bitDepth != 8 || ihdr.colourType == 3)
+                return false;
+        } else if (ChunkIs(type, "IEND")) {
+            return true;
+        } else if (!ChunkIs(type, "IDAT") && !LeavesColoursAlone(type, body)) {
+            return false;
+        }
+        at += std::uint64_t(length) + kChunkOverhead;
+    }
 }
 
 namespace {
