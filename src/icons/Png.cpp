@@ -296,8 +296,11 @@ struct InflatedPng {
     QByteArray rows;
 };
 
-// The chunk walk and the bounded inflating of InflatePngData.
-Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated)
+// The chunk walk and the bounded inflating of InflatePngData. The checksum
+// at the end of the stream is neither computed nor compared (`checkTrailer`
+// false): it decides nothing once the rows are complete, and a stream that
+// ends short of them is inflated again with it, for the reason it gives.
+Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated, bool checkTrailer = false)
 {
     auto layout = ReadLayout(png);
     if (!layout)
@@ -316,6 +319,7 @@ Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated)
     z_stream stream{};
     if (::inflateInit(&stream) != Z_OK)
         return Fail(QStringLiteral("PNG image: no memory to inflate its data"), layout->dataOffset);
+    ::inflateValidate(&stream, checkTrailer ? 1 : 0);
     stream.next_out = reinterpret_cast<Bytef *>(rows.data());
     stream.avail_out = uInt(rows.size());
     // Once the rows are full, a little more output is allowed for the end of
@@ -371,6 +375,8 @@ Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated)
                         .arg(layout->height),
                     layout->dataOffset);
     if (produced < *declared) {
+        if (ended && !checkTrailer)
+            return InflateRows(png, inflated, true); // a wrong checksum makes it damaged, not cut short
         if (damaged)
             return Fail(QStringLiteral("PNG image data does not inflate: %1").arg(zlibMessage), layout->dataOffset);
         return Fail(Fault::CutShort, QStringLiteral("PNG image data ends after %1 of the %2 bytes its rows need")
