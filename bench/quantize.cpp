@@ -385,7 +385,7 @@ void BM_BuildRecord(benchmark::State &state)
 {
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BuildIconRecord(g_pictures[i].icon));
+        benchmark::DoNotOptimize(BuildIconRecordAfresh(g_pictures[i].icon));
         i = (i + 1) % g_pictures.size();
     }
     state.SetItemsProcessed(state.iterations());

@@ -52,7 +52,7 @@ void BM_BuildRecord(benchmark::State &state)
 {
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BuildIconRecord(g_icons[i]));
+        benchmark::DoNotOptimize(BuildIconRecordAfresh(g_icons[i]));
         i = (i + 1) % g_icons.size();
     }
     state.SetItemsProcessed(state.iterations());

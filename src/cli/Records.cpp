@@ -2,11 +2,15 @@
 
 #include "cli/Cli.h"
 #include "icons/Collection.h"
+#include "icons/ContentMemo.h"
 #include "icons/IconRecord.h"
 #include "icons/PngWriter.h"
 #include "cli/TakenIcons.h"
 
 #include <QIODevice>
+
+#include <array>
+#include <optional>
 
 namespace cli {
 
@@ -94,9 +98,22 @@ Result<IconFileImage> RecordImage(const QByteArray &record, const IconGraphic &i
 
 QByteArray EncodePng(const Picture &image)
 {
+    // The PNG files written lately, by their picture's size and pixels:
+    // deflating is nearly all the cost of one, and a run over a folder of
+    // programs meets the same pictures many times.
+    static ContentMemo<QByteArray> written(4096, 16 << 20);
+    const std::array<std::int32_t, 2> size = {image.width(), image.height()};
+    QByteArray key;
+    key.reserve(qsizetype(sizeof size + image.byteCount()));
+    key.append(reinterpret_cast<const char *>(size.data()), qsizetype(sizeof size));
+    key.append(reinterpret_cast<const char *>(image.pixels()), qsizetype(image.byteCount()));
+    if (std::optional<QByteArray> known = written.find(key))
+        return *std::move(known);
     QByteArray bytes = PngOfPicture(image);
     if (bytes.isEmpty())
         throw EWriteError();
+    bytes.squeeze();
+    written.add(key, bytes, bytes.size());
     return bytes;
 }
 

@@ -103,12 +103,12 @@ Outcome MakePicture(const QString &input, const QString &output, int size)
         guard.add(input);
         if (guard.inputAt(output))
             return Failed(kFailure, output, InputGuard::Refusal(input));
-        const Result<Picture> picture = MakeThumbnail(input, file, size);
-        if (!picture)
-            return Failed(kNoIcons, input, Texts::tr("no picture: %1").arg(picture.error().what));
+        const Result<ThumbnailPicture> thumbnail = MakeThumbnail(input, file, size);
+        if (!thumbnail)
+            return Failed(kNoIcons, input, Texts::tr("no picture: %1").arg(thumbnail.error().what));
         // Encoded here, so that the part the deadline cannot cut only writes
         // bytes already made.
-        return Outcome{kSuccess, {}, {}, EncodePng(*picture)};
+        return Outcome{kSuccess, {}, {}, thumbnail->png.isEmpty() ? EncodePng(thumbnail->picture) : thumbnail->png};
     } catch (const std::exception &error) {
         return Failed(kFailure, input, Describe(error));
     }

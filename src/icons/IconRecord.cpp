@@ -1,12 +1,15 @@
 #include "icons/IconRecord.h"
 
+#include "icons/ContentMemo.h"
 #include "icons/Dib.h"
 #include "icons/IconDirectory.h"
 #include "icons/Png.h"
 #include "icons/Quantize.h"
 
 #include <cstring>
+#include <optional>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -73,9 +76,42 @@ IconImage stretchToStandard(const IconImage &image)
                      ScaledToNearest(image.inversion(), side, side));
 }
 
+// The records built lately, by the exact 32 x 32 picture each was built from
+// (colour, mask and inversion): reducing the colours is nearly all the cost
+// of a record.
+ContentMemo<QByteArray> &builtRecords()
+{
+    static ContentMemo<QByteArray> memo(1024, 8 << 20);
+    return memo;
+}
+
+QByteArray pictureKey(const IconImage &image)
+{
+    QByteArray key;
+    key.reserve(qsizetype(image.byteCount()));
+    key.append(reinterpret_cast<const char *>(image.color().pixels()), qsizetype(image.color().byteCount()));
+    key.append(reinterpret_cast<const char *>(image.mask().row(0)), qsizetype(image.mask().byteCount()));
+    if (image.inverts())
+        key.append(reinterpret_cast<const char *>(image.inversion().pixels()), qsizetype(image.inversion().byteCount()));
+    return key;
+}
+
 } // namespace
 
 QByteArray BuildIconRecord(const IconImage &source)
+{
+    if (source.isNull())
+        return {};
+    const IconImage image = source.scaled(QSize(StandardIconSize, StandardIconSize));
+    const QByteArray key = pictureKey(image);
+    if (std::optional<QByteArray> known = builtRecords().find(key))
+        return *std::move(known);
+    const QByteArray record = BuildIconRecordAfresh(image);
+    builtRecords().add(key, record, record.size());
+    return record;
+}
+
+QByteArray BuildIconRecordAfresh(const IconImage &source)
 {
     if (source.isNull())
         return {};

@@ -36,8 +36,12 @@ inline constexpr int StandardIconSize = 32;
 
 // Builds the 766-byte record of `image`, which is first scaled to 32 x 32 if
 // it has another size. Its colours are reduced to 16 (see Quantize.h); its
-// mask is kept. A null image gives an empty array.
+// mask is kept. A null image gives an empty array. The record of a picture
+// built before in the process comes from a memo (see ContentMemo.h).
 QByteArray BuildIconRecord(const IconImage &image);
+// The same built anew, without the memo: the work itself, as benchmarks
+// measure it.
+QByteArray BuildIconRecordAfresh(const IconImage &image);
 
 // The bytes of the image a record's first directory entry points at, checked
 // to lie inside the record (type 1 records only).

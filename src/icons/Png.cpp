@@ -1,5 +1,6 @@
 #include "icons/Png.h"
 
+#include "icons/ContentMemo.h"
 #include "icons/Limits.h"
 
 #include <QtEndian>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The pixel data of a PNG is one deflate stream, and deflate turns a few
@@ -222,14 +224,83 @@ Result<PngHeader> ReadPngHeader(Bytes png)
 
 namespace {
 
+// The gamma and chromaticities that describe sRGB itself (as the PNG
+// specification gives them), which every reader assumes of an image that
+// names none.
+constexpr std::uint8_t kSrgbGamma[] = {0x00, 0x00, 0xB1, 0x8F}; // 1 / 2.2
+constexpr std::uint8_t kSrgbChromaticities[] = {
+    0x00, 0x00, 0x7A, 0x26, 0x00, 0x00, 0x80, 0x84, // white point
+    0x00, 0x00, 0xFA, 0x00, 0x00, 0x00, 0x80, 0xE8, // red
+    0x00, 0x00, 0x75, 0x30, 0x00, 0x00, 0xEA, 0x60, // green
+    0x00, 0x00, 0x3A, 0x98, 0x00, 0x00, 0x17, 0x70, // blue
+};
+
+bool BodyIs(Bytes body, std::span<const std::uint8_t> value)
+{
+    return body.size() == value.size() && std::equal(body.begin(), body.end(), value.begin());
+}
+
+// Whether a chunk beside the image data leaves the colours a reader shows
+// as they are: text, resolution, time, a suggested background, a statement
+// of sRGB (by name, or by its gamma and chromaticities), and chunks private
+// to some program (the second letter of the type in lower case), which no
+// other reader interprets.
+bool LeavesColoursAlone(Bytes type, Bytes body)
+{
+    const bool ancillary = type[0] & 0x20;
+    const bool privateChunk = type[1] & 0x20;
+    return ChunkIs(type, "tEXt") || ChunkIs(type, "zTXt") || ChunkIs(type, "iTXt") || ChunkIs(type, "pHYs")
+        || ChunkIs(type, "tIME") || ChunkIs(type, "bKGD") || ChunkIs(type, "sRGB")
+        || (ChunkIs(type, "gAMA") && BodyIs(body, kSrgbGamma))
+        || (ChunkIs(type, "cHRM") && BodyIs(body, kSrgbChromaticities)) || (ancillary && privateChunk);
+}
+
+} // namespace
+
+bool PngShowsAsDecoded(Bytes png)
+{
+    if (!HasPngSignature(png))
+        return false;
+    for (std::uint64_t at = sizeof kPngSignature;;) {
+        const auto header = SliceOf(png, at, 8);
+        if (!header)
+            return false;
+        const std::uint32_t length = Be32(*header, 0);
+        const auto chunk = SliceOf(png, at, std::uint64_t(length) + kChunkOverhead);
+        if (!chunk)
+            return false;
+        const Bytes type = chunk->subspan(4, 4);
+        const Bytes body = chunk->subspan(8, length);
+        if (ChunkIs(type, "IHDR")) {
+            // 8-bit grey or colour, with or without alpha: pixels that
+            // every reader takes as they are.
+            if (length != PngHeader::kSize)
+                return false;
+            const auto ihdr = PngHeader::Decode(body);
+            if (ihdr.bitDepth != 8 || ihdr.colourType == 3)
+                return false;
+        } else if (ChunkIs(type, "IEND")) {
+            return true;
+        } else if (!ChunkIs(type, "IDAT") && !LeavesColoursAlone(type, body)) {
+            return false;
+        }
+        at += std::uint64_t(length) + kChunkOverhead;
+    }
+}
+
+namespace {
+
 // The image's chunks and its rows as they inflate, before libpng sees them.
 struct InflatedPng {
     PngLayout layout;
     QByteArray rows;
 };
 
-// The chunk walk and the bounded inflating of InflatePngData.
-Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated)
+// The chunk walk and the bounded inflating of InflatePngData. The checksum
+// at the end of the stream is neither computed nor compared (`checkTrailer`
+// false): it decides nothing once the rows are complete, and a stream that
+// ends short of them is inflated again with it, for the reason it gives.
+Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated, bool checkTrailer = false)
 {
     auto layout = ReadLayout(png);
     if (!layout)
@@ -248,6 +319,7 @@ Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated)
     z_stream stream{};
     if (::inflateInit(&stream) != Z_OK)
         return Fail(QStringLiteral("PNG image: no memory to inflate its data"), layout->dataOffset);
+    ::inflateValidate(&stream, checkTrailer ? 1 : 0);
     stream.next_out = reinterpret_cast<Bytef *>(rows.data());
     stream.avail_out = uInt(rows.size());
     // Once the rows are full, a little more output is allowed for the end of
@@ -303,6 +375,8 @@ Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated)
                         .arg(layout->height),
                     layout->dataOffset);
     if (produced < *declared) {
+        if (ended && !checkTrailer)
+            return InflateRows(png, inflated, true); // a wrong checksum makes it damaged, not cut short
         if (damaged)
             return Fail(QStringLiteral("PNG image data does not inflate: %1").arg(zlibMessage), layout->dataOffset);
         return Fail(Fault::CutShort, QStringLiteral("PNG image data ends after %1 of the %2 bytes its rows need")
@@ -330,7 +404,9 @@ bool RowFiltersKnown(const InflatedPng &image)
 
 } // namespace
 
-bool PngDecodesSurely(Bytes png)
+namespace {
+
+bool decodesSurely(Bytes png)
 {
     const auto image = InflateRows(png, nullptr);
     if (!image)
@@ -348,6 +424,21 @@ bool PngDecodesSurely(Bytes png)
             return false;
     }
     return RowFiltersKnown(*image);
+}
+
+} // namespace
+
+bool PngDecodesSurely(Bytes png)
+{
+    // The answers given lately, by the image's bytes: the same PNG image is
+    // stored in many files, and telling costs inflating all of its data.
+    static ContentMemo<bool> told(4096, 16 << 20);
+    const QByteArray key = QByteArray::fromRawData(reinterpret_cast<const char *>(png.data()), qsizetype(png.size()));
+    if (const std::optional<bool> known = told.find(key))
+        return *known;
+    const bool surely = decodesSurely(png);
+    told.add(key, surely);
+    return surely;
 }
 
 Result<QByteArray> InflatePngData(Bytes png, std::uint64_t *inflated)

@@ -60,6 +60,16 @@ Result<Picture> DecodePng(Bytes png);
 // DecodePng can say. A stored image written out as it is needs no more.
 bool PngDecodesSurely(Bytes png);
 
+// Whether any reader sees in `png` the very pixels DecodePng gives, so that
+// the file may stand for its picture as it is: 8 bits a channel, no palette,
+// and beside the image's own chunks only text, resolution, time, a suggested
+// background, a statement that the colours are sRGB, and chunks private to
+// some program; none that a reader may apply to the colours (any other
+// gamma or chromaticities, a colour profile, significant bits,
+// transparency). The chunks are only walked: whether the image decodes is
+// for DecodePng or PngDecodesSurely to say.
+bool PngShowsAsDecoded(Bytes png);
+
 // The step of DecodePng that reads what the file holds: the same image with
 // its data inflated (within the budget above) and stored uncompressed, and
 // only the chunks that shape its pixels. `inflated`, when given, receives the

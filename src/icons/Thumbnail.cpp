@@ -3,12 +3,14 @@
 #include "icons/Collection.h"
 #include "icons/FileKind.h"
 #include "icons/IconExtractor.h"
+#include "icons/Png.h"
 #include "platform/Exceptions.h"
 
 #include <QFile>
 #include <QIODevice>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -17,7 +19,7 @@ constexpr int kSheetIcons = kThumbnailSheetColumns * kThumbnailSheetColumns;
 // Ends the walk over a collection's records once the sheet is full.
 struct SheetFull {};
 
-Result<Picture> CollectionSheet(QIODevice &file, int size)
+Result<ThumbnailPicture> CollectionSheet(QIODevice &file, int size)
 {
     std::vector<IconImage> pictures;
     try {
@@ -55,12 +57,31 @@ Result<Picture> CollectionSheet(QIODevice &file, int size)
     }
     if (sheet.width() > size || sheet.height() > size) {
         const PictureSize fitted = FittedSize(sheet.width(), sheet.height(), size);
-        return ScaledSmoothly(sheet, fitted.width, fitted.height);
+        return ThumbnailPicture{ScaledSmoothly(sheet, fitted.width, fitted.height), {}};
     }
-    return sheet;
+    return ThumbnailPicture{std::move(sheet), {}};
 }
 
-Result<Picture> FirstIcon(const QString &path, const std::shared_ptr<const RegularFile> &file, int size)
+// The PNG file of the image that drawing `icon` at `target` would give as it
+// is: the image tried first for that size (RankCandidates) is a PNG of
+// exactly that size, so the drawing would be its decoded pixels unscaled.
+std::optional<QByteArray> StoredAsDrawn(IconExtractor &extractor, const QString &path, const FileIcon &icon,
+                                        int target)
+{
+    const std::vector<std::size_t> ranked = RankCandidates(icon.candidates, target);
+    if (ranked.empty())
+        return std::nullopt;
+    const IconCandidate &first = icon.candidates[ranked.front()];
+    if (!first.info.png || first.info.width != target || first.info.height != target)
+        return std::nullopt;
+    const Result<QByteArray> bytes = extractor.ReadDecodableImage(path, first);
+    if (!bytes
+        || !PngShowsAsDecoded(Bytes(reinterpret_cast<const std::uint8_t *>(bytes->constData()), std::size_t(bytes->size()))))
+        return std::nullopt;
+    return *bytes;
+}
+
+Result<ThumbnailPicture> FirstIcon(const QString &path, const std::shared_ptr<const RegularFile> &file, int size)
 {
     IconExtractor extractor;
     extractor.Open(path, file);
@@ -73,9 +94,11 @@ Result<Picture> FirstIcon(const QString &path, const std::shared_ptr<const Regul
         for (const IconCandidate &candidate : icons->icons[index].candidates)
             largest = std::max({largest, candidate.info.width, candidate.info.height});
         const int target = largest >= size ? size : std::min(size, std::max(largest, StandardIconSize));
+        if (std::optional<QByteArray> png = StoredAsDrawn(extractor, path, icons->icons[index], target))
+            return ThumbnailPicture{{}, *std::move(png)};
         const ExtractResult drawn = extractor.Draw(path, int(index), target);
         if (drawn.hasIcon())
-            return drawn.icon.color();
+            return ThumbnailPicture{drawn.icon.color(), {}};
         why = drawn.reason;
     }
     return Fail(why);
@@ -83,12 +106,12 @@ Result<Picture> FirstIcon(const QString &path, const std::shared_ptr<const Regul
 
 } // namespace
 
-Result<Picture> MakeThumbnail(const QString &path, int size)
+Result<ThumbnailPicture> MakeThumbnail(const QString &path, int size)
 {
     return MakeThumbnail(path, ClassifyFile(path), size);
 }
 
-Result<Picture> MakeThumbnail(const QString &path, const ClassifiedFile &file, int size)
+Result<ThumbnailPicture> MakeThumbnail(const QString &path, const ClassifiedFile &file, int size)
 {
     if (size < 1)
         return Fail(QStringLiteral("a thumbnail of %1 pixels").arg(size));

@@ -13,15 +13,27 @@
 #include "icons/Picture.h"
 #include "icons/Result.h"
 
+#include <QByteArray>
+
 #include <QString>
 
 inline constexpr int kDefaultThumbnailSize = 128;
 // Icons on a collection's sheet, across and down.
 inline constexpr int kThumbnailSheetColumns = 3;
 
+// A thumbnail: its picture, or the PNG file that holds exactly that
+// picture, stored in the file at the size wanted (then the picture is null:
+// it was never decoded). A PNG is given only when it surely decodes and any
+// reader sees its pixels as they are (PngShowsAsDecoded): writing it as it
+// is spares decoding and encoding the largest image of the icon.
+struct ThumbnailPicture {
+    Picture picture;
+    QByteArray png;
+};
+
 // The thumbnail of `path` at most `size` pixels a side, with alpha, or why
 // there is none (not a file with icons, no icon that draws).
-Result<Picture> MakeThumbnail(const QString &path, int size = kDefaultThumbnailSize);
+Result<ThumbnailPicture> MakeThumbnail(const QString &path, int size = kDefaultThumbnailSize);
 // The same for `file`, classified already (ClassifyFile): read through the
 // file it opened.
-Result<Picture> MakeThumbnail(const QString &path, const ClassifiedFile &file, int size);
+Result<ThumbnailPicture> MakeThumbnail(const QString &path, const ClassifiedFile &file, int size);

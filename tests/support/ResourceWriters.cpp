@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 
+#include <zlib.h>
+
 #include <map>
 
 namespace fixtures {
@@ -374,6 +376,17 @@ QByteArray MakeIcoFile(const std::vector<ResourceImage> &images)
     for (const ResourceImage &image : images)
         file += image.bytes;
     return file;
+}
+
+QByteArray ChunkBytes(const char *type, const QByteArray &data)
+{
+    QByteArray chunk;
+    const auto length = std::uint32_t(data.size());
+    chunk.append(char(length >> 24)).append(char(length >> 16)).append(char(length >> 8)).append(char(length));
+    chunk.append(type, 4).append(data);
+    const auto crc = std::uint32_t(::crc32(0, reinterpret_cast<const Bytef *>(chunk.constData() + 4), uInt(4 + data.size())));
+    chunk.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
+    return chunk;
 }
 
 QByteArray PngBytes(const QImage &image)

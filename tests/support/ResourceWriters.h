@@ -78,6 +78,9 @@ QByteArray MakeIcoFile(const std::vector<ResourceImage> &images);
 // `image` written as a PNG file.
 QByteArray PngBytes(const QImage &image);
 
+// One whole PNG chunk: length, type, `data` and checksum.
+QByteArray ChunkBytes(const char *type, const QByteArray &data);
+
 // A square test icon DIB of `side` pixels at `bitCount` bits: the left half
 // kTestDibLeft, the right half kTestDibRight, the top-left quarter
 // transparent. At 32 bits with `alpha`, the alpha channel says so (0 there,

@@ -336,3 +336,38 @@ TEST(EnginePng, InflatesNoFurtherThanTheRowsNeed)
         EXPECT_EQ(bool(DecodeIconImage(AsBytes(png))), decodes);
     }
 }
+
+// The checksum at the end of the image data decides nothing once the rows
+// are complete; where the data ends short of them, a wrong one is the reason
+// given.
+TEST(EnginePng, ChecksumAfterTheDataMattersOnlyForRowsCutShort)
+{
+    const auto pngOf = [](const QByteArray &rows, bool wrongChecksum) {
+        QByteArray data = qCompress(rows, 9).mid(4); // a zlib stream without Qt's length prefix
+        if (wrongChecksum)
+            data[data.size() - 1] = char(data[data.size() - 1] ^ 1);
+        const QByteArray header = QByteArray::fromHex("0000000200000002" "0806000000"); // 2 x 2 RGBA
+        return QByteArray::fromHex("89504E470D0A1A0A") + ChunkBytes("IHDR", header) + ChunkBytes("IDAT", data)
+            + ChunkBytes("IEND", {});
+    };
+    const QByteArray row = QByteArray(1, '\0') + QByteArray::fromHex("FF0000FF00FF00FF");
+    const struct {
+        const char *name;
+        QByteArray png;
+        const char *reason; // nothing: decodes
+    } cases[] = {
+        {"complete", pngOf(row + row, false), nullptr},
+        {"complete, wrong checksum", pngOf(row + row, true), nullptr},
+        {"one row of two", pngOf(row, false), "ends after 9 of the 18 bytes"},
+        {"one row of two, wrong checksum", pngOf(row, true), "incorrect data check"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = DecodePng(AsBytes(c.png));
+        ASSERT_EQ(bool(decoded), c.reason == nullptr);
+        if (c.reason)
+            EXPECT_TRUE(decoded.error().what.contains(QLatin1String(c.reason))) << decoded.error().what.toStdString();
+        else
+            EXPECT_EQ(decoded->pixel(1, 1), 0xFF00FF00u);
+    }
+}

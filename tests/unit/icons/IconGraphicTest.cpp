@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QPainter>
 
+#include <thread>
+
 using fixtures::DibLayout;
 using fixtures::Get16;
 using fixtures::Get32;
@@ -122,6 +124,77 @@ TEST(IconRecord, FewColoursSurviveExactly)
         ASSERT_TRUE(back.ok());
         EXPECT_EQ(back->color(), source->color()) << bits << " bits";
         EXPECT_EQ(back->mask(), source->mask()) << bits << " bits";
+    }
+}
+
+// Records are remembered by the picture they were built from: pictures that
+// differ in one pixel's colour, one mask bit or one inverting pixel each get
+// their own, built in any order, after the remembered ones were pushed out
+// by a thousand others, and from several threads at once.
+TEST(IconRecord, EachPictureGetsItsOwnRecord)
+{
+    const auto few = [](Argb corner) {
+        Picture colour(32, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                colour.row(y)[x] = ArgbOf(40 * ((x / 4 + y / 8) % 6), 200, 0);
+        colour.row(31)[31] = corner;
+        return colour;
+    };
+    PictureMask corner(32, 32);
+    corner.setTransparent(0, 0);
+    Picture inversion(32, 32, ArgbOf(0, 0, 0));
+    inversion.row(0)[0] = ArgbOf(255, 255, 255);
+    const std::vector<IconImage> variants = {
+        IconImage(few(ArgbOf(0, 200, 51))),
+        IconImage(few(ArgbOf(1, 200, 51))),
+        IconImage(few(ArgbOf(0, 200, 51)), corner),
+        IconImage(few(ArgbOf(0, 200, 51)), corner, inversion),
+    };
+    const auto check = [](const IconImage &source, const QByteArray &record, int variant) {
+        const auto back = DecodeIconRecord(span(record));
+        ASSERT_TRUE(back.ok()) << variant;
+        EXPECT_EQ(back->color(), source.color()) << variant;
+        EXPECT_EQ(back->mask(), source.mask()) << variant;
+        EXPECT_EQ(back->inversion(), source.inversion()) << variant;
+    };
+    std::vector<QByteArray> first;
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        first.push_back(BuildIconRecord(variants[i]));
+        check(variants[i], first.back(), int(i));
+    }
+    for (std::size_t i = variants.size(); i-- > 0;)
+        EXPECT_EQ(BuildIconRecord(variants[i]), first[i]) << i;
+
+    for (int k = 0; k < 1100; ++k)
+        BuildIconRecord(IconImage(few(ArgbOf(k & 0xFF, k >> 8, 99))));
+    for (std::size_t i = 0; i < variants.size(); ++i)
+        EXPECT_EQ(BuildIconRecord(variants[i]), first[i]) << i;
+
+    // Pictures reduced for real, asked for by four threads at once, each in its
+    // own order: every thread gets each picture's own table.
+    std::vector<IconImage> colourfuls;
+    for (int seed = 20; seed < 26; ++seed)
+        colourfuls.push_back(colourful(seed));
+    std::vector<std::vector<QByteArray>> built(4, std::vector<QByteArray>(colourfuls.size()));
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < built.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (std::size_t k = 0; k < colourfuls.size(); ++k) {
+                const std::size_t i = (k + t) % colourfuls.size();
+                built[t][i] = BuildIconRecord(colourfuls[i]);
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (std::size_t i = 0; i < colourfuls.size(); ++i) {
+        const Reduced16 reduced = ReduceTo16Colours(colourfuls[i]);
+        for (std::size_t t = 0; t < built.size(); ++t) {
+            ASSERT_EQ(built[t][i].size(), IconRecordSize);
+            for (std::size_t e = 0; e < reduced.table.size(); ++e)
+                EXPECT_EQ(Get32(built[t][i], int(62 + 4 * e)) & 0xFFFFFFu, reduced.table[e] & 0xFFFFFFu)
+                    << "picture " << i << ", thread " << t << ", entry " << e;
+        }
     }
 }
 

@@ -57,17 +57,6 @@ std::vector<Chunk> ChunksBesideData(const QByteArray &png)
     return chunks;
 }
 
-QByteArray ChunkBytes(const char *type, const QByteArray &data)
-{
-    QByteArray chunk;
-    const auto length = std::uint32_t(data.size());
-    chunk.append(char(length >> 24)).append(char(length >> 16)).append(char(length >> 8)).append(char(length));
-    chunk.append(type, 4).append(data);
-    const auto crc = std::uint32_t(::crc32(0, reinterpret_cast<const Bytef *>(chunk.constData() + 4), uInt(4 + data.size())));
-    chunk.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
-    return chunk;
-}
-
 // The pixels as every reader in the program sees them: the engine's own
 // decoder (libpng, which applies gamma and colour chunks) and the class
 // library's.
@@ -191,10 +180,11 @@ TEST(PngWriter, ASurePngDecodesAndAnUnknownRowFilterIsCaught)
         {"transparency chunk: left to the decoder", rgba(0, transparency), false, true},
         {"cut in its data", rgba(0).left(60), false, false},
     };
-    for (const auto &c : cases) {
-        EXPECT_EQ(PngDecodesSurely(AsBytes(c.png)), c.sure) << c.name;
-        EXPECT_EQ(bool(DecodePng(AsBytes(c.png))), c.decodes) << c.name;
-    }
+    for (const int pass : {1, 2}) // the second answered by the memo of answers
+        for (const auto &c : cases) {
+            EXPECT_EQ(PngDecodesSurely(AsBytes(c.png)), c.sure) << c.name << ", pass " << pass;
+            EXPECT_EQ(bool(DecodePng(AsBytes(c.png))), c.decodes) << c.name;
+        }
 
     // Whatever one byte of it is changed to, a PNG the check is sure of
     // decodes.

@@ -2,6 +2,8 @@
 // or a sheet of a collection's first icons.
 
 #include "EngineHelpers.h"
+#include "icons/Png.h"
+#include "icons/PngWriter.h"
 #include "icons/Thumbnail.h"
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
@@ -16,6 +18,15 @@ QByteArray Collection(int icons)
     for (int i = 0; i < icons; ++i)
         bytes += SolidRecord(qRgb(40 * (i % 6), 200, 100));
     return bytes + Trailer();
+}
+
+// The thumbnail's picture, decoded from its PNG file where it is one.
+Picture PictureOf(const ThumbnailPicture &thumbnail)
+{
+    if (thumbnail.png.isEmpty())
+        return thumbnail.picture;
+    const auto decoded = DecodePng(AsBytes(thumbnail.png));
+    return decoded ? *decoded : Picture();
 }
 
 } // namespace
@@ -55,7 +66,8 @@ TEST(Thumbnail, FirstIconAtTheSizeAskedOrItsOwnSizeOrTheStandardSize)
         SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QFileInfo(test.file).fileName()).arg(test.size).toStdString());
         const auto thumbnail = MakeThumbnail(test.file, test.size);
         ASSERT_TRUE(thumbnail) << thumbnail.error().what.toStdString();
-        EXPECT_EQ(QSize(thumbnail->width(), thumbnail->height()), test.expected);
+        const Picture picture = PictureOf(*thumbnail);
+        EXPECT_EQ(QSize(picture.width(), picture.height()), test.expected);
     }
 }
 
@@ -75,5 +87,54 @@ TEST(Thumbnail, NoneForFilesWithoutIcons)
         if (!thumbnail) {
             EXPECT_FALSE(thumbnail.error().what.isEmpty()) << file.toStdString();
         }
+    }
+}
+
+// A PNG image stored at the size asked is the thumbnail as it is, when every
+// reader sees its pixels as the engine decodes them; otherwise the drawn
+// picture is written. Either way the pixels are those of the drawing.
+TEST(Thumbnail, StoredPngAtTheSizeAskedIsWrittenAsItIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Picture soft(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            soft.row(y)[x] = ArgbOf(4 * x, 4 * y, 100, 4 * (x + y) / 2); // alpha from 0 to 252
+    const QByteArray plain = PngOfPicture(soft);
+    // A chunk inserted after the header chunk (8 bytes of signature, 25 of header).
+    const auto with = [&](const QByteArray &chunk) { return plain.left(33) + chunk + plain.mid(33); };
+    const struct {
+        const char *name;
+        QByteArray png;
+        int size;
+        bool asItIs;
+    } cases[] = {
+        {"plain", plain, 64, true},
+        {"with text", with(ChunkBytes("tEXt", QByteArray("Comment\0made here", 17))), 64, true},
+        {"with sRGB's gamma and chromaticities, a background and a private chunk",
+         with(ChunkBytes("gAMA", QByteArray::fromHex("0000B18F"))
+              + ChunkBytes("cHRM", QByteArray::fromHex("00007A2600008084" "0000FA00000080E8" "00007530"
+                                                       "0000EA60" "00003A98" "00001770"))
+              + ChunkBytes("bKGD", QByteArray::fromHex("00FF00FF00FF")) + ChunkBytes("caNv", QByteArray(16, '\0'))),
+         64, true},
+        {"with another gamma", with(ChunkBytes("gAMA", QByteArray::fromHex("000186A0"))), 64, false},
+        {"with a colour profile", with(ChunkBytes("iCCP", QByteArray("p\0\0", 3))), 64, false},
+        {"asked smaller", plain, 48, false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        IconResources resources;
+        resources.images = {{1, SolidDib(16, 8, 0xFFFF0000)}, {2, c.png}};
+        resources.groups = {{std::nullopt, 1, {1, 2}}};
+        const QString file = ::WriteFile(dir.filePath(QStringLiteral("%1.exe").arg(++n)), MakePe(resources));
+        const auto thumbnail = MakeThumbnail(file, c.size);
+        ASSERT_TRUE(thumbnail) << thumbnail.error().what.toStdString();
+        EXPECT_EQ(thumbnail->png, c.asItIs ? c.png : QByteArray());
+        IconExtractor extractor;
+        const ExtractResult drawn = extractor.Draw(file, 0, c.size);
+        ASSERT_TRUE(drawn.hasIcon());
+        EXPECT_EQ(PictureOf(*thumbnail), drawn.icon.color());
     }
 }
