@@ -11,15 +11,15 @@ QString theHelpFile;
 QString theExecutablePath;
 ExceptionHandler theExceptionHandler;
 
-// The session manager's request as a question to the program. Asking lets
-// the session hold the logout until the user answers; it is released once
-// every window has answered.
+// The session manager's request as a question to the program. A session
+// that lets the program ask holds the logout until the user answers; it is
+// released once every window has answered.
 class SessionQuestion final : public LogoutQuestion {
 public:
     explicit SessionQuestion(QSessionManager &session) : m_session(session) {}
     ~SessionQuestion() override
     {
-        if (m_asked)
+        if (m_allowed)
             m_session.release();
     }
     bool mayAsk() override

@@ -1,9 +1,10 @@
 #pragma once
 // The platform services that would block on a modal window or depend on the
 // desktop: message boxes, the common dialogs, help, opening a file or address,
-// the clipboard, dragging out of the program. Each is an interface with a Qt implementation (QtServices.cpp)
-// and a test double (tests/gui/support); the program reaches them only through
-// Services, so a test installs its doubles and never waits on a real window.
+// the clipboard, drags out of the program. Each is an interface with a Qt
+// implementation (QtServices.cpp) and a test double (tests/gui/support); the
+// program reaches them only through Services, so a test installs its doubles
+// and never waits on a real window.
 
 #include <QColor>
 
