@@ -9,30 +9,41 @@ IconGraphic RecordPool::Load(const QByteArray &record)
     const std::size_t hash = qHash(record);
     {
         std::lock_guard lock(m_mutex);
-        const auto [first, last] = m_records.equal_range(hash);
-        for (auto at = first; at != last; ++at) {
-            // A shared state's record is never written once loaded, so it is
-            // read here while other threads use the graphic.
-            std::shared_ptr<State> held = at->second.lock();
-            if (held && IconGraphic::holdsRecord(*held, record)) {
-                IconGraphic shared;
-                shared.m_state = std::move(held);
-                return shared;
-            }
-        }
+        if (IconGraphic held = findLocked(hash, record); !held.Empty())
+            return held;
     }
-    // Loaded and decoded outside the lock: another thread may load the same
-    // record meanwhile, which only costs a second copy of it.
+    // Loaded and decoded outside the lock, so that threads reading other
+    // records go on meanwhile.
     IconGraphic loaded;
     loaded.LoadRecord(record);
     if (loaded.DrawingError())
         return loaded;
     loaded.markDrawable();
     std::lock_guard lock(m_mutex);
+    // Another thread may have brought the same record in meanwhile: its
+    // graphic is the one shared.
+    if (IconGraphic held = findLocked(hash, record); !held.Empty())
+        return held;
     if (m_records.size() >= m_sweepAt)
         sweepLocked();
     m_records.emplace(hash, loaded.m_state);
     return loaded;
+}
+
+IconGraphic RecordPool::findLocked(std::size_t hash, const QByteArray &record) const
+{
+    IconGraphic shared;
+    const auto [first, last] = m_records.equal_range(hash);
+    for (auto at = first; at != last; ++at) {
+        // A shared state's record is never written once loaded, so it is
+        // read here while other threads use the graphic.
+        std::shared_ptr<State> held = at->second.lock();
+        if (held && IconGraphic::holdsRecord(*held, record)) {
+            shared.m_state = std::move(held);
+            break;
+        }
+    }
+    return shared;
 }
 
 std::size_t RecordPool::Size() const

@@ -40,6 +40,8 @@ public:
 
 private:
     using State = IconGraphic::State;
+    // The live graphic of the pool that holds `record`; empty when none.
+    IconGraphic findLocked(std::size_t hash, const QByteArray &record) const;
     // Forgets the records no graphic holds any more.
     void sweepLocked();
 
