@@ -19,7 +19,8 @@
 #     the same two parts in turn;
 #  6. the window with a collection of 100,000 records opened in its library
 #     panel until it settles (bench_panel_runs open) against `pictaro-cli
-#     list` of it, and the window's memory per icon.
+#     list` of it, and the window's memory per icon; for the collection made
+#     of the set, whose icons repeat, and for one of records all unlike.
 # A peer that is not installed is left out, saying so.
 #   bench/peers.sh [PAIRS [PART...]]   (default 5 pairs, every part: 1 to 6)
 #   BENCH_BUILD=FOLDER bench/peers.sh   measures an existing build instead
@@ -205,18 +206,29 @@ if part 5; then
 fi
 
 if part 6; then
+    # The set's collection holds few different icons, each many times over,
+    # as real collections repeat standard icons, and the window holds each
+    # different record once. The same rows for a collection of as many
+    # records all unlike (the set's, each marked with its number) show what
+    # the window costs without that repetition.
+    "$window" distinct "$scratch/set.ics" "$scratch/distinct.ics" "$records"
+    window_rows() { # collection, issue's figures before (time, memory)
+        local collection=$1 i ms icons peak alone different list ratios=() per_icon=() window_ms=() list_s=()
+        for ((i = 0; i < PAIRS; i++)); do
+            ((i % 2)) && list=$(seconds "$cli" list "$collection")
+            read -r ms icons peak alone different < <("$window" open "$collection" 2>/dev/null || echo "0 0 0 0 0")
+            ((i % 2)) || list=$(seconds "$cli" list "$collection")
+            window_ms+=("$ms") list_s+=("$list")
+            ratios+=("$(divide "$(divide "$ms" 1000)" "$list")")
+            per_icon+=("$(divide "$((peak - alone))" "$((icons > 0 ? icons : 1))")")
+        done
+        echo "  $icons icons of $different different records:"
+        row "opened in the library panel against list" "$(spread "${ratios[@]}")" "$2" "<= 1.2"
+        printf '  %-58s %s ms against %s s (medians)\n' "" "$(median "${window_ms[@]}")" "$(median "${list_s[@]}")"
+        row "the window's memory per icon, KiB" "$(spread "${per_icon[@]}")" "$3" "<= 0.6"
+    }
     echo "6. the window settled on a collection of $records records"
-    ratios=() per_icon=() window_ms=() list_s=()
-    for ((i = 0; i < PAIRS; i++)); do
-        ((i % 2)) && list=$(seconds "$cli" list "$many")
-        read -r ms icons peak alone < <("$window" open "$many" 2>/dev/null || echo "0 0 0 0")
-        ((i % 2)) || list=$(seconds "$cli" list "$many")
-        window_ms+=("$ms") list_s+=("$list")
-        ratios+=("$(divide "$(divide "$ms" 1000)" "$list")")
-        per_icon+=("$(divide "$((peak - alone))" "$((icons > 0 ? icons : 1))")")
-    done
-    row "opened in the library panel against list" "$(spread "${ratios[@]}")" 1.64 "<= 1.2"
-    printf '  %-58s %s ms against %s s (medians)\n' "" "$(median "${window_ms[@]}")" "$(median "${list_s[@]}")"
-    row "the window's memory per icon, KiB" "$(spread "${per_icon[@]}")" 1.07 "<= 0.6"
+    window_rows "$many" 1.64 1.07
+    window_rows "$scratch/distinct.ics" - -
 fi
 echo "load $(cut -d ' ' -f 1-3 /proc/loadavg) at the end"

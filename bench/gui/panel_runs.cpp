@@ -7,7 +7,13 @@
 //     so that each peak memory is its own), then clearing the panel;
 //   bench_panel_runs open FILE.ics
 //     the window's part of that for a collection of one's own, on one line:
-//     milliseconds, icons, peak memory and the window's alone in KiB;
+//     milliseconds, icons, peak memory and the window's alone in KiB, and
+//     the different records among the icons (held once each);
+//   bench_panel_runs distinct SOURCE.ics OUT.ics COUNT
+//     writes a collection of COUNT records, SOURCE's records over and over,
+//     each made unlike every other by its number written into the colours of
+//     its first pixels: real icons without the repetition of real
+//     collections, for the figures of a window that shares identical records;
 //   bench_panel_runs folder DIR [rounds]            (default 3 rounds)
 //     "New collection" over every file of DIR: the time until the first icons
 //     are shown, the longest the window's thread was busy without coming back
@@ -77,6 +83,35 @@ void writeCollection(const QString &path, int count)
         icon.SetImage(IconImageOf(picture));
     }
     SaveCollectionFile(path, icons);
+}
+
+// SOURCE's records cycled into COUNT records at `target`, the number of each
+// record (from 0) written over the colour bytes of its bottom row's first
+// eight pixels, so that no two are alike.
+int writeDistinct(const QString &source, const QString &target, int count)
+{
+    const ClassifiedFile file = ClassifyFile(source);
+    if (file.kind != FileKind::Collection) {
+        std::fprintf(stderr, "not a collection: %s\n", qPrintable(source));
+        return 2;
+    }
+    std::vector<QByteArray> records;
+    ReadCollectionRecords(*file.collection, [&](const QByteArray &record) { records.push_back(record); });
+    QFile out(target);
+    if (records.empty() || !out.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s from %s\n", qPrintable(target), qPrintable(source));
+        return 2;
+    }
+    constexpr int kFirstPixels = 126; // after the headers and the 16 colours
+    for (int i = 0; i < count; ++i) {
+        QByteArray record = records[std::size_t(i) % records.size()];
+        for (int b = 0; b < 4; ++b)
+            record[kFirstPixels + b] = char((unsigned(i) >> (8 * b)) & 0xFF);
+        out.write(record);
+    }
+    out.write(CollectionTrailer.data(), qint64(CollectionTrailer.size()));
+    out.close();
+    return out.error() == QFileDevice::NoError ? 0 : 2;
 }
 
 // Runs `phase` in a child process, which writes its figures into `figures`
@@ -167,6 +202,7 @@ struct CollectionFigures {
     long peakKb = 0;
     long windowKb = 0;
     int icons = 0;
+    std::size_t different = 0;
 };
 
 // The collection at `source` opened in the library panel of a new window
@@ -194,6 +230,7 @@ CollectionFigures OpenInWindow(int argc, char *argv[], const QTemporaryDir &home
         out.ms = timer.nsecsElapsed() / 1e6;
         out.icons = form.workspace().Panel(PanelKind::Library).IconCount();
         out.peakKb = PeakKilobytes();
+        out.different = form.workspace().Icons().Records()->Size();
         timer.restart();
         form.commands().clearCollection->trigger();
         out.clearMs = timer.nsecsElapsed() / 1e6;
@@ -317,14 +354,17 @@ int main(int argc, char *argv[])
         return benchCollection(argc, argv, argc > 2 ? std::atoi(argv[2]) : 100000, argc > 3 ? std::atoi(argv[3]) : 3);
     if (mode == QLatin1String("open") && argc > 2) {
         // One line for scripts: milliseconds, icons placed, peak memory and
-        // the window's own before the collection, in KiB.
+        // the window's own before the collection, in KiB, different records.
         const QTemporaryDir home;
         const CollectionFigures window = OpenInWindow(argc, argv, home, QString::fromLocal8Bit(argv[2]));
-        std::printf("%.1f %d %ld %ld\n", window.ms, window.icons, window.peakKb, window.windowKb);
+        std::printf("%.1f %d %ld %ld %zu\n", window.ms, window.icons, window.peakKb, window.windowKb, window.different);
         return window.icons > 0 ? 0 : 1;
     }
+    if (mode == QLatin1String("distinct") && argc > 4)
+        return writeDistinct(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
     if (mode == QLatin1String("folder") && argc > 2)
         return benchFolder(argc, argv, QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 3);
-    std::fprintf(stderr, "usage: bench_panel_runs collection [icons] [rounds] | folder DIR [rounds] | open FILE.ics\n");
+    std::fprintf(stderr, "usage: bench_panel_runs collection [icons] [rounds] | folder DIR [rounds] | open FILE.ics | "
+                         "distinct SOURCE.ics OUT.ics COUNT\n");
     return 2;
 }

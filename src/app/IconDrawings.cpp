@@ -36,9 +36,10 @@ QPixmap Shown(const QPixmap &picture, const IconImage &inverting, QColor backgro
     return QPixmap::fromImage(over);
 }
 
-qsizetype CostOf(const QPixmap &picture)
+// An inverting icon is kept twice: as drawn and over the panel's colour.
+qsizetype CostOf(const QPixmap &picture, const IconImage &inverting)
 {
-    return qMax<qsizetype>(1, qsizetype(picture.width()) * picture.height() * 4);
+    return qMax<qsizetype>(1, qsizetype(picture.width()) * picture.height() * 4) * (inverting.inverts() ? 2 : 1);
 }
 
 } // namespace
@@ -53,12 +54,12 @@ IconDrawings::IconDrawings(const IconStore &store)
 QPixmap IconDrawings::Drawing(IconId id, qreal devicePixelRatio, int side, QColor background)
 {
     const int pixels = qMax(1, qRound(side * devicePixelRatio));
-    if (const Kept *kept = m_cache.object(key(id, pixels))) {
+    if (Kept *kept = m_cache.object(key(id, pixels))) {
         // An ask dropped to make room for newer ones is asked again once
         // the icon is drawn again.
         if (!kept->final)
             m_drawer.Ask(id, m_store.SourceOf(id), pixels);
-        return Shown(kept->picture, kept->inverting, background);
+        return shown(*kept, background);
     }
     const IconGraphic icon = m_store.Icon(id);
     const IconImage sized = Sized(icon.Drawing(), pixels);
@@ -68,10 +69,23 @@ QPixmap IconDrawings::Drawing(IconId id, qreal devicePixelRatio, int side, QColo
     const IconSource source = m_store.SourceOf(id);
     const bool sharper = !picture.isNull() && source.known() && pixels != icon.Width();
     const IconImage inverting = sized.inverts() ? sized : IconImage();
-    m_cache.insert(key(id, pixels), new Kept{picture, !sharper, inverting}, CostOf(picture));
+    auto *kept = new Kept{picture, !sharper, inverting, {}, {}};
+    const QPixmap result = shown(*kept, background);
+    m_cache.insert(key(id, pixels), kept, CostOf(picture, inverting));
     if (sharper)
         m_drawer.Ask(id, source, pixels);
-    return Shown(picture, inverting, background);
+    return result;
+}
+
+QPixmap IconDrawings::shown(Kept &kept, QColor background)
+{
+    if (!kept.inverting.inverts() || !background.isValid())
+        return kept.picture;
+    if (kept.over.isNull() || kept.overColor != background) {
+        kept.over = Shown(kept.picture, kept.inverting, background);
+        kept.overColor = background;
+    }
+    return kept.over;
 }
 
 void IconDrawings::takeSharper()
@@ -90,8 +104,9 @@ void IconDrawings::takeSharper()
         const qreal ratio = kept->picture.devicePixelRatio();
         const IconImage sized = Sized(drawn.image, drawn.pixels);
         const QPixmap picture = PixmapOf(sized, ratio);
-        m_cache.insert(key(drawn.id, drawn.pixels), new Kept{picture, true, sized.inverts() ? sized : IconImage()},
-                       CostOf(picture));
+        const IconImage inverting = sized.inverts() ? sized : IconImage();
+        m_cache.insert(key(drawn.id, drawn.pixels), new Kept{picture, true, inverting, {}, {}},
+                       CostOf(picture, inverting));
         changed = true;
     }
     if (changed && OnSharper)

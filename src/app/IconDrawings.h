@@ -45,7 +45,13 @@ private:
         QPixmap picture;
         bool final;         // no sharper drawing is to come
         IconImage inverting; // the icon at the picture's size, only when it inverts
+        // An inverting icon as last shown, over `overColor`: made once for a
+        // colour, not at every paint of the panel.
+        QPixmap over;
+        QColor overColor;
     };
+    // What the window shows of `kept` over `background`.
+    static QPixmap shown(Kept &kept, QColor background);
     static quint64 key(IconId id, int pixels) { return (quint64(id) << 16) | quint64(pixels & 0xffff); }
     void takeSharper();
 

@@ -1,5 +1,7 @@
 #include "icons/Collection.h"
 
+#include "icons/RecordPool.h"
+
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
@@ -78,13 +80,17 @@ int ForEachCollectionIcon(QIODevice &file, const std::function<void(const IconGr
     return ForEachCollectionIconAt(file, [&](const IconGraphic &loaded, int) { icon(loaded); });
 }
 
-int ForEachCollectionIconAt(QIODevice &file, const std::function<void(const IconGraphic &icon, int record)> &icon)
+int ForEachCollectionIconAt(QIODevice &file, const std::function<void(const IconGraphic &icon, int record)> &icon,
+                            RecordPool *pool)
 {
     int given = 0;
     ReadCollectionRecords(file, 0, std::numeric_limits<int>::max(), [&](int record, const QByteArray &bytes) {
         IconGraphic loaded;
         try {
-            loaded.LoadRecord(bytes);
+            if (pool)
+                loaded = pool->Load(bytes);
+            else
+                loaded.LoadRecord(bytes);
         } catch (const Exception &) {
             return; // a damaged record is dropped; the next one may be sound
         }

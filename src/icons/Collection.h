@@ -29,6 +29,7 @@
 
 class QFile;
 class QIODevice;
+class RecordPool;
 
 // "Icons", ".ics" left-justified in a field of 8, no terminating zero.
 inline constexpr std::string_view CollectionTrailer{"Icons.ics    ", 13};
@@ -59,7 +60,10 @@ int ReadCollectionRecords(QIODevice &file, int first, int end,
 // skipped, and reading goes on with the next. Returns how many icons it gave.
 int ForEachCollectionIcon(QIODevice &file, const std::function<void(const IconGraphic &icon)> &icon);
 // The same, with the index (from 0) of each icon's record in the file.
-int ForEachCollectionIconAt(QIODevice &file, const std::function<void(const IconGraphic &icon, int record)> &icon);
+// Records are loaded through `pool` when one is given, so that identical
+// records share one graphic.
+int ForEachCollectionIconAt(QIODevice &file, const std::function<void(const IconGraphic &icon, int record)> &icon,
+                            RecordPool *pool = nullptr);
 
 // How many records the record walk reads from `file`: every whole 766 bytes
 // of it, the last of them possibly taking in the trailer's bytes.

@@ -9,11 +9,13 @@
 
 namespace {
 
-void takeRecords(QIODevice &file, const std::function<void(const IconGraphic &icon, const IconPlace &place)> &take)
+void takeRecords(QIODevice &file, const std::function<void(const IconGraphic &icon, const IconPlace &place)> &take,
+                 RecordPool *pool)
 {
     const int records = CollectionRecordCount(file);
     file.seek(0);
-    ForEachCollectionIconAt(file, [&](const IconGraphic &icon, int record) { take(icon, IconPlace{-1, record, records}); });
+    ForEachCollectionIconAt(
+        file, [&](const IconGraphic &icon, int record) { take(icon, IconPlace{-1, record, records}); }, pool);
 }
 
 } // namespace
@@ -27,7 +29,7 @@ void ForEachIconOfFile(IconExtractor &extractor, const QString &path,
 void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
                          const std::function<void(const IconGraphic &icon, const IconPlace &place)> &take,
                          const std::function<void(int index, Fault fault, const QString &reason)> &passedOver,
-                         const std::function<void(std::exception_ptr why)> &unreadable)
+                         const std::function<void(std::exception_ptr why)> &unreadable, RecordPool *pool)
 {
     const ClassifiedFile file = ClassifyFile(path);
     switch (file.kind) {
@@ -42,7 +44,7 @@ void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
             unreadable(file.failure);
         return;
     case FileKind::Collection:
-        takeRecords(*file.collection, take);
+        takeRecords(*file.collection, take, pool);
         return;
     case FileKind::EngineFile:
         break;
@@ -66,7 +68,8 @@ void ForEachIconOfFileAt(IconExtractor &extractor, const QString &path,
 }
 
 FileKind ForEachIconOfCollectionFile(const QString &fileName,
-                                     const std::function<void(const IconGraphic &icon, const IconPlace &place)> &take)
+                                     const std::function<void(const IconGraphic &icon, const IconPlace &place)> &take,
+                                     RecordPool *pool)
 {
     const ClassifiedFile file = ClassifyFile(fileName);
     // A FIFO or a device named like a collection is not opened (it could
@@ -76,7 +79,7 @@ FileKind ForEachIconOfCollectionFile(const QString &fileName,
         return file.kind;
     file.throwFailure();
     if (file.kind == FileKind::Collection)
-        takeRecords(*file.collection, take);
+        takeRecords(*file.collection, take, pool);
     return file.kind;
 }
 

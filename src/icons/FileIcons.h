@@ -16,6 +16,7 @@
 #include <functional>
 
 class IconExtractor;
+class RecordPool;
 
 // Hands each icon of `path` to `take`, in the program's order, skipping empty
 // ones. Throws EFOpenError "Cannot open file %s" for a collection file that
@@ -39,19 +40,22 @@ struct IconPlace {
 // what is wrong and the engine's words. `unreadable`, when given, hears why
 // a file that gives no icons because it cannot be opened (missing, no
 // permission) was not read: the error "Cannot open file %s" with the
-// system's reason.
+// system's reason. A collection's records are loaded through `pool` when one
+// is given (see RecordPool.h).
 void ForEachIconOfFileAt(
     IconExtractor &extractor, const QString &path,
     const std::function<void(const IconGraphic &icon, const IconPlace &place)> &take,
     const std::function<void(int index, Fault fault, const QString &reason)> &passedOver = {},
-    const std::function<void(std::exception_ptr why)> &unreadable = {});
+    const std::function<void(std::exception_ptr why)> &unreadable = {}, RecordPool *pool = nullptr);
 
 // The icons of the collection `fileName` as opening it in a panel gives
 // them, and what the file turned out to be: no icons for anything but a
 // collection. Throws ClassifyFile's failure (EFOpenError "Cannot open file
 // %s", EReadError "Stream read error") for a file that cannot be read.
+// Records are loaded through `pool` when one is given.
 FileKind ForEachIconOfCollectionFile(const QString &fileName,
-                                     const std::function<void(const IconGraphic &icon, const IconPlace &place)> &take);
+                                     const std::function<void(const IconGraphic &icon, const IconPlace &place)> &take,
+                                     RecordPool *pool = nullptr);
 
 // The 32 x 32 drawing of `icon` over white, as bitmaps and the clipboard
 // receive it: transparent pixels stay white; opaque.

@@ -29,10 +29,24 @@ EInvalidGraphic tooLarge(qint64 size)
 struct IconGraphic::State {
     QByteArray record;       // empty: none
     IconImage image;         // null: none, or not decodable
+    // Why the record does not decode; apart, as few records have one and a
+    // window holds a state for each different record.
+    std::unique_ptr<const ParseError> decodeError;
     bool imageMade = false;  // `image` is final (given, decoded, or failed)
-    std::optional<ParseError> decodeError;
     bool decodeErrorTaken = false;
+    bool drawable = false;   // the record is known to decode (RecordPool)
 };
+
+bool IconGraphic::holdsRecord(const State &state, const QByteArray &bytes)
+{
+    return state.record == bytes;
+}
+
+void IconGraphic::markDrawable()
+{
+    if (m_state)
+        m_state->drawable = true;
+}
 
 int IconGraphic::Width() const
 {
@@ -67,7 +81,7 @@ const IconImage &IconGraphic::Image() const
         if (decoded)
             s.image = *decoded;
         else
-            s.decodeError = decoded.error();
+            s.decodeError = std::make_unique<const ParseError>(decoded.error());
         s.imageMade = true;
     }
     return s.image;
@@ -157,10 +171,10 @@ IconImage IconGraphic::Drawing() const
 
 std::optional<ParseError> IconGraphic::DrawingError() const
 {
-    if (!m_state)
+    if (!m_state || m_state->drawable)
         return std::nullopt;
     if (m_state->imageMade)
-        return m_state->decodeError;
+        return m_state->decodeError ? std::optional<ParseError>(*m_state->decodeError) : std::nullopt;
     auto decoded = DecodeIconRecord(bytesOf(m_state->record));
     if (decoded)
         return std::nullopt;

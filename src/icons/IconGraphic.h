@@ -88,6 +88,11 @@ public:
     std::size_t HeldBytes() const;
 
 private:
+    // Shares the state of identical records among graphics.
+    friend class RecordPool;
     struct State;
+    static bool holdsRecord(const State &state, const QByteArray &bytes);
+    // Notes that the record decodes, so that DrawingError need not decode it.
+    void markDrawable();
     std::shared_ptr<State> m_state;
 };

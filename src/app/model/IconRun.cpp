@@ -13,8 +13,8 @@ struct RunStopped {};
 
 } // namespace
 
-IconRun::IconRun(RunKind kind, QStringList paths, std::function<void()> wake)
-    : m_kind(kind), m_wake(std::move(wake))
+IconRun::IconRun(RunKind kind, QStringList paths, std::function<void()> wake, std::shared_ptr<RecordPool> records)
+    : m_kind(kind), m_wake(std::move(wake)), m_records(std::move(records))
 {
     m_thread = std::thread([this, paths = std::move(paths)] { work(paths); });
 }
@@ -56,10 +56,13 @@ void IconRun::work(QStringList paths)
             setProgress({1, 1, ExtractFileName(current), 0});
             // A file that gives an icon is a collection, also when the run
             // is stopped before its end.
-            fileKind = ForEachIconOfCollectionFile(current, [&](const IconGraphic &icon, const IconPlace &place) {
-                fileKind = FileKind::Collection;
-                push(recordIcon(icon, place));
-            });
+            fileKind = ForEachIconOfCollectionFile(
+                current,
+                [&](const IconGraphic &icon, const IconPlace &place) {
+                    fileKind = FileKind::Collection;
+                    push(recordIcon(icon, place));
+                },
+                m_records.get());
         } else {
             // One engine for the whole run: a file is parsed once however
             // many of its icons are asked for.
@@ -97,7 +100,8 @@ void IconRun::work(QStringList paths)
                             m_firstUnreadable = why;
                             m_firstUnreadableFile = current;
                         }
-                    });
+                    },
+                    m_records.get());
             }
         }
     } catch (const RunStopped &) {

@@ -27,6 +27,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -68,7 +69,10 @@ public:
     // Starts reading at once. `wake` is called from the run's thread when
     // something new waits to be taken and no earlier call is still
     // unanswered by a Take; it must only post work to the owner's thread.
-    IconRun(RunKind kind, QStringList paths, std::function<void()> wake);
+    // Collections' records are loaded through `records` when it is given,
+    // so that identical records share one graphic.
+    IconRun(RunKind kind, QStringList paths, std::function<void()> wake,
+            std::shared_ptr<RecordPool> records = nullptr);
     ~IconRun();
     IconRun(const IconRun &) = delete;
     IconRun &operator=(const IconRun &) = delete;
@@ -115,6 +119,7 @@ private:
 
     RunKind m_kind;
     std::function<void()> m_wake;
+    std::shared_ptr<RecordPool> m_records;
     std::mutex m_mutex;
     std::condition_variable m_room;
     std::deque<RunIcon> m_waiting;

@@ -3,6 +3,7 @@
 #include "platform/RegularFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -48,11 +49,24 @@ IconLimits IconLimits::ForMachine(std::uint64_t physicalMemory)
     return IconLimits{kMostIcons, memory / 4};
 }
 
+std::shared_ptr<const IconStore::FileOrigin> IconStore::originOf(const IconSource &source)
+{
+    if (source.path.isEmpty() && source.collection.isEmpty() && source.size == 0 && source.modifiedNs == 0)
+        return nullptr;
+    const FileOrigin *last = m_lastOrigin.get();
+    if (!last || last->path != source.path || last->size != source.size || last->modifiedNs != source.modifiedNs
+        || last->collection != source.collection)
+        m_lastOrigin = std::make_shared<const FileOrigin>(
+            FileOrigin{source.path, source.size, source.modifiedNs, source.collection});
+    return m_lastOrigin;
+}
+
 IconId IconStore::Add(const IconGraphic &icon, IconSource source)
 {
     const IconId id = ++m_last;
-    const std::uint64_t bytes = CostOf(icon);
-    m_icons.emplace(id, Stored{icon, std::move(source), bytes});
+    // An icon costs far below 4 GB: a record is at most 16 MB.
+    const auto bytes = std::uint32_t(std::min<std::uint64_t>(CostOf(icon), UINT32_MAX));
+    m_icons.emplace(id, Stored{icon, originOf(source), std::move(source.resource), source.index, source.record, bytes});
     m_bytes += bytes;
     return id;
 }
@@ -106,7 +120,20 @@ IconGraphic IconStore::Icon(IconId id) const
 IconSource IconStore::SourceOf(IconId id) const
 {
     const auto found = m_icons.find(id);
-    return found == m_icons.end() ? IconSource() : found->second.source;
+    if (found == m_icons.end())
+        return IconSource();
+    const Stored &stored = found->second;
+    IconSource source;
+    if (const FileOrigin *file = stored.file.get()) {
+        source.path = file->path;
+        source.size = file->size;
+        source.modifiedNs = file->modifiedNs;
+        source.collection = file->collection;
+    }
+    source.index = stored.index;
+    source.record = stored.record;
+    source.resource = stored.resource;
+    return source;
 }
 
 std::uint64_t IconStore::CostOf(const IconGraphic &icon)

@@ -11,10 +11,12 @@
 #include "app/model/PanelModel.h"
 #include "icons/IconGraphic.h"
 #include "icons/IconRecord.h"
+#include "icons/RecordPool.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -85,16 +87,41 @@ public:
         return Count() < limits.maxIcons && Bytes() + bytes <= limits.maxBytes;
     }
     // What holding `icon` costs: its graphic and the store's own bookkeeping.
+    // A record shared with other icons is counted for each of them: the
+    // limits stay on the safe side.
     static std::uint64_t CostOf(const IconGraphic &icon);
 
+    // What the icons' records are loaded through before they come here, so
+    // that identical records (collections repeat standard icons many times)
+    // are held once. Shared with the threads that read them.
+    const std::shared_ptr<RecordPool> &Records() const { return m_records; }
+
 private:
+    // What the icons of one file have alike in their sources, kept once for
+    // all of them: a store of a hundred thousand icons of one collection
+    // holds its name once.
+    struct FileOrigin {
+        QString path;
+        std::uint64_t size = 0;
+        std::int64_t modifiedNs = 0;
+        QString collection;
+    };
     struct Stored {
         IconGraphic icon;
-        IconSource source;
-        std::uint64_t bytes;
+        std::shared_ptr<const FileOrigin> file; // null: no source
+        QString resource;
+        int index;
+        int record;
+        std::uint32_t bytes;
     };
+    // The origin of `source`, shared with the icon added before it when that
+    // came from the same file.
+    std::shared_ptr<const FileOrigin> originOf(const IconSource &source);
+
     using Map = std::unordered_map<IconId, Stored>;
     Map m_icons;
+    std::shared_ptr<const FileOrigin> m_lastOrigin;
+    std::shared_ptr<RecordPool> m_records = std::make_shared<RecordPool>();
     IconId m_last = NoIcon;
     std::uint64_t m_bytes = 0;
     // Gives back the memory of removed icons; one at a time, each waited

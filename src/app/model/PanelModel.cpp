@@ -44,6 +44,8 @@ QPoint PanelModel::PlaceFiltered(IconId id, QSize size, bool kept)
     const Entry placed{id, cell, cellIndex, false, filtered, foundIndex};
     if (Entry *held = find(id)) {
         forget(*held);
+        if (held->hidden)
+            --m_hidden;
         *held = placed;
     } else if (m_icons.empty() || m_icons.back().id < id) {
         m_icons.push_back(placed); // the usual case: a new icon
@@ -66,6 +68,8 @@ bool PanelModel::Release(IconId id)
     if (at == m_icons.end() || at->id != id)
         return false;
     forget(*at);
+    if (at->hidden)
+        --m_hidden;
     m_icons.erase(at);
     return true;
 }
@@ -75,6 +79,8 @@ bool PanelModel::Hide(IconId id)
     Entry *held = find(id);
     if (!held)
         return false;
+    if (!held->hidden)
+        ++m_hidden;
     held->hidden = true;
     if (held->foundIndex >= 0 && std::size_t(held->foundIndex) < m_found.size())
         m_found[std::size_t(held->foundIndex)] = NoIcon;
@@ -120,7 +126,7 @@ int PanelModel::ShownCount() const
 
 int PanelModel::UnhiddenCount() const
 {
-    return int(std::count_if(m_icons.begin(), m_icons.end(), [](const Entry &entry) { return !entry.hidden; }));
+    return int(m_icons.size() - m_hidden);
 }
 
 std::optional<QPoint> PanelModel::CellOf(IconId id) const
@@ -157,6 +163,18 @@ std::vector<IconId> PanelModel::VisibleIcons() const
         if (!entry.hidden)
             ids.push_back(entry.id);
     return ids;
+}
+
+bool PanelModel::VisibleIconsAre(const std::vector<IconId> &ids) const
+{
+    // Most often the counts differ (a run adding icons): no walk then.
+    if (ids.size() != m_icons.size() - m_hidden)
+        return false;
+    auto wanted = ids.begin();
+    for (const Entry &entry : m_icons)
+        if (!entry.hidden && *wanted++ != entry.id)
+            return false;
+    return true;
 }
 
 std::vector<IconId> PanelModel::ShownIcons() const
@@ -248,6 +266,7 @@ std::vector<IconId> PanelModel::Clear()
 {
     std::vector<IconId> held = Icons();
     m_icons.clear();
+    m_hidden = 0;
     m_cells.clear();
     m_cells.shrink_to_fit();
     m_found.clear();

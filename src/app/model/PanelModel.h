@@ -103,6 +103,9 @@ public:
     // The ones not hidden in creation order: what a saved collection holds,
     // icons a find leaves out included.
     std::vector<IconId> VisibleIcons() const;
+    // Whether VisibleIcons() would give `ids`, without making the list: the
+    // window asks after every batch of a run whether the library changed.
+    bool VisibleIconsAre(const std::vector<IconId> &ids) const;
     // The ones drawn on the panel in creation order: what "select all" takes.
     std::vector<IconId> ShownIcons() const;
     std::size_t Size() const { return m_icons.size(); }
@@ -154,6 +157,7 @@ private:
     PanelKind m_kind;
     PanelGrid m_grid;
     std::vector<Entry> m_icons;  // sorted by id
+    std::size_t m_hidden = 0;    // entries of m_icons that are hidden
     std::vector<IconId> m_cells; // by cell number: the icon standing there, or NoIcon
     std::optional<int> m_captionCount;
     int m_captionImageHeight = 0;

@@ -39,9 +39,12 @@ void PanelRuns::Start(PanelKind kind, RunKind runKind, const QStringList &paths,
     // The run's thread only posts; the icons are placed here, in order. The
     // runs end and are joined before this object goes.
     const int panel = index(kind);
-    run.reading = std::make_unique<IconRun>(runKind, paths, [this, panel] {
-        QMetaObject::invokeMethod(this, [this, panel] { scheduleTake(panel); }, Qt::QueuedConnection);
-    });
+    run.reading = std::make_unique<IconRun>(
+        runKind, paths,
+        [this, panel] {
+            QMetaObject::invokeMethod(this, [this, panel] { scheduleTake(panel); }, Qt::QueuedConnection);
+        },
+        m_work.Icons().Records());
     emit ProgressChanged();
 }
 

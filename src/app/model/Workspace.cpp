@@ -247,7 +247,7 @@ void Workspace::noteLibraryChange()
 
 bool Workspace::LibraryChanged() const
 {
-    return m_library.VisibleIcons() != m_savedLibrary;
+    return !m_library.VisibleIconsAre(m_savedLibrary);
 }
 
 void Workspace::MarkLibrarySaved()

@@ -58,12 +58,24 @@ TEST(PanelModel, HiddenIconsKeepCellAndCountButAreNotSaved)
     EXPECT_EQ(panel.VisibleIcons(), Ids({1, 3}));
     EXPECT_EQ(panel.IconCount(), 3);
     EXPECT_EQ(panel.Place(4, Icon), QPoint(128, 8));
+    EXPECT_TRUE(panel.VisibleIconsAre({1, 3, 4}));
+    EXPECT_FALSE(panel.VisibleIconsAre({1, 2, 3, 4}));
+    EXPECT_FALSE(panel.VisibleIconsAre({1, 2, 4}));
 
     // A hidden icon placed again (moved to the other panel) is shown there.
     PanelModel library(PanelKind::Library);
     move(panel, library, 2);
     EXPECT_FALSE(library.IsHidden(2));
     EXPECT_EQ(library.VisibleIcons(), Ids({2}));
+    EXPECT_TRUE(library.VisibleIconsAre({2}));
+    EXPECT_TRUE(panel.VisibleIconsAre({1, 3, 4}));
+    EXPECT_EQ(panel.UnhiddenCount(), 3);
+
+    // Hidden and placed again on the same panel, it is shown once more.
+    panel.Hide(3);
+    panel.Place(3, Icon);
+    EXPECT_TRUE(panel.VisibleIconsAre({1, 3, 4}));
+    EXPECT_EQ(panel.UnhiddenCount(), 3);
 }
 
 TEST(PanelModel, ClearingGivesBackEveryHeldIconAndStartsAfresh)

@@ -1,8 +1,11 @@
 #include "app/model/Workspace.h"
 #include "app/model/PanelGrid.h"
 
+#include "icons/Collection.h"
+
 #include "support/TestFiles.h"
 
+#include <QBuffer>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -194,6 +197,44 @@ TEST(Workspace, IconsGoFromTheStoreOnlyWhenNoStepCanBringThemBack)
     EXPECT_EQ(work.Icons().Count(), 1u);
     work.EndChange();
     EXPECT_FALSE(work.History().canUndo());
+}
+
+// Icons of identical records share one graphic through the store's pool;
+// each is still removed, moved and brought back on its own, and the library
+// saves as it was after undoing.
+TEST(Workspace, IconsOfIdenticalRecordsChangeEachOnItsOwn)
+{
+    Workspace work;
+    const QByteArray same = fixtures::SolidRecord(qRgb(200, 30, 30), true);
+    const QByteArray other = fixtures::SolidRecord(qRgb(30, 30, 200));
+    const QList<QByteArray> records{same, other, same, same};
+    work.BeginChange(QStringLiteral("read"));
+    for (const QByteArray &record : records)
+        work.Place(PanelKind::Library, work.Icons().Records()->Load(record));
+    work.ShowCount(PanelKind::Library);
+    work.EndChange();
+    EXPECT_EQ(work.Icons().Records()->Size(), 2u);
+    const auto saved = [&] {
+        QBuffer device;
+        device.open(QIODevice::WriteOnly);
+        std::vector<IconGraphic> icons;
+        for (IconId id : work.Panel(PanelKind::Library).VisibleIcons())
+            icons.push_back(work.Icons().Icon(id));
+        WriteCollection(device, icons);
+        return device.data();
+    };
+    const QByteArray whole = fixtures::CollectionFile(records);
+    EXPECT_EQ(saved(), whole);
+
+    work.Remove({3});
+    EXPECT_EQ(saved(), fixtures::CollectionFile({same, other, same}));
+    EXPECT_TRUE(work.Panel(PanelKind::Library).IsShown(1));
+    EXPECT_TRUE(work.Panel(PanelKind::Library).IsShown(4));
+    work.History().undo();
+    EXPECT_EQ(saved(), whole);
+    work.Clear(PanelKind::Library);
+    work.History().undo();
+    EXPECT_EQ(saved(), whole);
 }
 
 TEST(Workspace, SignalsSayWhatChanged)

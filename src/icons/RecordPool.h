@@ -1,0 +1,53 @@
+#pragma once
+// Identical icon records held once. Collections gathered from many programs
+// repeat the same standard icons over and over; a window holding a hundred
+// thousand records of a few hundred different icons keeps each of them once,
+// and decodes each once to learn that it draws.
+//
+//   RecordPool pool;                              // one for all who share
+//   IconGraphic icon = pool.Load(recordBytes);    // on any thread
+//
+// A record that draws shares its graphic's state with every graphic of the
+// pool that holds the same bytes and is still held somewhere. Graphics never
+// change once loaded (an icon leaves, moves or hides by its place in the
+// window, never by its graphic), so this shows only in memory and time. A
+// record that does not draw gets state of its own, as LoadRecord gives it,
+// so that each such icon reports why it cannot be drawn.
+//
+// Safe for use from several threads at once.
+
+#include "icons/IconGraphic.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+class RecordPool {
+public:
+    RecordPool() = default;
+    RecordPool(const RecordPool &) = delete;
+    RecordPool &operator=(const RecordPool &) = delete;
+
+    // The graphic of `record` as IconGraphic::LoadRecord makes it, throwing
+    // what LoadRecord throws; shared when the pool holds the same bytes.
+    IconGraphic Load(const QByteArray &record);
+
+    // Different records the pool holds for graphics still alive.
+    std::size_t Size() const;
+
+private:
+    using State = IconGraphic::State;
+    // The live graphic of the pool that holds `record`; empty when none.
+    IconGraphic findLocked(std::size_t hash, const QByteArray &record) const;
+    // Forgets the records no graphic holds any more.
+    void sweepLocked();
+
+    mutable std::mutex m_mutex;
+    // By the records' hash; an entry outlives its graphics until a sweep.
+    std::unordered_multimap<std::size_t, std::weak_ptr<State>> m_records;
+    std::size_t m_sweepAt = kFirstSweep;
+    static constexpr std::size_t kFirstSweep = 1024;
+};
