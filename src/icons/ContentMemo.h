@@ -6,8 +6,8 @@
 // most pictures several times, and making a record or a PNG of one costs
 // far more than comparing its bytes. Shared by every thread of the process;
 // the least recently used result goes first once the memo holds `maxEntries`
-// results or `maxBytes` bytes of keys and results, so that it stays a few
-// megabytes whatever the run.
+// results or `maxBytes` bytes of keys and results, so that it stays within
+// those bytes whatever the run.
 
 #include <QByteArray>
 #include <QHash>

@@ -431,8 +431,13 @@ bool decodesSurely(Bytes png)
 bool PngDecodesSurely(Bytes png)
 {
     // The answers given lately, by the image's bytes: the same PNG image is
-    // stored in many files, and telling costs inflating all of its data.
-    static ContentMemo<bool> told(4096, 16 << 20);
+    // stored in many files, and telling costs inflating all of its data. An
+    // icon's PNG is rarely more than a few hundred kilobytes; a larger one
+    // (a crafted file's) is not kept.
+    constexpr std::size_t kLargestKept = 1 << 20;
+    static ContentMemo<bool> told(4096, 8 << 20);
+    if (png.size() > kLargestKept)
+        return decodesSurely(png);
     const QByteArray key = QByteArray::fromRawData(reinterpret_cast<const char *>(png.data()), qsizetype(png.size()));
     if (const std::optional<bool> known = told.find(key))
         return *known;
