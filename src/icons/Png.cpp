@@ -224,9 +224,8 @@ Result<PngHeader> ReadPngHeader(Bytes png)
 
 namespace {
 
-// The gamma and chromaticities that describe sRGB itself (as the PNG
-// specification gives them), which every reader assumes of an image that
-// names none.
+// The gamma and chromaticities that describe sRGB itself (as the PNG format
+// defines them), which every reader assumes of an image that names none.
 constexpr std::uint8_t kSrgbGamma[] = {0x00, 0x00, 0xB1, 0x8F}; // 1 / 2.2
 constexpr std::uint8_t kSrgbChromaticities[] = {
     0x00, 0x00, 0x7A, 0x26, 0x00, 0x00, 0x80, 0x84, // white point
