@@ -287,6 +287,28 @@ bool PngShowsAsDecoded(Bytes png)
     }
 }
 
+QByteArray PngImageChunksOnly(Bytes png)
+{
+    if (!HasPngSignature(png))
+        return {};
+    QByteArray kept(reinterpret_cast<const char *>(png.data()), qsizetype(sizeof kPngSignature));
+    for (std::uint64_t at = sizeof kPngSignature;;) {
+        const auto header = SliceOf(png, at, 8);
+        if (!header)
+            return {};
+        const std::uint32_t length = Be32(*header, 0);
+        const auto chunk = SliceOf(png, at, std::uint64_t(length) + kChunkOverhead);
+        if (!chunk)
+            return {};
+        const Bytes type = chunk->subspan(4, 4);
+        if (ChunkIs(type, "IHDR") || ChunkIs(type, "IDAT") || ChunkIs(type, "IEND"))
+            kept.append(reinterpret_cast<const char *>(chunk->data()), qsizetype(chunk->size()));
+        if (ChunkIs(type, "IEND"))
+            return kept;
+        at += std::uint64_t(length) + kChunkOverhead;
+    }
+}
+
 namespace {
 
 // The image's chunks and its rows as they inflate, before libpng sees them.

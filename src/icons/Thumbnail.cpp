@@ -75,10 +75,18 @@ std::optional<QByteArray> StoredAsDrawn(IconExtractor &extractor, const QString 
     if (!first.info.png || first.info.width != target || first.info.height != target)
         return std::nullopt;
     const Result<QByteArray> bytes = extractor.ReadDecodableImage(path, first);
-    if (!bytes
-        || !PngShowsAsDecoded(Bytes(reinterpret_cast<const std::uint8_t *>(bytes->constData()), std::size_t(bytes->size()))))
+    if (!bytes)
         return std::nullopt;
-    return *bytes;
+    const Bytes png(reinterpret_cast<const std::uint8_t *>(bytes->constData()), std::size_t(bytes->size()));
+    if (!PngShowsAsDecoded(png))
+        return std::nullopt;
+    // A desktop caches the thumbnail and shows it for a file the user may
+    // never have opened: only the picture goes there, not the text or the
+    // private chunks that whoever made the file put beside it.
+    QByteArray imageOnly = PngImageChunksOnly(png);
+    if (imageOnly.isEmpty())
+        return std::nullopt;
+    return imageOnly;
 }
 
 Result<ThumbnailPicture> FirstIcon(const QString &path, const std::shared_ptr<const RegularFile> &file, int size)

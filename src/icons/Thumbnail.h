@@ -24,8 +24,9 @@ inline constexpr int kThumbnailSheetColumns = 3;
 // A thumbnail: its picture, or the PNG file that holds exactly that
 // picture, stored in the file at the size wanted (then the picture is null:
 // it was never decoded). A PNG is given only when it surely decodes and any
-// reader sees its pixels as they are (PngShowsAsDecoded): writing it as it
-// is spares decoding and encoding the largest image of the icon.
+// reader sees its pixels as they are (PngShowsAsDecoded), and with its
+// image's own chunks only (PngImageChunksOnly): copying its compressed data
+// spares decoding and encoding the largest image of the icon.
 struct ThumbnailPicture {
     Picture picture;
     QByteArray png;

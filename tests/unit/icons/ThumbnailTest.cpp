@@ -8,6 +8,8 @@
 #include "support/ResourceWriters.h"
 #include "support/TestFiles.h"
 
+#include <QtEndian>
+
 using namespace fixtures;
 
 namespace {
@@ -90,10 +92,23 @@ TEST(Thumbnail, NoneForFilesWithoutIcons)
     }
 }
 
-// A PNG image stored at the size asked is the thumbnail as it is, when every
-// reader sees its pixels as the engine decodes them; otherwise the drawn
-// picture is written. Either way the pixels are those of the drawing.
-TEST(Thumbnail, StoredPngAtTheSizeAskedIsWrittenAsItIs)
+// The chunks of a PNG file, whole (length, type, data, CRC), in order.
+QList<QByteArray> ChunksOf(const QByteArray &png)
+{
+    QList<QByteArray> chunks;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype whole = qFromBigEndian<quint32>(png.constData() + at) + 12;
+        chunks << png.mid(at, whole);
+        at += whole;
+    }
+    return chunks;
+}
+
+// A PNG image stored at the size asked gives the thumbnail its own chunks
+// (header, data, end) as they are, when every reader sees its pixels as the
+// engine decodes them; nothing else the file carries goes with them. Otherwise
+// the drawn picture is written. Either way the pixels are those of the drawing.
+TEST(Thumbnail, StoredPngAtTheSizeAskedGivesItsImageChunksAsTheyAre)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -131,7 +146,17 @@ TEST(Thumbnail, StoredPngAtTheSizeAskedIsWrittenAsItIs)
         const QString file = ::WriteFile(dir.filePath(QStringLiteral("%1.exe").arg(++n)), MakePe(resources));
         const auto thumbnail = MakeThumbnail(file, c.size);
         ASSERT_TRUE(thumbnail) << thumbnail.error().what.toStdString();
-        EXPECT_EQ(thumbnail->png, c.asItIs ? c.png : QByteArray());
+        EXPECT_EQ(thumbnail->png.isEmpty(), !c.asItIs);
+        if (c.asItIs) {
+            EXPECT_TRUE(thumbnail->png.startsWith(c.png.left(8)));
+            QByteArray types;
+            for (const QByteArray &chunk : ChunksOf(thumbnail->png)) {
+                EXPECT_TRUE(c.png.contains(chunk)); // copied, not made again
+                if (!types.endsWith(chunk.mid(4, 4) + ' '))
+                    types += chunk.mid(4, 4) + ' ';
+            }
+            EXPECT_EQ(types, "IHDR IDAT IEND "); // data in one chunk or several
+        }
         IconExtractor extractor;
         const ExtractResult drawn = extractor.Draw(file, 0, c.size);
         ASSERT_TRUE(drawn.hasIcon());
