@@ -386,7 +386,7 @@ public:
             // Registered before it exists, so that no signal finds it unknown.
             auto named = std::make_unique<TemporaryName>(RandomTemporaryPath(folder, name));
             {
-                const MakingRegisteredName making;
+                const RegisteredNameCall call;
                 m_fd = OpenRetrying(named->path(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, mode);
             }
             if (m_fd >= 0) {
@@ -452,6 +452,15 @@ bool LinkUnnamed(int fd, const QByteArray &path)
     return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
+// Renames a temporary name registered for removal on interruption to
+// `target`; false with errno set. An interruption meanwhile waits for the
+// rename rather than removing the name under it.
+bool RenameRegistered(const QByteArray &path, const QByteArray &target)
+{
+    const RegisteredNameCall call;
+    return ::rename(path.constData(), target.constData()) == 0;
+}
+
 // The new content of a target, on its way: written without a name where the
 // file system allows (so that nothing is left behind whatever ends the
 // program, SIGKILL and a power cut included) and named only once complete;
@@ -505,7 +514,7 @@ public:
         if (m_named) {
             if (!m_named->close())
                 throw EWriteError(SystemReason(errno));
-            if (::rename(m_named->path().constData(), target.constData()) != 0)
+            if (!RenameRegistered(m_named->path(), target))
                 throw EFCreateError(fileName, SystemReason(errno));
             m_named->forgetName();
             return;
@@ -528,7 +537,7 @@ public:
             auto named = std::make_unique<TemporaryName>(RandomTemporaryPath(m_folder, m_name));
             bool linked = false;
             {
-                const MakingRegisteredName making;
+                const RegisteredNameCall call;
                 linked = LinkUnnamed(m_unnamed, named->path());
             }
             if (linked) {
@@ -544,7 +553,7 @@ public:
             throw EFCreateError(fileName, SystemReason(EEXIST));
         if (!CloseChecked(std::exchange(m_unnamed, -1)))
             throw EWriteError(SystemReason(errno));
-        if (::rename(temporary->path().constData(), target.constData()) != 0)
+        if (!RenameRegistered(temporary->path(), target))
             throw EFCreateError(fileName, SystemReason(errno));
         temporary->forget();
     }

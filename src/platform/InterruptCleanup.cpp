@@ -18,10 +18,12 @@
 //
 // Other threads go on while the handler runs. One of them may be making a
 // registered name exist (creating or linking the file) as the handler looks
-// at the slots, and would leave the file behind. So a thread marks the call
-// that makes a name (MakingRegisteredName), and the handler first says the
-// process is ending and then waits for the marked calls to end: one that
-// starts after it sees the ending and does not make its name. The store of
+// at the slots, and would leave the file behind; another may be renaming its
+// name into place as the handler removes it, and fail over a name that is
+// gone. So a thread marks the calls that make or move a name
+// (RegisteredNameCall), and the handler first says the process is ending and
+// then waits for the marked calls to end: one that starts after it sees the
+// ending and is never made. The store of
 // the one and the load of the other are sequentially consistent, so at
 // least one side sees the other.
 
@@ -44,22 +46,22 @@ Slot registry[kSlots];
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<bool> ending{false};
-// Calls that make a registered name, on every thread.
-std::atomic<int> namesBeingMade{0};
+// Calls that make or move a registered name, on every thread.
+std::atomic<int> callsGoingOn{0};
 static_assert(std::atomic<bool>::is_always_lock_free);
-// Whether this thread is inside such a call, counted in namesBeingMade: the
+// Whether this thread is inside such a call, counted in callsGoingOn: the
 // handler may have interrupted it there and must not wait for itself.
-thread_local volatile sig_atomic_t makingHere = 0;
+thread_local volatile sig_atomic_t inCallHere = 0;
 
 // How long the handler waits for other threads' calls. A call that takes
 // longer (a hung network file system) is given up on, as it must be for the
 // process to end.
 constexpr long kWaitMilliseconds = 2000;
 
-void WaitForNamesBeingMade()
+void WaitForCallsGoingOn()
 {
-    const int own = makingHere ? 1 : 0;
-    for (long waited = 0; namesBeingMade.load() > own && waited < kWaitMilliseconds; ++waited) {
+    const int own = inCallHere ? 1 : 0;
+    for (long waited = 0; callsGoingOn.load() > own && waited < kWaitMilliseconds; ++waited) {
         const timespec millisecond{0, 1000000};
         ::nanosleep(&millisecond, nullptr);
     }
@@ -68,7 +70,7 @@ void WaitForNamesBeingMade()
 void RemoveTemporaries()
 {
     ending.store(true);
-    WaitForNamesBeingMade();
+    WaitForCallsGoingOn();
     for (Slot &slot : registry) {
         int ready = Ready;
         if (slot.state.compare_exchange_strong(ready, Removing))
@@ -108,24 +110,24 @@ void InstallInterruptCleanup()
     });
 }
 
-MakingRegisteredName::MakingRegisteredName()
+RegisteredNameCall::RegisteredNameCall()
 {
-    namesBeingMade.fetch_add(1);
-    makingHere = 1;
+    callsGoingOn.fetch_add(1);
+    inCallHere = 1;
     if (ending.load()) {
         // The process is ending and the handler may have looked already:
-        // the name must not be made. Wait for the end.
-        makingHere = 0;
-        namesBeingMade.fetch_sub(1);
+        // the call must not be made. Wait for the end.
+        inCallHere = 0;
+        callsGoingOn.fetch_sub(1);
         for (;;)
             ::pause();
     }
 }
 
-MakingRegisteredName::~MakingRegisteredName()
+RegisteredNameCall::~RegisteredNameCall()
 {
-    makingHere = 0;
-    namesBeingMade.fetch_sub(1);
+    inCallHere = 0;
+    callsGoingOn.fetch_sub(1);
 }
 
 RemovedOnInterrupt::RemovedOnInterrupt(const QByteArray &path)

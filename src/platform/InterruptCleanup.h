@@ -26,17 +26,19 @@ void InstallInterruptCleanup();
 // signals while the object lives. Removing the file stays the owner's job:
 // the object only says when it no longer needs to be removed. When no slot
 // is free, or the path is too long to keep, nothing is registered.
-// Marks, while it lives, the call that makes a registered name exist (the
-// open that creates the file, the link that names it). A signal on another
-// thread waits for the call to end before it removes the names, so that the
-// new one goes too; once a signal has come, the constructor does not return
-// (the process is ending) and the name is never made.
-class MakingRegisteredName {
+// Marks, while it lives, a call that makes a registered name exist or moves
+// it away (the open that creates the file, the link that names it, the
+// rename that puts it in place). A signal on another thread waits for the
+// call to end before it removes the names, so that a name just made goes
+// too and a rename finds its name still there; once a signal has come, the
+// constructor does not return (the process is ending) and the call is never
+// made.
+class RegisteredNameCall {
 public:
-    MakingRegisteredName();
-    ~MakingRegisteredName();
-    MakingRegisteredName(const MakingRegisteredName &) = delete;
-    MakingRegisteredName &operator=(const MakingRegisteredName &) = delete;
+    RegisteredNameCall();
+    ~RegisteredNameCall();
+    RegisteredNameCall(const RegisteredNameCall &) = delete;
+    RegisteredNameCall &operator=(const RegisteredNameCall &) = delete;
 };
 
 class RemovedOnInterrupt {
