@@ -360,10 +360,14 @@ private:
         return std::nullopt;
     }
 
+    // Nothing left to start, now or later: a file's first part that is
+    // still running may yet split the file, and its other parts are work
+    // for whichever thread is free, even when no file is left to add.
     bool nothingLeft() const
     {
-        return m_nextFile >= m_count
-            && std::all_of(m_units.begin(), m_units.end(), [](const Unit &u) { return u.started; });
+        return m_nextFile >= m_count && std::all_of(m_units.begin(), m_units.end(), [](const Unit &u) {
+                   return u.started && !(u.id.part == 0 && u.id.parts == 1 && !u.done);
+               });
     }
 
     void stopWorkers()

@@ -8,8 +8,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -128,6 +130,40 @@ TEST(OrderedRun, HandsOnPiecesInTheOrderOfFilesAndPartsUpToTheFirstFailure)
                                   + 2 * test.pieceBytes;
         EXPECT_LE(mostHeld.load(), bound);
     }
+}
+
+// The parts of the last file, or of the only one, go to every job: a worker
+// with no file left to start still waits for a first part that may split.
+// Parts 1 and 2 each wait for the other to have started, which only two
+// threads at once can do; the wait is capped so that a fault fails the test
+// rather than hanging it.
+TEST(OrderedRun, PartsOfTheOnlyFileRunOnSeveralJobs)
+{
+    std::mutex mutex;
+    std::condition_variable started;
+    int partsStarted = 0;
+    bool bothRan = true;
+    const auto work = [&](NoState &, const WorkUnit &unit, Sink<Piece> &sink) {
+        if (unit.part == 0) {
+            // As a real first part reads its file before it splits it: the
+            // other worker has looked for work by then (the test passes
+            // whether or not it has; it only finds the fault when it has).
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            sink.split(3);
+        } else {
+            std::unique_lock lock(mutex);
+            ++partsStarted;
+            started.notify_all();
+            if (!started.wait_for(lock, std::chrono::seconds(60), [&] { return partsStarted >= 2; }))
+                bothRan = false;
+        }
+        sink.put(Piece(unit.file, unit.part, 0));
+    };
+    std::vector<Piece> taken;
+    OrderedRun<Piece, NoState> run(1, 2, work, [&](const WorkUnit &, Piece &&piece) { taken.push_back(piece); });
+    run.Run();
+    EXPECT_TRUE(bothRan);
+    EXPECT_EQ(taken, (std::vector<Piece>{{0, 0, 0}, {0, 1, 0}, {0, 2, 0}}));
 }
 
 } // namespace
