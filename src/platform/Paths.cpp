@@ -76,7 +76,10 @@ QString ChangeFileExt(const QString &path, const QString &ext)
 
 QString ExpandFileName(const QString &path)
 {
-    QString result = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    // The working folder is asked for only when needed: a run over many
+    // files names them by absolute paths.
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    QString result = QDir::cleanPath(absolute ? path : QDir::current().absoluteFilePath(path));
     // cleanPath keeps ".." that climbs above "/"; the parent of the root is
     // the root itself.
     while (result == QLatin1String("/..") || result.startsWith(QLatin1String("/../")))
