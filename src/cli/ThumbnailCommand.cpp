@@ -172,7 +172,10 @@ int Thumbnail(const QStringList &arguments)
         return outcome.status;
     }
     try {
-        SaveBytesAtomically(output, outcome.png);
+        // A thumbnail cache can always be made again: the picture reaches
+        // the disk whole before it takes its name, and only the name may be
+        // lost in a crash (the earlier picture, or none, comes back).
+        SaveBytesAtomically(output, outcome.png, Durability::Content);
     } catch (const std::exception &error) {
         FileError(output, Describe(error));
         return kFailure;

@@ -17,7 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
+#include <pthread.h>
 
 class Watchdog {
 public:
@@ -51,6 +51,8 @@ private:
     enum class State { Armed, Disarmed, Expired };
 
     void stopThread();
+    // The watchdog's thread: waits for the deadline or to be stopped.
+    static void *Wait(void *watchdog);
 
     std::atomic<State> m_state{State::Armed};
     const int m_messages;
@@ -59,5 +61,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
-    std::thread m_thread;
+    const std::chrono::steady_clock::time_point m_at;
+    pthread_t m_thread{};
+    bool m_joinable = false;
 };

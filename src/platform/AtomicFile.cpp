@@ -819,7 +819,9 @@ void SaveBatch::Finish()
         throw EWriteError(reason);
 }
 
-bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter &write, SaveBatch *batch)
+namespace {
+
+bool SaveUnlessDeclined(const QString &fileName, const SaveWriter &write, SaveBatch *batch, Durability durability)
 {
     Target target;
     ResolveTarget(fileName, EncodeFileName(fileName), target);
@@ -869,9 +871,16 @@ bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter 
     file.putInPlace(fileName, target.path);
     if (batch)
         SaveBatchAccess::Add(*batch, batchFolder, target.name);
-    else
+    else if (durability == Durability::ContentAndName)
         SyncFolder(target.folder);
     return true;
+}
+
+} // namespace
+
+bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter &write, SaveBatch *batch)
+{
+    return SaveUnlessDeclined(fileName, write, batch, Durability::ContentAndName);
 }
 
 void SaveFileAtomically(const QString &fileName, const std::function<void(QIODevice &device)> &write,
@@ -886,10 +895,24 @@ void SaveFileAtomically(const QString &fileName, const std::function<void(QIODev
         batch);
 }
 
+namespace {
+
+bool WriteBytes(QIODevice &device, const QByteArray &bytes)
+{
+    if (device.write(bytes) != bytes.size())
+        throw EWriteError();
+    return true;
+}
+
+} // namespace
+
 void SaveBytesAtomically(const QString &fileName, const QByteArray &bytes, SaveBatch *batch)
 {
-    SaveFileAtomically(fileName, [&](QIODevice &device) {
-        if (device.write(bytes) != bytes.size())
-            throw EWriteError();
-    }, batch);
+    SaveUnlessDeclined(fileName, [&](QIODevice &device) { return WriteBytes(device, bytes); }, batch,
+                       Durability::ContentAndName);
+}
+
+void SaveBytesAtomically(const QString &fileName, const QByteArray &bytes, Durability durability)
+{
+    SaveUnlessDeclined(fileName, [&](QIODevice &device) { return WriteBytes(device, bytes); }, nullptr, durability);
 }
