@@ -89,27 +89,47 @@ std::optional<QByteArray> StoredAsDrawn(IconExtractor &extractor, const QString 
     return imageOnly;
 }
 
+// The thumbnail of the icon at `index`, or why it does not draw.
+Result<ThumbnailPicture> IconThumbnail(IconExtractor &extractor, const QString &path, const IconSet &icons,
+                                       std::size_t index, int size)
+{
+    int largest = 0;
+    for (const IconCandidate &candidate : icons.icons[index].candidates)
+        largest = std::max({largest, candidate.info.width, candidate.info.height});
+    const int target = largest >= size ? size : std::min(size, std::max(largest, StandardIconSize));
+    if (std::optional<QByteArray> png = StoredAsDrawn(extractor, path, icons.icons[index], target))
+        return ThumbnailPicture{{}, *std::move(png)};
+    const ExtractResult drawn = extractor.Draw(path, int(index), target);
+    if (drawn.hasIcon())
+        return ThumbnailPicture{drawn.icon.color(), {}};
+    return Fail(drawn.reason);
+}
+
 Result<ThumbnailPicture> FirstIcon(const QString &path, const std::shared_ptr<const RegularFile> &file, int size)
 {
-    IconExtractor extractor;
-    extractor.Open(path, file);
-    const auto icons = extractor.Icons(path);
+    // Nearly every file draws its first icon: only that one is read at
+    // first, and the others only when it does not draw.
+    IconExtractor first(1);
+    first.Open(path, file);
+    const auto icon = first.Icons(path);
+    if (!icon)
+        return Fail(first.Inspect(path).reason);
+    if (icon->icons.empty())
+        return Fail(QStringLiteral("the file holds no icon"));
+    Result<ThumbnailPicture> thumbnail = IconThumbnail(first, path, *icon, 0, size);
+    if (thumbnail)
+        return thumbnail;
+    IconExtractor every;
+    every.Open(path, file);
+    const auto icons = every.Icons(path);
     if (!icons)
-        return Fail(extractor.Inspect(path).reason);
-    QString why = QStringLiteral("the file holds no icon");
-    for (std::size_t index = 0; index < icons->icons.size(); ++index) {
-        int largest = 0;
-        for (const IconCandidate &candidate : icons->icons[index].candidates)
-            largest = std::max({largest, candidate.info.width, candidate.info.height});
-        const int target = largest >= size ? size : std::min(size, std::max(largest, StandardIconSize));
-        if (std::optional<QByteArray> png = StoredAsDrawn(extractor, path, icons->icons[index], target))
-            return ThumbnailPicture{{}, *std::move(png)};
-        const ExtractResult drawn = extractor.Draw(path, int(index), target);
-        if (drawn.hasIcon())
-            return ThumbnailPicture{drawn.icon.color(), {}};
-        why = drawn.reason;
+        return Fail(every.Inspect(path).reason);
+    for (std::size_t index = 1; index < icons->icons.size(); ++index) {
+        thumbnail = IconThumbnail(every, path, *icons, index, size);
+        if (thumbnail)
+            return thumbnail;
     }
-    return Fail(why);
+    return thumbnail;
 }
 
 } // namespace
