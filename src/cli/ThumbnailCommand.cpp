@@ -140,8 +140,7 @@ int Thumbnail(const QStringList &arguments)
                            return std::nullopt;
                        }});
     QStringList files;
-    const QString help =
-        Texts::tr(kThumbnailHelp).arg(DeadlineText()).arg(kThumbnailDeadline.count());
+    const auto help = [] { return Texts::tr(kThumbnailHelp).arg(DeadlineText()).arg(kThumbnailDeadline.count()); };
     if (const auto status = ReadArguments(QStringLiteral("thumbnail"), arguments, options, help, files))
         return *status;
     if (files.size() != 2)
