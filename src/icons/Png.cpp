@@ -287,24 +287,33 @@ bool PngShowsAsDecoded(Bytes png)
     }
 }
 
-QByteArray PngImageChunksOnly(Bytes png)
+QByteArray PngImageChunksOnly(QByteArray png)
 {
-    if (!HasPngSignature(png))
+    char *const data = png.data();
+    const Bytes bytes(reinterpret_cast<const std::uint8_t *>(data), std::size_t(png.size()));
+    if (!HasPngSignature(bytes))
         return {};
-    QByteArray kept(reinterpret_cast<const char *>(png.data()), qsizetype(sizeof kPngSignature));
+    // Each chunk kept moves up to `end`, which never passes the chunk being
+    // read: the walk reads only what is still in place.
+    std::uint64_t end = sizeof kPngSignature;
     for (std::uint64_t at = sizeof kPngSignature;;) {
-        const auto header = SliceOf(png, at, 8);
+        const auto header = SliceOf(bytes, at, 8);
         if (!header)
             return {};
         const std::uint32_t length = Be32(*header, 0);
-        const auto chunk = SliceOf(png, at, std::uint64_t(length) + kChunkOverhead);
+        const auto chunk = SliceOf(bytes, at, std::uint64_t(length) + kChunkOverhead);
         if (!chunk)
             return {};
         const Bytes type = chunk->subspan(4, 4);
-        if (ChunkIs(type, "IHDR") || ChunkIs(type, "IDAT") || ChunkIs(type, "IEND"))
-            kept.append(reinterpret_cast<const char *>(chunk->data()), qsizetype(chunk->size()));
-        if (ChunkIs(type, "IEND"))
-            return kept;
+        const bool last = ChunkIs(type, "IEND");
+        if (ChunkIs(type, "IHDR") || ChunkIs(type, "IDAT") || last) {
+            std::memmove(data + end, chunk->data(), chunk->size());
+            end += chunk->size();
+        }
+        if (last) {
+            png.truncate(qsizetype(end));
+            return png;
+        }
         at += std::uint64_t(length) + kChunkOverhead;
     }
 }

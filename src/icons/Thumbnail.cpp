@@ -74,7 +74,7 @@ std::optional<QByteArray> StoredAsDrawn(IconExtractor &extractor, const QString 
     const IconCandidate &first = icon.candidates[ranked.front()];
     if (!first.info.png || first.info.width != target || first.info.height != target)
         return std::nullopt;
-    const Result<QByteArray> bytes = extractor.ReadDecodableImage(path, first);
+    Result<QByteArray> bytes = extractor.ReadDecodableImage(path, first);
     if (!bytes)
         return std::nullopt;
     const Bytes png(reinterpret_cast<const std::uint8_t *>(bytes->constData()), std::size_t(bytes->size()));
@@ -83,7 +83,7 @@ std::optional<QByteArray> StoredAsDrawn(IconExtractor &extractor, const QString 
     // A desktop caches the thumbnail and shows it for a file the user may
     // never have opened: only the picture goes there, not the text or the
     // private chunks that whoever made the file put beside it.
-    QByteArray imageOnly = PngImageChunksOnly(png);
+    QByteArray imageOnly = PngImageChunksOnly(std::move(*bytes));
     if (imageOnly.isEmpty())
         return std::nullopt;
     return imageOnly;

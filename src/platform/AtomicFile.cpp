@@ -32,6 +32,10 @@ namespace {
 // Writes reach the system in blocks of this size: a collection of 766-byte
 // records or a PNG encoder's small chunks cost one write(2) per block.
 constexpr qint64 BlockSize = 64 * 1024;
+// A write at least this large that finds the block empty is sent as it is
+// (a whole picture given at once): copying it into the block would cost
+// more than the system call it spares, in memory touched for nothing.
+constexpr qint64 DirectWriteSize = 16 * 1024;
 
 // When no scratch file can be made anywhere, new or earlier content is held
 // in memory, but only this much: the files saved in place are settings files
@@ -212,7 +216,7 @@ protected:
             return -1;
         if (m_block.isEmpty())
             m_blockAt = at;
-        if (m_block.isEmpty() && length >= BlockSize) {
+        if (m_block.isEmpty() && length >= DirectWriteSize) {
             if (!put(at, data, length))
                 return -1;
         } else {
