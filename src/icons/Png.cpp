@@ -355,11 +355,16 @@ Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated, Rows keep = 
                         .arg(layout->colourType),
                     24);
 
-    // Rows looked through inflate into `piece`, which holds the bytes of the
-    // rows from `pieceAt` on; the filter byte that starts each row is
-    // checked once a piece is full and again for the last one.
+    // Once the rows are full, a little more output is allowed for the end of
+    // the stream; more than that is data the image cannot hold, and inflating
+    // stops there.
+    std::uint8_t slack[kPngInflateSlackBytes];
+    // Rows looked through inflate into `piece` (the slack's memory, which is
+    // free until the rows are full), which holds the bytes of the rows from
+    // `pieceAt` on; the filter byte that starts each row is checked once a
+    // piece is full and again for the last one.
     QByteArray rows;
-    std::uint8_t piece[32 * 1024];
+    std::uint8_t *const piece = slack;
     std::uint64_t pieceAt = 0;
     const std::uint64_t rowBytes = *declared / layout->height;
     std::uint64_t nextRow = 0;
@@ -371,7 +376,7 @@ Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated, Rows keep = 
     const auto nextPiece = [&](z_stream &stream) {
         pieceAt = stream.total_out;
         stream.next_out = piece;
-        stream.avail_out = uInt(std::min<std::uint64_t>(sizeof piece, *declared - pieceAt));
+        stream.avail_out = uInt(std::min<std::uint64_t>(sizeof slack, *declared - pieceAt));
     };
     z_stream stream{};
     if (::inflateInit(&stream) != Z_OK)
@@ -384,10 +389,6 @@ Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated, Rows keep = 
     } else {
         nextPiece(stream);
     }
-    // Once the rows are full, a little more output is allowed for the end of
-    // the stream; more than that is data the image cannot hold, and inflating
-    // stops there.
-    std::uint8_t slack[kPngInflateSlackBytes];
     bool inSlack = false;
     bool ended = false;
     bool overflowed = false;
