@@ -153,8 +153,10 @@ int Thumbnail(const QStringList &arguments)
                                 .arg(VisibleText(DisplayFileName(input)), QString::number(deadline.count()))
                                 .toLocal8Bit();
     Outcome outcome;
+    // Kept until the run ends, so that its thread ends meanwhile and is not
+    // waited for before the picture is written.
+    std::optional<Watchdog> watchdog;
     try {
-        std::optional<Watchdog> watchdog;
         if (deadline.count() > 0)
             watchdog.emplace(deadline - Watchdog::SinceProcessStart(), ::fileno(Messages()), late, kTimedOut);
         outcome = MakePicture(input, output, size);

@@ -39,15 +39,19 @@ void *Watchdog::Wait(void *watchdog)
 Watchdog::~Watchdog()
 {
     disarm();
-    stopThread();
+    wakeThread();
+    if (std::exchange(m_joinable, false))
+        ::pthread_join(m_thread, nullptr);
 }
 
 bool Watchdog::disarm()
 {
     State armed = State::Armed;
     const bool disarmed = m_state.compare_exchange_strong(armed, State::Disarmed) || armed == State::Disarmed;
+    // Told to end, but not waited for: on a busy machine the thread may
+    // not run for a while, and the run need not wait for that to go on.
     if (disarmed)
-        stopThread();
+        wakeThread();
     return disarmed;
 }
 
@@ -73,15 +77,13 @@ void Watchdog::expire()
     ::_exit(m_status);
 }
 
-void Watchdog::stopThread()
+void Watchdog::wakeThread()
 {
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
     m_wake.notify_one();
-    if (std::exchange(m_joinable, false))
-        ::pthread_join(m_thread, nullptr);
 }
 
 std::chrono::nanoseconds Watchdog::SinceProcessStart()
