@@ -83,12 +83,13 @@ QString HelpText(std::initializer_list<const char *> parts)
 }
 
 std::optional<int> ReadArguments(const QString &command, const QStringList &arguments,
-                                 const std::vector<Option> &options, const QString &help, QStringList &files)
+                                 const std::vector<Option> &options, const std::function<QString()> &help,
+                                 QStringList &files)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (IsHelp(argument)) {
-            Print(stdout, help);
+            Print(stdout, help());
             return kSuccess;
         }
         if (argument == QLatin1String("--")) {

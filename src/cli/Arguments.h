@@ -23,10 +23,12 @@ struct Option {
 };
 
 // Reads `arguments` of `command` into `options` and `files`. Returns nothing
-// when the command is to run; otherwise its exit status, after printing
-// `help` (for -h or --help) or the usage error.
+// when the command is to run; otherwise its exit status, after printing the
+// text `help` makes (for -h or --help: made only then, since translating and
+// filling in a help costs a run that does not show it) or the usage error.
 std::optional<int> ReadArguments(const QString &command, const QStringList &arguments,
-                                 const std::vector<Option> &options, const QString &help, QStringList &files);
+                                 const std::vector<Option> &options, const std::function<QString()> &help,
+                                 QStringList &files);
 
 // What count, list and extract share: which files, how many at once, which
 // icons, and whether to answer in JSON.

@@ -102,7 +102,9 @@ std::optional<int> ReadExtractOptions(const QStringList &arguments, ExtractOptio
                          settings.allSizes = true;
                          return std::nullopt;
                      }});
-    const QString help = HelpText({kExtractHelpHead, kFileOptionsHelp, kHelpOptionHelp, kExtractHelpTail}) + BudgetsHelp();
+    const auto help = [] {
+        return HelpText({kExtractHelpHead, kFileOptionsHelp, kHelpOptionHelp, kExtractHelpTail}) + BudgetsHelp();
+    };
     if (const auto status = ReadArguments(QStringLiteral("extract"), arguments, known, help, options.names))
         return *status;
     if ((sizeGiven || settings.allSizes) && settings.pngFolder.isEmpty())

@@ -11,7 +11,9 @@ FilesCommand::FilesCommand(const QString &name, const char *helpHead, const char
 
 std::optional<int> FilesCommand::start(const QStringList &arguments)
 {
-    const QString help = HelpText({m_helpHead, kNamesShownHelp, kFileOptionsHelp, kHelpOptionHelp, m_helpTail}) + BudgetsHelp();
+    const auto help = [this] {
+        return HelpText({m_helpHead, kNamesShownHelp, kFileOptionsHelp, kHelpOptionHelp, m_helpTail}) + BudgetsHelp();
+    };
     if (const auto status = ReadArguments(m_name, arguments, m_options.options(), help, m_names))
         return status;
     m_inputs = CollectInputFiles(m_names, m_options.recursive, m_options.follow);

@@ -140,8 +140,7 @@ int Thumbnail(const QStringList &arguments)
                            return std::nullopt;
                        }});
     QStringList files;
-    const QString help =
-        Texts::tr(kThumbnailHelp).arg(DeadlineText()).arg(kThumbnailDeadline.count());
+    const auto help = [] { return Texts::tr(kThumbnailHelp).arg(DeadlineText()).arg(kThumbnailDeadline.count()); };
     if (const auto status = ReadArguments(QStringLiteral("thumbnail"), arguments, options, help, files))
         return *status;
     if (files.size() != 2)
@@ -154,8 +153,10 @@ int Thumbnail(const QStringList &arguments)
                                 .arg(VisibleText(DisplayFileName(input)), QString::number(deadline.count()))
                                 .toLocal8Bit();
     Outcome outcome;
+    // Kept until the run ends, so that its thread ends meanwhile and is not
+    // waited for before the picture is written.
+    std::optional<Watchdog> watchdog;
     try {
-        std::optional<Watchdog> watchdog;
         if (deadline.count() > 0)
             watchdog.emplace(deadline - Watchdog::SinceProcessStart(), ::fileno(Messages()), late, kTimedOut);
         outcome = MakePicture(input, output, size);
@@ -172,7 +173,10 @@ int Thumbnail(const QStringList &arguments)
         return outcome.status;
     }
     try {
-        SaveBytesAtomically(output, outcome.png);
+        // A thumbnail cache can always be made again: the picture reaches
+        // the disk whole before it takes its name, and only the name may be
+        // lost in a crash (the earlier picture, or none, comes back).
+        SaveBytesAtomically(output, outcome.png, Durability::Content);
     } catch (const std::exception &error) {
         FileError(output, Describe(error));
         return kFailure;

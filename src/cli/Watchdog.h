@@ -17,7 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
+#include <pthread.h>
 
 class Watchdog {
 public:
@@ -34,7 +34,9 @@ public:
     // The run takes over its own end: true when it came before the deadline,
     // and the watchdog then never ends the process. False when the deadline
     // has passed and the process is ending: the caller must do nothing more
-    // that leaves a trace (write no file, print nothing).
+    // that leaves a trace (write no file, print nothing). Its thread is told
+    // to end, and waited for only when the watchdog goes: a run that keeps
+    // the watchdog while it writes never waits for that thread.
     bool disarm();
 
     // What happens at the deadline: ends the process, unless the run has
@@ -50,7 +52,10 @@ public:
 private:
     enum class State { Armed, Disarmed, Expired };
 
-    void stopThread();
+    // Tells the thread to end without waiting for it.
+    void wakeThread();
+    // The watchdog's thread: waits for the deadline or to be stopped.
+    static void *Wait(void *watchdog);
 
     std::atomic<State> m_state{State::Armed};
     const int m_messages;
@@ -59,5 +64,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
-    std::thread m_thread;
+    const std::chrono::steady_clock::time_point m_at;
+    pthread_t m_thread{};
+    bool m_joinable = false;
 };

@@ -95,8 +95,12 @@ int main(int argc, char **argv)
     // looks translations up through it. Making one costs about as much as
     // counting the icons of a program, for nothing in English. The C
     // library's locale is the user's either way, for the system's own words
-    // in messages.
-    std::setlocale(LC_ALL, "");
+    // in messages (strerror): its messages and the character set they come
+    // in. Only those two categories are loaded (each is a file to read,
+    // where no locale archive holds them): nothing else the tool prints
+    // goes through the C library's locale.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     std::optional<QCoreApplication> application;
     if (TranslationWanted()) {
         application.emplace(argc, argv);

@@ -6,12 +6,17 @@
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
 
-Result<IconSet> ReadIconSet(const ByteSource &file)
+Result<IconSet> ReadIconSet(const ByteSource &file, std::size_t wanted)
 {
     if (LooksLikePeImage(file))
-        return ReadPeIcons(file);
-    if (LooksLikeNeImage(file))
-        return ReadNeIcons(file);
+        return ReadPeIcons(file, wanted);
+    if (LooksLikeNeImage(file)) {
+        // A 16-bit program's table is small enough to be read whole.
+        auto set = ReadNeIcons(file);
+        if (set && set->icons.size() > wanted)
+            set->icons.resize(wanted);
+        return set;
+    }
     if (LooksLikeIcoFile(file)) {
         IconSet set;
         set.format = IconFileFormat::Ico;
@@ -61,7 +66,7 @@ struct IconExtractor::LoadedFile {
     const ParsedFile &source() const { return parsed->source(); }
 };
 
-IconExtractor::IconExtractor() = default;
+IconExtractor::IconExtractor(std::size_t iconsWanted) : m_iconsWanted(iconsWanted) {}
 IconExtractor::~IconExtractor() = default;
 
 QString IconExtractor::childPath(const QString &folder, const QString &name)
@@ -130,7 +135,7 @@ IconExtractor::parse(const QString &path, const std::shared_ptr<const RegularFil
         parsed->reason = QStringLiteral("empty file");
         return parsed;
     }
-    auto set = ReadIconSet(*file);
+    auto set = ReadIconSet(*file, m_iconsWanted);
     if (!set) {
         parsed->reason = set.error().describe();
         return parsed;

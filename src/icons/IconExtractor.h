@@ -64,9 +64,9 @@
 #include <string>
 #include <unordered_map>
 
-// Reads the icons of a file (PE, NE or icon file). Fails when the bytes are
-// none of these.
-Result<IconSet> ReadIconSet(const ByteSource &file);
+// Reads the icons of a file (PE, NE or icon file), or only its first
+// `wanted` icons (see ReadPeIcons). Fails when the bytes are none of these.
+Result<IconSet> ReadIconSet(const ByteSource &file, std::size_t wanted = kEveryIcon);
 
 enum class ExtractStatus {
     NoSuchIcon = 0,  // the index is past the icons, or the icon does not decode
@@ -107,7 +107,11 @@ public:
     // changes it.
     struct ParsedFile;
 
-    IconExtractor();
+    // An extractor of only the first `iconsWanted` icons of each file: for
+    // a caller that wants a file's first icon, which then costs a library
+    // of hundreds of icons little more than a program of one. Its counts and
+    // indexes are those of the first icons only.
+    explicit IconExtractor(std::size_t iconsWanted = kEveryIcon);
     ~IconExtractor();
     IconExtractor(const IconExtractor &) = delete;
     IconExtractor &operator=(const IconExtractor &) = delete;
@@ -195,6 +199,7 @@ private:
     QString standInPath(const QString &path);
     QString childPath(const QString &folder, const QString &name);
 
+    const std::size_t m_iconsWanted;
     std::list<std::shared_ptr<LoadedFile>> m_cache; // most recently used first
     std::unordered_map<QString, Lookup> m_lookups; // folder + "/" + lowered name -> answer
     int m_filesParsed = 0;

@@ -371,91 +371,99 @@ std::optional<FileIcon> MakeFileIcon(const ByteSource &source, QString name, con
     return icon;
 }
 
+GroupResolver::GroupResolver(const ByteSource &source, ImageLookup images, std::vector<ParseError> &skipped)
+    : m_source(source), m_images(std::move(images)), m_skipped(skipped)
+{
+}
+
+bool GroupResolver::fits(const FileIcon &icon, const QString &name)
+{
+    m_candidates += icon.candidates.size();
+    if (m_candidates <= kMaxCandidatesPerFile)
+        return true;
+    NoteSkipped(m_skipped, [&] {
+        // One substitution: a "%2" in the name stays as it is.
+        return Fail(QStringLiteral("the icons from %1 on are left out: the file offers more than %2 images")
+                        .arg(name, QString::number(kMaxCandidatesPerFile)));
+    });
+    return false;
+}
+
+bool GroupResolver::add(const GroupResource &group)
+{
+    if (m_icons.size() >= std::size_t(kMaxIconsPerFile))
+        return false;
+    if (const auto same = m_resolved.find(group.data); same != m_resolved.end()) {
+        if (!fits(m_icons[same->second], group.name))
+            return false;
+        m_icons.push_back({group.name, m_icons[same->second].candidates});
+        return true;
+    }
+    auto known = m_directories.find(group.data);
+    if (known == m_directories.end()) {
+        const auto bytes = m_source.read(group.data.offset, std::min(group.data.size, kMaxGroupResourceBytes));
+        known = m_directories
+                    .emplace(group.data,
+                             bytes ? ReadGroupDirectory(*bytes) : Result<std::vector<GroupEntry>>(bytes.error()))
+                    .first;
+    }
+    const auto &entries = known->second;
+    if (!entries) {
+        NoteSkipped(m_skipped, [&] {
+            return Fail(QStringLiteral("icon %1: %2").arg(group.name, entries.error().what),
+                        group.data.offset + entries.error().offset);
+        });
+        return true;
+    }
+    FileIcon icon;
+    icon.name = group.name;
+    std::set<std::uint16_t> named;
+    std::set<Extent> offered;
+    for (const GroupEntry &entry : *entries) {
+        if (!named.insert(entry.imageId).second)
+            continue; // the same image twice adds nothing to choose from
+        const std::optional<Extent> image = m_images(entry.imageId);
+        if (!image) {
+            NoteSkipped(m_skipped, [&] {
+                return Fail(QStringLiteral("icon %1 names image %2, which is missing")
+                                .arg(group.name, QString::number(entry.imageId)));
+            });
+            continue;
+        }
+        auto info = m_infos.find(*image);
+        if (info == m_infos.end())
+            info = m_infos.emplace(*image, ReadImageInfoAt(m_source, *image)).first;
+        if (!info->second) {
+            NoteSkipped(m_skipped, [&] {
+                return Fail(QStringLiteral("icon %1: %2").arg(group.name, info->second.error().what),
+                            image->offset + info->second.error().offset);
+            });
+            continue;
+        }
+        if (offered.insert(*image).second) // nor do two ids naming the same bytes
+            icon.candidates.push_back({*image, *info->second});
+    }
+    if (icon.candidates.empty()) {
+        NoteSkipped(m_skipped, [&] { return Fail(QStringLiteral("icon %1 has no readable image").arg(group.name)); });
+        return true;
+    }
+    if (!fits(icon, group.name))
+        return false;
+    m_resolved.emplace(group.data, m_icons.size());
+    m_icons.push_back(std::move(icon));
+    return true;
+}
+
 std::vector<FileIcon> ResolveGroups(const ByteSource &source, const std::vector<GroupResource> &groups,
                                     const std::map<std::uint16_t, Extent> &imagesById,
                                     std::vector<ParseError> &skipped)
 {
-    std::vector<FileIcon> icons;
-    // Many groups may share one group resource and name the same images:
-    // each is read once, and a group resource resolved once gives its
-    // images to every group that shares it.
-    std::map<Extent, Result<std::vector<GroupEntry>>> directories;
-    std::map<Extent, Result<ImageInfo>> infos;
-    std::map<Extent, std::size_t> resolved; // group resource -> an icon made of it
-    std::size_t candidates = 0;
-    // Whether the images of the next icon still fit the file's budget.
-    const auto fits = [&](const FileIcon &icon, const QString &name) {
-        candidates += icon.candidates.size();
-        if (candidates <= kMaxCandidatesPerFile)
-            return true;
-        NoteSkipped(skipped, [&] {
-            // One substitution: a "%2" in the name stays as it is.
-            return Fail(QStringLiteral("the icons from %1 on are left out: the file offers more than %2 images")
-                            .arg(name, QString::number(kMaxCandidatesPerFile)));
-        });
-        return false;
-    };
-    for (const GroupResource &group : groups) {
-        if (icons.size() >= std::size_t(kMaxIconsPerFile))
+    GroupResolver resolver(source, [&](std::uint16_t id) -> std::optional<Extent> {
+        const auto found = imagesById.find(id);
+        return found == imagesById.end() ? std::nullopt : std::optional<Extent>(found->second);
+    }, skipped);
+    for (const GroupResource &group : groups)
+        if (!resolver.add(group))
             break;
-        if (const auto same = resolved.find(group.data); same != resolved.end()) {
-            if (!fits(icons[same->second], group.name))
-                break;
-            icons.push_back({group.name, icons[same->second].candidates});
-            continue;
-        }
-        auto known = directories.find(group.data);
-        if (known == directories.end()) {
-            const auto bytes = source.read(group.data.offset, std::min(group.data.size, kMaxGroupResourceBytes));
-            known = directories
-                        .emplace(group.data, bytes ? ReadGroupDirectory(*bytes)
-                                                   : Result<std::vector<GroupEntry>>(bytes.error()))
-                        .first;
-        }
-        const auto &entries = known->second;
-        if (!entries) {
-            NoteSkipped(skipped, [&] {
-                return Fail(QStringLiteral("icon %1: %2").arg(group.name, entries.error().what),
-                            group.data.offset + entries.error().offset);
-            });
-            continue;
-        }
-        FileIcon icon;
-        icon.name = group.name;
-        std::set<std::uint16_t> named;
-        std::set<Extent> offered;
-        for (const GroupEntry &entry : *entries) {
-            if (!named.insert(entry.imageId).second)
-                continue; // the same image twice adds nothing to choose from
-            const auto found = imagesById.find(entry.imageId);
-            if (found == imagesById.end()) {
-                NoteSkipped(skipped, [&] {
-                    return Fail(QStringLiteral("icon %1 names image %2, which is missing")
-                                    .arg(group.name, QString::number(entry.imageId)));
-                });
-                continue;
-            }
-            auto info = infos.find(found->second);
-            if (info == infos.end())
-                info = infos.emplace(found->second, ReadImageInfoAt(source, found->second)).first;
-            if (!info->second) {
-                NoteSkipped(skipped, [&] {
-                    return Fail(QStringLiteral("icon %1: %2").arg(group.name, info->second.error().what),
-                                found->second.offset + info->second.error().offset);
-                });
-                continue;
-            }
-            if (offered.insert(found->second).second) // nor do two ids naming the same bytes
-                icon.candidates.push_back({found->second, *info->second});
-        }
-        if (icon.candidates.empty()) {
-            NoteSkipped(skipped, [&] { return Fail(QStringLiteral("icon %1 has no readable image").arg(group.name)); });
-            continue;
-        }
-        if (!fits(icon, group.name))
-            break;
-        resolved.emplace(group.data, icons.size());
-        icons.push_back(std::move(icon));
-    }
-    return icons;
+    return resolver.take();
 }

@@ -73,6 +73,9 @@ struct IconSet {
     std::vector<ParseError> skipped;
 };
 
+// Asked for as a number of icons: every icon of a file.
+inline constexpr std::size_t kEveryIcon = std::size_t(-1);
+
 // An entry of a group resource.
 struct GroupEntry {
     static constexpr std::size_t kSize = 14;
@@ -215,6 +218,40 @@ struct GroupResource {
 std::vector<FileIcon> ResolveGroups(const ByteSource &source, const std::vector<GroupResource> &groups,
                                     const std::map<std::uint16_t, Extent> &imagesById,
                                     std::vector<ParseError> &skipped);
+
+// ResolveGroups one group at a time, for a reader that stops once it has
+// the icons it wants: the icons it has made are those ResolveGroups makes
+// of the same groups so far, and the images are looked up by id only as
+// groups name them.
+class GroupResolver {
+public:
+    // Where the image resource of an id lies; none when it is missing.
+    using ImageLookup = std::function<std::optional<Extent>(std::uint16_t id)>;
+
+    GroupResolver(const ByteSource &source, ImageLookup images, std::vector<ParseError> &skipped);
+
+    // Resolves the next group. False when no later group can give an icon
+    // any more (the file's budgets are spent): the caller stops there.
+    bool add(const GroupResource &group);
+    std::size_t iconCount() const { return m_icons.size(); }
+    std::vector<FileIcon> take() { return std::move(m_icons); }
+
+private:
+    // Whether the images of the next icon still fit the file's budget.
+    bool fits(const FileIcon &icon, const QString &name);
+
+    const ByteSource &m_source;
+    ImageLookup m_images;
+    std::vector<ParseError> &m_skipped;
+    std::vector<FileIcon> m_icons;
+    // Many groups may share one group resource and name the same images:
+    // each is read once, and a group resource resolved once gives its
+    // images to every group that shares it.
+    std::map<Extent, Result<std::vector<GroupEntry>>> m_directories;
+    std::map<Extent, Result<ImageInfo>> m_infos;
+    std::map<Extent, std::size_t> m_resolved; // group resource -> an icon made of it
+    std::size_t m_candidates = 0;
+};
 
 // Builds an icon from images, keeping those whose header reads (an image
 // listed twice counts once).

@@ -356,6 +356,67 @@ Result<PeHeaders> ReadHeaders(const ByteSource &file)
     return headers;
 }
 
+// The image resources by id, for a reader that wants a few icons: the
+// directory of the image type is read at once, but an image's language
+// directory and data entry only when a group names its id. As the whole
+// walk does, an id is the first entry of that number whose data reads.
+class ImagesById {
+public:
+    ImagesById(ResourceWalker &walker, const std::optional<DirectoryEntry> &type) : m_walker(walker)
+    {
+        if (!type)
+            return;
+        m_type = type->target;
+        m_entries = walker.directory(m_type, {0});
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            if (!m_entries[i].named && m_entries[i].name <= 0xFFFF)
+                m_order.push_back({std::uint16_t(m_entries[i].name), i});
+        std::sort(m_order.begin(), m_order.end()); // by id, then directory order
+    }
+
+    std::optional<Extent> find(std::uint16_t id)
+    {
+        const auto known = m_found.find(id);
+        if (known != m_found.end())
+            return known->second;
+        std::optional<Extent> found;
+        for (auto it = std::lower_bound(m_order.begin(), m_order.end(), std::pair<std::uint16_t, std::size_t>(id, 0));
+             it != m_order.end() && it->first == id && !found; ++it)
+            found = m_walker.data(m_entries[it->second], {0, m_type});
+        m_found.emplace(id, found);
+        return found;
+    }
+
+private:
+    ResourceWalker &m_walker;
+    std::uint32_t m_type = 0;
+    std::vector<DirectoryEntry> m_entries;
+    std::vector<std::pair<std::uint16_t, std::size_t>> m_order; // id, place in the directory
+    std::map<std::uint16_t, std::optional<Extent>> m_found;
+};
+
+// The first `wanted` icons, their groups resolved one by one: the groups
+// after them are never looked at.
+std::vector<FileIcon> FirstIcons(ResourceWalker &walker, const DirectoryEntry &groupType,
+                                 const std::optional<DirectoryEntry> &iconType, const ByteSource &file,
+                                 std::size_t wanted, std::vector<ParseError> &skipped)
+{
+    ImagesById images(walker, iconType);
+    GroupResolver resolver(file, [&](std::uint16_t id) { return images.find(id); }, skipped);
+    std::size_t groups = 0;
+    for (const DirectoryEntry &entry : walker.directory(groupType.target, {0})) {
+        if (resolver.iconCount() >= wanted || groups >= std::size_t(kMaxIconsPerFile))
+            break;
+        const auto data = walker.data(entry, {0, groupType.target});
+        if (!data)
+            continue;
+        ++groups;
+        if (!resolver.add({walker.name(entry), *data}))
+            break;
+    }
+    return resolver.take();
+}
+
 } // namespace
 
 bool LooksLikePeImage(const ByteSource &file)
@@ -364,7 +425,7 @@ bool LooksLikePeImage(const ByteSource &file)
     return ReadFileHeader(file, at).ok();
 }
 
-Result<IconSet> ReadPeIcons(const ByteSource &file)
+Result<IconSet> ReadPeIcons(const ByteSource &file, std::size_t wanted)
 {
     const auto headers = ReadHeaders(file);
     if (!headers)
@@ -394,6 +455,10 @@ Result<IconSet> ReadPeIcons(const ByteSource &file)
     }
     if (!groupType)
         return set;
+    if (wanted < std::size_t(kMaxIconsPerFile)) {
+        set.icons = FirstIcons(walker, *groupType, iconType, file, wanted, set.skipped);
+        return set;
+    }
 
     std::vector<GroupResource> groups;
     for (const DirectoryEntry &entry : walker.directory(groupType->target, {0})) {

@@ -27,4 +27,9 @@ bool LooksLikePeImage(const ByteSource &file);
 // The icons of a PE image. Fails only when the headers that say it is a PE32
 // or PE32+ image cannot be read; a damaged resource directory gives the icons
 // that can be read, and the reasons for the rest in `skipped`.
-Result<IconSet> ReadPeIcons(const ByteSource &file);
+// With `wanted` icons, only the first that many are read (fewer when the
+// file has fewer): the same icons as the whole file's first ones, found by
+// reading only the directory entries and images they need, so that a caller
+// that wants the first icon of a library of hundreds reads a few. The reasons
+// for what was skipped may then differ from the whole file's.
+Result<IconSet> ReadPeIcons(const ByteSource &file, std::size_t wanted = kEveryIcon);

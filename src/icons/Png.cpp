@@ -287,24 +287,33 @@ bool PngShowsAsDecoded(Bytes png)
     }
 }
 
-QByteArray PngImageChunksOnly(Bytes png)
+QByteArray PngImageChunksOnly(QByteArray png)
 {
-    if (!HasPngSignature(png))
+    char *const data = png.data();
+    const Bytes bytes(reinterpret_cast<const std::uint8_t *>(data), std::size_t(png.size()));
+    if (!HasPngSignature(bytes))
         return {};
-    QByteArray kept(reinterpret_cast<const char *>(png.data()), qsizetype(sizeof kPngSignature));
+    // Each chunk kept moves up to `end`, which never passes the chunk being
+    // read: the walk reads only what is still in place.
+    std::uint64_t end = sizeof kPngSignature;
     for (std::uint64_t at = sizeof kPngSignature;;) {
-        const auto header = SliceOf(png, at, 8);
+        const auto header = SliceOf(bytes, at, 8);
         if (!header)
             return {};
         const std::uint32_t length = Be32(*header, 0);
-        const auto chunk = SliceOf(png, at, std::uint64_t(length) + kChunkOverhead);
+        const auto chunk = SliceOf(bytes, at, std::uint64_t(length) + kChunkOverhead);
         if (!chunk)
             return {};
         const Bytes type = chunk->subspan(4, 4);
-        if (ChunkIs(type, "IHDR") || ChunkIs(type, "IDAT") || ChunkIs(type, "IEND"))
-            kept.append(reinterpret_cast<const char *>(chunk->data()), qsizetype(chunk->size()));
-        if (ChunkIs(type, "IEND"))
-            return kept;
+        const bool last = ChunkIs(type, "IEND");
+        if (ChunkIs(type, "IHDR") || ChunkIs(type, "IDAT") || last) {
+            std::memmove(data + end, chunk->data(), chunk->size());
+            end += chunk->size();
+        }
+        if (last) {
+            png.truncate(qsizetype(end));
+            return png;
+        }
         at += std::uint64_t(length) + kChunkOverhead;
     }
 }
@@ -314,14 +323,24 @@ namespace {
 // The image's chunks and its rows as they inflate, before libpng sees them.
 struct InflatedPng {
     PngLayout layout;
-    QByteArray rows;
+    QByteArray rows; // empty when they were only looked through
+    bool rowFiltersKnown = true; // whether every row names one of the five row filters
+};
+
+// What InflateRows keeps of the rows.
+enum class Rows {
+    Kept,
+    // Only looked through as they inflate, a piece at a time, for their
+    // filters: telling whether an image decodes then touches no memory the
+    // size of its pixels.
+    LookedThrough,
 };
 
 // The chunk walk and the bounded inflating of InflatePngData. The checksum
 // at the end of the stream is neither computed nor compared (`checkTrailer`
 // false): it decides nothing once the rows are complete, and a stream that
 // ends short of them is inflated again with it, for the reason it gives.
-Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated, bool checkTrailer = false)
+Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated, Rows keep = Rows::Kept, bool checkTrailer = false)
 {
     auto layout = ReadLayout(png);
     if (!layout)
@@ -336,17 +355,40 @@ Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated, bool checkTr
                         .arg(layout->colourType),
                     24);
 
-    QByteArray rows(qsizetype(*declared), Qt::Uninitialized);
-    z_stream stream{};
-    if (::inflateInit(&stream) != Z_OK)
-        return Fail(QStringLiteral("PNG image: no memory to inflate its data"), layout->dataOffset);
-    ::inflateValidate(&stream, checkTrailer ? 1 : 0);
-    stream.next_out = reinterpret_cast<Bytef *>(rows.data());
-    stream.avail_out = uInt(rows.size());
     // Once the rows are full, a little more output is allowed for the end of
     // the stream; more than that is data the image cannot hold, and inflating
     // stops there.
     std::uint8_t slack[kPngInflateSlackBytes];
+    // Rows looked through inflate into `piece` (the slack's memory, which is
+    // free until the rows are full), which holds the bytes of the rows from
+    // `pieceAt` on; the filter byte that starts each row is checked once a
+    // piece is full and again for the last one.
+    QByteArray rows;
+    std::uint8_t *const piece = slack;
+    std::uint64_t pieceAt = 0;
+    const std::uint64_t rowBytes = *declared / layout->height;
+    std::uint64_t nextRow = 0;
+    bool filtersKnown = true;
+    const auto lookThrough = [&](std::uint64_t end) {
+        for (; nextRow < end; nextRow += rowBytes)
+            filtersKnown = filtersKnown && piece[nextRow - pieceAt] <= 4;
+    };
+    const auto nextPiece = [&](z_stream &stream) {
+        pieceAt = stream.total_out;
+        stream.next_out = piece;
+        stream.avail_out = uInt(std::min<std::uint64_t>(sizeof slack, *declared - pieceAt));
+    };
+    z_stream stream{};
+    if (::inflateInit(&stream) != Z_OK)
+        return Fail(QStringLiteral("PNG image: no memory to inflate its data"), layout->dataOffset);
+    ::inflateValidate(&stream, checkTrailer ? 1 : 0);
+    if (keep == Rows::Kept) {
+        rows.resize(qsizetype(*declared));
+        stream.next_out = reinterpret_cast<Bytef *>(rows.data());
+        stream.avail_out = uInt(rows.size());
+    } else {
+        nextPiece(stream);
+    }
     bool inSlack = false;
     bool ended = false;
     bool overflowed = false;
@@ -356,6 +398,11 @@ Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated, bool checkTr
         stream.next_in = const_cast<Bytef *>(chunk.data() + 8);
         stream.avail_in = uInt(chunk.size() - kChunkOverhead);
         while (stream.avail_in > 0) {
+            if (stream.avail_out == 0 && keep == Rows::LookedThrough && !inSlack) {
+                lookThrough(stream.total_out);
+                if (stream.total_out < *declared)
+                    nextPiece(stream);
+            }
             if (stream.avail_out == 0) {
                 if (inSlack) {
                     overflowed = true;
@@ -386,6 +433,8 @@ Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated, bool checkTr
     const std::uint64_t produced = stream.total_out;
     if (inflated)
         *inflated = produced;
+    if (keep == Rows::LookedThrough && !inSlack)
+        lookThrough(std::min(produced, *declared));
     const QString zlibMessage = stream.msg ? QString::fromLatin1(stream.msg) : QStringLiteral("damaged data");
     ::inflateEnd(&stream);
 
@@ -397,7 +446,7 @@ Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated, bool checkTr
                     layout->dataOffset);
     if (produced < *declared) {
         if (ended && !checkTrailer)
-            return InflateRows(png, inflated, true); // a wrong checksum makes it damaged, not cut short
+            return InflateRows(png, inflated, keep, true); // a wrong checksum makes it damaged, not cut short
         if (damaged)
             return Fail(QStringLiteral("PNG image data does not inflate: %1").arg(zlibMessage), layout->dataOffset);
         return Fail(Fault::CutShort, QStringLiteral("PNG image data ends after %1 of the %2 bytes its rows need")
@@ -407,20 +456,10 @@ Result<InflatedPng> InflateRows(Bytes png, std::uint64_t *inflated, bool checkTr
     }
     // The rows are complete: damage after them (a wrong checksum at the end
     // of the stream) costs no pixel, as a decoder reading row by row sees it.
-    return InflatedPng{std::move(*layout), std::move(rows)};
-}
-
-// Whether every row of a non-interlaced image names one of the five row
-// filters: libpng refuses an image with any other.
-bool RowFiltersKnown(const InflatedPng &image)
-{
-    const std::uint64_t rowBytes = std::uint64_t(image.rows.size()) / image.layout.height;
-    const auto *rows = reinterpret_cast<const std::uint8_t *>(image.rows.constData());
-    const std::uint64_t height = image.layout.height;
-    for (std::uint64_t y = 0; y < height; ++y)
-        if (rows[y * rowBytes] > 4)
-            return false;
-    return true;
+    if (keep == Rows::Kept)
+        for (std::uint64_t y = 0; y < layout->height; ++y)
+            filtersKnown = filtersKnown && std::uint8_t(rows[qsizetype(y * rowBytes)]) <= 4;
+    return InflatedPng{std::move(*layout), std::move(rows), filtersKnown};
 }
 
 } // namespace
@@ -429,7 +468,7 @@ namespace {
 
 bool decodesSurely(Bytes png)
 {
-    const auto image = InflateRows(png, nullptr);
+    const auto image = InflateRows(png, nullptr, Rows::LookedThrough);
     if (!image)
         return false;
     const PngLayout &layout = image->layout;
@@ -444,7 +483,9 @@ bool decodesSurely(Bytes png)
                                   : !(ChunkIs(type, "gAMA") || ChunkIs(type, "cHRM") || ChunkIs(type, "sRGB")))
             return false;
     }
-    return RowFiltersKnown(*image);
+    // libpng refuses an image whose rows name any other filter than the
+    // five there are.
+    return image->rowFiltersKnown;
 }
 
 } // namespace

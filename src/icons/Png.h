@@ -70,11 +70,12 @@ bool PngDecodesSurely(Bytes png);
 // for DecodePng or PngDecodesSurely to say.
 bool PngShowsAsDecoded(Bytes png);
 
-// `png` with only its image's own chunks (header, data, end), each copied as
+// `png` with only its image's own chunks (header, data, end), each kept as
 // it is, so that nothing else a file carries travels on with its picture:
-// text, a program's private chunks, a suggested background. Empty when the
+// text, a program's private chunks, a suggested background. The chunks are
+// moved up within `png` itself, not copied to a new file. Empty when the
 // chunks do not walk to the end chunk.
-QByteArray PngImageChunksOnly(Bytes png);
+QByteArray PngImageChunksOnly(QByteArray png);
 
 // The step of DecodePng that reads what the file holds: the same image with
 // its data inflated (within the budget above) and stored uncompressed, and

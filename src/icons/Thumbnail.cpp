@@ -74,7 +74,7 @@ std::optional<QByteArray> StoredAsDrawn(IconExtractor &extractor, const QString 
     const IconCandidate &first = icon.candidates[ranked.front()];
     if (!first.info.png || first.info.width != target || first.info.height != target)
         return std::nullopt;
-    const Result<QByteArray> bytes = extractor.ReadDecodableImage(path, first);
+    Result<QByteArray> bytes = extractor.ReadDecodableImage(path, first);
     if (!bytes)
         return std::nullopt;
     const Bytes png(reinterpret_cast<const std::uint8_t *>(bytes->constData()), std::size_t(bytes->size()));
@@ -83,33 +83,53 @@ std::optional<QByteArray> StoredAsDrawn(IconExtractor &extractor, const QString 
     // A desktop caches the thumbnail and shows it for a file the user may
     // never have opened: only the picture goes there, not the text or the
     // private chunks that whoever made the file put beside it.
-    QByteArray imageOnly = PngImageChunksOnly(png);
+    QByteArray imageOnly = PngImageChunksOnly(std::move(*bytes));
     if (imageOnly.isEmpty())
         return std::nullopt;
     return imageOnly;
 }
 
+// The thumbnail of the icon at `index`, or why it does not draw.
+Result<ThumbnailPicture> IconThumbnail(IconExtractor &extractor, const QString &path, const IconSet &icons,
+                                       std::size_t index, int size)
+{
+    int largest = 0;
+    for (const IconCandidate &candidate : icons.icons[index].candidates)
+        largest = std::max({largest, candidate.info.width, candidate.info.height});
+    const int target = largest >= size ? size : std::min(size, std::max(largest, StandardIconSize));
+    if (std::optional<QByteArray> png = StoredAsDrawn(extractor, path, icons.icons[index], target))
+        return ThumbnailPicture{{}, *std::move(png)};
+    const ExtractResult drawn = extractor.Draw(path, int(index), target);
+    if (drawn.hasIcon())
+        return ThumbnailPicture{drawn.icon.color(), {}};
+    return Fail(drawn.reason);
+}
+
 Result<ThumbnailPicture> FirstIcon(const QString &path, const std::shared_ptr<const RegularFile> &file, int size)
 {
-    IconExtractor extractor;
-    extractor.Open(path, file);
-    const auto icons = extractor.Icons(path);
+    // Nearly every file draws its first icon: only that one is read at
+    // first, and the others only when it does not draw.
+    IconExtractor first(1);
+    first.Open(path, file);
+    const auto icon = first.Icons(path);
+    if (!icon)
+        return Fail(first.Inspect(path).reason);
+    if (icon->icons.empty())
+        return Fail(QStringLiteral("the file holds no icon"));
+    Result<ThumbnailPicture> thumbnail = IconThumbnail(first, path, *icon, 0, size);
+    if (thumbnail)
+        return thumbnail;
+    IconExtractor every;
+    every.Open(path, file);
+    const auto icons = every.Icons(path);
     if (!icons)
-        return Fail(extractor.Inspect(path).reason);
-    QString why = QStringLiteral("the file holds no icon");
-    for (std::size_t index = 0; index < icons->icons.size(); ++index) {
-        int largest = 0;
-        for (const IconCandidate &candidate : icons->icons[index].candidates)
-            largest = std::max({largest, candidate.info.width, candidate.info.height});
-        const int target = largest >= size ? size : std::min(size, std::max(largest, StandardIconSize));
-        if (std::optional<QByteArray> png = StoredAsDrawn(extractor, path, icons->icons[index], target))
-            return ThumbnailPicture{{}, *std::move(png)};
-        const ExtractResult drawn = extractor.Draw(path, int(index), target);
-        if (drawn.hasIcon())
-            return ThumbnailPicture{drawn.icon.color(), {}};
-        why = drawn.reason;
+        return Fail(every.Inspect(path).reason);
+    for (std::size_t index = 1; index < icons->icons.size(); ++index) {
+        thumbnail = IconThumbnail(every, path, *icons, index, size);
+        if (thumbnail)
+            return thumbnail;
     }
-    return Fail(why);
+    return thumbnail;
 }
 
 } // namespace

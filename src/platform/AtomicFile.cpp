@@ -32,6 +32,10 @@ namespace {
 // Writes reach the system in blocks of this size: a collection of 766-byte
 // records or a PNG encoder's small chunks cost one write(2) per block.
 constexpr qint64 BlockSize = 64 * 1024;
+// A write at least this large that finds the block empty is sent as it is
+// (a whole picture given at once): copying it into the block would cost
+// more than the system call it spares, in memory touched for nothing.
+constexpr qint64 DirectWriteSize = 16 * 1024;
 
 // When no scratch file can be made anywhere, new or earlier content is held
 // in memory, but only this much: the files saved in place are settings files
@@ -212,7 +216,7 @@ protected:
             return -1;
         if (m_block.isEmpty())
             m_blockAt = at;
-        if (m_block.isEmpty() && length >= BlockSize) {
+        if (m_block.isEmpty() && length >= DirectWriteSize) {
             if (!put(at, data, length))
                 return -1;
         } else {
@@ -819,7 +823,9 @@ void SaveBatch::Finish()
         throw EWriteError(reason);
 }
 
-bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter &write, SaveBatch *batch)
+namespace {
+
+bool SaveUnlessDeclined(const QString &fileName, const SaveWriter &write, SaveBatch *batch, Durability durability)
 {
     Target target;
     ResolveTarget(fileName, EncodeFileName(fileName), target);
@@ -869,9 +875,16 @@ bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter 
     file.putInPlace(fileName, target.path);
     if (batch)
         SaveBatchAccess::Add(*batch, batchFolder, target.name);
-    else
+    else if (durability == Durability::ContentAndName)
         SyncFolder(target.folder);
     return true;
+}
+
+} // namespace
+
+bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter &write, SaveBatch *batch)
+{
+    return SaveUnlessDeclined(fileName, write, batch, Durability::ContentAndName);
 }
 
 void SaveFileAtomically(const QString &fileName, const std::function<void(QIODevice &device)> &write,
@@ -886,10 +899,24 @@ void SaveFileAtomically(const QString &fileName, const std::function<void(QIODev
         batch);
 }
 
+namespace {
+
+bool WriteBytes(QIODevice &device, const QByteArray &bytes)
+{
+    if (device.write(bytes) != bytes.size())
+        throw EWriteError();
+    return true;
+}
+
+} // namespace
+
 void SaveBytesAtomically(const QString &fileName, const QByteArray &bytes, SaveBatch *batch)
 {
-    SaveFileAtomically(fileName, [&](QIODevice &device) {
-        if (device.write(bytes) != bytes.size())
-            throw EWriteError();
-    }, batch);
+    SaveUnlessDeclined(fileName, [&](QIODevice &device) { return WriteBytes(device, bytes); }, batch,
+                       Durability::ContentAndName);
+}
+
+void SaveBytesAtomically(const QString &fileName, const QByteArray &bytes, Durability durability)
+{
+    SaveUnlessDeclined(fileName, [&](QIODevice &device) { return WriteBytes(device, bytes); }, nullptr, durability);
 }

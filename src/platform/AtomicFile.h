@@ -97,3 +97,19 @@ bool SaveFileAtomicallyUnlessDeclined(const QString &fileName, const SaveWriter 
 
 // `bytes` as the whole content of `fileName`, as SaveFileAtomically writes it.
 void SaveBytesAtomically(const QString &fileName, const QByteArray &bytes, SaveBatch *batch = nullptr);
+
+// What a save without a batch has made sure of on the disk when it returns.
+enum class Durability {
+    // The new content and its name: after a crash of the system, the file
+    // is the new one.
+    ContentAndName,
+    // The new content, before it takes the name, but not the name itself: a
+    // crash may bring back the earlier file (or none, where there was none),
+    // never an empty or partial one under the name. For files that can
+    // always be made again, such as pictures in a thumbnail cache: the save
+    // does not wait for the folder.
+    Content,
+};
+
+// SaveBytesAtomically, made durable only as far as `durability` says.
+void SaveBytesAtomically(const QString &fileName, const QByteArray &bytes, Durability durability);

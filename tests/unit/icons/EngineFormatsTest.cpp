@@ -64,6 +64,49 @@ TEST(EngineFormats, PeGroupsComeInStoredOrderNamedFirst)
     }
 }
 
+// Reading only a file's first icons gives exactly the whole file's first
+// icons, whatever lies between them: groups whose images are missing,
+// groups naming one image several times or the images of others.
+TEST(EngineFormats, FirstIconsAloneAreTheWholeFilesFirst)
+{
+    IconResources tangled = FourGroups();
+    tangled.images.push_back({9, SolidDib(48, 32, kColours[4])});
+    tangled.groups = {{QStringLiteral("MISSING"), 0, {20, 21}}, {std::nullopt, 3, {9, 1, 9}},
+                      {std::nullopt, 4, {20}},                  {std::nullopt, 5, {2, 9}},
+                      {std::nullopt, 6, {1}}};
+    const struct {
+        const char *name;
+        QByteArray file;
+    } cases[] = {
+        {"PE32", MakePe(FourGroups())},
+        {"PE32+ with groups that give no icon and shared images", MakePe(tangled, PeKind::Pe32Plus)},
+        {"NE", MakeNe(tangled)},
+    };
+    const auto same = [](const FileIcon &a, const FileIcon &b) {
+        if (a.name != b.name || a.candidates.size() != b.candidates.size())
+            return false;
+        for (std::size_t i = 0; i < a.candidates.size(); ++i)
+            if (a.candidates[i].extent != b.candidates[i].extent || a.candidates[i].info.width != b.candidates[i].info.width)
+                return false;
+        return true;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const MemorySource source(c.file);
+        const auto whole = ReadIconSet(source);
+        ASSERT_TRUE(whole.ok());
+        ASSERT_GE(whole->icons.size(), 3u);
+        for (std::size_t wanted = 1; wanted <= whole->icons.size() + 1; ++wanted) {
+            SCOPED_TRACE(wanted);
+            const auto first = ReadIconSet(source, wanted);
+            ASSERT_TRUE(first.ok());
+            ASSERT_EQ(first->icons.size(), std::min(wanted, whole->icons.size()));
+            for (std::size_t i = 0; i < first->icons.size(); ++i)
+                EXPECT_TRUE(same(first->icons[i], whole->icons[i])) << "icon " << i;
+        }
+    }
+}
+
 TEST(EngineFormats, NeProgramAndIconLibrary)
 {
     for (const bool library : {false, true}) {

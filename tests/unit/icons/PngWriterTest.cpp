@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QtEndian>
 
 #include <zlib.h>
 
@@ -147,18 +148,36 @@ TEST(PngWriter, ASurePngDecodesAndAnUnknownRowFilterIsCaught)
         return QByteArray::fromHex("0000000400000003") + char(8) + char(colourType) + char(0) + char(0)
             + char(interlace);
     };
-    // 4 x 3 pixels of RGBA, each row behind the filter byte given.
-    const auto rgba = [&](int filter, const QByteArray &before = {}) {
-        QByteArray rows;
-        for (int y = 0; y < 3; ++y)
-            rows += char(filter) + QByteArray(16, char(0x40 + y));
+    const auto deflated = [](const QByteArray &rows) {
         QByteArray packed(int(compressBound(uLong(rows.size()))), '\0');
         uLongf size = uLongf(packed.size());
         ::compress(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(rows.constData()),
                    uLong(rows.size()));
         packed.resize(qsizetype(size));
-        return signature + ChunkBytes("IHDR", header(6, 0)) + before + ChunkBytes("IDAT", packed)
+        return packed;
+    };
+    // 4 x 3 pixels of RGBA, each row behind the filter byte given.
+    const auto rgba = [&](int filter, const QByteArray &before = {}) {
+        QByteArray rows;
+        for (int y = 0; y < 3; ++y)
+            rows += char(filter) + QByteArray(16, char(0x40 + y));
+        return signature + ChunkBytes("IHDR", header(6, 0)) + before + ChunkBytes("IDAT", deflated(rows))
             + ChunkBytes("IEND", {});
+    };
+    // A large grey image (rows of 128 bytes with their filter byte, so that
+    // some start exactly where tens of kilobytes of them do) or RGBA one,
+    // whose row `unknown` names an unknown filter: the check reads the rows
+    // a piece at a time.
+    const auto large = [&](int width, int height, bool grey, int unknown) {
+        const int rowBytes = 1 + width * (grey ? 1 : 4);
+        QByteArray rows;
+        for (int y = 0; y < height; ++y)
+            rows += char(y == unknown ? 5 : y % 5) + QByteArray(rowBytes - 1, char(y * 7));
+        QByteArray size = QByteArray::fromHex("0000000000000000");
+        qToBigEndian<quint32>(quint32(width), size.data());
+        qToBigEndian<quint32>(quint32(height), size.data() + 4);
+        return signature + ChunkBytes("IHDR", size + char(8) + char(grey ? 0 : 6) + QByteArray(3, '\0'))
+            + ChunkBytes("IDAT", deflated(rows)) + ChunkBytes("IEND", {});
     };
     const QByteArray gamma = ChunkBytes("gAMA", QByteArray::fromHex("0000B18F"));
     const QByteArray chroma = ChunkBytes("cHRM", QByteArray::fromHex("00007A2600008084" "0000FA00000080E8"
@@ -179,6 +198,11 @@ TEST(PngWriter, ASurePngDecodesAndAnUnknownRowFilterIsCaught)
         {"header checksum fails", badHeaderChecksum, false, false},
         {"transparency chunk: left to the decoder", rgba(0, transparency), false, true},
         {"cut in its data", rgba(0).left(60), false, false},
+        {"large, every filter known", large(127, 512, true, -1), true, true},
+        {"large, an unknown filter where 32 KB of rows end", large(127, 512, true, 256), false, false},
+        {"large, an unknown filter in its last row", large(127, 512, true, 511), false, false},
+        {"large RGBA, an unknown filter in a row across 32 KB", large(256, 256, false, 31), false, false},
+        {"large RGBA, every filter known", large(256, 256, false, -1), true, true},
     };
     for (const int pass : {1, 2}) // the second answered by the memo of answers
         for (const auto &c : cases) {

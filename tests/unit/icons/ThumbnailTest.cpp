@@ -73,6 +73,47 @@ TEST(Thumbnail, FirstIconAtTheSizeAskedOrItsOwnSizeOrTheStandardSize)
     }
 }
 
+// The first icon that draws: a group whose images are all missing is no
+// icon, and an icon whose only image does not decode is passed over for the
+// next, as the extractor counts and draws them.
+TEST(Thumbnail, FirstIconThatDrawsPastGroupsWithoutOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray damagedPng = PngBytes(SolidImage(32, 0xFF0000FF)).left(33) + ChunkBytes("IDAT", "not deflated")
+                                  + ChunkBytes("IEND", {});
+    IconResources resources;
+    resources.images = {{1, damagedPng}, {2, SolidDib(32, 32, 0xFF00FF00)}, {3, SolidDib(32, 32, 0xFFFF0000)}};
+    const auto groups = [&](std::vector<ResourceGroup> list) {
+        resources.groups = std::move(list);
+        static int n = 0;
+        return ::WriteFile(dir.filePath(QStringLiteral("%1.dll").arg(++n)), MakePe(resources));
+    };
+    const struct {
+        const char *name;
+        QString file;
+        QRgb expected;
+    } cases[] = {
+        {"the first draws", groups({{std::nullopt, 1, {3}}, {std::nullopt, 2, {2}}}), 0xFFFF0000},
+        {"missing images, then one that does not decode",
+         groups({{std::nullopt, 1, {9}}, {std::nullopt, 2, {1}}, {std::nullopt, 3, {2}}, {std::nullopt, 4, {3}}}),
+         0xFF00FF00},
+        {"a named group first", groups({{QStringLiteral("FIRST"), 0, {3}}, {std::nullopt, 1, {2}}}), 0xFFFF0000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto thumbnail = MakeThumbnail(c.file, 32);
+        ASSERT_TRUE(thumbnail) << thumbnail.error().what.toStdString();
+        const Picture picture = PictureOf(*thumbnail);
+        ASSERT_EQ(picture.width(), 32);
+        EXPECT_EQ(picture.row(16)[16], Argb(c.expected));
+    }
+    const QString none = groups({{std::nullopt, 1, {9}}, {std::nullopt, 2, {1}}});
+    const auto thumbnail = MakeThumbnail(none, 32);
+    ASSERT_FALSE(thumbnail);
+    EXPECT_TRUE(thumbnail.error().what.contains("PNG")) << thumbnail.error().what.toStdString();
+}
+
 TEST(Thumbnail, NoneForFilesWithoutIcons)
 {
     QTemporaryDir dir;

@@ -115,6 +115,14 @@ TEST_F(SaveFileTest, ContentOfManySmallWritesAndOfAWriterThatFillsInItsHeaderLas
     SaveBytesAtomically(path(), {});
     EXPECT_EQ(ReadFile(path()), "");
     EXPECT_EQ(Entries(dir.path()), QList<QByteArray>{"target"});
+
+    // A file that can be made again is as whole and in place, new or
+    // replacing another, with nothing left beside it.
+    SaveBytesAtomically(path("cache"), records, Durability::Content);
+    EXPECT_EQ(ReadFile(path("cache")), records);
+    SaveBytesAtomically(path("cache"), "again", Durability::Content);
+    EXPECT_EQ(ReadFile(path("cache")), "again");
+    EXPECT_EQ(Entries(dir.path()), (QList<QByteArray>{"cache", "target"}));
 }
 
 // A full disk at any point of a save, shown by a file size limit in a child:
@@ -168,6 +176,8 @@ TEST_F(SaveFileTest, FullDiskIsAnErrorAndKeepsTheEarlierFile)
          [&](const QString &to) { SaveBytesAtomically(to, records.left(10000)); }},
         {"a PNG picture", 64 * 1024, [&](const QString &to) { SaveImageAtomically(to, noise, "png"); }},
         {"a bitmap", 64 * 1024, [&](const QString &to) { SaveImageAtomically(to, noise, "bmp"); }},
+        {"a file that can be made again, its name not waited for", 1000,
+         [&](const QString &to) { SaveBytesAtomically(to, records.left(10000), Durability::Content); }},
         {"in a batch", 200 * 1024,
          [&](const QString &to) {
              SaveBatch batch;
