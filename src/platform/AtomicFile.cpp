@@ -508,12 +508,12 @@ public:
         }
     }
 
-    // Puts the complete file in place as `target`, replacing what is there.
-    // The file is closed, and a late error of the close reported, before the
+    // Puts the complete file in place as `target`, replacing what is there
+    // (`targetExists`: a file was, when the save began). The file is closed, and a late error of the close reported, before the
     // target is touched. Throws EFCreateError when the name cannot be given
     // (too long, a folder meanwhile made read-only), EWriteError when the
     // close reports a failed write.
-    void putInPlace(const QString &fileName, const QByteArray &target)
+    void putInPlace(const QString &fileName, const QByteArray &target, bool targetExists)
     {
         if (m_named) {
             if (!m_named->close())
@@ -525,16 +525,18 @@ public:
         }
         // A new name is linked straight to the file; one that is taken gets
         // the file under a temporary name first, renamed over it.
-        if (LinkUnnamed(m_unnamed, target)) {
-            if (!CloseChecked(std::exchange(m_unnamed, -1))) {
-                const int error = errno;
-                ::unlink(target.constData());
-                throw EWriteError(SystemReason(error));
+        if (!targetExists) {
+            if (LinkUnnamed(m_unnamed, target)) {
+                if (!CloseChecked(std::exchange(m_unnamed, -1))) {
+                    const int error = errno;
+                    ::unlink(target.constData());
+                    throw EWriteError(SystemReason(error));
+                }
+                return;
             }
-            return;
+            if (errno != EEXIST) // taken meanwhile: as one known to be
+                throw EFCreateError(fileName, SystemReason(errno));
         }
-        if (errno != EEXIST)
-            throw EFCreateError(fileName, SystemReason(errno));
         std::unique_ptr<TemporaryName> temporary;
         for (int attempt = 0; !temporary && attempt < TemporaryNameAttempts; ++attempt) {
             // Registered before it exists, so that no signal finds it unknown.
@@ -605,6 +607,8 @@ std::optional<QByteArray> AttributeNames(const std::function<ssize_t(char *, std
         const ssize_t size = list(nullptr, 0);
         if (size < 0)
             return (errno == ENOTSUP) ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+        if (size == 0)
+            return QByteArray(); // most files: no second call
         QByteArray names(size, Qt::Uninitialized);
         const ssize_t n = list(names.data(), std::size_t(names.size()));
         if (n >= 0)
@@ -670,7 +674,10 @@ bool TakeOverAttributes(const Target &target, int fd, mode_t mode)
         if (!earlier.contains(name) && ::fremovexattr(fd, name.constData()) != 0)
             return false;
     // With an access list, the group bits of the mode are its mask, which
-    // the list just given already set alike.
+    // the list just given already set alike. A file without attributes that
+    // was created with the mode already has it.
+    if (earlier.isEmpty() && newNames->isEmpty() && (created.st_mode & 07777) == mode)
+        return true;
     return ::fchmod(fd, mode) == 0;
 }
 
@@ -872,7 +879,7 @@ bool SaveUnlessDeclined(const QString &fileName, const SaveWriter &write, SaveBa
     if ((!batch && !SyncRetrying(file.fd())) || ::fstat(file.fd(), &written) != 0)
         throw EWriteError(SystemReason(errno));
     const std::size_t batchFolder = batch ? SaveBatchAccess::Prepare(*batch, target.folder, std::uint64_t(written.st_dev)) : 0;
-    file.putInPlace(fileName, target.path);
+    file.putInPlace(fileName, target.path, target.exists);
     if (batch)
         SaveBatchAccess::Add(*batch, batchFolder, target.name);
     else if (durability == Durability::ContentAndName)

@@ -250,6 +250,10 @@ TEST_F(SaveFileTest, PermissionsOfTheEarlierFileOrOfTheUmask)
     SaveBytesAtomically(path(), "replaced");
     EXPECT_EQ(Status(path()).st_mode & 07777, 0604u);
     EXPECT_EQ(ReadFile(path()), "replaced");
+    // Bits the umask takes from a new file come back from the earlier one.
+    ASSERT_EQ(::chmod(EncodeFileName(path()).constData(), 0666), 0);
+    SaveBytesAtomically(path(), "again");
+    EXPECT_EQ(Status(path()).st_mode & 07777, 0666u);
     ::umask(previousMask);
 }
 
