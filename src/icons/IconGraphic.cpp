@@ -2,6 +2,7 @@
 
 #include "icons/IconDirectory.h"
 #include "icons/IconRecord.h"
+#include "icons/PackedRecord.h"
 
 #include <QIODevice>
 
@@ -17,6 +18,11 @@ Bytes bytesOf(const QByteArray &bytes)
     return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())};
 }
 
+Result<IconImage> decodeRecord(const PackedRecord &record)
+{
+    return record.WithBytes([](Bytes bytes) { return DecodeIconRecord(bytes); });
+}
+
 EInvalidGraphic tooLarge(qint64 size)
 {
     return EInvalidGraphic::icon(Fault::TooLarge, QStringLiteral("icon record: more than %1 bytes (%2 at least)")
@@ -27,7 +33,8 @@ EInvalidGraphic tooLarge(qint64 size)
 } // namespace
 
 struct IconGraphic::State {
-    QByteArray record;       // empty: none
+    // Packed: a window holds a hundred thousand of them.
+    PackedRecord record;     // empty: none
     IconImage image;         // null: none, or not decodable
     // Why the record does not decode; apart, as few records have one and a
     // window holds a state for each different record.
@@ -39,7 +46,7 @@ struct IconGraphic::State {
 
 bool IconGraphic::holdsRecord(const State &state, const QByteArray &bytes)
 {
-    return state.record == bytes;
+    return state.record.Holds(bytes);
 }
 
 void IconGraphic::markDrawable()
@@ -77,7 +84,7 @@ const IconImage &IconGraphic::Image() const
         return none;
     State &s = *m_state;
     if (!s.imageMade) {
-        auto decoded = DecodeIconRecord(bytesOf(s.record));
+        auto decoded = decodeRecord(s.record);
         if (decoded)
             s.image = *decoded;
         else
@@ -92,12 +99,14 @@ QByteArray IconGraphic::RecordBytes() const
     if (!m_state)
         throw EInvalidGraphic::icon();
     State &s = *m_state;
-    if (s.record.isEmpty()) {
-        s.record = BuildIconRecord(s.image);
-        if (s.record.isEmpty())
+    if (s.record.IsEmpty()) {
+        QByteArray built = BuildIconRecord(s.image);
+        if (built.isEmpty())
             throw EInvalidGraphic::icon();
+        s.record = PackedRecord::Of(built);
+        return built;
     }
-    return s.record;
+    return s.record.Bytes();
 }
 
 void IconGraphic::WriteRecord(QIODevice &device) const
@@ -133,7 +142,7 @@ void IconGraphic::LoadRecord(const QByteArray &bytes)
     if (bytes.size() > kMaxStoredRecord)
         throw tooLarge(bytes.size());
     auto state = std::make_shared<State>();
-    state->record = bytes;
+    state->record = PackedRecord::Of(bytes);
     m_state = std::move(state);
 }
 
@@ -165,7 +174,7 @@ IconImage IconGraphic::Drawing() const
         return {};
     if (m_state->imageMade)
         return m_state->image;
-    auto decoded = DecodeIconRecord(bytesOf(m_state->record));
+    auto decoded = decodeRecord(m_state->record);
     return decoded ? *decoded : IconImage();
 }
 
@@ -175,7 +184,7 @@ std::optional<ParseError> IconGraphic::DrawingError() const
         return std::nullopt;
     if (m_state->imageMade)
         return m_state->decodeError ? std::optional<ParseError>(*m_state->decodeError) : std::nullopt;
-    auto decoded = DecodeIconRecord(bytesOf(m_state->record));
+    auto decoded = decodeRecord(m_state->record);
     if (decoded)
         return std::nullopt;
     return decoded.error();
@@ -185,5 +194,5 @@ std::size_t IconGraphic::HeldBytes() const
 {
     if (!m_state)
         return 0;
-    return sizeof(State) + std::size_t(m_state->record.size()) + m_state->image.byteCount();
+    return sizeof(State) + m_state->record.HeldBytes() + m_state->image.byteCount();
 }

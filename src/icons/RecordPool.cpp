@@ -1,5 +1,7 @@
 #include "icons/RecordPool.h"
 
+#include "icons/IconRecord.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -16,7 +18,9 @@ IconGraphic RecordPool::Load(const QByteArray &record)
     // records go on meanwhile.
     IconGraphic loaded;
     loaded.LoadRecord(record);
-    if (loaded.DrawingError())
+    // Decoded from the bytes at hand: the graphic holds them packed.
+    const Bytes bytes(reinterpret_cast<const std::uint8_t *>(record.constData()), std::size_t(record.size()));
+    if (!DecodeIconRecord(bytes))
         return loaded;
     loaded.markDrawable();
     std::lock_guard lock(m_mutex);
