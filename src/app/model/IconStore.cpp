@@ -66,7 +66,8 @@ IconId IconStore::Add(const IconGraphic &icon, IconSource source)
     const IconId id = ++m_last;
     // An icon costs far below 4 GB: a record is at most 16 MB.
     const auto bytes = std::uint32_t(std::min<std::uint64_t>(CostOf(icon), UINT32_MAX));
-    m_icons.emplace(id, Stored{icon, originOf(source), std::move(source.resource), source.index, source.record, bytes});
+    auto resource = source.resource.isEmpty() ? nullptr : std::make_unique<const QString>(std::move(source.resource));
+    m_icons.emplace(id, Stored{icon, originOf(source), std::move(resource), source.index, source.record, bytes});
     m_bytes += bytes;
     return id;
 }
@@ -132,7 +133,8 @@ IconSource IconStore::SourceOf(IconId id) const
     }
     source.index = stored.index;
     source.record = stored.record;
-    source.resource = stored.resource;
+    if (stored.resource)
+        source.resource = *stored.resource;
     return source;
 }
 

@@ -109,7 +109,9 @@ private:
     struct Stored {
         IconGraphic icon;
         std::shared_ptr<const FileOrigin> file; // null: no source
-        QString resource;
+        // Apart: only extracted icons have one, and a window holds a hundred
+        // thousand icons of a collection.
+        std::unique_ptr<const QString> resource; // null: none
         int index;
         int record;
         std::uint32_t bytes;
