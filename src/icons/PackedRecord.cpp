@@ -148,35 +148,30 @@ bool walk(std::span<const std::uint8_t> packed, std::size_t size, Run &&run)
 
 } // namespace
 
-PackedRecord PackedRecord::Of(std::span<const std::uint8_t> record)
+bool PackedRecord::Packs(std::size_t size)
 {
-    PackedRecord packed;
-    packed.m_size = std::uint32_t(record.size());
-    if (record.empty())
-        return packed;
-    if (record.size() <= kMostPacked) {
-        // Packed only when it comes out smaller.
-        constexpr std::size_t kOnStack = 1024;
-        std::uint8_t onStack[kOnStack];
-        std::vector<std::uint8_t> onHeap;
-        std::span<std::uint8_t> out(onStack, std::min(kOnStack, record.size() - 1));
-        if (record.size() - 1 > kOnStack) {
-            onHeap.resize(record.size() - 1);
-            out = onHeap;
-        }
-        if (const std::size_t size = pack(record, out); size > 0) {
-            packed.m_bytes.reset(new std::uint8_t[size]);
-            std::memcpy(packed.m_bytes.get(), out.data(), size);
-            packed.m_packedSize = std::uint32_t(size);
-            return packed;
-        }
-    }
-    packed.m_bytes.reset(new std::uint8_t[record.size()]);
-    std::memcpy(packed.m_bytes.get(), record.data(), record.size());
-    return packed;
+    return size > 1 && size <= kMostPacked;
 }
 
-PackedRecord PackedRecord::Of(const QByteArray &record)
+std::size_t PackedRecord::PackInto(std::span<const std::uint8_t> record, std::span<std::uint8_t> out)
+{
+    // Packed only when it comes out smaller.
+    if (!Packs(record.size()))
+        return 0;
+    return pack(record, out.first(std::min(out.size(), record.size() - 1)));
+}
+
+PackedRecordCopy PackedRecordCopy::Of(std::span<const std::uint8_t> record)
+{
+    PackedRecordCopy copy;
+    copy.m_record = PackedRecord::Pack(record, [&](std::size_t size) {
+        copy.m_bytes.reset(new std::uint8_t[std::max<std::size_t>(size, 1)]);
+        return copy.m_bytes.get();
+    });
+    return copy;
+}
+
+PackedRecordCopy PackedRecordCopy::Of(const QByteArray &record)
 {
     return Of(std::span(reinterpret_cast<const std::uint8_t *>(record.constData()), std::size_t(record.size())));
 }
@@ -186,10 +181,10 @@ void PackedRecord::Unpack(std::span<std::uint8_t> out) const
     if (out.size() != m_size)
         return;
     if (m_packedSize == 0) {
-        std::copy_n(m_bytes.get(), m_size, out.data());
+        std::copy_n(m_held, m_size, out.data());
         return;
     }
-    walk(std::span(m_bytes.get(), m_packedSize), m_size,
+    walk(std::span(m_held, m_packedSize), m_size,
          [&](std::size_t at, std::size_t length, const std::uint8_t *literal, Step step) {
              if (literal)
                  std::memcpy(out.data() + at, literal, length);
@@ -214,10 +209,10 @@ bool PackedRecord::Holds(std::span<const std::uint8_t> record) const
     if (record.size() != m_size)
         return false;
     if (m_packedSize == 0)
-        return m_size == 0 || std::memcmp(m_bytes.get(), record.data(), m_size) == 0;
+        return m_size == 0 || std::memcmp(m_held, record.data(), m_size) == 0;
     // Compared step by step: a byte that repeats an earlier one is compared
     // with that one in `record`, which holds the same there so far.
-    return walk(std::span(m_bytes.get(), m_packedSize), m_size,
+    return walk(std::span(m_held, m_packedSize), m_size,
                 [&](std::size_t at, std::size_t length, const std::uint8_t *literal, Step step) {
                     if (literal)
                         return std::memcmp(record.data() + at, literal, length) == 0;

@@ -244,11 +244,13 @@ private slots:
                  qPrintable(boxes().requests[0].text));
         QCOMPARE(boxes().requests[0].icon, QMessageBox::Warning);
 
-        // A memory limit holds the same way.
+        // A memory limit holds the same way, counted in what the file's
+        // records cost (records are held packed, so a record of zeros costs
+        // less than one of a picture).
         boxes().requests.clear();
         form().Runs().SetLimits(IconLimits{1'000'000, 300 * IconStore::CostOf([] {
                                                     IconGraphic icon;
-                                                    icon.LoadRecord(SolidRecord(qRgb(1, 2, 3)));
+                                                    icon.LoadRecord(QByteArray(766, '\0'));
                                                     return icon;
                                                 }())});
         startOpening("sparse.ics");

@@ -97,7 +97,8 @@ TEST(PackedRecord, EveryRecordComesBackByteForByteAndEqualsOnlyItself)
 {
     for (const Case &c : records()) {
         SCOPED_TRACE(c.name);
-        const PackedRecord packed = PackedRecord::Of(c.record);
+        const PackedRecordCopy copy = PackedRecordCopy::Of(c.record);
+        const PackedRecord &packed = copy.Record();
         EXPECT_EQ(packed.Size(), std::size_t(c.record.size()));
         EXPECT_LE(packed.HeldBytes(), packed.Size());
         ASSERT_EQ(packed.Bytes(), c.record);
@@ -116,8 +117,9 @@ TEST(PackedRecord, EveryRecordComesBackByteForByteAndEqualsOnlyItself)
 // takes well under its 766 bytes, one in the standard colours far less.
 TEST(PackedRecord, StandardRecordsTakeLessThanTheirSize)
 {
-    EXPECT_LT(PackedRecord::Of(colourfulRecord(2)).HeldBytes(), std::size_t(IconRecordSize) * 3 / 4);
-    EXPECT_LT(PackedRecord::Of(fixtures::SolidRecord(qRgb(0, 128, 0))).HeldBytes(), std::size_t(IconRecordSize) / 8);
+    EXPECT_LT(PackedRecordCopy::Of(colourfulRecord(2)).Record().HeldBytes(), std::size_t(IconRecordSize) * 3 / 4);
+    EXPECT_LT(PackedRecordCopy::Of(fixtures::SolidRecord(qRgb(0, 128, 0))).Record().HeldBytes(),
+              std::size_t(IconRecordSize) / 8);
     EXPECT_EQ(PackedRecord().Bytes(), QByteArray());
 }
 
