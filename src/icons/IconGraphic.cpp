@@ -3,6 +3,7 @@
 #include "icons/IconDirectory.h"
 #include "icons/IconRecord.h"
 #include "icons/PackedRecord.h"
+#include "platform/Slabs.h"
 
 #include <QIODevice>
 
@@ -61,16 +62,20 @@ struct IconGraphic::State {
     std::uint32_t packedSize = 0;
     std::unique_ptr<Drawn> drawn;
     bool drawable = false;   // the record is known to decode (RecordPool)
+    std::uint32_t slabOffset = 0; // where it lies in its slab (platform/Slabs.h)
 
     // A state with `record` held in the same allocation.
     static State *Make(Bytes record)
     {
         void *memory = nullptr;
+        std::uint32_t offset = 0;
         const PackedRecord packed = PackedRecord::Pack(record, [&](std::size_t held) {
-            memory = ::operator new(sizeof(State) + held);
+            memory = SlabAllocate(sizeof(State) + held, offset);
             return static_cast<std::uint8_t *>(memory) + sizeof(State);
         });
+        static_assert(alignof(State) <= 8, "slabs align to 8 bytes");
         State *state = new (memory) State;
+        state->slabOffset = offset;
         state->recordSize = std::uint32_t(packed.Size());
         state->packedSize = std::uint32_t(packed.PackedSize());
         return state;
@@ -112,8 +117,9 @@ struct IconGraphic::State {
     void unwatch()
     {
         if (watchers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            const std::uint32_t offset = slabOffset;
             this->~State();
-            ::operator delete(static_cast<void *>(this));
+            SlabFree(this, offset);
         }
     }
 };
