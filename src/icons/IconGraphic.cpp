@@ -62,17 +62,21 @@ struct IconGraphic::State {
     std::uint32_t packedSize = 0;
     std::unique_ptr<Drawn> drawn;
     bool drawable = false;   // the record is known to decode (RecordPool)
-    std::uint32_t slabOffset = 0; // where it lies in its slab (platform/Slabs.h)
+    std::uint32_t slabOffset = 0; // where it lies in its slab (platform/Slabs.h); 0: on the heap
 
     // A state with `record` held in the same allocation.
-    static State *Make(Bytes record)
+    static State *Make(Bytes record, bool pack)
     {
         void *memory = nullptr;
         std::uint32_t offset = 0;
-        const PackedRecord packed = PackedRecord::Pack(record, [&](std::size_t held) {
-            memory = SlabAllocate(sizeof(State) + held, offset);
+        // The pool's states live as long as the window holds their icons,
+        // and are many: in slabs. Others, often loaded and let go again one
+        // after another, reuse the heap's memory.
+        const auto place = [&](std::size_t held) {
+            memory = pack ? SlabAllocate(sizeof(State) + held, offset) : ::operator new(sizeof(State) + held);
             return static_cast<std::uint8_t *>(memory) + sizeof(State);
-        });
+        };
+        const PackedRecord packed = pack ? PackedRecord::Pack(record, place) : PackedRecord::Copy(record, place);
         static_assert(alignof(State) <= 8, "slabs align to 8 bytes");
         State *state = new (memory) State;
         state->slabOffset = offset;
@@ -80,7 +84,7 @@ struct IconGraphic::State {
         state->packedSize = std::uint32_t(packed.PackedSize());
         return state;
     }
-    static State *Make() { return Make({}); }
+    static State *Make() { return Make({}, false); }
 
     Drawn &drawing()
     {
@@ -251,6 +255,11 @@ void IconGraphic::LoadRecord(QIODevice &device)
 
 void IconGraphic::LoadRecord(const QByteArray &bytes)
 {
+    loadRecord(bytes, false);
+}
+
+void IconGraphic::loadRecord(const QByteArray &bytes, bool packed)
+{
     if (bytes.size() < 6)
         throw EReadError(Fault::CutShort,
                          QStringLiteral("icon record: %1 bytes, shorter than its 6-byte header").arg(bytes.size()));
@@ -260,7 +269,7 @@ void IconGraphic::LoadRecord(const QByteArray &bytes)
                                                           .arg(header ? header->type : 0));
     if (bytes.size() > kMaxStoredRecord)
         throw tooLarge(bytes.size());
-    m_state = Hold(State::Make(bytesOf(bytes)));
+    m_state = Hold(State::Make(bytesOf(bytes), packed));
 }
 
 void IconGraphic::Draw(Picture &canvas, int x, int y) const

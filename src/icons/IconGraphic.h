@@ -117,6 +117,10 @@ private:
         State *m_state = nullptr;
     };
     static bool holdsRecord(const State &state, const QByteArray &bytes);
+    // LoadRecord, the record held packed when `packed` (see PackedRecord.h):
+    // the pool's graphics are the window's many; a graphic loaded on its own
+    // keeps the bytes as they are and pays no time for packing them.
+    void loadRecord(const QByteArray &bytes, bool packed);
     // Notes that the record decodes, so that DrawingError need not decode it.
     void markDrawable();
     // What the pool keeps of a state: a watch that keeps its memory but not

@@ -58,10 +58,21 @@ public:
             out = std::span(onHeap.get(), record.size());
         }
         const std::size_t packed = PackInto(record, out);
-        std::uint8_t *held = place(packed ? packed : record.size());
-        if (!record.empty())
-            std::memcpy(held, packed ? out.data() : record.data(), packed ? packed : record.size());
+        if (!packed)
+            return Copy(record, place);
+        std::uint8_t *held = place(packed);
+        std::memcpy(held, out.data(), packed);
         return PackedRecord(held, std::uint32_t(record.size()), std::uint32_t(packed));
+    }
+    // The same without packing: the record as it is, in the room `place`
+    // gives, for a holder of few records that would only pay the time.
+    template <typename Place>
+    static PackedRecord Copy(std::span<const std::uint8_t> record, Place &&place)
+    {
+        std::uint8_t *held = place(record.size());
+        if (!record.empty())
+            std::memcpy(held, record.data(), record.size());
+        return PackedRecord(held, std::uint32_t(record.size()), 0);
     }
     // Whether records of `size` bytes are packed at all.
     static bool Packs(std::size_t size);

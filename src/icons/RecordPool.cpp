@@ -17,7 +17,7 @@ IconGraphic RecordPool::Load(const QByteArray &record)
     // Loaded and decoded outside the lock, so that threads reading other
     // records go on meanwhile.
     IconGraphic loaded;
-    loaded.LoadRecord(record);
+    loaded.loadRecord(record, true);
     // Decoded from the bytes at hand: the graphic holds them packed.
     const Bytes bytes(reinterpret_cast<const std::uint8_t *>(record.constData()), std::size_t(record.size()));
     if (!DecodeIconRecord(bytes))

@@ -11,7 +11,8 @@
 //   ...
 //   SlabFree(memory, offset);                   // on any thread
 //
-// Larger objects come from the heap, as an offset of 0 says.
+// Larger objects come from the heap (::operator new), as an offset of 0
+// says; SlabFree with 0 lets go of any memory from ::operator new.
 
 #include <cstddef>
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "filelist/FileListView.h"
 #include "icons/FileIcons.h"
 #include "icons/IconExtractor.h"
+#include "icons/RecordPool.h"
 #include "messages/MessageBoxes.h"
 #include "support/BrowserInput.h"
 #include "support/FileDrops.h"
@@ -245,14 +246,11 @@ private slots:
         QCOMPARE(boxes().requests[0].icon, QMessageBox::Warning);
 
         // A memory limit holds the same way, counted in what the file's
-        // records cost (records are held packed, so a record of zeros costs
-        // less than one of a picture).
+        // records cost as the window holds them (packed, so a record of
+        // zeros costs less than one of a picture).
         boxes().requests.clear();
-        form().Runs().SetLimits(IconLimits{1'000'000, 300 * IconStore::CostOf([] {
-                                                    IconGraphic icon;
-                                                    icon.LoadRecord(QByteArray(766, '\0'));
-                                                    return icon;
-                                                }())});
+        RecordPool pool;
+        form().Runs().SetLimits(IconLimits{1'000'000, 300 * IconStore::CostOf(pool.Load(QByteArray(766, '\0')))});
         startOpening("sparse.ics");
         form().Runs().WaitForRuns();
         QVERIFY(form().workspace().Panel(PanelKind::Extracted).IconCount() <= 300);

@@ -1,6 +1,7 @@
 #include "icons/IconGraphic.h"
 #include "icons/IconRecord.h"
 #include "icons/PackedRecord.h"
+#include "icons/RecordPool.h"
 #include "icons/qt/PictureImage.h"
 
 #include "support/IconFixtures.h"
@@ -89,6 +90,24 @@ std::vector<Case> records()
     };
 }
 
+
+// Saved byte for byte, and drawn as the record decodes.
+void checkSavedAndDrawn(const IconGraphic &icon, const QByteArray &record)
+{
+    EXPECT_EQ(icon.RecordBytes(), record);
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    icon.WriteRecord(saved);
+    EXPECT_EQ(saved.data(), record);
+
+    const Bytes raw(reinterpret_cast<const std::uint8_t *>(record.constData()), std::size_t(record.size()));
+    const auto decoded = DecodeIconRecord(raw);
+    EXPECT_EQ(bool(decoded), !icon.DrawingError());
+    if (decoded) {
+        EXPECT_EQ(icon.Drawing().color(), decoded->color());
+    }
+}
+
 } // namespace
 
 // However a record is held, it comes back byte for byte, and it equals only
@@ -123,25 +142,18 @@ TEST(PackedRecord, StandardRecordsTakeLessThanTheirSize)
     EXPECT_EQ(PackedRecord().Bytes(), QByteArray());
 }
 
-// A graphic holds its record packed: it saves, compares and draws as the
-// bytes it was given.
+// A graphic of the pool holds its record packed, one loaded on its own as
+// it is: either saves, compares and draws as the bytes it was given.
 TEST(PackedRecord, LoadedGraphicSavesAndDrawsItsRecordAsGiven)
 {
+    RecordPool pool;
     for (const Case &c : records()) {
         SCOPED_TRACE(c.name);
-        IconGraphic icon;
-        icon.LoadRecord(c.record);
-        EXPECT_EQ(icon.RecordBytes(), c.record);
-        QBuffer saved;
-        saved.open(QIODevice::WriteOnly);
-        icon.WriteRecord(saved);
-        EXPECT_EQ(saved.data(), c.record);
-
-        const Bytes raw(reinterpret_cast<const std::uint8_t *>(c.record.constData()), std::size_t(c.record.size()));
-        const auto decoded = DecodeIconRecord(raw);
-        EXPECT_EQ(bool(decoded), !icon.DrawingError());
-        if (decoded) {
-            EXPECT_EQ(icon.Drawing().color(), decoded->color());
-        }
+        IconGraphic alone;
+        alone.LoadRecord(c.record);
+        const IconGraphic pooled = pool.Load(c.record);
+        EXPECT_EQ(pool.Load(c.record).RecordBytes(), c.record);
+        for (const IconGraphic &icon : {alone, pooled})
+            checkSavedAndDrawn(icon, c.record);
     }
 }
