@@ -64,6 +64,30 @@ std::size_t sameBytes(const std::uint8_t *bytes, const std::uint8_t *reference, 
     return length;
 }
 
+// 0x80 in each byte of `word` that is zero, nothing elsewhere.
+std::uint64_t zeroBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+// How many of the first seven places from `here` start no repeat of two
+// bytes or more (the eight bytes from `here` and the 16 before are read).
+std::size_t literalPlaces(const std::uint8_t *here)
+{
+    const std::uint64_t bytes = load64(here);
+    std::uint64_t starts = 0;
+    for (const std::size_t distance : {kDistance[RepeatLast], kDistance[RepeatRow4], kDistance[RepeatRow16]}) {
+        const std::uint64_t same = zeroBytes(bytes ^ load64(here - distance));
+        // A place whose byte and the next are both repeated.
+        starts |= std::endian::native == std::endian::little ? same & (same >> 8) : same & (same << 8);
+    }
+    constexpr std::uint64_t kFirstSeven = std::endian::native == std::endian::little ? 0x0080808080808080ull
+                                                                                     : 0x8080808080808000ull;
+    starts &= kFirstSeven;
+    return starts ? std::size_t(firstByte(starts)) : 7;
+}
+
 // Packs `record` into `out`; 0 when it does not fit there.
 std::size_t pack(std::span<const std::uint8_t> record, std::span<std::uint8_t> out)
 {
@@ -83,6 +107,14 @@ std::size_t pack(std::span<const std::uint8_t> record, std::span<std::uint8_t> o
     };
     std::size_t at = 0;
     while (at < record.size()) {
+        // Past the standard bytes, eight places are looked at together,
+        // and those where no step of two bytes or more starts are literal.
+        if (at >= kStandard.size() && at >= kDistance[RepeatRow16] && record.size() - at >= 8) {
+            if (const std::size_t plain = literalPlaces(record.data() + at)) {
+                at += plain;
+                continue;
+            }
+        }
         const std::uint8_t *here = record.data() + at;
         const std::size_t most = std::min(kLongestStep, record.size() - at);
         Step best = Literal;
