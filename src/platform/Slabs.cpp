@@ -54,7 +54,8 @@ void *SlabAllocate(std::size_t size, std::uint32_t &offset)
         return ::operator new(size);
     }
     if (!current.slab || current.used + size > kSlabBytes) {
-        void *memory = mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        void *memory =
+            mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (memory == MAP_FAILED)
             throw std::bad_alloc();
         if (current.slab)

@@ -36,8 +36,9 @@ QByteArray noise(int size, unsigned seed)
 // window is held whole.
 QByteArray largeIconFile()
 {
-    const QByteArray big = MakeDib(DibLayout{.width = 256, .height = 256, .bitCount = 32}, {},
-                                   [](int x, int y) { return 0xFF000000u | std::uint32_t(x << 16 | y << 8 | (x ^ y)); });
+    const QByteArray big =
+        MakeDib(DibLayout{.width = 256, .height = 256, .bitCount = 32}, {},
+                [](int x, int y) { return 0xFF000000u | std::uint32_t(x << 16 | y << 8 | (x ^ y)); });
     std::vector<QRgb> table;
     for (int i = 0; i < 256; ++i)
         table.push_back(qRgb(i, 255 - i, i / 2));
