@@ -246,14 +246,12 @@ bool PackedRecord::Holds(std::span<const std::uint8_t> record) const
     // with that one in `record`, which holds the same there so far.
     return walk(std::span(m_held, m_packedSize), m_size,
                 [&](std::size_t at, std::size_t length, const std::uint8_t *literal, Step step) {
-                    if (literal)
-                        return std::memcmp(record.data() + at, literal, length) == 0;
-                    if (step == Standard)
-                        return std::memcmp(record.data() + at, kStandard.data() + at, length) == 0;
-                    for (std::size_t i = at; i < at + length; ++i)
-                        if (record[i] != record[i - kDistance[step]])
-                            return false;
-                    return true;
+                    const std::uint8_t *expected = literal             ? literal
+                                                   : step == Standard ? kStandard.data() + at
+                                                                      : record.data() + at - kDistance[step];
+                    // Each byte equal to the one `distance` before it, in
+                    // `record` itself: the two runs compare equal.
+                    return std::memcmp(record.data() + at, expected, length) == 0;
                 });
 }
 
