@@ -2,8 +2,13 @@
 
 #include "icons/IconDirectory.h"
 #include "icons/IconRecord.h"
+#include "icons/PackedRecord.h"
+#include "platform/Slabs.h"
 
 #include <QIODevice>
+
+#include <atomic>
+#include <new>
 
 namespace {
 
@@ -17,6 +22,11 @@ Bytes bytesOf(const QByteArray &bytes)
     return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())};
 }
 
+Result<IconImage> decodeRecord(const PackedRecord &record)
+{
+    return record.WithBytes([](Bytes bytes) { return DecodeIconRecord(bytes); });
+}
+
 EInvalidGraphic tooLarge(qint64 size)
 {
     return EInvalidGraphic::icon(Fault::TooLarge, QStringLiteral("icon record: more than %1 bytes (%2 at least)")
@@ -26,20 +36,139 @@ EInvalidGraphic tooLarge(qint64 size)
 
 } // namespace
 
-struct IconGraphic::State {
-    QByteArray record;       // empty: none
+namespace {
+
+// What a graphic draws: the drawable icon it was given or decoded from its
+// record, and why a record does not decode. Apart from the state, as a window
+// holds many records and draws only those in view.
+struct Drawn {
     IconImage image;         // null: none, or not decodable
-    // Why the record does not decode; apart, as few records have one and a
-    // window holds a state for each different record.
     std::unique_ptr<const ParseError> decodeError;
     bool imageMade = false;  // `image` is final (given, decoded, or failed)
     bool decodeErrorTaken = false;
-    bool drawable = false;   // the record is known to decode (RecordPool)
+    PackedRecordCopy built;  // the record built from the image, for a graphic without one
 };
+
+} // namespace
+
+struct IconGraphic::State {
+    // The graphics that hold it, and the pool's watches plus one for all the
+    // graphics together: the drawing goes with the last graphic, the memory
+    // with the last of either (as a shared pointer's counts do).
+    std::atomic<std::uint32_t> holders{1};
+    std::atomic<std::uint32_t> watchers{1};
+    // The record loaded (size 0: none), its bytes right after the state.
+    std::uint32_t recordSize = 0;
+    std::uint32_t packedSize = 0;
+    std::unique_ptr<Drawn> drawn;
+    bool drawable = false;   // the record is known to decode (RecordPool)
+    std::uint32_t slabOffset = 0; // where it lies in its slab (platform/Slabs.h); 0: on the heap
+
+    // A state with `record` held in the same allocation.
+    static State *Make(Bytes record, bool pack)
+    {
+        void *memory = nullptr;
+        std::uint32_t offset = 0;
+        // The pool's states live as long as the window holds their icons,
+        // and are many: in slabs. Others, often loaded and let go again one
+        // after another, reuse the heap's memory.
+        const auto place = [&](std::size_t held) {
+            memory = pack ? SlabAllocate(sizeof(State) + held, offset) : ::operator new(sizeof(State) + held);
+            return static_cast<std::uint8_t *>(memory) + sizeof(State);
+        };
+        const PackedRecord packed = pack ? PackedRecord::Pack(record, place) : PackedRecord::Copy(record, place);
+        static_assert(alignof(State) <= 8, "slabs align to 8 bytes");
+        State *state = new (memory) State;
+        state->slabOffset = offset;
+        state->recordSize = std::uint32_t(packed.Size());
+        state->packedSize = std::uint32_t(packed.PackedSize());
+        return state;
+    }
+    static State *Make() { return Make({}, false); }
+
+    Drawn &drawing()
+    {
+        if (!drawn)
+            drawn = std::make_unique<Drawn>();
+        return *drawn;
+    }
+    PackedRecord record() const
+    {
+        return PackedRecord(reinterpret_cast<const std::uint8_t *>(this + 1), recordSize, packedSize);
+    }
+    // The record loaded, or the one built from the drawable icon.
+    PackedRecord storedRecord() const
+    {
+        return recordSize || !drawn ? record() : drawn->built.Record();
+    }
+
+    void hold() { holders.fetch_add(1, std::memory_order_relaxed); }
+    void release()
+    {
+        if (holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            drawn.reset();
+            unwatch();
+        }
+    }
+    bool holdIfHeld()
+    {
+        std::uint32_t count = holders.load(std::memory_order_relaxed);
+        while (count != 0)
+            if (holders.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+                return true;
+        return false;
+    }
+    void unwatch()
+    {
+        if (watchers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            const std::uint32_t offset = slabOffset;
+            this->~State();
+            SlabFree(this, offset);
+        }
+    }
+};
+
+IconGraphic::Hold::Hold(const Hold &other) : m_state(other.m_state)
+{
+    if (m_state)
+        m_state->hold();
+}
+
+IconGraphic::Hold::~Hold()
+{
+    if (m_state)
+        m_state->release();
+}
+
+IconGraphic::State *IconGraphic::watch(const IconGraphic &icon)
+{
+    State *state = icon.m_state.get();
+    if (state)
+        state->watchers.fetch_add(1, std::memory_order_relaxed);
+    return state;
+}
+
+void IconGraphic::unwatch(State *state)
+{
+    state->unwatch();
+}
+
+IconGraphic IconGraphic::held(State *state)
+{
+    IconGraphic graphic;
+    if (state->holdIfHeld())
+        graphic.m_state = Hold(state);
+    return graphic;
+}
+
+bool IconGraphic::expired(const State *state)
+{
+    return state->holders.load(std::memory_order_acquire) == 0;
+}
 
 bool IconGraphic::holdsRecord(const State &state, const QByteArray &bytes)
 {
-    return state.record == bytes;
+    return state.record().Holds(bytes);
 }
 
 void IconGraphic::markDrawable()
@@ -64,9 +193,10 @@ void IconGraphic::SetImage(const IconImage &image)
         m_state.reset();
         return;
     }
-    auto state = std::make_shared<State>();
-    state->image = image.scaled(QSize(StandardIconSize, StandardIconSize));
-    state->imageMade = true;
+    Hold state(State::Make());
+    Drawn &drawn = state->drawing();
+    drawn.image = image.scaled(QSize(StandardIconSize, StandardIconSize));
+    drawn.imageMade = true;
     m_state = std::move(state);
 }
 
@@ -75,9 +205,9 @@ const IconImage &IconGraphic::Image() const
     static const IconImage none;
     if (!m_state)
         return none;
-    State &s = *m_state;
+    Drawn &s = m_state->drawing();
     if (!s.imageMade) {
-        auto decoded = DecodeIconRecord(bytesOf(s.record));
+        auto decoded = decodeRecord(m_state->record());
         if (decoded)
             s.image = *decoded;
         else
@@ -92,12 +222,14 @@ QByteArray IconGraphic::RecordBytes() const
     if (!m_state)
         throw EInvalidGraphic::icon();
     State &s = *m_state;
-    if (s.record.isEmpty()) {
-        s.record = BuildIconRecord(s.image);
-        if (s.record.isEmpty())
+    if (s.storedRecord().IsEmpty()) {
+        QByteArray built = BuildIconRecord(s.drawing().image);
+        if (built.isEmpty())
             throw EInvalidGraphic::icon();
+        s.drawing().built = PackedRecordCopy::Of(built);
+        return built;
     }
-    return s.record;
+    return s.storedRecord().Bytes();
 }
 
 void IconGraphic::WriteRecord(QIODevice &device) const
@@ -123,6 +255,11 @@ void IconGraphic::LoadRecord(QIODevice &device)
 
 void IconGraphic::LoadRecord(const QByteArray &bytes)
 {
+    loadRecord(bytes, false);
+}
+
+void IconGraphic::loadRecord(const QByteArray &bytes, bool packed)
+{
     if (bytes.size() < 6)
         throw EReadError(Fault::CutShort,
                          QStringLiteral("icon record: %1 bytes, shorter than its 6-byte header").arg(bytes.size()));
@@ -132,9 +269,7 @@ void IconGraphic::LoadRecord(const QByteArray &bytes)
                                                           .arg(header ? header->type : 0));
     if (bytes.size() > kMaxStoredRecord)
         throw tooLarge(bytes.size());
-    auto state = std::make_shared<State>();
-    state->record = bytes;
-    m_state = std::move(state);
+    m_state = Hold(State::Make(bytesOf(bytes), packed));
 }
 
 void IconGraphic::Draw(Picture &canvas, int x, int y) const
@@ -145,27 +280,27 @@ void IconGraphic::Draw(Picture &canvas, int x, int y) const
 std::optional<EInvalidGraphic> IconGraphic::TakeDecodeError() const
 {
     Image();
-    if (!m_state || !m_state->decodeError || m_state->decodeErrorTaken)
+    if (!m_state || !m_state->drawn->decodeError || m_state->drawn->decodeErrorTaken)
         return std::nullopt;
-    m_state->decodeErrorTaken = true;
-    return EInvalidGraphic(QStringLiteral("Icon image is not valid: %1").arg(m_state->decodeError->describe()));
+    m_state->drawn->decodeErrorTaken = true;
+    return EInvalidGraphic(QStringLiteral("Icon image is not valid: %1").arg(m_state->drawn->decodeError->describe()));
 }
 
 std::optional<QString> IconGraphic::DecodeError() const
 {
     Image();
-    if (!m_state || !m_state->decodeError)
+    if (!m_state || !m_state->drawn->decodeError)
         return std::nullopt;
-    return m_state->decodeError->describe();
+    return m_state->drawn->decodeError->describe();
 }
 
 IconImage IconGraphic::Drawing() const
 {
     if (!m_state)
         return {};
-    if (m_state->imageMade)
-        return m_state->image;
-    auto decoded = DecodeIconRecord(bytesOf(m_state->record));
+    if (m_state->drawn && m_state->drawn->imageMade)
+        return m_state->drawn->image;
+    auto decoded = decodeRecord(m_state->record());
     return decoded ? *decoded : IconImage();
 }
 
@@ -173,9 +308,9 @@ std::optional<ParseError> IconGraphic::DrawingError() const
 {
     if (!m_state || m_state->drawable)
         return std::nullopt;
-    if (m_state->imageMade)
-        return m_state->decodeError ? std::optional<ParseError>(*m_state->decodeError) : std::nullopt;
-    auto decoded = DecodeIconRecord(bytesOf(m_state->record));
+    if (const Drawn *drawn = m_state->drawn.get(); drawn && drawn->imageMade)
+        return drawn->decodeError ? std::optional<ParseError>(*drawn->decodeError) : std::nullopt;
+    auto decoded = decodeRecord(m_state->record());
     if (decoded)
         return std::nullopt;
     return decoded.error();
@@ -185,5 +320,7 @@ std::size_t IconGraphic::HeldBytes() const
 {
     if (!m_state)
         return 0;
-    return sizeof(State) + std::size_t(m_state->record.size()) + m_state->image.byteCount();
+    const Drawn *drawn = m_state->drawn.get();
+    return sizeof(State) + m_state->storedRecord().HeldBytes()
+           + (drawn ? sizeof(Drawn) + drawn->image.byteCount() : 0);
 }

@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QIODevice;
 
@@ -91,8 +92,42 @@ private:
     // Shares the state of identical records among graphics.
     friend class RecordPool;
     struct State;
+    // A counted hold on a state: copies share it, the last to let go frees
+    // it. Counted by hand rather than by a shared pointer so that a state
+    // and its record are one allocation: a window holds a hundred thousand.
+    class Hold {
+    public:
+        Hold() = default;
+        explicit Hold(State *state) : m_state(state) {} // takes over a count
+        Hold(const Hold &other);
+        Hold(Hold &&other) noexcept : m_state(std::exchange(other.m_state, nullptr)) {}
+        Hold &operator=(Hold other) noexcept
+        {
+            std::swap(m_state, other.m_state);
+            return *this;
+        }
+        ~Hold();
+        void reset() { *this = Hold(); }
+        State *get() const { return m_state; }
+        State *operator->() const { return m_state; }
+        State &operator*() const { return *m_state; }
+        explicit operator bool() const { return m_state != nullptr; }
+
+    private:
+        State *m_state = nullptr;
+    };
     static bool holdsRecord(const State &state, const QByteArray &bytes);
+    // LoadRecord, the record held packed when `packed` (see PackedRecord.h):
+    // the pool's graphics are the window's many; a graphic loaded on its own
+    // keeps the bytes as they are and pays no time for packing them.
+    void loadRecord(const QByteArray &bytes, bool packed);
     // Notes that the record decodes, so that DrawingError need not decode it.
     void markDrawable();
-    std::shared_ptr<State> m_state;
+    // What the pool keeps of a state: a watch that keeps its memory but not
+    // its graphics. `held` gives a graphic of it while any other holds it.
+    static State *watch(const IconGraphic &icon);
+    static void unwatch(State *state);
+    static IconGraphic held(State *state);
+    static bool expired(const State *state);
+    Hold m_state;
 };

@@ -23,11 +23,12 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 class RecordPool {
 public:
     RecordPool() = default;
+    ~RecordPool();
     RecordPool(const RecordPool &) = delete;
     RecordPool &operator=(const RecordPool &) = delete;
 
@@ -42,12 +43,22 @@ private:
     using State = IconGraphic::State;
     // The live graphic of the pool that holds `record`; empty when none.
     IconGraphic findLocked(std::size_t hash, const QByteArray &record) const;
-    // Forgets the records no graphic holds any more.
-    void sweepLocked();
+    void insertLocked(std::size_t hash, State *state);
+    std::size_t firstSlot(std::size_t hash) const;
+    std::size_t nextSlot(std::size_t slot) const;
+    // Lays the table out anew for the records still held, with room for as
+    // many again: the watches of records no graphic holds are let go.
+    void rebuildLocked();
 
+    // Open addressing by the records' hash, each entry a watch on a state
+    // (IconGraphic::watch) that keeps its memory until the entry goes: no
+    // node of its own for each record.
+    struct Entry {
+        std::size_t hash = 0;
+        State *state = nullptr; // null: a free slot
+    };
     mutable std::mutex m_mutex;
-    // By the records' hash; an entry outlives its graphics until a sweep.
-    std::unordered_multimap<std::size_t, std::weak_ptr<State>> m_records;
-    std::size_t m_sweepAt = kFirstSweep;
-    static constexpr std::size_t kFirstSweep = 1024;
+    std::vector<Entry> m_table;
+    std::size_t m_used = 0; // entries that are not free
+    static constexpr std::size_t kFirstSlots = 1024;
 };

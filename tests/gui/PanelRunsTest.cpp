@@ -10,6 +10,7 @@
 #include "filelist/FileListView.h"
 #include "icons/FileIcons.h"
 #include "icons/IconExtractor.h"
+#include "icons/RecordPool.h"
 #include "messages/MessageBoxes.h"
 #include "support/BrowserInput.h"
 #include "support/FileDrops.h"
@@ -244,13 +245,12 @@ private slots:
                  qPrintable(boxes().requests[0].text));
         QCOMPARE(boxes().requests[0].icon, QMessageBox::Warning);
 
-        // A memory limit holds the same way.
+        // A memory limit holds the same way, counted in what the file's
+        // records cost as the window holds them (packed, so a record of
+        // zeros costs less than one of a picture).
         boxes().requests.clear();
-        form().Runs().SetLimits(IconLimits{1'000'000, 300 * IconStore::CostOf([] {
-                                                    IconGraphic icon;
-                                                    icon.LoadRecord(SolidRecord(qRgb(1, 2, 3)));
-                                                    return icon;
-                                                }())});
+        RecordPool pool;
+        form().Runs().SetLimits(IconLimits{1'000'000, 300 * IconStore::CostOf(pool.Load(QByteArray(766, '\0')))});
         startOpening("sparse.ics");
         form().Runs().WaitForRuns();
         QVERIFY(form().workspace().Panel(PanelKind::Extracted).IconCount() <= 300);

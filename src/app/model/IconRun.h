@@ -107,8 +107,11 @@ public:
     // the run; `finished` only once every icon has been taken.
     Taken Take(std::size_t most);
 
-    // Icons read ahead of the window at most.
-    static constexpr std::size_t kMostWaiting = 2048;
+    // Icons read ahead of the window at most: as many as a thread reads in
+    // the time the window takes them in (every 16 ms), so that a thread that
+    // reads fast (records it holds already) does not stand waiting between
+    // two takes; a few hundred bytes each.
+    static constexpr std::size_t kMostWaiting = 8192;
 
 private:
     void work(QStringList paths);

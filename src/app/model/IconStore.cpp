@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace {
 
-// A hash node, the graphic's shared state and its allocation headers.
+// The store's entry, the graphic's shared state and its allocation headers.
 constexpr std::uint64_t kBookkeepingBytes = 256;
 // A million icons is far beyond any real collection (200,000 rows to
 // scroll through) and still fits the 32-bit scroll range.
@@ -64,11 +65,48 @@ std::shared_ptr<const IconStore::FileOrigin> IconStore::originOf(const IconSourc
 IconId IconStore::Add(const IconGraphic &icon, IconSource source)
 {
     const IconId id = ++m_last;
+    const std::size_t chunk = (id - 1) / kChunkIcons;
+    if (m_chunks.size() <= chunk)
+        m_chunks.resize(chunk + 1);
+    if (!m_chunks[chunk])
+        m_chunks[chunk] = std::make_unique<Chunk>();
     // An icon costs far below 4 GB: a record is at most 16 MB.
     const auto bytes = std::uint32_t(std::min<std::uint64_t>(CostOf(icon), UINT32_MAX));
-    m_icons.emplace(id, Stored{icon, originOf(source), std::move(source.resource), source.index, source.record, bytes});
+    auto resource = source.resource.isEmpty() ? nullptr : std::make_unique<const QString>(std::move(source.resource));
+    m_chunks[chunk]->icons[(id - 1) % kChunkIcons] =
+        Stored{icon, originOf(source), std::move(resource), source.index, source.record, bytes};
+    ++m_chunks[chunk]->held;
+    ++m_count;
     m_bytes += bytes;
     return id;
+}
+
+const IconStore::Stored *IconStore::find(IconId id) const
+{
+    if (id == NoIcon || (id - 1) / kChunkIcons >= m_chunks.size())
+        return nullptr;
+    const Chunk *chunk = m_chunks[(id - 1) / kChunkIcons].get();
+    const Stored *stored = chunk ? &chunk->icons[(id - 1) % kChunkIcons] : nullptr;
+    return stored && stored->bytes ? stored : nullptr;
+}
+
+IconStore::Stored *IconStore::find(IconId id)
+{
+    return const_cast<Stored *>(static_cast<const IconStore &>(*this).find(id));
+}
+
+IconStore::Stored IconStore::take(IconId id)
+{
+    Stored *stored = find(id);
+    if (!stored)
+        return {};
+    Stored taken = std::exchange(*stored, Stored{});
+    m_bytes -= taken.bytes;
+    --m_count;
+    std::unique_ptr<Chunk> &chunk = m_chunks[(id - 1) / kChunkIcons];
+    if (--chunk->held == 0)
+        chunk.reset();
+    return taken;
 }
 
 IconStore::~IconStore()
@@ -86,15 +124,11 @@ void IconStore::Remove(const std::vector<IconId> &ids)
             Remove(id);
         return;
     }
-    auto removed = std::make_unique<std::vector<Map::node_type>>();
+    auto removed = std::make_unique<std::vector<Stored>>();
     removed->reserve(ids.size());
-    for (IconId id : ids) {
-        Map::node_type node = m_icons.extract(id);
-        if (node.empty())
-            continue;
-        m_bytes -= node.mapped().bytes;
-        removed->push_back(std::move(node));
-    }
+    for (IconId id : ids)
+        if (Stored taken = take(id); taken.bytes)
+            removed->push_back(std::move(taken));
     if (m_disposer.joinable())
         m_disposer.join();
     // A graphic's state is shared by reference counts that are safe across
@@ -104,25 +138,21 @@ void IconStore::Remove(const std::vector<IconId> &ids)
 
 void IconStore::Remove(IconId id)
 {
-    const auto found = m_icons.find(id);
-    if (found == m_icons.end())
-        return;
-    m_bytes -= found->second.bytes;
-    m_icons.erase(found);
+    take(id);
 }
 
 IconGraphic IconStore::Icon(IconId id) const
 {
-    const auto found = m_icons.find(id);
-    return found == m_icons.end() ? IconGraphic() : found->second.icon;
+    const Stored *stored = find(id);
+    return stored ? stored->icon : IconGraphic();
 }
 
 IconSource IconStore::SourceOf(IconId id) const
 {
-    const auto found = m_icons.find(id);
-    if (found == m_icons.end())
+    const Stored *found = find(id);
+    if (!found)
         return IconSource();
-    const Stored &stored = found->second;
+    const Stored &stored = *found;
     IconSource source;
     if (const FileOrigin *file = stored.file.get()) {
         source.path = file->path;
@@ -132,7 +162,8 @@ IconSource IconStore::SourceOf(IconId id) const
     }
     source.index = stored.index;
     source.record = stored.record;
-    source.resource = stored.resource;
+    if (stored.resource)
+        source.resource = *stored.resource;
     return source;
 }
 

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
-#include <unordered_map>
+#include <array>
 #include <vector>
 
 // Where an extracted icon came from: its file, its index among the file's
@@ -72,13 +72,13 @@ public:
     // hold the window up.
     void Remove(const std::vector<IconId> &ids);
 
-    bool Holds(IconId id) const { return m_icons.count(id) != 0; }
+    bool Holds(IconId id) const { return find(id) != nullptr; }
     // The icon numbered `id`; an empty graphic when there is none.
     IconGraphic Icon(IconId id) const;
     // Where an extracted icon came from; empty for any other.
     IconSource SourceOf(IconId id) const;
 
-    std::size_t Count() const { return m_icons.size(); }
+    std::size_t Count() const { return m_count; }
     // What the icons held cost, roughly, in bytes.
     std::uint64_t Bytes() const { return m_bytes; }
     // Whether one more icon costing `bytes` stays within `limits`.
@@ -109,17 +109,32 @@ private:
     struct Stored {
         IconGraphic icon;
         std::shared_ptr<const FileOrigin> file; // null: no source
-        QString resource;
-        int index;
-        int record;
-        std::uint32_t bytes;
+        // Apart: only extracted icons have one, and a window holds a hundred
+        // thousand icons of a collection.
+        std::unique_ptr<const QString> resource; // null: none
+        int index = -1;
+        int record = -1;
+        std::uint32_t bytes = 0; // 0: no icon has this number (any icon costs more)
     };
+    // The icons by number, in chunks of consecutive numbers: numbers are
+    // handed out one after another, so this holds an icon in its own few
+    // bytes, where a hash map would add a node and a bucket to each. A chunk
+    // goes when its last icon does.
+    static constexpr std::size_t kChunkIcons = 1024;
+    struct Chunk {
+        std::array<Stored, kChunkIcons> icons;
+        std::size_t held = 0;
+    };
+    const Stored *find(IconId id) const;
+    Stored *find(IconId id);
+    // Takes icon `id` out of the store; empty (bytes 0) when it held none.
+    Stored take(IconId id);
     // The origin of `source`, shared with the icon added before it when that
     // came from the same file.
     std::shared_ptr<const FileOrigin> originOf(const IconSource &source);
 
-    using Map = std::unordered_map<IconId, Stored>;
-    Map m_icons;
+    std::vector<std::unique_ptr<Chunk>> m_chunks; // chunk c: numbers c * kChunkIcons + 1 on
+    std::size_t m_count = 0;
     std::shared_ptr<const FileOrigin> m_lastOrigin;
     std::shared_ptr<RecordPool> m_records = std::make_shared<RecordPool>();
     IconId m_last = NoIcon;

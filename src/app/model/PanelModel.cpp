@@ -15,14 +15,17 @@ auto lowerBound(Entries &entries, IconId id)
 
 const PanelModel::Entry *PanelModel::find(IconId id) const
 {
-    const auto at = lowerBound(m_icons, id);
-    return at != m_icons.end() && at->id == id ? &*at : nullptr;
+    const auto at = lowerBound(*m_icons, id);
+    return at != m_icons->end() && at->id == id ? &*at : nullptr;
 }
 
 PanelModel::Entry *PanelModel::find(IconId id)
 {
-    const auto at = lowerBound(m_icons, id);
-    return at != m_icons.end() && at->id == id ? &*at : nullptr;
+    // Only the panel's own list is changed through what this finds.
+    if (!static_cast<const PanelModel &>(*this).find(id))
+        return nullptr;
+    std::vector<Entry> &icons = m_icons.edit();
+    return &*lowerBound(icons, id);
 }
 
 QPoint PanelModel::Place(IconId id, QSize size)
@@ -33,13 +36,13 @@ QPoint PanelModel::Place(IconId id, QSize size)
 QPoint PanelModel::PlaceFiltered(IconId id, QSize size, bool kept)
 {
     const bool filtered = m_filtering && !kept;
-    const int cellIndex = int(m_cells.size());
+    const int cellIndex = int(m_cells->size());
     const QPoint cell = m_grid.Place(size);
-    m_cells.push_back(id);
+    m_cells.edit().push_back(id);
     int foundIndex = -1;
     if (m_filtering && kept) {
-        foundIndex = int(m_found.size());
-        m_found.push_back(id);
+        foundIndex = int(m_found->size());
+        m_found.edit().push_back(id);
     }
     const Entry placed{id, cell, cellIndex, false, filtered, foundIndex};
     if (Entry *held = find(id)) {
@@ -47,30 +50,31 @@ QPoint PanelModel::PlaceFiltered(IconId id, QSize size, bool kept)
         if (held->hidden)
             --m_hidden;
         *held = placed;
-    } else if (m_icons.empty() || m_icons.back().id < id) {
-        m_icons.push_back(placed); // the usual case: a new icon
+    } else if (std::vector<Entry> &icons = m_icons.edit(); icons.empty() || icons.back().id < id) {
+        icons.push_back(placed); // the usual case: a new icon
     } else {
-        m_icons.insert(lowerBound(m_icons, id), placed);
+        icons.insert(lowerBound(icons, id), placed);
     }
     return cell;
 }
 
 void PanelModel::forget(const Entry &entry)
 {
-    m_cells[std::size_t(entry.cellIndex)] = NoIcon;
-    if (entry.foundIndex >= 0 && std::size_t(entry.foundIndex) < m_found.size())
-        m_found[std::size_t(entry.foundIndex)] = NoIcon;
+    m_cells.edit()[std::size_t(entry.cellIndex)] = NoIcon;
+    if (entry.foundIndex >= 0 && std::size_t(entry.foundIndex) < m_found->size())
+        m_found.edit()[std::size_t(entry.foundIndex)] = NoIcon;
 }
 
 bool PanelModel::Release(IconId id)
 {
-    const auto at = lowerBound(m_icons, id);
-    if (at == m_icons.end() || at->id != id)
+    const Entry *held = static_cast<const PanelModel &>(*this).find(id);
+    if (!held)
         return false;
-    forget(*at);
-    if (at->hidden)
+    forget(*held);
+    if (held->hidden)
         --m_hidden;
-    m_icons.erase(at);
+    std::vector<Entry> &icons = m_icons.edit();
+    icons.erase(lowerBound(icons, id));
     return true;
 }
 
@@ -82,8 +86,8 @@ bool PanelModel::Hide(IconId id)
     if (!held->hidden)
         ++m_hidden;
     held->hidden = true;
-    if (held->foundIndex >= 0 && std::size_t(held->foundIndex) < m_found.size())
-        m_found[std::size_t(held->foundIndex)] = NoIcon;
+    if (held->foundIndex >= 0 && std::size_t(held->foundIndex) < m_found->size())
+        m_found.edit()[std::size_t(held->foundIndex)] = NoIcon;
     return true;
 }
 
@@ -102,31 +106,31 @@ bool PanelModel::IsShown(IconId id) const
 void PanelModel::Filter(const std::function<bool(IconId)> &keeps)
 {
     m_filtering = bool(keeps);
-    m_found.clear();
-    for (Entry &entry : m_icons) {
+    m_found.edit().clear();
+    for (Entry &entry : m_icons.edit()) {
         entry.filtered = m_filtering && !keeps(entry.id);
         entry.foundIndex = -1;
     }
     if (!m_filtering)
         return;
-    for (IconId id : m_cells) {
+    for (IconId id : *m_cells) {
         Entry *held = id != NoIcon ? find(id) : nullptr;
         if (held && !held->hidden && !held->filtered) {
-            held->foundIndex = int(m_found.size());
-            m_found.push_back(id);
+            held->foundIndex = int(m_found->size());
+            m_found.edit().push_back(id);
         }
     }
 }
 
 int PanelModel::ShownCount() const
 {
-    return int(std::count_if(m_icons.begin(), m_icons.end(),
+    return int(std::count_if(m_icons->begin(), m_icons->end(),
                              [](const Entry &entry) { return !entry.hidden && !entry.filtered; }));
 }
 
 int PanelModel::UnhiddenCount() const
 {
-    return int(m_icons.size() - m_hidden);
+    return int(m_icons->size() - m_hidden);
 }
 
 std::optional<QPoint> PanelModel::CellOf(IconId id) const
@@ -143,15 +147,15 @@ IconId PanelModel::ShownIconInCell(int cell) const
 {
     if (cell < 0 || cell >= CellCount())
         return NoIcon;
-    const IconId id = (m_filtering ? m_found : m_cells)[std::size_t(cell)];
+    const IconId id = (m_filtering ? *m_found : *m_cells)[std::size_t(cell)];
     return id != NoIcon && IsShown(id) ? id : NoIcon;
 }
 
 std::vector<IconId> PanelModel::Icons() const
 {
     std::vector<IconId> ids;
-    ids.reserve(m_icons.size());
-    for (const Entry &entry : m_icons)
+    ids.reserve(m_icons->size());
+    for (const Entry &entry : *m_icons)
         ids.push_back(entry.id);
     return ids;
 }
@@ -159,7 +163,7 @@ std::vector<IconId> PanelModel::Icons() const
 std::vector<IconId> PanelModel::VisibleIcons() const
 {
     std::vector<IconId> ids;
-    for (const Entry &entry : m_icons)
+    for (const Entry &entry : *m_icons)
         if (!entry.hidden)
             ids.push_back(entry.id);
     return ids;
@@ -168,10 +172,10 @@ std::vector<IconId> PanelModel::VisibleIcons() const
 bool PanelModel::VisibleIconsAre(const std::vector<IconId> &ids) const
 {
     // Most often the counts differ (a run adding icons): no walk then.
-    if (ids.size() != m_icons.size() - m_hidden)
+    if (ids.size() != m_icons->size() - m_hidden)
         return false;
     auto wanted = ids.begin();
-    for (const Entry &entry : m_icons)
+    for (const Entry &entry : *m_icons)
         if (!entry.hidden && *wanted++ != entry.id)
             return false;
     return true;
@@ -180,7 +184,7 @@ bool PanelModel::VisibleIconsAre(const std::vector<IconId> &ids) const
 std::vector<IconId> PanelModel::ShownIcons() const
 {
     std::vector<IconId> ids;
-    for (const Entry &entry : m_icons)
+    for (const Entry &entry : *m_icons)
         if (!entry.hidden && !entry.filtered)
             ids.push_back(entry.id);
     return ids;
@@ -234,7 +238,7 @@ void PanelModel::SetColumns(int columns)
     if (columns == Columns())
         return;
     m_grid.SetColumns(columns, CellCount());
-    for (Entry &entry : m_icons)
+    for (Entry &entry : m_icons.edit())
         entry.cell = CellPosition(entry.cellIndex, columns);
     if (m_captionCount)
         m_scrollRange = PanelScrollRange(*m_captionCount, m_captionImageHeight, columns);
@@ -244,7 +248,7 @@ int PanelModel::ScrollRange() const
 {
     if (!m_filtering || !m_captionCount)
         return m_scrollRange;
-    return PanelScrollRange(int(m_found.size()), m_captionImageHeight, Columns());
+    return PanelScrollRange(int(m_found->size()), m_captionImageHeight, Columns());
 }
 
 void PanelModel::UpdateCaption(int count, int imageHeight)
@@ -265,11 +269,10 @@ QString PanelModel::Caption() const
 std::vector<IconId> PanelModel::Clear()
 {
     std::vector<IconId> held = Icons();
-    m_icons.clear();
+    m_icons = {};
     m_hidden = 0;
-    m_cells.clear();
-    m_cells.shrink_to_fit();
-    m_found.clear();
+    m_cells = {};
+    m_found = {};
     m_grid.Reset();
     m_captionCount.reset();
     m_scrollRange = 0;

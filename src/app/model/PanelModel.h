@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -95,7 +96,7 @@ public:
 
     // The cells handed out since the panel was last cleared, and the icon in
     // one of them (NoIcon for a gap, a hidden icon included).
-    int CellCount() const { return int(m_filtering ? m_found.size() : m_cells.size()); }
+    int CellCount() const { return int(m_filtering ? m_found->size() : m_cells->size()); }
     IconId ShownIconInCell(int cell) const;
 
     // The panel's icons in creation order, hidden ones included.
@@ -108,7 +109,7 @@ public:
     bool VisibleIconsAre(const std::vector<IconId> &ids) const;
     // The ones drawn on the panel in creation order: what "select all" takes.
     std::vector<IconId> ShownIcons() const;
-    std::size_t Size() const { return m_icons.size(); }
+    std::size_t Size() const { return m_icons->size(); }
 
     // Where the keyboard's cursor goes from icon `from` (NoIcon: none yet)
     // for `move`, over shown icons only; a page is `pageRows` rows. The first
@@ -132,11 +133,31 @@ public:
     void ResetGrid()
     {
         m_grid.Reset();
-        m_cells.clear();
-        m_found.clear();
+        m_cells = {};
+        m_found = {};
     }
 
 private:
+    // A list that copies of a panel share until one of them changes it: the
+    // undo history keeps the panels as they were after each change, and a
+    // panel of a hundred thousand icons is not copied for that.
+    template <typename T>
+    class SharedList {
+    public:
+        const std::vector<T> &operator*() const { return *m_items; }
+        const std::vector<T> *operator->() const { return m_items.get(); }
+        // The list to change, made this panel's own first.
+        std::vector<T> &edit()
+        {
+            if (m_items.use_count() > 1)
+                m_items = std::make_shared<std::vector<T>>(*m_items);
+            return *m_items;
+        }
+
+    private:
+        std::shared_ptr<std::vector<T>> m_items = std::make_shared<std::vector<T>>();
+    };
+
     struct Entry {
         IconId id;
         QPoint cell;
@@ -156,12 +177,12 @@ private:
 
     PanelKind m_kind;
     PanelGrid m_grid;
-    std::vector<Entry> m_icons;  // sorted by id
-    std::size_t m_hidden = 0;    // entries of m_icons that are hidden
-    std::vector<IconId> m_cells; // by cell number: the icon standing there, or NoIcon
+    SharedList<Entry> m_icons;  // sorted by id
+    std::size_t m_hidden = 0;   // entries of m_icons that are hidden
+    SharedList<IconId> m_cells; // by cell number: the icon standing there, or NoIcon
     std::optional<int> m_captionCount;
     int m_captionImageHeight = 0;
     int m_scrollRange = 0;
     bool m_filtering = false;
-    std::vector<IconId> m_found; // while a find is on: the icons found in cell order, NoIcon for a gap
+    SharedList<IconId> m_found; // while a find is on: the icons found in cell order, NoIcon for a gap
 };
