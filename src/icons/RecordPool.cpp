@@ -89,6 +89,13 @@ std::size_t RecordPool::Size() const
     }));
 }
 
+void RecordPool::Sweep()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_used > 0)
+        rebuildLocked();
+}
+
 void RecordPool::rebuildLocked()
 {
     std::vector<Entry> live;

@@ -39,6 +39,11 @@ public:
     // Different records the pool holds for graphics still alive.
     std::size_t Size() const;
 
+    // Gives back the memory of records no graphic holds any more, which the
+    // pool otherwise keeps until it next grows: for a holder that has just
+    // let go of many.
+    void Sweep();
+
 private:
     using State = IconGraphic::State;
     // The live graphic of the pool that holds `record`; empty when none.

@@ -132,8 +132,12 @@ void IconStore::Remove(const std::vector<IconId> &ids)
     if (m_disposer.joinable())
         m_disposer.join();
     // A graphic's state is shared by reference counts that are safe across
-    // threads; whoever lets it go last frees it.
-    m_disposer = std::thread([removed = std::move(removed)]() mutable { removed.reset(); });
+    // threads; whoever lets it go last frees it. The pool then lets go of
+    // the records of those it freed, which it would keep until it next grows.
+    m_disposer = std::thread([removed = std::move(removed), records = m_records]() mutable {
+        removed.reset();
+        records->Sweep();
+    });
 }
 
 void IconStore::Remove(IconId id)

@@ -55,6 +55,16 @@ TEST(RecordPool, IdenticalRecordsAreHeldOnceAndDrawAndSaveAsLoadedOnTheirOwn)
     // Once no graphic holds them, neither are they held here.
     EXPECT_EQ(pool.Size(), 0u);
     EXPECT_EQ(pool.Load(red()).RecordBytes(), red());
+
+    // A sweep lets go of what no graphic holds and keeps sharing the rest.
+    const IconGraphic kept = pool.Load(green());
+    pool.Load(red());
+    pool.Sweep();
+    EXPECT_EQ(pool.Size(), 1u);
+    const IconGraphic again = pool.Load(green());
+    EXPECT_EQ(pool.Size(), 1u) << "shared with the graphic kept";
+    EXPECT_EQ(again.RecordBytes(), green());
+    EXPECT_EQ(pool.Load(red()).RecordBytes(), red());
 }
 
 // Each icon of a record that cannot be drawn says why, as one loaded on its
