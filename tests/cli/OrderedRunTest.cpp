@@ -132,9 +132,9 @@ TEST(OrderedRun, HandsOnPiecesInTheOrderOfFilesAndPartsUpToTheFirstFailure)
     }
 }
 
-// The parts of the last file, or of the only one, go to every job: a worker
+// The last file, or the only one, once split, is worked on by every job: a worker
 // with no file left to start still waits for a first part that may split.
-// Parts 1 and 2 each wait for the other to have started, which only two
+// Work units 1 and 2 each wait for the other to have started, which only two
 // threads at once can do; the wait is capped so that a fault fails the test
 // rather than hanging it.
 TEST(OrderedRun, PartsOfTheOnlyFileRunOnSeveralJobs)
